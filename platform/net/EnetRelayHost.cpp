@@ -11,7 +11,8 @@ namespace Quornix::Net {
 
 namespace {
 std::int64_t SteadyMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 }  // namespace
@@ -22,7 +23,9 @@ EnetRelayHost::EnetRelayHost() {
                                           [start] { return SteadyMs() - start; });
 }
 
-EnetRelayHost::~EnetRelayHost() { Stop(); }
+EnetRelayHost::~EnetRelayHost() {
+    Stop();
+}
 
 bool EnetRelayHost::Start(const std::string& address, std::uint16_t port, std::size_t maxPeers) {
     if (host) return false;

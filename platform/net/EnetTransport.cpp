@@ -58,7 +58,8 @@ public:
                     break;
                 case ENET_EVENT_TYPE_RECEIVE:
                     events.push_back(
-                        {TransportEvent::Kind::Received, Bytes(event.packet->data, event.packet->data + event.packet->dataLength)});
+                        {TransportEvent::Kind::Received,
+                         Bytes(event.packet->data, event.packet->data + event.packet->dataLength)});
                     enet_packet_destroy(event.packet);
                     break;
                 case ENET_EVENT_TYPE_DISCONNECT:

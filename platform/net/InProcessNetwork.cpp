@@ -65,7 +65,8 @@ private:
 };
 
 InProcessNetwork::InProcessNetwork(std::uint64_t seed)
-    : relay([this](PeerId id, Bytes&& packet) { Deliver(id, std::move(packet)); }, [this] { return RelayClock(); }),
+    : relay([this](PeerId id, Bytes&& packet) { Deliver(id, std::move(packet)); },
+            [this] { return RelayClock(); }),
       random(seed) {}
 
 InProcessNetwork::~InProcessNetwork() = default;

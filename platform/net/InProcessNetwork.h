@@ -13,8 +13,8 @@ namespace Quornix::Net {
 // Simulated conditions of every in-process link. Delays are drawn per packet; a lost packet is sent
 // again after `retransmitMs`, and packets never overtake each other, as on a reliable ordered channel.
 struct LinkConditions {
-    int latencyMs = 0;  // one way
-    int jitterMs = 0;   // added uniformly from 0 to this
+    int latencyMs = 0;    // one way
+    int jitterMs = 0;     // added uniformly from 0 to this
     double lossRate = 0;  // chance that one attempt is lost, below 1
     int retransmitMs = 100;
 };

@@ -20,7 +20,9 @@ struct Overload : F... {
     using F::operator()...;
 };
 
-void Error(const std::string& text) { Engine::Log::Error(std::string(LogPrefix) + text); }
+void Error(const std::string& text) {
+    Engine::Log::Error(std::string(LogPrefix) + text);
+}
 
 void ApplyTable(Hashtable& target, const Hashtable& changes) {
     for (const auto& [key, value] : changes) {
@@ -43,9 +45,13 @@ NetworkClient::~NetworkClient() {
     if (transport) transport->Close();
 }
 
-void NetworkClient::SetTimeSource(TimeSource source) { timeSource = std::move(source); }
+void NetworkClient::SetTimeSource(TimeSource source) {
+    timeSource = std::move(source);
+}
 
-std::int64_t NetworkClient::Now() const { return timeSource(); }
+std::int64_t NetworkClient::Now() const {
+    return timeSource();
+}
 
 template <class F>
 void NetworkClient::Raise(F&& call) {
@@ -63,11 +69,14 @@ void NetworkClient::AddCallbackTarget(NetworkCallbacks* target) {
     if (target && std::find(callbackTargets.begin(), callbackTargets.end(), target) == callbackTargets.end())
         callbackTargets.push_back(target);
 }
-void NetworkClient::RemoveCallbackTarget(NetworkCallbacks* target) { std::erase(callbackTargets, target); }
+void NetworkClient::RemoveCallbackTarget(NetworkCallbacks* target) {
+    std::erase(callbackTargets, target);
+}
 
 bool NetworkClient::ConnectUsingSettings(const std::string& version) {
     if (state != ClientState::Disconnected) return false;
-    if (settings.fullLog) Engine::Log::Info(std::string(LogPrefix) + "connecting with game version " + version);
+    if (settings.fullLog)
+        Engine::Log::Info(std::string(LogPrefix) + "connecting with game version " + version);
     gameVersion = version;
     if (!settings.serverAddress.empty()) {
         transport = CreateEnetTransport(settings.serverAddress, settings.serverPort);
@@ -108,7 +117,9 @@ void NetworkClient::Dropped() {
     transport.reset();
     state = ClientState::Disconnected;
     if (wasConnecting)
-        Raise([](NetworkCallbacks& t) { t.OnFailedToConnect(static_cast<int>(ErrorCode::NotConnected), "relay unreachable"); });
+        Raise([](NetworkCallbacks& t) {
+            t.OnFailedToConnect(static_cast<int>(ErrorCode::NotConnected), "relay unreachable");
+        });
     Raise([](NetworkCallbacks& t) { t.OnDisconnectedFromServer(); });
 }
 
@@ -143,7 +154,8 @@ bool NetworkClient::JoinRandomRoom(const Hashtable& expectedProperties, std::uin
     return Queue(Msg::JoinRandomRoom{lobby.name, expectedMaxPlayers, sqlFilter, expectedProperties, {}});
 }
 
-bool NetworkClient::CreateRoom(const std::string& roomName, const RoomOptions& options, const TypedLobby& lobby) {
+bool NetworkClient::CreateRoom(const std::string& roomName, const RoomOptions& options,
+                               const TypedLobby& lobby) {
     if (state != ClientState::ConnectedToMaster) return false;
     state = ClientState::Joining;
     RoomOptions sent = options;
@@ -243,7 +255,9 @@ bool NetworkClient::SetRoomOpen(bool open) {
     return Queue(Msg::SetRoomFlags{room.options.isVisible, room.options.isOpen, 0});
 }
 
-void NetworkClient::RegisterView(std::int32_t viewId, ViewEndpoint* endpoint) { endpoints[viewId] = endpoint; }
+void NetworkClient::RegisterView(std::int32_t viewId, ViewEndpoint* endpoint) {
+    endpoints[viewId] = endpoint;
+}
 
 void NetworkClient::UnregisterView(std::int32_t viewId, ViewEndpoint* endpoint) {
     auto it = endpoints.find(viewId);
@@ -288,7 +302,8 @@ std::int32_t NetworkClient::InstantiateInternal(const std::string& prefabName, c
 }
 
 std::int32_t NetworkClient::Instantiate(const std::string& prefabName, const glm::vec3& position,
-                                        const glm::quat& rotation, std::uint8_t group, const ValueArray& data) {
+                                        const glm::quat& rotation, std::uint8_t group,
+                                        const ValueArray& data) {
     return InstantiateInternal(prefabName, position, rotation, group, data, false);
 }
 
@@ -326,7 +341,9 @@ std::int32_t NetworkClient::OwnerOf(std::int32_t viewId) const {
     return viewId < FirstDynamicViewId ? 0 : -1;
 }
 
-bool NetworkClient::IsMine(std::int32_t viewId) const { return Controls(viewId); }
+bool NetworkClient::IsMine(std::int32_t viewId) const {
+    return Controls(viewId);
+}
 
 bool NetworkClient::IsKnownView(std::int32_t viewId) const {
     return views.contains(viewId) || (viewId > 0 && viewId < FirstDynamicViewId);
@@ -341,7 +358,8 @@ bool NetworkClient::Rpc(std::int32_t viewId, const std::string& method, RpcTarge
                         const ValueArray& arguments) {
     if (!InRoom()) return false;
     const std::int32_t self = localPlayer->actorNumber;
-    Msg::Rpc m{viewId, method, static_cast<std::uint8_t>(Msg::RpcTargetWire::Others), 0, false, arguments, 0, 0};
+    Msg::Rpc m{viewId, method, static_cast<std::uint8_t>(Msg::RpcTargetWire::Others), 0, false, arguments,
+               0,      0};
     bool runHere = false;
     switch (target) {
         case RpcTarget::All:
@@ -381,15 +399,17 @@ bool NetworkClient::Rpc(std::int32_t viewId, const std::string& method, std::int
         DeliverRpc(viewId, method, arguments, targetActor, Time());
         return true;
     }
-    return Queue(Msg::Rpc{viewId, method, static_cast<std::uint8_t>(Msg::RpcTargetWire::Actor), targetActor, false,
-                          arguments, 0, 0});
+    return Queue(Msg::Rpc{viewId, method, static_cast<std::uint8_t>(Msg::RpcTargetWire::Actor), targetActor,
+                          false, arguments, 0, 0});
 }
 
 void NetworkClient::RemoveRpcs(std::int32_t viewId) {
     if (InRoom()) Queue(Msg::RemoveRpcs{viewId});
 }
 
-double NetworkClient::Time() const { return static_cast<double>(Now() + serverOffsetMs) / 1000.0; }
+double NetworkClient::Time() const {
+    return static_cast<double>(Now() + serverOffsetMs) / 1000.0;
+}
 
 std::int32_t NetworkClient::ServerTimestamp() const {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(Now() + serverOffsetMs));
@@ -427,7 +447,8 @@ void NetworkClient::Service() {
         lastPingMs = now;
         Queue(Msg::Ping{now});
     }
-    if (InRoom() && settings.serializationRate > 0 && now - lastSerializeMs >= 1000 / settings.serializationRate) {
+    if (InRoom() && settings.serializationRate > 0 &&
+        now - lastSerializeMs >= 1000 / settings.serializationRate) {
         lastSerializeMs = now;
         WriteStreams();
     }
@@ -496,8 +517,8 @@ void NetworkClient::Handle(Message& message) {
                        auto it = endpoints.find(m.viewId);
                        if (it == endpoints.end()) return;
                        NetworkStream stream(std::move(m.values));
-                       MessageInfo info{FindPlayer(m.sender), m.sender, static_cast<double>(m.serverTimeMs) / 1000.0,
-                                        m.viewId};
+                       MessageInfo info{FindPlayer(m.sender), m.sender,
+                                        static_cast<double>(m.serverTimeMs) / 1000.0, m.viewId};
                        it->second->OnNetworkSerialize(stream, info);
                    },
                    [&](Msg::ViewIdBlock& m) {
@@ -611,8 +632,8 @@ void NetworkClient::DeliverRpc(std::int32_t viewId, const std::string& method, c
                                std::int32_t sender, double timestamp) {
     auto it = endpoints.find(viewId);
     if (it == endpoints.end()) {
-        Engine::Log::Warning(std::string(LogPrefix) + "call " + method + " for view " + std::to_string(viewId) +
-                             " that does not exist here");
+        Engine::Log::Warning(std::string(LogPrefix) + "call " + method + " for view " +
+                             std::to_string(viewId) + " that does not exist here");
         return;
     }
     MessageInfo info{FindPlayer(sender), sender, timestamp, viewId};

@@ -45,7 +45,8 @@ struct InstantiateInfo {
 class ViewEndpoint {
 public:
     virtual ~ViewEndpoint() = default;
-    virtual void OnNetworkRpc(const std::string& method, const ValueArray& arguments, const MessageInfo& info) = 0;
+    virtual void OnNetworkRpc(const std::string& method, const ValueArray& arguments,
+                              const MessageInfo& info) = 0;
     // Writing on the controlling client at the serialization rate, reading everywhere else.
     virtual void OnNetworkSerialize(NetworkStream& stream, const MessageInfo& info) = 0;
 };
@@ -78,7 +79,9 @@ public:
     bool ConnectUsingSettings(const std::string& gameVersion);
     void Disconnect();
     ClientState State() const { return state; }
-    bool IsConnected() const { return state != ClientState::Disconnected && state != ClientState::Connecting; }
+    bool IsConnected() const {
+        return state != ClientState::Disconnected && state != ClientState::Connecting;
+    }
     bool InRoom() const { return state == ClientState::Joined; }
     const std::string& GameVersion() const { return gameVersion; }
 
@@ -113,11 +116,12 @@ public:
     void RegisterView(std::int32_t viewId, ViewEndpoint* endpoint);
     void UnregisterView(std::int32_t viewId, ViewEndpoint* endpoint);
     // The new view id (the object exists when this returns), or 0 when not in a room or not allowed.
-    std::int32_t Instantiate(const std::string& prefabName, const glm::vec3& position, const glm::quat& rotation,
-                             std::uint8_t group, const ValueArray& data);
+    std::int32_t Instantiate(const std::string& prefabName, const glm::vec3& position,
+                             const glm::quat& rotation, std::uint8_t group, const ValueArray& data);
     // An object owned by the room, controlled by whoever is master; master client only.
     std::int32_t InstantiateSceneObject(const std::string& prefabName, const glm::vec3& position,
-                                        const glm::quat& rotation, std::uint8_t group, const ValueArray& data);
+                                        const glm::quat& rotation, std::uint8_t group,
+                                        const ValueArray& data);
     bool Destroy(std::int32_t viewId);
     // Owner's actor number: 0 for room objects and fixed scene views, -1 for an unknown view.
     std::int32_t OwnerOf(std::int32_t viewId) const;
@@ -127,7 +131,8 @@ public:
 
     // Remote calls, arguments encoded at the call.
     bool Rpc(std::int32_t viewId, const std::string& method, RpcTarget target, const ValueArray& arguments);
-    bool Rpc(std::int32_t viewId, const std::string& method, std::int32_t targetActor, const ValueArray& arguments);
+    bool Rpc(std::int32_t viewId, const std::string& method, std::int32_t targetActor,
+             const ValueArray& arguments);
     void RemoveRpcs(std::int32_t viewId);
 
     // Time: network time shared by the room in seconds, and the time of the last acknowledged send.
@@ -165,8 +170,8 @@ private:
     void HandleProperties(Msg::SetPlayerProperties& m);
     void HandleInstantiate(const Msg::Instantiate& m);
     void HandleDestroy(std::int32_t viewId);
-    void DeliverRpc(std::int32_t viewId, const std::string& method, const ValueArray& args, std::int32_t sender,
-                    double timestamp);
+    void DeliverRpc(std::int32_t viewId, const std::string& method, const ValueArray& args,
+                    std::int32_t sender, double timestamp);
     void WriteStreams();
     std::int32_t NextViewId();
     std::int32_t InstantiateInternal(const std::string& prefabName, const glm::vec3& position,
