@@ -24,14 +24,6 @@ void Error(const std::string& text) {
     Engine::Log::Error(std::string(LogPrefix) + text);
 }
 
-void ApplyTable(Hashtable& target, const Hashtable& changes) {
-    for (const auto& [key, value] : changes) {
-        if (value.IsNull())
-            target.erase(key);
-        else
-            target.insert_or_assign(key, value);
-    }
-}
 }  // namespace
 
 NetworkClient::NetworkClient()
@@ -219,7 +211,7 @@ void NetworkClient::ApplyPlayerProperties(Player& player, const Hashtable& prope
         if (const std::string* name = nick->second.Get<std::string>()) player.nickName = *name;
         custom.erase(nick);
     }
-    ApplyTable(player.customProperties, custom);
+    ApplyChanges(player.customProperties, custom);
 }
 
 bool NetworkClient::SetPlayerCustomProperties(std::int32_t actorNumber, const Hashtable& properties) {
@@ -238,7 +230,7 @@ bool NetworkClient::SetLocalPlayerCustomProperties(const Hashtable& properties) 
 
 bool NetworkClient::SetRoomCustomProperties(const Hashtable& properties) {
     if (!InRoom() || !Queue(Msg::SetRoomProperties{properties, 0})) return false;
-    ApplyTable(room.options.customRoomProperties, properties);
+    ApplyChanges(room.options.customRoomProperties, properties);
     Raise([&](NetworkCallbacks& t) { t.OnCustomRoomPropertiesChanged(properties); });
     return true;
 }
@@ -493,7 +485,7 @@ void NetworkClient::Handle(Message& message) {
                    [&](Msg::PlayerLeft& m) { HandlePlayerLeft(m); },
                    [&](Msg::SetRoomProperties& m) {
                        if (!InRoom()) return;
-                       ApplyTable(room.options.customRoomProperties, m.properties);
+                       ApplyChanges(room.options.customRoomProperties, m.properties);
                        Raise([&](NetworkCallbacks& t) { t.OnCustomRoomPropertiesChanged(m.properties); });
                    },
                    [&](Msg::SetPlayerProperties& m) { HandleProperties(m); },

@@ -367,12 +367,7 @@ Hashtable RelayServer::LobbyProperties(const Room& room) {
 }
 
 void RelayServer::ApplyProperties(Hashtable& target, const Hashtable& changes) {
-    for (const auto& [key, value] : changes) {
-        if (value.IsNull())
-            target.erase(key);
-        else
-            target.insert_or_assign(key, value);
-    }
+    ApplyChanges(target, changes);
     std::erase_if(target, [](const auto& kv) { return kv.second.IsNull(); });
 }
 

@@ -22,6 +22,15 @@ bool Value::operator==(const Value& other) const {
         storage);
 }
 
+void ApplyChanges(Hashtable& target, const Hashtable& changes) {
+    for (const auto& [key, value] : changes) {
+        if (value.IsNull())
+            target.erase(key);
+        else
+            target.insert_or_assign(key, value);
+    }
+}
+
 std::string ToString(const Value& value) {
     std::ostringstream out;
     std::visit(

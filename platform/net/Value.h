@@ -160,6 +160,9 @@ std::optional<T> Value::As() const {
 // Custom-property table; ordered so that every client walks it the same way.
 using Hashtable = std::map<std::string, Value, std::less<>>;
 
+// Applies a property update: a null value removes its key.
+void ApplyChanges(Hashtable& target, const Hashtable& changes);
+
 // Readable form for logs and test messages.
 std::string ToString(const Value& value);
 

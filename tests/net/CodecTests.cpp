@@ -86,9 +86,9 @@ TEST(NetCodec, CustomReadersRejectShortOrLyingInput) {
     const std::vector<Case> cases = {
         {{0x00, 0x05, 0, 0, 0, 3, 'a', 'b', 'c'}, true},
         {{0x00, 0x05, 0, 0, 0, 0}, true},
-        {{0x00, 0x05, 0, 0, 0, 4, 'a', 'b', 'c'}, false},        // length past the end
-        {{0x00, 0x05, 0xFF, 0xFF, 0xFF, 0xFF, 'a'}, false},      // negative length
-        {{0x00}, false},                                         // too few bytes
+        {{0x00, 0x05, 0, 0, 0, 4, 'a', 'b', 'c'}, false},    // length past the end
+        {{0x00, 0x05, 0xFF, 0xFF, 0xFF, 0xFF, 'a'}, false},  // negative length
+        {{0x00}, false},                                     // too few bytes
     };
     for (const auto& c : cases) {
         CustomValue value;
@@ -99,8 +99,9 @@ TEST(NetCodec, CustomReadersRejectShortOrLyingInput) {
     }
     // Unregistered types cannot be sent, and a call carrying a bad record is dropped whole.
     CustomTypes none;
-    EXPECT_TRUE(MessageCodec::Encode(Msg::Rpc{1, "M", 0, 0, false, {Value::Custom('n', NameRecord{})}, 0, 0}, &none)
-                    .empty());
+    EXPECT_TRUE(
+        MessageCodec::Encode(Msg::Rpc{1, "M", 0, 0, false, {Value::Custom('n', NameRecord{})}, 0, 0}, &none)
+            .empty());
     Msg::Rpc rpc{1, "M", 0, 0, false, {}, 0, 0};
     CustomValue bad;
     bad.code = 'n';
@@ -114,8 +115,10 @@ TEST(NetCodec, CustomReadersRejectShortOrLyingInput) {
 }
 
 TEST(NetCodec, FilterTextsParseOrFailCleanly) {
-    const Hashtable lobby = {{"C9", Value(std::int32_t{1000})}, {"C3", Value(std::int32_t{2})},
-                             {"C1", Value("E")}, {"C4", Value(std::int32_t{1200})}};
+    const Hashtable lobby = {{"C9", Value(std::int32_t{1000})},
+                             {"C3", Value(std::int32_t{2})},
+                             {"C1", Value("E")},
+                             {"C4", Value(std::int32_t{1200})}};
     struct Case {
         std::string text;
         bool parses;
@@ -151,7 +154,8 @@ TEST(NetCodec, FilterTextsParseOrFailCleanly) {
 
 TEST(NetCodec, RelayDropsUndecodableInputAndKeepsServing) {
     std::vector<Bytes> out;
-    RelayServer relay([&](PeerId, Bytes&& b) { out.push_back(std::move(b)); }, [] { return std::int64_t{0}; });
+    RelayServer relay([&](PeerId, Bytes&& b) { out.push_back(std::move(b)); },
+                      [] { return std::int64_t{0}; });
     relay.OnConnect(1);
     const Bytes garbage = {1, 99, 0, 0, 0, 1, 7};
     relay.OnPacket(1, garbage.data(), garbage.size());

@@ -70,7 +70,9 @@ int RunClient(int role, std::uint16_t port) {
         options.customRoomProperties = {{"C1", Value("E")}};
         options.customRoomPropertiesForLobby = {"C1"};
         client.CreateRoom("SK_1", options, {"ZarnLobby"});
-        if (!Pump(client, [&] { return client.InRoom() && client.PlayerList().size() == 2; }, 20)) return 12;
+        if (!Pump(
+                client, [&] { return client.InRoom() && client.PlayerList().size() == 2; }, 20))
+            return 12;
         client.SetRoomCustomProperties({{"RM", Value(std::int32_t{4321})}});
         client.SetPlayerCustomProperties(2, {{"Team", Value(std::int32_t{2})}});
         client.Instantiate("PlayerPrefab", {1, 2, 3}, glm::quat(1, 0, 0, 0), 0,
@@ -78,13 +80,17 @@ int RunClient(int role, std::uint16_t port) {
         client.Rpc(SharedView, "StartGameRPC", RpcTarget::All, {});
         client.Rpc(SharedView, "EscortEndRoundResult", RpcTarget::Others, {Value(std::int32_t{1})});
         // Stay until the other side has read everything and left.
-        if (!Pump(client, [&] { return endpoint.written == 20 && client.PlayerList().size() == 1; }, 20)) return 13;
+        if (!Pump(
+                client, [&] { return endpoint.written == 20 && client.PlayerList().size() == 1; }, 20))
+            return 13;
         return endpoint.calls == std::vector<std::string>{"StartGameRPC"} ? 0 : 14;
     }
     if (!Pump(client, [&] { return client.JoinRoom("SK_1") || client.InRoom(); }) ||
         !Pump(client, [&] { return client.InRoom(); }))
         return 20;
-    if (!Pump(client, [&] { return endpoint.stream.size() >= 19 && endpoint.calls.size() == 2; }, 20)) return 21;
+    if (!Pump(
+            client, [&] { return endpoint.stream.size() >= 19 && endpoint.calls.size() == 2; }, 20))
+        return 21;
     if (client.CurrentRoom()->Get<std::int32_t>("RM") != 4321) return 22;
     if (client.LocalPlayer()->Get<std::int32_t>("Team") != 2) return 23;
     if (host.made.size() != 1 || host.made[0].ownerActor != 1 || host.made[0].data.size() != 3) return 24;
@@ -94,7 +100,8 @@ int RunClient(int role, std::uint16_t port) {
     if (client.FindPlayer(1)->nickName != "A") return 27;
     client.LeaveRoom();
     client.SendOutgoingCommands();
-    Pump(client, [] { return false; }, 0.3);
+    Pump(
+        client, [] { return false; }, 0.3);
     return 0;
 }
 

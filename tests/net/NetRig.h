@@ -26,14 +26,18 @@ struct Recorder : NetworkCallbacks {
     void OnRandomJoinFailed(int code, const std::string&) override {
         events.push_back("random failed " + std::to_string(code));
     }
-    void OnPlayerConnected(const PlayerPtr& p) override { events.push_back("player+ " + std::to_string(p->actorNumber)); }
+    void OnPlayerConnected(const PlayerPtr& p) override {
+        events.push_back("player+ " + std::to_string(p->actorNumber));
+    }
     void OnPlayerDisconnected(const PlayerPtr& p) override {
         events.push_back("player- " + std::to_string(p->actorNumber));
     }
     void OnMasterClientSwitched(const PlayerPtr& p) override {
         events.push_back("master " + std::to_string(p->actorNumber));
     }
-    bool Saw(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
+    bool Saw(const std::string& e) const {
+        return std::find(events.begin(), events.end(), e) != events.end();
+    }
 };
 
 // Several applications sharing one in-process relay, stepped in turn with the same frame length.
@@ -89,7 +93,8 @@ public:
     }
     void JoinRandom(int i, const std::string& filter, std::uint8_t expectedMax = 0) {
         ASSERT_TRUE(On(i, [&] {
-            return Client(i).JoinRandomRoom({}, expectedMax, MatchmakingMode::SerialMatching, {Lobby}, filter);
+            return Client(i).JoinRandomRoom({}, expectedMax, MatchmakingMode::SerialMatching, {Lobby},
+                                            filter);
         }));
         Settle();
     }

@@ -7,8 +7,11 @@ RoomOptions Matchmaking(std::int32_t bucket, std::int32_t tier, const std::strin
                         std::uint8_t max = 6) {
     RoomOptions o;
     o.maxPlayers = max;
-    o.customRoomProperties = {{"C0", Value("Map")}, {"C1", Value(mode)}, {"C3", Value(tier)},
-                              {"C9", Value(bucket)}, {"C4", Value(exp)}};
+    o.customRoomProperties = {{"C0", Value("Map")},
+                              {"C1", Value(mode)},
+                              {"C3", Value(tier)},
+                              {"C9", Value(bucket)},
+                              {"C4", Value(exp)}};
     o.customRoomPropertiesForLobby = {"C1", "C3", "C9", "C4"};
     return o;
 }
@@ -54,9 +57,9 @@ TEST(NetRoom, LobbyFiltersMatchAndMiss) {
         {"C9 = 1000 AND C3 = 2 AND C1 = \"E\" AND C4 > 1300 AND C4 < 2300", 6, false},
         {"C9 = 600 AND C3 = 2 AND C1 = \"E\" AND C4 > 700 AND C4 < 1700", 6, false},
         {"C9 = 1000 AND C3 = 2 AND C1 = \"A\" AND C4 > 700 AND C4 < 1700", 6, false},
-        {"C9 = 1000 AND C3 = 2 AND C1 = \"E\" AND C4 > 700 AND C4 < 1700", 3, false},  // other room size
+        {"C9 = 1000 AND C3 = 2 AND C1 = \"E\" AND C4 > 700 AND C4 < 1700", 3, false},   // other room size
         {"C9 = 1000 AND C3 = 4 AND C1 = \"E\" AND C4 > 1200 AND C4 < 1200", 6, false},  // tier 4 bounds
-        {"C0 = \"Map\"", 0, false},  // not a lobby key
+        {"C0 = \"Map\"", 0, false},                                                     // not a lobby key
         {"C1 = \"BT\"", 0, false},
         {"", 0, true},
         {"C9 = AND", 6, false},  // malformed: an error, not a crash
@@ -101,7 +104,8 @@ TEST(NetRoom, ClosedInvisibleFullAndOtherVersionRoomsAreNotOffered) {
     // A taken room name fails the create with a callback instead of leaving the client waiting.
     rig.On(2, [&] { return rig.Client(2).CreateRoom("small", {}, {NetRig::Lobby}); });
     rig.Settle();
-    EXPECT_TRUE(rig.Events(2).Saw("create failed " + std::to_string(static_cast<int>(ErrorCode::RoomExists))));
+    EXPECT_TRUE(
+        rig.Events(2).Saw("create failed " + std::to_string(static_cast<int>(ErrorCode::RoomExists))));
     EXPECT_EQ(rig.Client(2).State(), ClientState::ConnectedToMaster);
 }
 
@@ -120,8 +124,9 @@ TEST(NetRoom, PropertiesAreLocalAtOnceAndReachOthersBeforeLaterCalls) {
                     // The master's team write must be visible when its later call arrives.
                     auto team = rig.Client(i).FindPlayer(3)->Get<std::int32_t>("Team");
                     auto rm = rig.Client(i).CurrentRoom()->Get<std::int32_t>("RM");
-                    seen[i].push_back(std::to_string(info.senderActor) + ":" + (team ? std::to_string(*team) : "-") +
-                                      ":" + (rm ? std::to_string(*rm) : "-"));
+                    seen[i].push_back(std::to_string(info.senderActor) + ":" +
+                                      (team ? std::to_string(*team) : "-") + ":" +
+                                      (rm ? std::to_string(*rm) : "-"));
                 });
             });
             return 0;

@@ -16,7 +16,8 @@ protected:
     void Awake() override {
         auto* view = GetComponent<NetworkView>();
         view->RegisterRpc(this, "Mark", [this](const ValueArray& args, const MessageInfo& info) {
-            calls.push_back(std::to_string(info.senderActor) + ":" + ToString(args.empty() ? Value() : args[0]));
+            calls.push_back(std::to_string(info.senderActor) + ":" +
+                            ToString(args.empty() ? Value() : args[0]));
         });
         view->Observe(this, [this](NetworkStream& stream, const MessageInfo&) {
             if (stream.IsWriting()) {
@@ -51,7 +52,8 @@ protected:
     }
     std::int32_t Spawn(int i, const ValueArray& data = {}) {
         return rig.On(i, [&] {
-            auto* object = Network::Of(rig.App(i)).Instantiate(Box, {1, 2, 3}, glm::quat(1, 0, 0, 0), 0, data);
+            auto* object =
+                Network::Of(rig.App(i)).Instantiate(Box, {1, 2, 3}, glm::quat(1, 0, 0, 0), 0, data);
             return object ? object->GetComponent<NetworkView>()->ViewId() : 0;
         });
     }
@@ -59,7 +61,8 @@ protected:
 };
 
 TEST_F(NetViews, InstantiationCarriesDataOwnerAndIds) {
-    const ValueArray data{Value(std::int32_t{2}), Value("nick"), Value(std::int16_t{5}), Value(std::uint8_t{7})};
+    const ValueArray data{Value(std::int32_t{2}), Value("nick"), Value(std::int16_t{5}),
+                          Value(std::uint8_t{7})};
     const std::int32_t id = Spawn(1, data);
     ASSERT_GE(id, FirstDynamicViewId);
     rig.Settle();
@@ -80,7 +83,7 @@ TEST_F(NetViews, RpcTargetsAndForeignViews) {
     auto call = [&](int i, RpcTarget target, const char* tag) {
         rig.On(i, [&] { return Network::Of(rig.App(i)).FindView(id)->Call("Mark", target, tag); });
     };
-    call(0, RpcTarget::Owner, "owner");    // a call on another peer's view reaches its owner
+    call(0, RpcTarget::Owner, "owner");  // a call on another peer's view reaches its owner
     call(2, RpcTarget::MasterClient, "master");
     call(1, RpcTarget::Others, "others");
     call(2, RpcTarget::All, "all");
@@ -103,8 +106,11 @@ TEST_F(NetViews, LeaverObjectsVanishAndRoomObjectsStay) {
         auto* object = Network::Of(rig.App(0)).InstantiateSceneObject(Box, {}, glm::quat(1, 0, 0, 0));
         return object->GetComponent<NetworkView>()->ViewId();
     });
-    EXPECT_EQ(rig.On(1, [&] { return Network::Of(rig.App(1)).InstantiateSceneObject(Box, {}, glm::quat(1, 0, 0, 0)); }),
-              nullptr)
+    EXPECT_EQ(
+        rig.On(
+            1,
+            [&] { return Network::Of(rig.App(1)).InstantiateSceneObject(Box, {}, glm::quat(1, 0, 0, 0)); }),
+        nullptr)
         << "room objects are the master's to make";
     rig.Settle();
     rig.On(2, [&] { return rig.Client(2).LeaveRoom(); });
@@ -114,14 +120,16 @@ TEST_F(NetViews, LeaverObjectsVanishAndRoomObjectsStay) {
     ASSERT_NE(Find(rig, 1, room), nullptr);
     EXPECT_TRUE(rig.On(1, [&] { return Network::Of(rig.App(1)).FindView(room)->IsMine(); }))
         << "the new master controls the room's objects";
-    EXPECT_TRUE(rig.On(1, [&] { return Network::Of(rig.App(1)).Destroy(Network::Of(rig.App(1)).FindView(room)); }));
+    EXPECT_TRUE(
+        rig.On(1, [&] { return Network::Of(rig.App(1)).Destroy(Network::Of(rig.App(1)).FindView(room)); }));
 }
 
 TEST_F(NetViews, DestroyIsTheOwnersAndReachesEveryone) {
     const std::int32_t id = Spawn(1);
     rig.Settle();
     EXPECT_FALSE(rig.On(2, [&] { return rig.Client(2).Destroy(id); }));
-    EXPECT_TRUE(rig.On(1, [&] { return Network::Of(rig.App(1)).Destroy(Network::Of(rig.App(1)).FindView(id)); }));
+    EXPECT_TRUE(
+        rig.On(1, [&] { return Network::Of(rig.App(1)).Destroy(Network::Of(rig.App(1)).FindView(id)); }));
     rig.Settle();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Find(rig, i, id), nullptr);
 }
@@ -129,7 +137,8 @@ TEST_F(NetViews, DestroyIsTheOwnersAndReachesEveryone) {
 TEST_F(NetViews, BufferedCallsReachLateJoinersUntilRemoved) {
     const std::int32_t id = Spawn(1);
     rig.On(1, [&] { return Network::Of(rig.App(1)).FindView(id)->Call("Mark", RpcTarget::AllBuffered, 1); });
-    rig.On(1, [&] { return Network::Of(rig.App(1)).FindView(id)->Call("Mark", RpcTarget::OthersBuffered, 2); });
+    rig.On(1,
+           [&] { return Network::Of(rig.App(1)).FindView(id)->Call("Mark", RpcTarget::OthersBuffered, 2); });
     rig.Settle();
     auto join = [&] {
         int late = rig.Add();
