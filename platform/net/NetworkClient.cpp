@@ -1,4 +1,5 @@
 #include "platform/net/NetworkClient.h"
+#include "platform/net/Overload.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,10 +16,6 @@ constexpr std::string_view LogPrefix = "[Net] ";
 constexpr std::int64_t PingIntervalMs = 250;
 constexpr std::size_t FlushAtBytes = 64 * 1024;
 
-template <class... F>
-struct Overload : F... {
-    using F::operator()...;
-};
 
 void Error(const std::string& text) {
     Engine::Log::Error(std::string(LogPrefix) + text);

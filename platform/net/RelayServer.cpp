@@ -1,4 +1,5 @@
 #include "platform/net/RelayServer.h"
+#include "platform/net/Overload.h"
 
 #include <algorithm>
 
@@ -11,10 +12,6 @@ namespace Quornix::Net {
 namespace {
 constexpr std::string_view LogPrefix = "[Net relay] ";
 
-template <class... F>
-struct Overload : F... {
-    using F::operator()...;
-};
 }  // namespace
 
 RelayServer::RelayServer(SendFunction send, ClockFunction clock)

@@ -1,13 +1,10 @@
 #include "platform/net/ValueCodec.h"
+#include "platform/net/Overload.h"
 
 namespace Quornix::Net {
 
 namespace {
 
-template <class... F>
-struct Overload : F... {
-    using F::operator()...;
-};
 
 }  // namespace
 

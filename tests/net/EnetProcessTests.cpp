@@ -85,8 +85,19 @@ int RunClient(int role, std::uint16_t port) {
             return 13;
         return endpoint.calls == std::vector<std::string>{"StartGameRPC"} ? 0 : 14;
     }
-    if (!Pump(client, [&] { return client.JoinRoom("SK_1") || client.InRoom(); }) ||
-        !Pump(client, [&] { return client.InRoom(); }))
+    // The room may not exist yet: a refused join leaves the client on the master, so try again.
+    auto lastTry = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    if (!Pump(
+            client,
+            [&] {
+                auto now = std::chrono::steady_clock::now();
+                if (client.State() == ClientState::ConnectedToMaster && now - lastTry > std::chrono::milliseconds(50)) {
+                    lastTry = now;
+                    client.JoinRoom("SK_1");
+                }
+                return client.InRoom();
+            },
+            20))
         return 20;
     if (!Pump(
             client, [&] { return endpoint.stream.size() >= 19 && endpoint.calls.size() == 2; }, 20))
