@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "backend/client/IResponseHandler.h"
+#include "platform/engine/Routine.h"
 
 namespace VantrelLab::Nivorn::Client {
 
@@ -33,6 +34,8 @@ public:
     std::shared_ptr<IResponseHandler<>> Redirect() const override { return redirect; }
     void SetRedirect(std::shared_ptr<IResponseHandler<>> handle) override { redirect = std::move(handle); }
 
+    // Waits one frame and ends.
+    Quornix::Engine::Routine WaitUntilComplete(float /*timeoutMs*/) { co_await Quornix::Engine::NextFrame{}; }
     std::shared_ptr<IResponseHandler<TResponse>> SleepUntilComplete(float /*timeoutMs*/) {
         return this->shared_from_this();
     }

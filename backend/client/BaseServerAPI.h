@@ -10,12 +10,12 @@
 #include "backend/client/CookieSession.h"
 #include "backend/client/EntityRequestData.h"
 #include "backend/client/IResponseHandler.h"
-#include "backend/client/JsonBody.h"
 #include "backend/client/LogOutput.h"
 #include "backend/client/ReplyRecords.h"
 #include "backend/client/ResponseHandler.h"
 #include "backend/client/transport/AbsoluteUri.h"
 #include "backend/client/transport/NivornResult.h"
+#include "backend/records/Json.h"
 
 namespace VantrelLab::Nivorn::Client {
 
@@ -28,7 +28,7 @@ public:
     static std::shared_ptr<IResponseHandler<TResponse>> CallServerAsync(std::string_view serverEntity,
                                                                         const TRequest& request,
                                                                         CookieAction cookie) {
-        const std::string body = Json::WriteBody(request);
+        const std::string body = WriteJson(request);
         auto context = BeginCall(serverEntity, body);
         auto handle = std::make_shared<ResponseHandler<TResponse>>(context->app);
         Send(serverEntity, body, [context, handle, cookie](const Transport::NivornResult& result) {
@@ -98,10 +98,11 @@ private:
         if constexpr (std::is_same_v<TResponse, std::string>) {
             handle.SetData(std::optional<std::string>(content));
         } else {
-            auto read = Json::ReadBody<TResponse>(content);
+            auto read = ReadJson<TResponse>(content);
             if (read.error) {
-                handle.SetException(*read.error);
-                LogParseError(context, Json::FullName<TResponse>(), content, *read.error);
+                ErrorInfo error{read.error->kind, read.error->message};
+                handle.SetException(error);
+                LogParseError(context, JsonTypeName<TResponse>(), content, error);
                 return;
             }
             if constexpr (std::is_same_v<TResponse, EmptyResponseData>) {

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "backend/client/JsonBody.h"
+#include "backend/records/Json.h"
 
 namespace VantrelLab::Nivorn::Client {
 
@@ -19,17 +19,14 @@ public:
     explicit EntityRequestData(std::string_view entity) : serverEntity(entity) {}
     const std::string& ServerEntity() const override { return serverEntity; }
 
+    // Written only: the backend reads the route from it.
+    template <class Self, class V>
+    static void Fields(Self& self, V& v) {
+        v.Computed("ServerEntity", [&self] { return self.serverEntity; });
+    }
+
 private:
     std::string serverEntity;
 };
-
-namespace Json {
-template <>
-struct Codec<EntityRequestData> {
-    static Value Write(const EntityRequestData& request) {
-        return Value{{"ServerEntity", request.ServerEntity()}};
-    }
-};
-}  // namespace Json
 
 }  // namespace VantrelLab::Nivorn::Client

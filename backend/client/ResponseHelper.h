@@ -6,6 +6,9 @@
 
 #include "backend/client/IResponseHandler.h"
 #include "backend/client/ResponseHandler.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Time.h"
 
 namespace VantrelLab::Nivorn::Client {
 
@@ -45,6 +48,16 @@ private:
 
 struct ResponseHelper {
     using Sleep = std::function<void(std::chrono::milliseconds)>;
+
+    // Waits inside a routine, once a frame, on the application's UTC clock. Ends silently at the time-out;
+    // the handle may then still be loading. Its first step runs at once, so a complete handle costs no frame.
+    template <class TResponse>
+    static Quornix::Engine::Routine WaitUntilComplete(std::shared_ptr<IResponseHandler<TResponse>> response,
+                                                      float timeoutMs) {
+        auto& app = Quornix::Engine::Application::Require();
+        CompletionWait wait(std::move(response), timeoutMs, [&app] { return app.GetClock().UtcNow(); });
+        while (!wait.Done()) co_await Quornix::Engine::NextFrame{};
+    }
 
     // Blocks the calling thread, checking every 100 ms; throws ResponseTimeoutError once the time-out is
     // used up. Not for the main thread.
