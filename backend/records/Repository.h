@@ -35,6 +35,10 @@ constexpr auto DescribeEnum(RarityLevel) {
 struct ProfileProperty {
     virtual ~ProfileProperty() = default;
 
+protected:
+    ProfileProperty() = default;
+
+public:
     template <class Self, class V>
     static void Fields(Self&, V&) {}
 };
@@ -45,6 +49,10 @@ namespace Repository {
 struct RepositoryItemModel {
     virtual ~RepositoryItemModel() = default;
 
+protected:
+    RepositoryItemModel() = default;
+
+public:
     Guid Id;
     Text OriginId;
     Text ClientScriptId;
@@ -87,6 +95,10 @@ struct RepositoryItemModelOf : RepositoryItemModel {
 struct RepositoryLevelModel {
     virtual ~RepositoryLevelModel() = default;
 
+protected:
+    RepositoryLevelModel() = default;
+
+public:
     Guid Id;
     std::optional<Guid> ItemId;
     std::int32_t LevelNumber = 0;
