@@ -90,7 +90,7 @@ TEST(TemporaryBuilderTest, BuildHandsOutDistinctEqualClones) {
     EXPECT_TRUE(a->IsTopWrapper());
     EXPECT_NE(a->Decorated(), b->Decorated()) << "a clone has a new innermost effect";
     EXPECT_NE(a->GetProperty(), b->GetProperty()) << "and new properties";
-    EXPECT_FALSE(dynamic_cast<TemporaryDecorator*>(builder.Decorator().get()) == a);
+    EXPECT_NE(builder.Decorator().get(), static_cast<TemporaryDecorator*>(a)) << "the builder keeps its own chain";
 }
 
 TEST(TemporaryBuilderTest, InitAfterALinkLeavesTheChainOnTheDefaultBase) {

@@ -251,7 +251,7 @@ TEST(EffectHandlerOwnership, AChainLivesWhileTheHandlerOrTheCallerHoldsIt) {
     w.handler->Handle(kept);
     w.app.Step(0.25);
     EXPECT_EQ(w.handler->ActiveEffectsCount(), 0);
-    EXPECT_FALSE(kept->IsFinished() == false) << "the caller's copy is still readable";
+    EXPECT_TRUE(kept->IsFinished()) << "the caller's copy outlives its registration";
 }
 
 TEST(EffectHandlerOwnership, ANestedChainFiredByALinkIsHeldByBothAndOutlivesTheOuterChain) {
