@@ -22,7 +22,9 @@ std::string Fixed(double value, int minIntegerDigits, int decimals) {
     const int width = minIntegerDigits + (decimals > 0 ? decimals + 1 : 0);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%0*.*f", width, decimals, std::fabs(value));
-    return negative ? "-" + std::string(buffer) : std::string(buffer);
+    std::string out(negative ? "-" : "");
+    out += buffer;
+    return out;
 }
 
 }  // namespace Quornix::Effects::Core::Text

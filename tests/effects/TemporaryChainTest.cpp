@@ -90,7 +90,8 @@ TEST(TemporaryBuilderTest, BuildHandsOutDistinctEqualClones) {
     EXPECT_TRUE(a->IsTopWrapper());
     EXPECT_NE(a->Decorated(), b->Decorated()) << "a clone has a new innermost effect";
     EXPECT_NE(a->GetProperty(), b->GetProperty()) << "and new properties";
-    EXPECT_NE(builder.Decorator().get(), static_cast<TemporaryDecorator*>(a)) << "the builder keeps its own chain";
+    EXPECT_NE(builder.Decorator().get(), static_cast<TemporaryDecorator*>(a))
+        << "the builder keeps its own chain";
 }
 
 TEST(TemporaryBuilderTest, InitAfterALinkLeavesTheChainOnTheDefaultBase) {

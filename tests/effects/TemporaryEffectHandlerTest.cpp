@@ -338,3 +338,32 @@ TEST(EffectHandlerReentrancy, EffectsThrownOnTheBearerDuringAPassStartInTheNextO
     EXPECT_EQ(w.journal->Lines(), Lines{"thrown+1"});
     EXPECT_EQ(w.handler->ActiveEffectsCount(), 2);
 }
+
+TEST(EffectHandlerLifecycle, TearingDownTheApplicationWithRunningChainsTouchesNothingGone) {
+    auto journal = std::make_shared<Journal>();
+    std::vector<bool> targetSeen;
+    std::shared_ptr<ITemporary> keptByCaller;
+    {
+        EffectWorld w;
+        w.journal = journal;
+        GameObject* other = GameObject::Build("Other", [](GameObject& o) { o.AddComponent<Mover>(); });
+        TemporaryBuilder<> b;
+        b.InitByLifetime("Long", 100)
+            .SetDot(0.1f, 1, 1, w.Recorder("tick"))
+            .SetPropertyOnFihished(w.Recorder("end"));
+        w.handler->Handle(w.hero, b.Build());
+        TemporaryBuilder<> onRock;
+        onRock.InitByLifetime("Long", 100)
+            .SetPropertyOnFihished(
+                std::make_shared<ActionProperty>([&](GameObject* t) { targetSeen.push_back(t != nullptr); }));
+        keptByCaller = onRock.Build();
+        keptByCaller->Activate(w.hero, other, 1);  // no handler there: never ended by the library
+        w.app.Run(4, 0.25);
+    }
+    EXPECT_EQ(journal->TimesOf("end+1").size(), 1u)
+        << "the handler ended its chain as the application went down";
+    Engine::Application later;  // the engine leaves a stale current application behind a destroyed one
+    keptByCaller->Deactivate();
+    EXPECT_EQ(targetSeen, std::vector<bool>{false})
+        << "the remembered target is gone and is handed on as none";
+}
