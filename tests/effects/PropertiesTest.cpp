@@ -302,3 +302,17 @@ TEST(StatelessProperty, TheTwoComponentFormsNeedBothComponents) {
     empty.Activate(attacker, w.hero, 1);
     EXPECT_NE(empty.Clone(), nullptr);
 }
+
+TEST(StatelessProperty, AChainHandedWithASourceActsBetweenSourceAndBearer) {
+    EffectWorld w;
+    GameObject* attacker =
+        GameObject::Build("Attacker", [](GameObject& o) { o.AddComponent<Attacker>()->bonus = 3; });
+    TemporaryBuilder<> b;
+    b.InitByLifetime("Bonus", 0)
+        .SetPropertyOnActivate(std::make_shared<SimpleStatelessProperty<Attacker, Mover>>(
+            [](Attacker& a, Mover& m, float power) { m.speed += a.bonus * power; }));
+    w.handler->Handle(attacker, b.Build());
+    w.handler->Handle(b.Build());  // the bearer is its own source and has no attacker component
+    w.app.Step(0.25);
+    EXPECT_FLOAT_EQ(w.hero->GetComponent<Mover>()->speed, 13);
+}
