@@ -92,7 +92,10 @@ struct Scene {
 };
 
 void HandlerPass(benchmark::State& state) {
+    const long long atSetup = allocationCount.load();
     Scene scene(static_cast<int>(state.range(0)));
+    // Proof that the counter sees this program's allocations: building the chains allocates.
+    state.counters["setup_allocations"] = static_cast<double>(allocationCount.load() - atSetup);
     const long long before = allocationCount.load();
     for (auto _ : state) {
         scene.handler->Pass(0.02f);
