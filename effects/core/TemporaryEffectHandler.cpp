@@ -44,12 +44,10 @@ int TemporaryEffectHandler::CountInEffects(const ITemporary& temporary) const {
 }
 
 void TemporaryEffectHandler::Remove(const ITemporary& temporary) {
+    Busy guard(*this);
     auto equal = [&](const std::shared_ptr<ITemporary>& e) { return e && e->Equals(&temporary); };
     auto running = std::find_if(myEffects.begin(), myEffects.end(), equal);
-    if (running != myEffects.end()) {
-        EndAt(static_cast<std::size_t>(running - myEffects.begin()));
-        if (!inPass) Compact();
-    }
+    if (running != myEffects.end()) EndAt(static_cast<std::size_t>(running - myEffects.begin()));
     auto queued = std::find_if(toAdd.begin(), toAdd.end(), equal);
     if (queued != toAdd.end()) {
         std::shared_ptr<ITemporary> chain = std::move(*queued);
@@ -59,9 +57,9 @@ void TemporaryEffectHandler::Remove(const ITemporary& temporary) {
 }
 
 void TemporaryEffectHandler::Cleans() {
+    Busy guard(*this);
     for (std::size_t i = 0; i < myEffects.size(); ++i)
         if (myEffects[i]) EndAt(i);
-    if (!inPass) Compact();
 }
 
 void TemporaryEffectHandler::EndAt(std::size_t index) {
@@ -71,26 +69,25 @@ void TemporaryEffectHandler::EndAt(std::size_t index) {
     if (inPass) retired.push_back(std::move(chain));
 }
 
-void TemporaryEffectHandler::Compact() {
-    std::erase(myEffects, nullptr);
-}
-
 void TemporaryEffectHandler::Pass(float deltaTime) {
-    if (inPass) return;
+    if (busy > 0) return;
     if (!toAdd.empty()) {
         myEffects.insert(myEffects.end(), std::make_move_iterator(toAdd.begin()),
                          std::make_move_iterator(toAdd.end()));
         toAdd.clear();
     }
-    inPass = true;
-    // The running list never grows during a pass (new chains wait in toAdd); ended ones leave empty slots.
-    const std::size_t count = myEffects.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (ITemporary* chain = myEffects[i].get()) chain->Update(deltaTime);
-    for (std::size_t i = 0; i < count; ++i)
-        if (myEffects[i] && myEffects[i]->IsFinished()) EndAt(i);
-    Compact();
-    inPass = false;
+    {
+        Busy guard(*this);
+        inPass = true;
+        // The running list never grows during a pass (new chains wait in toAdd); ended ones leave empty
+        // slots.
+        const std::size_t count = myEffects.size();
+        for (std::size_t i = 0; i < count; ++i)
+            if (ITemporary* chain = myEffects[i].get()) chain->Update(deltaTime);
+        for (std::size_t i = 0; i < count; ++i)
+            if (myEffects[i] && myEffects[i]->IsFinished()) EndAt(i);
+        inPass = false;
+    }
     retired.clear();
 }
 

@@ -51,7 +51,20 @@ protected:
 private:
     // Empties slot `index` of the running list and deactivates its chain.
     void EndAt(std::size_t index);
-    void Compact();
+    // While a pass, Remove or Cleans runs (they may re-enter through the properties they fire), slots
+    // are only emptied; the list is compacted once the outermost of them is done, so no index shifts.
+    class Busy {
+    public:
+        explicit Busy(TemporaryEffectHandler& handler) : handler(handler) { ++handler.busy; }
+        ~Busy() {
+            if (--handler.busy == 0) std::erase(handler.myEffects, nullptr);
+        }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        TemporaryEffectHandler& handler;
+    };
 
     std::vector<std::shared_ptr<ITemporary>> myEffects;
     std::vector<std::shared_ptr<ITemporary>> toAdd;
@@ -60,6 +73,7 @@ private:
     bool resisteAllEffects = false;
     bool isDead = false;
     bool inPass = false;
+    int busy = 0;
 };
 
 }  // namespace Quornix::Effects::Core

@@ -367,3 +367,21 @@ TEST(EffectHandlerLifecycle, TearingDownTheApplicationWithRunningChainsTouchesNo
     EXPECT_EQ(targetSeen, std::vector<bool>{false})
         << "the remembered target is gone and is handed on as none";
 }
+
+TEST(EffectHandlerReentrancy, AnEndThatRemovesAnotherChainWhileCleaningSkipsNoChain) {
+    EffectWorld w;
+    auto victim = Marked(w, "victim", 10);
+    TemporaryBuilder<> remover;
+    remover.InitByLifetime("Remover", 10)
+        .SetPropertyOnFihished(std::make_shared<ActionProperty>(
+            [&](GameObject* t) { t->GetComponent<TemporaryEffectHandler>()->Remove(*victim); }));
+    w.handler->Handle(remover.Build());
+    w.handler->Handle(Marked(w, "second", 10));
+    w.handler->Handle(Marked(w, "third", 10));
+    w.handler->Handle(victim);
+    w.app.Step(0.25);
+    w.handler->Cleans();
+    EXPECT_EQ(w.journal->Lines(), (Lines{"victim+1", "victim-", "second+1", "second-", "third+1", "third-"}));
+    EXPECT_EQ(w.handler->ActiveEffectsCount(), 0);
+    EXPECT_TRUE(w.handler->CurrentlyEffects().empty());
+}
