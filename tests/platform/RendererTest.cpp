@@ -7,16 +7,12 @@
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/SkinnedMeshRenderer.h"
 #include "platform/engine/TrailRenderer.h"
+#include "tests/platform/Near.h"
 
 using namespace Quornix::Engine;
+using Quornix::Engine::Testing::ExpectNear;
 
 namespace {
-
-void ExpectNear(const Vector3& a, const Vector3& b, const char* what) {
-    EXPECT_NEAR(a.x, b.x, 1e-4) << what;
-    EXPECT_NEAR(a.y, b.y, 1e-4) << what;
-    EXPECT_NEAR(a.z, b.z, 1e-4) << what;
-}
 
 TEST(Renderer, BoundsFollowTheTransformAndTheSizeOrMesh) {
     Application app;
@@ -25,19 +21,19 @@ TEST(Renderer, BoundsFollowTheTransformAndTheSizeOrMesh) {
     r->size = {2, 4, 6};
     go->transform()->SetPosition({10, 0, 0});
     go->transform()->SetLocalScale({2, 1, 1});
-    ExpectNear(r->GetBounds().center, {10, 0, 0}, "centre");
-    ExpectNear(r->GetBounds().Size(), {4, 4, 6}, "scaled size");
+    ExpectNear(r->GetBounds().center, {10, 0, 0}, 1e-4f, "centre");
+    ExpectNear(r->GetBounds().Size(), {4, 4, 6}, 1e-4f, "scaled size");
     go->transform()->SetLocalScale({1, 1, 1});
     go->transform()->SetEulerAngles({0, 90, 0});
-    ExpectNear(r->GetBounds().Size(), {6, 4, 2}, "a quarter turn swaps x and z");
+    ExpectNear(r->GetBounds().Size(), {6, 4, 2}, 1e-4f, "a quarter turn swaps x and z");
 
     auto* filter = go->AddComponent<MeshFilter>();
     filter->SetSharedMesh(Mesh::CreateQuad());
-    ExpectNear(r->GetBounds().Size(), {0, 1, 1}, "the mesh's bounds, turned");
+    ExpectNear(r->GetBounds().Size(), {0, 1, 1}, 1e-4f, "the mesh's bounds, turned");
 
     auto* skinned = GameObject::Create("Body")->AddComponent<SkinnedMeshRenderer>();
     skinned->sharedMesh = Mesh::CreateCube();
-    ExpectNear(skinned->GetBounds().Size(), {1, 1, 1}, "skinned");
+    ExpectNear(skinned->GetBounds().Size(), {1, 1, 1}, 1e-4f, "skinned");
 
     EXPECT_TRUE(r->IsVisible());
     r->SetEnabled(false);
@@ -63,9 +59,9 @@ TEST(Renderer, LinePositionsWidthsAndColours) {
     EXPECT_FLOAT_EQ(line->WidthAt(0.5f), 1);
     EXPECT_EQ(line->ColorAt(1), Color::Blue());
     line->transform()->SetPosition({5, 0, 0});
-    ExpectNear(line->GetBounds().center, {0, 0, 5}, "world-space points do not move with the object");
+    ExpectNear(line->GetBounds().center, {0, 0, 5}, 1e-4f, "world-space points do not move with the object");
     line->useWorldSpace = false;
-    ExpectNear(line->GetBounds().center, {5, 0, 5}, "local points do");
+    ExpectNear(line->GetBounds().center, {5, 0, 5}, 1e-4f, "local points do");
 }
 
 TEST(Renderer, TrailRecordsWhereItsObjectWentAndClears) {

@@ -3,17 +3,12 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Texture2D.h"
+#include "tests/platform/Near.h"
 
 using namespace Quornix::Engine;
+using Quornix::Engine::Testing::ExpectNear;
 
 namespace {
-
-void ExpectColor(const Color& a, const Color& b, float tolerance, const std::string& what) {
-    EXPECT_NEAR(a.r, b.r, tolerance) << what;
-    EXPECT_NEAR(a.g, b.g, tolerance) << what;
-    EXPECT_NEAR(a.b, b.b, tolerance) << what;
-    EXPECT_NEAR(a.a, b.a, tolerance) << what;
-}
 
 TEST(Texture2D, PixelsSetReadBackInTheirFormatAndApplyIsCounted) {
     struct Case {
@@ -25,8 +20,8 @@ TEST(Texture2D, PixelsSetReadBackInTheirFormatAndApplyIsCounted) {
                    Case{TextureFormat::RGBAFloat, {0.5f, 0.25f, 1, 0.5f}}}) {
         Texture2D t(4, 2, c.format);
         t.SetPixel(3, 1, {0.5f, 0.25f, 1, 0.5f});
-        ExpectColor(t.GetPixel(3, 1), c.expected, 1e-6f,
-                    "format " + std::to_string(static_cast<int>(c.format)));
+        ExpectNear(t.GetPixel(3, 1), c.expected, 1e-6f,
+                   "format " + std::to_string(static_cast<int>(c.format)));
     }
     Texture2D t(2, 2);
     EXPECT_FALSE(t.HasPendingChanges());
@@ -72,8 +67,8 @@ TEST(Texture2D, BlocksWrapModesAndBilinearSampling) {
     Texture2D g(2, 1, TextureFormat::RGBAFloat);
     g.wrapMode = TextureWrapMode::Clamp;
     g.SetPixels({Color::Black(), Color::White()});
-    ExpectColor(g.GetPixelBilinear(0.5f, 0.5f), {0.5f, 0.5f, 0.5f, 1}, 1e-6f, "halfway between the centres");
-    ExpectColor(g.GetPixelBilinear(0.25f, 0.5f), Color::Black(), 1e-6f, "on the first centre");
+    ExpectNear(g.GetPixelBilinear(0.5f, 0.5f), {0.5f, 0.5f, 0.5f, 1}, 1e-6f, "halfway between the centres");
+    ExpectNear(g.GetPixelBilinear(0.25f, 0.5f), Color::Black(), 1e-6f, "on the first centre");
 }
 
 TEST(Texture2D, BadSizesUnreadableTexturesAndSprites) {
