@@ -11,7 +11,9 @@ struct Bounds {
     Vector3 Min() const { return center - extents; }
     Vector3 Max() const { return center + extents; }
     Vector3 Size() const { return extents * 2.0f; }
-    static Bounds FromMinMax(const Vector3& min, const Vector3& max) { return {(min + max) * 0.5f, (max - min) * 0.5f}; }
+    static Bounds FromMinMax(const Vector3& min, const Vector3& max) {
+        return {(min + max) * 0.5f, (max - min) * 0.5f};
+    }
     bool Contains(const Vector3& p) const {
         Vector3 d = glm::abs(p - center);
         return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;

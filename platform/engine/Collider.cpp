@@ -11,14 +11,15 @@
 namespace Quornix::Engine {
 
 namespace {
-void AddBox(const Vector3& centre, const Quaternion& rotation, const Vector3& half, std::vector<Vector3>& vertices,
-            std::vector<int>& triangles) {
+void AddBox(const Vector3& centre, const Quaternion& rotation, const Vector3& half,
+            std::vector<Vector3>& vertices, std::vector<int>& triangles) {
     int base = static_cast<int>(vertices.size());
     for (int i = 0; i < 8; ++i) {
         Vector3 corner((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
         vertices.push_back(centre + rotation * corner);
     }
-    // Outward-facing, counter-clockwise seen from outside with +Y up (Recast's walkable test wants the top up).
+    // Outward-facing, counter-clockwise seen from outside with +Y up (Recast's walkable test wants the top
+    // up).
     constexpr std::array<int, 36> faces = {0, 1, 5, 0, 5, 4, 2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2,
                                            1, 3, 7, 1, 7, 5, 0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6};
     for (int f : faces) triangles.push_back(base + f);
@@ -48,9 +49,13 @@ void Collider::Changed() {
     if (auto* world = PhysicsWorld::Find()) world->RebuildCollider(this);
 }
 
-Rigidbody* Collider::AttachedRigidbody() const { return entry && entry->body ? entry->body->rb : nullptr; }
+Rigidbody* Collider::AttachedRigidbody() const {
+    return entry && entry->body ? entry->body->rb : nullptr;
+}
 
-Vector3 Collider::Scale() const { return transform()->LossyScale(); }
+Vector3 Collider::Scale() const {
+    return transform()->LossyScale();
+}
 
 Vector3 Collider::WorldCenter() const {
     Transform* t = transform();
@@ -58,15 +63,21 @@ Vector3 Collider::WorldCenter() const {
     return t->Position() + t->Rotation() * (center * t->LossyScale());
 }
 
-Quaternion Collider::WorldRotation() const { return transform()->Rotation(); }
+Quaternion Collider::WorldRotation() const {
+    return transform()->Rotation();
+}
 
-void Collider::OnEnable() { PhysicsWorld::Current().AddCollider(this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Current().AddCollider(this);
+}
 
 void Collider::OnDisable() {
     if (auto* world = PhysicsWorld::Find()) world->RemoveCollider(this);
 }
 
-void Collider::OnDestroy() { OnDisable(); }
+void Collider::OnDestroy() {
+    OnDisable();
+}
 
 // ---- BoxCollider ----
 
@@ -75,7 +86,9 @@ void BoxCollider::SetSize(const Vector3& value) {
     Changed();
 }
 
-Vector3 BoxCollider::ScaledHalfExtents() const { return glm::abs(size * Scale()) * 0.5f; }
+Vector3 BoxCollider::ScaledHalfExtents() const {
+    return glm::abs(size * Scale()) * 0.5f;
+}
 
 Bounds BoxCollider::GetBounds() const {
     Vector3 half = ScaledHalfExtents();
@@ -106,7 +119,9 @@ float SphereCollider::ScaledRadius() const {
     return std::fabs(radius) * std::max({s.x, s.y, s.z});
 }
 
-Bounds SphereCollider::GetBounds() const { return {WorldCenter(), Vector3(ScaledRadius())}; }
+Bounds SphereCollider::GetBounds() const {
+    return {WorldCenter(), Vector3(ScaledRadius())};
+}
 
 bool SphereCollider::ContainsPoint(const Vector3& p) const {
     return Vec::SqrMagnitude(p - WorldCenter()) < ScaledRadius() * ScaledRadius();

@@ -26,7 +26,7 @@ struct Collision {
     Rigidbody* rigidbody = nullptr;
     GameObject* gameObject = nullptr;
     Transform* transform = nullptr;
-    // This side's velocity minus the other side's, at the first contact point.
+    // This side's velocity minus the other side's at the first contact point, as they were before the step.
     Vector3 relativeVelocity{0};
     // Sum of the solver impulses of the step over the contact points.
     Vector3 impulse{0};
@@ -34,7 +34,8 @@ struct Collision {
 
     int ContactCount() const { return static_cast<int>(contacts.size()); }
     ContactPoint GetContact(int index) const {
-        return index >= 0 && index < ContactCount() ? contacts[static_cast<std::size_t>(index)] : ContactPoint{};
+        return index >= 0 && index < ContactCount() ? contacts[static_cast<std::size_t>(index)]
+                                                    : ContactPoint{};
     }
 };
 

@@ -7,7 +7,26 @@
 
 namespace Quornix::Engine {
 
-enum class KeyCode { None, Escape, Space, Return, Backspace, Tab, A, D, S, W, Q, E, R, F, Alpha1, Alpha2, Alpha3, Mouse0 };
+enum class KeyCode {
+    None,
+    Escape,
+    Space,
+    Return,
+    Backspace,
+    Tab,
+    A,
+    D,
+    S,
+    W,
+    Q,
+    E,
+    R,
+    F,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Mouse0
+};
 
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 

@@ -7,12 +7,40 @@
 namespace Quornix::Engine {
 
 // The project's physics layers. Numbers are a project setting; names are what the game code asks for.
-// 11: the combined ground that takes decals; 12: walkable ground for fire spots; 15: ground that takes stamps.
-inline constexpr std::array<std::string_view, 32> LayerNames = {
-    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-    "Player", "Bittable", "Weapon", "GroundDecal", "Terrain", "VecticalObject", "RespawnUI", "GroundStamp",
-    "Mob", "Projectile", "Trigger", "", "Ragdoll", "", "", "",
-    "", "", "", "", "", "", "", ""};
+// 11: the combined ground that takes decals; 12: walkable ground for fire spots; 15: ground that takes
+// stamps.
+inline constexpr std::array<std::string_view, 32> LayerNames = {"Default",
+                                                                "TransparentFX",
+                                                                "Ignore Raycast",
+                                                                "",
+                                                                "Water",
+                                                                "UI",
+                                                                "",
+                                                                "",
+                                                                "Player",
+                                                                "Bittable",
+                                                                "Weapon",
+                                                                "GroundDecal",
+                                                                "Terrain",
+                                                                "VecticalObject",
+                                                                "RespawnUI",
+                                                                "GroundStamp",
+                                                                "Mob",
+                                                                "Projectile",
+                                                                "Trigger",
+                                                                "",
+                                                                "Ragdoll",
+                                                                "",
+                                                                "",
+                                                                "",
+                                                                "",
+                                                                "",
+                                                                "",
+                                                                "",
+                                                                "",
+                                                                "",
+                                                                "",
+                                                                ""};
 
 struct LayerMask {
     std::uint32_t value = 0;

@@ -37,14 +37,30 @@ struct Color32 {
 };
 
 namespace Vec {
-constexpr Vector3 Zero() { return {0, 0, 0}; }
-constexpr Vector3 One() { return {1, 1, 1}; }
-constexpr Vector3 Forward() { return {0, 0, 1}; }
-constexpr Vector3 Back() { return {0, 0, -1}; }
-constexpr Vector3 Up() { return {0, 1, 0}; }
-constexpr Vector3 Down() { return {0, -1, 0}; }
-constexpr Vector3 Right() { return {1, 0, 0}; }
-constexpr Vector3 Left() { return {-1, 0, 0}; }
+constexpr Vector3 Zero() {
+    return {0, 0, 0};
+}
+constexpr Vector3 One() {
+    return {1, 1, 1};
+}
+constexpr Vector3 Forward() {
+    return {0, 0, 1};
+}
+constexpr Vector3 Back() {
+    return {0, 0, -1};
+}
+constexpr Vector3 Up() {
+    return {0, 1, 0};
+}
+constexpr Vector3 Down() {
+    return {0, -1, 0};
+}
+constexpr Vector3 Right() {
+    return {1, 0, 0};
+}
+constexpr Vector3 Left() {
+    return {-1, 0, 0};
+}
 float Magnitude(const Vector3& v);
 float SqrMagnitude(const Vector3& v);
 float Distance(const Vector3& a, const Vector3& b);
@@ -61,10 +77,14 @@ Vector3 ClampMagnitude(const Vector3& v, float maxLength);
 }  // namespace Vec
 
 namespace Quat {
-inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
+inline Quaternion Identity() {
+    return Quaternion(1, 0, 0, 0);
+}
 // Rotation by z, then x, then y (degrees), the engine's Euler order.
 Quaternion Euler(float x, float y, float z);
-inline Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }
+inline Quaternion Euler(const Vector3& e) {
+    return Euler(e.x, e.y, e.z);
+}
 // Euler angles in degrees, each in [0, 360).
 Vector3 ToEuler(const Quaternion& q);
 Quaternion AngleAxis(float degrees, const Vector3& axis);
@@ -77,11 +97,21 @@ float Angle(const Quaternion& a, const Quaternion& b);
 }  // namespace Quat
 
 namespace Mathf {
-inline float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+inline float Clamp(float v, float lo, float hi) {
+    return std::clamp(v, lo, hi);
+}
+inline float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
 float MoveTowards(float current, float target, float maxDelta);
 // Shortest difference between two angles in degrees, in (-180, 180].
 float DeltaAngle(float current, float target);
@@ -93,8 +123,12 @@ inline bool Approximately(float a, float b) {
 }
 // Banker's rounding, as the engine's RoundToInt does (2.5 -> 2).
 int RoundToInt(float v);
-inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+inline int FloorToInt(float v) {
+    return static_cast<int>(std::floor(v));
+}
+inline int CeilToInt(float v) {
+    return static_cast<int>(std::ceil(v));
+}
 }  // namespace Mathf
 
 }  // namespace Quornix::Engine

@@ -53,11 +53,10 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
 template <class T>
 T* GameObject::FindObjectOfType(bool includeInactive) {
     T* found = nullptr;
-    SceneManager::ForEachLoadedObject(
-        [&](GameObject& go) {
-            if (found || (!includeInactive && !go.ActiveInHierarchy())) return;
-            if (T* t = go.GetComponent<T>()) found = t;
-        });
+    SceneManager::ForEachLoadedObject([&](GameObject& go) {
+        if (found || (!includeInactive && !go.ActiveInHierarchy())) return;
+        if (T* t = go.GetComponent<T>()) found = t;
+    });
     return found;
 }
 template <class T>

@@ -17,11 +17,21 @@ namespace Quornix::Engine {
 
 struct PhysicsBody;
 
-inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
-inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform ToBt(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
 // What a Bullet collision object stands for: a collider of its own or a body with its colliders.
 struct PhysicsOwner {
@@ -56,6 +66,9 @@ struct PhysicsBody {
     std::vector<ColliderEntry*> children;
     Vector3 writtenPosition{0};
     Quaternion writtenRotation{1, 0, 0, 0};
+    // Velocities at the start of the last step, before contacts changed them.
+    btVector3 stepLinearVelocity{0, 0, 0};
+    btVector3 stepAngularVelocity{0, 0, 0};
     int layer = 0;
     PhysicsOwner owner;
 };

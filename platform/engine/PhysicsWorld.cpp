@@ -35,7 +35,9 @@ void ColliderPose(const Collider& c, Vector3& position, Quaternion& rotation) {
     position = t->Position() + rotation * offset;
 }
 
-bool SameVector(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool SameVector(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 bool SameRotation(const Quaternion& a, const Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
@@ -121,7 +123,8 @@ struct PhysicsWorldImpl {
                 return std::make_unique<btBoxShape>(ToBt(h));
             }
             case Collider::Kind::Sphere:
-                return std::make_unique<btSphereShape>(std::max(MinExtent, static_cast<SphereCollider&>(c).ScaledRadius()));
+                return std::make_unique<btSphereShape>(
+                    std::max(MinExtent, static_cast<SphereCollider&>(c).ScaledRadius()));
             case Collider::Kind::Capsule: {
                 auto& cap = static_cast<CapsuleCollider&>(c);
                 float r = std::max(MinExtent, cap.ScaledRadius());
@@ -254,7 +257,8 @@ struct PhysicsWorldImpl {
     void UpdateBodySettings(PhysicsBody& pb) {
         Rigidbody& rb = *pb.rb;
         btRigidBody* body = pb.body.get();
-        int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+        int flags = body->getCollisionFlags() &
+                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
         if (rb.isKinematic) {
             body->setMassProps(0, btVector3(0, 0, 0));
             flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -310,7 +314,8 @@ struct PhysicsWorldImpl {
             }
             bool rescaled = false;
             for (ColliderEntry* child : pb.children)
-                rescaled = rescaled || !SameVector(child->collider->transform()->LossyScale(), child->syncedScale) ||
+                rescaled = rescaled ||
+                           !SameVector(child->collider->transform()->LossyScale(), child->syncedScale) ||
                            child->collider->gameObject()->Layer() != child->layer;
             if (rescaled) RebuildCompound(pb);
         }
@@ -318,7 +323,8 @@ struct PhysicsWorldImpl {
         for (auto& [id, e] : colliders) {
             if (!e->object || (e->collider->IsStatic() && !e->body)) continue;
             Collider& c = *e->collider;
-            if (c.gameObject()->Layer() != e->layer || !SameVector(c.transform()->LossyScale(), e->syncedScale)) {
+            if (c.gameObject()->Layer() != e->layer ||
+                !SameVector(c.transform()->LossyScale(), e->syncedScale)) {
                 rebuild.push_back(e.get());
                 continue;
             }
@@ -361,9 +367,11 @@ struct PhysicsWorldImpl {
         for (auto& [id, pb] : bodies) {
             Rigidbody& rb = *pb->rb;
             if (rb.isKinematic) continue;
-            if (rb.drag > 0) pb->body->setLinearVelocity(pb->body->getLinearVelocity() * (1.0f / (1.0f + rb.drag * dt)));
+            if (rb.drag > 0)
+                pb->body->setLinearVelocity(pb->body->getLinearVelocity() * (1.0f / (1.0f + rb.drag * dt)));
             if (rb.angularDrag > 0)
-                pb->body->setAngularVelocity(pb->body->getAngularVelocity() * (1.0f / (1.0f + rb.angularDrag * dt)));
+                pb->body->setAngularVelocity(pb->body->getAngularVelocity() *
+                                             (1.0f / (1.0f + rb.angularDrag * dt)));
         }
     }
 
@@ -385,8 +393,9 @@ struct PhysicsWorldImpl {
 
     static Vector3 PointVelocity(const ColliderEntry* e, const Vector3& point) {
         if (!e->body) return Vector3(0);
-        btRigidBody* body = e->body->body.get();
-        return FromBt(body->getVelocityInLocalPoint(ToBt(point) - body->getCenterOfMassPosition()));
+        const PhysicsBody& pb = *e->body;
+        btVector3 r = ToBt(point) - pb.body->getCenterOfMassPosition();
+        return FromBt(pb.stepLinearVelocity + pb.stepAngularVelocity.cross(r));
     }
 
     static Collision MakeCollision(const FoundPair& f, bool forA) {
@@ -454,7 +463,8 @@ struct PhysicsWorldImpl {
                 it->second.trigger = trigger;
                 kind = Event::Enter;
             }
-            events.push_back({kind, trigger, f.a->collider, f.b->collider, MakeCollision(f, true), MakeCollision(f, false)});
+            events.push_back({kind, trigger, f.a->collider, f.b->collider, MakeCollision(f, true),
+                              MakeCollision(f, false)});
         }
         for (auto it = pairs.begin(); it != pairs.end();) {
             if (current.count(it->first)) {
@@ -494,13 +504,19 @@ struct PhysicsWorldImpl {
                 if (!c || !otherRef || !c->Enabled() || !go->ActiveInHierarchy()) continue;
                 Guard("a contact call", [&] {
                     if (ev.trigger) {
-                        if (ev.kind == Event::Enter) c->OnTriggerEnter(other);
-                        else if (ev.kind == Event::Stay) c->OnTriggerStay(other);
-                        else c->OnTriggerExit(other);
+                        if (ev.kind == Event::Enter)
+                            c->OnTriggerEnter(other);
+                        else if (ev.kind == Event::Stay)
+                            c->OnTriggerStay(other);
+                        else
+                            c->OnTriggerExit(other);
                     } else {
-                        if (ev.kind == Event::Enter) c->OnCollisionEnter(collision);
-                        else if (ev.kind == Event::Stay) c->OnCollisionStay(collision);
-                        else c->OnCollisionExit(collision);
+                        if (ev.kind == Event::Enter)
+                            c->OnCollisionEnter(collision);
+                        else if (ev.kind == Event::Stay)
+                            c->OnCollisionStay(collision);
+                        else
+                            c->OnCollisionExit(collision);
                     }
                 });
             }
@@ -570,14 +586,18 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 // ---- PhysicsWorld ----
 
 PhysicsWorld::PhysicsWorld() : impl(std::make_unique<PhysicsWorldImpl>()), app(Application::Current()) {
-    if (app) hookId = app->AddHook(Application::Phase::FixedStep, [this] { Step(static_cast<float>(TimeState::FixedDeltaTime)); });
+    if (app)
+        hookId = app->AddHook(Application::Phase::FixedStep,
+                              [this] { Step(static_cast<float>(TimeState::FixedDeltaTime)); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
     if (app && hookId) app->RemoveHook(hookId);
 }
 
-PhysicsWorld& PhysicsWorld::Current() { return Application::Require().Static<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Current() {
+    return Application::Require().Static<PhysicsWorld>();
+}
 
 PhysicsWorld* PhysicsWorld::Find() {
     auto* a = Application::Current();
@@ -588,15 +608,23 @@ void PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0)) return;
     impl->Sync(true);
     impl->ApplyDrag(seconds);
+    for (auto& [id, pb] : impl->bodies) {
+        pb->stepLinearVelocity = pb->body->getLinearVelocity();
+        pb->stepAngularVelocity = pb->body->getAngularVelocity();
+    }
     impl->world.stepSimulation(seconds, 0, seconds);
     impl->WriteBack();
     auto events = impl->CollectEvents();
     impl->DeliverEvents(events);
 }
 
-void PhysicsWorld::SyncTransforms() { impl->Sync(false); }
+void PhysicsWorld::SyncTransforms() {
+    impl->Sync(false);
+}
 
-Vector3 PhysicsWorld::gravity() const { return impl->gravity; }
+Vector3 PhysicsWorld::gravity() const {
+    return impl->gravity;
+}
 
 void PhysicsWorld::SetGravity(const Vector3& value) {
     impl->gravity = value;
@@ -621,7 +649,9 @@ void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     for (Collider* c : all) RebuildCollider(c);
 }
 
-bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const { return impl->LayersIgnored(layer1, layer2); }
+bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
+    return impl->LayersIgnored(layer1, layer2);
+}
 
 void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
     if (!a || !b || a == b) return;
@@ -638,8 +668,12 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider* a, const Collider* b) cons
     return a && b && impl->PairIgnored(a, b);
 }
 
-int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl->colliders.size()); }
-int PhysicsWorld::BodyCount() const { return static_cast<int>(impl->bodies.size()); }
+int PhysicsWorld::ColliderCount() const {
+    return static_cast<int>(impl->colliders.size());
+}
+int PhysicsWorld::BodyCount() const {
+    return static_cast<int>(impl->bodies.size());
+}
 
 void PhysicsWorld::AddCollider(Collider* c) {
     if (!c || c->entry) return;
@@ -761,11 +795,14 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         auto* owner = static_cast<const PhysicsOwner*>(r.m_collisionObject->getUserPointer());
         int child = -1, triangle = -1;
-        if (r.m_localShapeInfo) (owner && owner->body ? child : triangle) = r.m_localShapeInfo->m_triangleIndex;
+        if (r.m_localShapeInfo)
+            (owner && owner->body ? child : triangle) = r.m_localShapeInfo->m_triangleIndex;
         ColliderEntry* e = ResolveCollider(r.m_collisionObject, child);
-        if (!e || !impl->Accept(*e, mask, hitTriggers) || e->collider->ContainsPoint(origin)) return m_closestHitFraction;
-        Vector3 n = FromBt(normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+        if (!e || !impl->Accept(*e, mask, hitTriggers) || e->collider->ContainsPoint(origin))
+            return m_closestHitFraction;
+        Vector3 n = FromBt(normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
         Hit hit{e, r.m_hitFraction, Vec::Normalized(n), triangle};
         if (all) {
             auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.entry == e; });
@@ -792,7 +829,8 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     Vector3 point{0}, normal{0};
     float fraction = 1;
 
-    SweepCallback(const PhysicsWorldImpl* i, LayerMask m, bool t, Vector3 o) : impl(i), mask(m), hitTriggers(t), origin(o) {}
+    SweepCallback(const PhysicsWorldImpl* i, LayerMask m, bool t, Vector3 o)
+        : impl(i), mask(m), hitTriggers(t), origin(o) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -808,15 +846,17 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
         if (r.m_localShapeInfo && owner && owner->body) child = r.m_localShapeInfo->m_triangleIndex;
         ColliderEntry* e = ResolveCollider(r.m_hitCollisionObject, child);
         // A sweep that starts touching a collider does not report it.
-        if (!e || !impl->Accept(*e, mask, hitTriggers) || r.m_hitFraction <= 1e-6f || e->collider->ContainsPoint(origin))
+        if (!e || !impl->Accept(*e, mask, hitTriggers) || r.m_hitFraction <= 1e-6f ||
+            e->collider->ContainsPoint(origin))
             return m_closestHitFraction;
         if (entry && r.m_hitFraction >= fraction) return m_closestHitFraction;
         entry = e;
         fraction = r.m_hitFraction;
         point = FromBt(r.m_hitPointLocal);
-        normal = Vec::Normalized(FromBt(normalInWorldSpace ? r.m_hitNormalLocal
-                                                           : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                                                 r.m_hitNormalLocal));
+        normal = Vec::Normalized(
+            FromBt(normalInWorldSpace
+                       ? r.m_hitNormalLocal
+                       : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal));
         m_closestHitFraction = r.m_hitFraction;
         return r.m_hitFraction;
     }
@@ -865,7 +905,9 @@ void FillMeshHit(RaycastHit& hit, const ColliderEntry& e, int triangle) {
     for (int k = 0; k < 3; ++k) {
         idx[static_cast<std::size_t>(k)] = mesh->triangles[static_cast<std::size_t>(triangle * 3 + k)];
         v[static_cast<std::size_t>(k)] =
-            t->Position() + t->Rotation() * (mesh->vertices[static_cast<std::size_t>(idx[static_cast<std::size_t>(k)])] * t->LossyScale());
+            t->Position() +
+            t->Rotation() * (mesh->vertices[static_cast<std::size_t>(idx[static_cast<std::size_t>(k)])] *
+                             t->LossyScale());
     }
     Vector3 e0 = v[1] - v[0], e1 = v[2] - v[0], ep = hit.point - v[0];
     float d00 = glm::dot(e0, e0), d01 = glm::dot(e0, e1), d11 = glm::dot(e1, e1);
@@ -886,15 +928,20 @@ void FillMeshHit(RaycastHit& hit, const ColliderEntry& e, int triangle) {
     hit.textureCoord2 = interpolate(mesh->uv2);
 }
 
-float ClampDistance(float d) { return std::clamp(std::isnan(d) ? 0.0f : d, 0.0f, Physics::MaxQueryDistance); }
-
-bool HitTriggers(const PhysicsWorld& w, QueryTriggerInteraction q) {
-    return q == QueryTriggerInteraction::UseGlobal ? w.queriesHitTriggers : q == QueryTriggerInteraction::Collide;
+float ClampDistance(float d) {
+    return std::clamp(std::isnan(d) ? 0.0f : d, 0.0f, Physics::MaxQueryDistance);
 }
 
-std::vector<Collider*> SortByDistance(std::vector<ColliderEntry*>& found, const Vector3& centre, std::size_t limit) {
+bool HitTriggers(const PhysicsWorld& w, QueryTriggerInteraction q) {
+    return q == QueryTriggerInteraction::UseGlobal ? w.queriesHitTriggers
+                                                   : q == QueryTriggerInteraction::Collide;
+}
+
+std::vector<Collider*> SortByDistance(std::vector<ColliderEntry*>& found, const Vector3& centre,
+                                      std::size_t limit) {
     std::vector<std::pair<float, Collider*>> sorted;
-    for (auto* e : found) sorted.emplace_back(Vec::SqrMagnitude(e->collider->WorldCenter() - centre), e->collider);
+    for (auto* e : found)
+        sorted.emplace_back(Vec::SqrMagnitude(e->collider->WorldCenter() - centre), e->collider);
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second->InstanceId() < b.second->InstanceId();
     });
@@ -907,8 +954,8 @@ std::vector<Collider*> SortByDistance(std::vector<ColliderEntry*>& found, const 
 }
 }  // namespace
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                           LayerMask mask, QueryTriggerInteraction triggers) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
+                           float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
     Vector3 dir = Vec::Normalized(direction);
     float length = ClampDistance(maxDistance);
     if (dir == Vector3(0) || length <= 0) return false;
@@ -929,8 +976,9 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                 LayerMask mask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, LayerMask mask,
+                                                 QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
     Vector3 dir = Vec::Normalized(direction);
     float length = ClampDistance(maxDistance);
@@ -948,7 +996,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
         out.push_back(hit);
     }
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.collider->InstanceId() < b.collider->InstanceId();
+        return a.distance != b.distance ? a.distance < b.distance
+                                        : a.collider->InstanceId() < b.collider->InstanceId();
     });
     return out;
 }

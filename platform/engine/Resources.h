@@ -53,7 +53,8 @@ public:
                             Transform* parent = nullptr);
 
     // Data templates: {"name":..., "tag":..., "layer":..., "active":..., "position":[x,y,z],
-    // "rotation":[x,y,z] (Euler degrees), "scale":[x,y,z], "components":[{"type":..., ...}], "children":[...]}.
+    // "rotation":[x,y,z] (Euler degrees), "scale":[x,y,z], "components":[{"type":..., ...}],
+    // "children":[...]}.
     void RegisterComponentType(std::string typeName, ComponentFactory factory);
     bool RegisterTemplateFromJson(std::string path, const nlohmann::json& description);
     // Registers every "*.json" under the assets folder's "templates" folder, by its relative path without
@@ -71,7 +72,8 @@ public:
     std::shared_ptr<T> Load(std::string_view path) {
         auto it = assets.find({std::type_index(typeid(T)), std::string(path)});
         if (it != assets.end()) return std::static_pointer_cast<T>(it->second);
-        if (auto loaded = LoadFromDisk(std::type_index(typeid(T)), path)) return std::static_pointer_cast<T>(loaded);
+        if (auto loaded = LoadFromDisk(std::type_index(typeid(T)), path))
+            return std::static_pointer_cast<T>(loaded);
         WarnMissing(path);
         return nullptr;
     }

@@ -16,13 +16,17 @@ void Rebuild(Rigidbody* rb) {
 }
 }  // namespace
 
-void Rigidbody::OnEnable() { PhysicsWorld::Current().AddBody(this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Current().AddBody(this);
+}
 
 void Rigidbody::OnDisable() {
     if (auto* world = PhysicsWorld::Find()) world->RemoveBody(this);
 }
 
-void Rigidbody::OnDestroy() { OnDisable(); }
+void Rigidbody::OnDestroy() {
+    OnDisable();
+}
 
 void Rigidbody::SetMass(float value) {
     mass = std::max(MinMass, std::isfinite(value) ? value : 1.0f);
@@ -47,7 +51,9 @@ void Rigidbody::SetFreezeRotation(bool value) {
     if (body) Rebuild(this);
 }
 
-Vector3 Rigidbody::Velocity() const { return body ? FromBt(body->body->getLinearVelocity()) : velocity; }
+Vector3 Rigidbody::Velocity() const {
+    return body ? FromBt(body->body->getLinearVelocity()) : velocity;
+}
 
 void Rigidbody::SetVelocity(const Vector3& value) {
     if (isKinematic) return;
@@ -74,7 +80,8 @@ Vector3 Rigidbody::Position() const {
 }
 
 Quaternion Rigidbody::Rotation() const {
-    return body ? glm::normalize(FromBt(body->body->getWorldTransform().getRotation())) : transform()->Rotation();
+    return body ? glm::normalize(FromBt(body->body->getWorldTransform().getRotation()))
+                : transform()->Rotation();
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
@@ -102,7 +109,9 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     }
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(Rotation() * force, mode); }
+void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
+    AddForce(Rotation() * force, mode);
+}
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (isKinematic || !body || freezeRotation) return;
@@ -147,8 +156,8 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
     }
 }
 
-void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& position, float radius, float upwardsModifier,
-                                  ForceMode mode) {
+void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& position, float radius,
+                                  float upwardsModifier, ForceMode mode) {
     Vector3 origin = Position();
     float distance = Vec::Distance(origin, position);
     if (radius > 0 && distance > radius) return;
@@ -159,8 +168,12 @@ void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& position,
     AddForce(direction * (explosionForce * falloff), mode);
 }
 
-void Rigidbody::MovePosition(const Vector3& position) { movePosition = position; }
+void Rigidbody::MovePosition(const Vector3& position) {
+    movePosition = position;
+}
 
-void Rigidbody::MoveRotation(const Quaternion& rotation) { moveRotation = glm::normalize(rotation); }
+void Rigidbody::MoveRotation(const Quaternion& rotation) {
+    moveRotation = glm::normalize(rotation);
+}
 
 }  // namespace Quornix::Engine

@@ -39,7 +39,8 @@ public:
     Vector3 Position() const;
     Quaternion Rotation() const;
 
-    // Force and Acceleration act over the next fixed step; Impulse and VelocityChange change the velocity now.
+    // Force and Acceleration act over the next fixed step; Impulse and VelocityChange change the velocity
+    // now.
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void AddForce(const Vector3& force, int mode) { AddForce(force, static_cast<ForceMode>(mode)); }
     void AddRelativeForce(const Vector3& force, ForceMode mode = ForceMode::Force);
@@ -49,8 +50,8 @@ public:
     // r > radius; otherwise a force of `explosionForce` * (1 - r / radius) (full strength for radius <= 0)
     // along the direction from the explosion centre lowered by `upwardsModifier` to the body's origin
     // (straight up when they coincide), applied with `mode` at the origin.
-    void AddExplosionForce(float explosionForce, const Vector3& position, float radius, float upwardsModifier = 0,
-                           ForceMode mode = ForceMode::Force);
+    void AddExplosionForce(float explosionForce, const Vector3& position, float radius,
+                           float upwardsModifier = 0, ForceMode mode = ForceMode::Force);
 
     // Kinematic bodies move there over the next fixed step; dynamic ones are put there at its start.
     void MovePosition(const Vector3& position);

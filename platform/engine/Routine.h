@@ -20,7 +20,9 @@ public:
     struct promise_type {
         RoutineState* state = nullptr;
         std::exception_ptr error;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -70,7 +72,7 @@ class AsyncOperation;
 
 struct RoutineState {
     std::vector<Routine::Handle> stack;  // top-level routine first, innermost nested routine last
-    Component* owner = nullptr;           // none for routines of the scheduler itself
+    Component* owner = nullptr;          // none for routines of the scheduler itself
     std::weak_ptr<const int> ownerLife;
     std::string ownerName;
     WaitKind wait = WaitKind::None;
@@ -148,7 +150,9 @@ private:
     bool allowSceneActivation = true;
     std::vector<std::function<void(AsyncOperation&)>> completed;
 };
-inline AsyncOperation::Awaiter operator co_await(const std::shared_ptr<AsyncOperation>& op) { return {op}; }
+inline AsyncOperation::Awaiter operator co_await(const std::shared_ptr<AsyncOperation>& op) {
+    return {op};
+}
 
 // Runs every started routine of one application.
 class RoutineScheduler {
