@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     settings.dataFolder = dataFolder;
     settings.realClock = realClock;
     Application app(settings);
-    app.Scenes().Register(0, "Start", [](Scene&) { GameObject::Create("Start")->AddComponent<StartSceneMarker>(); });
+    app.Scenes().Register(0, "Start",
+                          [](Scene&) { GameObject::Create("Start")->AddComponent<StartSceneMarker>(); });
     app.Scenes().LoadScene(0);
     for (int i = 0; i < frames && !app.QuitRequested(); ++i) app.Step(1.0 / fps);
     Log::Info("[Client] Stopped after " + std::to_string(app.Time().frameCount) + " frames, " +

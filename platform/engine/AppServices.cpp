@@ -59,7 +59,9 @@ AppServices::AppServices(std::string v, std::string language, std::filesystem::p
 
 AppServices::~AppServices() = default;
 
-AppServices& AppServices::Current() { return Application::Require().Services(); }
+AppServices& AppServices::Current() {
+    return Application::Require().Services();
+}
 
 const std::string& AppServices::DeviceUniqueIdentifier() {
     if (deviceId) return *deviceId;
@@ -103,7 +105,8 @@ void AppServices::ResolveHostAsync(const std::string& host, std::function<void(H
         return;
     }
     StartLookup(host, [weak = link, done](bool ok) {
-        if (auto l = weak.lock()) l->Post([done, ok] { done(ok ? HostLookup::Resolved : HostLookup::Failed); });
+        if (auto l = weak.lock())
+            l->Post([done, ok] { done(ok ? HostLookup::Resolved : HostLookup::Failed); });
     });
 }
 

@@ -1,4 +1,5 @@
 #include "platform/engine/Application.h"
+#include "platform/engine/Guarded.h"
 
 #include <cstdlib>
 #include <exception>
@@ -90,7 +91,8 @@ Application::Application(ApplicationSettings s) : settings(std::move(s)) {
     }
     std::error_code ec;
     std::filesystem::create_directories(settings.dataFolder, ec);
-    if (settings.assetsFolder.empty()) settings.assetsFolder = std::filesystem::path(QUORNIX_SOURCE_DIR) / "assets";
+    if (settings.assetsFolder.empty())
+        settings.assetsFolder = std::filesystem::path(QUORNIX_SOURCE_DIR) / "assets";
 
     log = std::make_unique<LogChannel>();
     link = std::make_shared<AppLink>();
@@ -131,7 +133,9 @@ Application::~Application() {
     if (currentApp == this) currentApp = nullptr;
 }
 
-Application* Application::Current() { return currentApp; }
+Application* Application::Current() {
+    return currentApp;
+}
 
 Application& Application::Require() {
     if (!currentApp) {
@@ -141,8 +145,12 @@ Application& Application::Require() {
     return *currentApp;
 }
 
-Application::Scope::Scope(Application& app) : previous(currentApp) { currentApp = &app; }
-Application::Scope::~Scope() { currentApp = previous; }
+Application::Scope::Scope(Application& app) : previous(currentApp) {
+    currentApp = &app;
+}
+Application::Scope::~Scope() {
+    currentApp = previous;
+}
 
 Preferences& Application::Prefs() {
     if (!prefs) prefs = std::make_unique<Preferences>(settings.dataFolder / "preferences.sqlite");
@@ -202,7 +210,8 @@ void Application::Step(double seconds) {
 
     t.fixedAccumulator += t.deltaTime;
     int steps = 0;
-    while (t.fixedAccumulator + 1e-9 >= TimeState::FixedDeltaTime && steps < TimeState::MaxFixedStepsPerFrame) {
+    while (t.fixedAccumulator + 1e-9 >= TimeState::FixedDeltaTime &&
+           steps < TimeState::MaxFixedStepsPerFrame) {
         t.fixedAccumulator -= TimeState::FixedDeltaTime;
         t.fixedTime += TimeState::FixedDeltaTime;
         t.inFixedStep = true;
@@ -231,19 +240,6 @@ void Application::Step(double seconds) {
     inFrame = false;
 }
 
-namespace {
-template <class F>
-void Guarded(Component* c, const char* what, F&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in ") + what + " of '" + c->Name() + "': " + e.what());
-    } catch (...) {
-        Log::Error(std::string("Unknown exception in ") + what + " of '" + c->Name() + "'");
-    }
-}
-}  // namespace
-
 void Application::CallUpdates(int which) {
     const std::size_t n = behaviours.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -251,13 +247,13 @@ void Application::CallUpdates(int which) {
         if (!c || !c->started || !c->enabled || !c->owner->activeInHierarchy) continue;
         switch (which) {
             case 0:
-                Guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+                Guarded(c->Name(), "FixedUpdate", [c] { c->FixedUpdate(); });
                 break;
             case 1:
-                Guarded(c, "Update", [c] { c->Update(); });
+                Guarded(c->Name(), "Update", [c] { c->Update(); });
                 break;
             default:
-                Guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
+                Guarded(c->Name(), "LateUpdate", [c] { c->LateUpdate(); });
                 break;
         }
     }
@@ -392,7 +388,8 @@ void Application::DestroyNow(GameObject* root) {
     for (std::size_t i = all.size(); i-- > 0;) {
         GameObject* go = all[i];
         Scene* scene = go->scene;
-        if (!scene || go->sceneSlot >= scene->objects.size() || scene->objects[go->sceneSlot].get() != go) continue;
+        if (!scene || go->sceneSlot >= scene->objects.size() || scene->objects[go->sceneSlot].get() != go)
+            continue;
         scene->objects[go->sceneSlot].reset();
     }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Guarded.h"
 #include "platform/engine/Transform.h"
 
 namespace Quornix::Engine {
@@ -13,26 +14,26 @@ const std::string& NoName() {
     static const std::string empty;  // immutable
     return empty;
 }
-template <class F>
-void Guarded(Component* c, const char* what, F&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in ") + what + " of '" + c->Name() + "': " + e.what());
-    } catch (...) {
-        Log::Error(std::string("Unknown exception in ") + what + " of '" + c->Name() + "'");
-    }
-}
 }  // namespace
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return owner ? owner->transform() : nullptr; }
-const std::string& Component::Name() const { return owner ? owner->Name() : NoName(); }
-const std::string& Component::Tag() const { return owner ? owner->Tag() : NoName(); }
-bool Component::CompareTag(std::string_view t) const { return owner && owner->CompareTag(t); }
+Transform* Component::transform() const {
+    return owner ? owner->transform() : nullptr;
+}
+const std::string& Component::Name() const {
+    return owner ? owner->Name() : NoName();
+}
+const std::string& Component::Tag() const {
+    return owner ? owner->Tag() : NoName();
+}
+bool Component::CompareTag(std::string_view t) const {
+    return owner && owner->CompareTag(t);
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled && owner && owner->ActiveInHierarchy() && awakened; }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && owner && owner->ActiveInHierarchy() && awakened;
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
@@ -47,39 +48,43 @@ void Component::SetEnabled(bool value) {
 void Component::DoAwake() {
     if (awakened) return;
     awakened = true;
-    Guarded(this, "Awake", [this] { Awake(); });
+    Guarded(Name(), "Awake", [this] { Awake(); });
 }
 
 void Component::DoEnable() {
     if (enabledCalled || !enabled) return;
     enabledCalled = true;
-    Guarded(this, "OnEnable", [this] { OnEnable(); });
+    Guarded(Name(), "OnEnable", [this] { OnEnable(); });
     if (!started && !startQueued && WantsFrameCalls()) Application::Require().QueueStart(this);
 }
 
 void Component::DoDisable() {
     if (!enabledCalled) return;
     enabledCalled = false;
-    Guarded(this, "OnDisable", [this] { OnDisable(); });
+    Guarded(Name(), "OnDisable", [this] { OnDisable(); });
 }
 
 void Component::DoStart() {
     started = true;
-    Guarded(this, "Start", [this] { Start(); });
+    Guarded(Name(), "Start", [this] { Start(); });
 }
 
 void Component::DoDestroyCallbacks() {
     if (!awakened) return;
-    Guarded(this, "OnDestroy", [this] { OnDestroy(); });
+    Guarded(Name(), "OnDestroy", [this] { OnDestroy(); });
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     return Application::Require().Routines().Start(std::move(routine), this);
 }
 
-void Component::StopCoroutine(const RoutineHandle& handle) { Application::Require().Routines().Stop(handle); }
+void Component::StopCoroutine(const RoutineHandle& handle) {
+    Application::Require().Routines().Stop(handle);
+}
 
-void Component::StopAllCoroutines() { Application::Require().Routines().StopAllOf(this); }
+void Component::StopAllCoroutines() {
+    Application::Require().Routines().StopAllOf(this);
+}
 
 namespace {
 Routine InvokeAfter(std::function<void()> fn, double delay) {
@@ -92,6 +97,8 @@ RoutineHandle Component::Invoke(std::function<void()> fn, double delay) {
     return StartCoroutine(InvokeAfter(std::move(fn), delay));
 }
 
-bool Component::OnMessage(std::string_view, const std::any&) { return false; }
+bool Component::OnMessage(std::string_view, const std::any&) {
+    return false;
+}
 
 }  // namespace Quornix::Engine

@@ -1,8 +1,8 @@
 #include "platform/engine/FileStore.h"
 
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "platform/engine/Application.h"
 
@@ -33,7 +33,9 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view t
 
 FileStore::FileStore(std::filesystem::path f) : folder(std::move(f)) {}
 
-FileStore& FileStore::Current() { return Application::Require().Files(); }
+FileStore& FileStore::Current() {
+    return Application::Require().Files();
+}
 
 std::optional<std::filesystem::path> FileStore::Resolve(std::string_view name) const {
     std::filesystem::path rel = std::filesystem::path(name).lexically_normal();

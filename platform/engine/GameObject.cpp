@@ -32,7 +32,8 @@ GameObject* GameObject::Create(std::string name) {
     return CreateIn(std::move(name), &Application::Require().Scenes().ActiveScene());
 }
 
-GameObject* GameObject::Build(std::string name, const std::function<void(GameObject&)>& build, Transform* parent) {
+GameObject* GameObject::Build(std::string name, const std::function<void(GameObject&)>& build,
+                              Transform* parent) {
     GameObject* object = nullptr;
     {
         ConstructionScope scope;
@@ -172,7 +173,9 @@ void GameObject::MoveToScene(Scene* target) {
 
 // ---- ConstructionScope ----
 
-ConstructionScope::ConstructionScope() { Application::Require().constructionDepth++; }
+ConstructionScope::ConstructionScope() {
+    Application::Require().constructionDepth++;
+}
 
 ConstructionScope::~ConstructionScope() {
     auto& app = Application::Require();

@@ -4,9 +4,15 @@
 
 namespace Quornix::Engine {
 
-void Input::InjectKeyDown(KeyCode key) { pending.downs.push_back(key); }
-void Input::InjectKeyUp(KeyCode key) { pending.ups.push_back(key); }
-void Input::InjectTouch(const Touch& touch) { pending.touches.push_back(touch); }
+void Input::InjectKeyDown(KeyCode key) {
+    pending.downs.push_back(key);
+}
+void Input::InjectKeyUp(KeyCode key) {
+    pending.ups.push_back(key);
+}
+void Input::InjectTouch(const Touch& touch) {
+    pending.touches.push_back(touch);
+}
 void Input::InjectPointer(const Vector2& position, bool pressed) {
     pending.pointerChanged = true;
     pending.pointer = position;
@@ -63,6 +69,8 @@ void Input::BeginFrame() {
     pending = {};
 }
 
-Input& Input::Current() { return Application::Require().GetInput(); }
+Input& Input::Current() {
+    return Application::Require().GetInput();
+}
 
 }  // namespace Quornix::Engine

@@ -14,7 +14,9 @@ constexpr const char* SchemaSql =
     "text_value TEXT, int_value INTEGER, real_value REAL)";
 enum Kind { KindString = 0, KindInt = 1, KindFloat = 2 };
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 }  // namespace
 
 Preferences::Preferences(std::filesystem::path f) : file(std::move(f)) {
@@ -26,7 +28,9 @@ Preferences::~Preferences() {
     Close();
 }
 
-Preferences& Preferences::Current() { return Application::Require().Prefs(); }
+Preferences& Preferences::Current() {
+    return Application::Require().Prefs();
+}
 
 bool Preferences::Open() {
     std::error_code ec;
@@ -82,9 +86,9 @@ bool Preferences::Load() {
 void Preferences::KeepAsideAndRecreate(const std::string& why) {
     Close();
     values.clear();
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
+    auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     std::filesystem::path aside = file;
     aside += ".corrupt-" + std::to_string(stamp);
     std::error_code ec;
@@ -134,7 +138,9 @@ float Preferences::GetFloat(std::string_view key, float def) const {
     if (auto* v = std::get_if<float>(&it->second)) return *v;
     return def;
 }
-bool Preferences::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
+bool Preferences::HasKey(std::string_view key) const {
+    return values.find(key) != values.end();
+}
 
 void Preferences::DeleteKey(std::string_view key) {
     auto it = values.find(key);
@@ -160,11 +166,12 @@ bool Preferences::Save() {
     sqlite3_stmt* up = nullptr;
     sqlite3_stmt* del = nullptr;
     ok = ok &&
-         sqlite3_prepare_v2(db,
-                            "INSERT INTO prefs (key, kind, text_value, int_value, real_value) VALUES (?, ?, ?, ?, ?) "
-                            "ON CONFLICT(key) DO UPDATE SET kind=excluded.kind, text_value=excluded.text_value, "
-                            "int_value=excluded.int_value, real_value=excluded.real_value",
-                            -1, &up, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(
+             db,
+             "INSERT INTO prefs (key, kind, text_value, int_value, real_value) VALUES (?, ?, ?, ?, ?) "
+             "ON CONFLICT(key) DO UPDATE SET kind=excluded.kind, text_value=excluded.text_value, "
+             "int_value=excluded.int_value, real_value=excluded.real_value",
+             -1, &up, nullptr) == SQLITE_OK &&
          sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?", -1, &del, nullptr) == SQLITE_OK;
     for (auto it = dirty.begin(); ok && it != dirty.end(); ++it) {
         const std::string& key = *it;

@@ -39,8 +39,14 @@ Vector3 Random::OnUnitSphere() {
     }
 }
 
-int Random::RangeInt(int lo, int hi) { return Application::Require().GetRandom().Range(lo, hi); }
-float Random::RangeFloat(float lo, float hi) { return Application::Require().GetRandom().Range(lo, hi); }
-float Random::Value01() { return Application::Require().GetRandom().Value(); }
+int Random::RangeInt(int lo, int hi) {
+    return Application::Require().GetRandom().Range(lo, hi);
+}
+float Random::RangeFloat(float lo, float hi) {
+    return Application::Require().GetRandom().Range(lo, hi);
+}
+float Random::Value01() {
+    return Application::Require().GetRandom().Value();
+}
 
 }  // namespace Quornix::Engine

@@ -19,7 +19,8 @@ std::string LastSegment(std::string_view path) {
 std::optional<Vector3> ReadVector(const nlohmann::json& j, const char* key) {
     auto it = j.find(key);
     if (it == j.end()) return std::nullopt;
-    if (!it->is_array() || it->size() != 3) throw std::runtime_error(std::string("'") + key + "' is not [x, y, z]");
+    if (!it->is_array() || it->size() != 3)
+        throw std::runtime_error(std::string("'") + key + "' is not [x, y, z]");
     return Vector3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
 }
 
@@ -35,9 +36,13 @@ std::optional<std::string> ReadFile(const std::filesystem::path& p) {
 Resources::Resources(std::string folder) : assetsFolder(std::move(folder)) {}
 Resources::~Resources() = default;
 
-void Resources::RegisterTemplate(std::string path, TemplateBuilder build) { templates[std::move(path)] = std::move(build); }
+void Resources::RegisterTemplate(std::string path, TemplateBuilder build) {
+    templates[std::move(path)] = std::move(build);
+}
 
-bool Resources::HasTemplate(std::string_view path) const { return templates.find(path) != templates.end(); }
+bool Resources::HasTemplate(std::string_view path) const {
+    return templates.find(path) != templates.end();
+}
 
 GameObject* Resources::Instantiate(std::string_view path, Transform* parent) {
     return DoInstantiate(path, nullptr, nullptr, parent);
@@ -48,8 +53,8 @@ GameObject* Resources::Instantiate(std::string_view path, const Vector3& positio
     return DoInstantiate(path, &position, &rotation, parent);
 }
 
-GameObject* Resources::DoInstantiate(std::string_view path, const Vector3* position, const Quaternion* rotation,
-                                     Transform* parent) {
+GameObject* Resources::DoInstantiate(std::string_view path, const Vector3* position,
+                                     const Quaternion* rotation, Transform* parent) {
     auto it = templates.find(path);
     if (it == templates.end()) {
         WarnMissing(path);
@@ -93,8 +98,10 @@ bool Resources::BuildFromJson(GameObject& object, const nlohmann::json& d) {
             for (const auto& c : *it) {
                 std::string type = c.at("type").get<std::string>();
                 auto f = componentTypes.find(type);
-                if (f == componentTypes.end()) throw std::runtime_error("unknown component type '" + type + "'");
-                if (!f->second(object, c)) throw std::runtime_error("component '" + type + "' rejected its fields");
+                if (f == componentTypes.end())
+                    throw std::runtime_error("unknown component type '" + type + "'");
+                if (!f->second(object, c))
+                    throw std::runtime_error("component '" + type + "' rejected its fields");
             }
         }
         if (auto it = d.find("children"); it != d.end()) {

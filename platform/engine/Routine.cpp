@@ -22,7 +22,9 @@ Routine::~Routine() {
 }
 
 namespace {
-RoutineState& StateOf(std::coroutine_handle<Routine::promise_type> h) { return *h.promise().state; }
+RoutineState& StateOf(std::coroutine_handle<Routine::promise_type> h) {
+    return *h.promise().state;
+}
 
 void SetWait(std::coroutine_handle<Routine::promise_type> h, WaitKind kind) {
     RoutineState& s = StateOf(h);
@@ -54,7 +56,9 @@ bool Routine::Awaiter::await_suspend(std::coroutine_handle<promise_type> outer) 
     return false;
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const { SetWait(h, WaitKind::NextFrame); }
+void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    SetWait(h, WaitKind::NextFrame);
+}
 
 void WaitForFixedStep::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
     SetWait(h, WaitKind::FixedStep);
@@ -111,7 +115,9 @@ void RoutineHandle::Stop() const {
     if (auto* app = Application::Current()) app->Routines().Stop(*this);
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     if (!routine.Valid()) return {};
@@ -277,9 +283,8 @@ void RoutineScheduler::Compact() {
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
-    return static_cast<std::size_t>(std::count_if(routines.begin(), routines.end(), [](const auto& s) {
-        return !s->stopped && !s->finished;
-    }));
+    return static_cast<std::size_t>(std::count_if(routines.begin(), routines.end(),
+                                                  [](const auto& s) { return !s->stopped && !s->finished; }));
 }
 
 }  // namespace Quornix::Engine

@@ -16,7 +16,8 @@ std::vector<GameObject*> Scene::RootObjects() const {
 }
 
 SceneManager::SceneManager()
-    : active(std::make_unique<Scene>(-1, "Untitled")), kept(std::make_unique<Scene>(-1, "DontDestroyOnLoad")) {}
+    : active(std::make_unique<Scene>(-1, "Untitled")),
+      kept(std::make_unique<Scene>(-1, "DontDestroyOnLoad")) {}
 
 SceneManager::~SceneManager() = default;
 
@@ -29,8 +30,12 @@ void SceneManager::Register(int buildIndex, std::string name, Builder build, int
     definitions.push_back({buildIndex, std::move(name), std::move(build), std::max(1, loadFrames)});
 }
 
-bool SceneManager::IsRegistered(std::string_view name) const { return FindDefinition(name) != nullptr; }
-bool SceneManager::IsRegistered(int buildIndex) const { return FindDefinition(buildIndex) != nullptr; }
+bool SceneManager::IsRegistered(std::string_view name) const {
+    return FindDefinition(name) != nullptr;
+}
+bool SceneManager::IsRegistered(int buildIndex) const {
+    return FindDefinition(buildIndex) != nullptr;
+}
 
 const SceneManager::Definition* SceneManager::FindDefinition(std::string_view name) const {
     for (auto& d : definitions)
@@ -44,10 +49,9 @@ const SceneManager::Definition* SceneManager::FindDefinition(int buildIndex) con
     return nullptr;
 }
 
-bool SceneManager::LoadScene(std::string_view name) {
-    const Definition* def = FindDefinition(name);
+bool SceneManager::LoadDefinition(const Definition* def, const std::string& what) {
     if (!def) {
-        Log::Error("Scene '" + std::string(name) + "' is not registered");
+        Log::Error("Scene " + what + " is not registered");
         return false;
     }
     if (Application::Require().InFrame())
@@ -57,17 +61,12 @@ bool SceneManager::LoadScene(std::string_view name) {
     return true;
 }
 
+bool SceneManager::LoadScene(std::string_view name) {
+    return LoadDefinition(FindDefinition(name), "'" + std::string(name) + "'");
+}
+
 bool SceneManager::LoadScene(int buildIndex) {
-    const Definition* def = FindDefinition(buildIndex);
-    if (!def) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
-        return false;
-    }
-    if (Application::Require().InFrame())
-        pendingSync = def;
-    else
-        DoLoad(*def);
-    return true;
+    return LoadDefinition(FindDefinition(buildIndex), "with build index " + std::to_string(buildIndex));
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::StartAsync(const Definition* def, std::string_view what) {
@@ -122,7 +121,8 @@ void SceneManager::AdvanceAsync() {
     auto& p = pendingAsync.front();
     if (p.framesLeft > 0) {
         --p.framesLeft;
-        p.op->SetProgress(0.9f * static_cast<float>(p.totalFrames - p.framesLeft) / static_cast<float>(p.totalFrames));
+        p.op->SetProgress(0.9f * static_cast<float>(p.totalFrames - p.framesLeft) /
+                          static_cast<float>(p.totalFrames));
         return;
     }
     if (!p.op->AllowSceneActivation()) return;

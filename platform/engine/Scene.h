@@ -86,6 +86,7 @@ private:
     };
     const Definition* FindDefinition(std::string_view name) const;
     const Definition* FindDefinition(int buildIndex) const;
+    bool LoadDefinition(const Definition* def, const std::string& what);
     void DoLoad(const Definition& def);
     std::shared_ptr<AsyncOperation> StartAsync(const Definition* def, std::string_view what);
 

@@ -7,24 +7,40 @@
 namespace Quornix::Engine {
 
 namespace {
-TimeState& Now() { return Application::Require().Time(); }
+TimeState& Now() {
+    return Application::Require().Time();
+}
 }  // namespace
 
 double Time::DeltaTime() {
     auto& t = Now();
     return t.inFixedStep ? TimeState::FixedDeltaTime : t.deltaTime;
 }
-double Time::UnscaledDeltaTime() { return Now().unscaledDeltaTime; }
+double Time::UnscaledDeltaTime() {
+    return Now().unscaledDeltaTime;
+}
 double Time::SinceStart() {
     auto& t = Now();
     return t.inFixedStep ? t.fixedTime : t.time;
 }
-double Time::UnscaledSinceStart() { return Now().unscaledTime; }
-double Time::Realtime() { return Now().realtimeSinceStartup; }
-double Time::TimeScale() { return Now().timeScale; }
-void Time::SetTimeScale(double scale) { Now().timeScale = scale < 0 ? 0 : scale; }
-double Time::SmoothDeltaTime() { return Now().smoothDeltaTime; }
-std::int64_t Time::FrameCount() { return Now().frameCount; }
+double Time::UnscaledSinceStart() {
+    return Now().unscaledTime;
+}
+double Time::Realtime() {
+    return Now().realtimeSinceStartup;
+}
+double Time::TimeScale() {
+    return Now().timeScale;
+}
+void Time::SetTimeScale(double scale) {
+    Now().timeScale = scale < 0 ? 0 : scale;
+}
+double Time::SmoothDeltaTime() {
+    return Now().smoothDeltaTime;
+}
+std::int64_t Time::FrameCount() {
+    return Now().frameCount;
+}
 
 std::int64_t Clock::UnixMilliseconds() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(UtcNow().time_since_epoch()).count();
@@ -38,7 +54,8 @@ std::int64_t Clock::Ticks() const {
 }
 
 void ManualClock::Advance(double seconds) {
-    now += std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
+    now += std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<double>(seconds));
 }
 
 int SystemClock::LocalOffsetMinutes() const {

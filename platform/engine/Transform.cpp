@@ -13,16 +13,22 @@ Matrix4 Transform::LocalToWorldMatrix() const {
     return parent ? parent->LocalToWorldMatrix() * local : local;
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 Vector3 Transform::Position() const {
     if (!parent) return localPosition;
     return Vector3(parent->LocalToWorldMatrix() * Vector4(localPosition, 1));
 }
 
-Quaternion Transform::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+Quaternion Transform::Rotation() const {
+    return parent ? parent->Rotation() * localRotation : localRotation;
+}
 
-Vector3 Transform::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
+Vector3 Transform::LossyScale() const {
+    return parent ? parent->LossyScale() * localScale : localScale;
+}
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition = parent ? Vector3(parent->WorldToLocalMatrix() * Vector4(p, 1)) : p;
@@ -37,13 +43,17 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(LocalToWorldMatrix() * Vector4(p, 1)); }
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return Vector3(LocalToWorldMatrix() * Vector4(p, 1));
+}
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return Vector3(WorldToLocalMatrix() * Vector4(p, 1));
 }
 
-Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(LocalToWorldMatrix() * Vector4(v, 0)); }
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return Vector3(LocalToWorldMatrix() * Vector4(v, 0));
+}
 
 void Transform::Translate(const Vector3& delta, Space space) {
     SetPosition(Position() + (space == Space::Self ? Rotation() * delta : delta));
@@ -89,11 +99,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vector3 ps = parent ? parent->LossyScale() : Vector3(1);
-        localScale = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+        localScale = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                             ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                              ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
     }
     GameObject* go = gameObject();
-    if (parent && parent->gameObject()->GetScene() != go->GetScene()) go->MoveToScene(parent->gameObject()->GetScene());
+    if (parent && parent->gameObject()->GetScene() != go->GetScene())
+        go->MoveToScene(parent->gameObject()->GetScene());
     go->RefreshActive(parent ? parent->gameObject()->ActiveInHierarchy() : true);
 }
 

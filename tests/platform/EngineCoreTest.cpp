@@ -48,8 +48,8 @@ TEST(EngineLifeCycle, CallsFollowTheEngineOrder) {
     GameObject* go = GameObject::Build("A", [&](GameObject& o) { o.AddComponent<Recorder>()->journal = &j; });
     EXPECT_EQ(j.lines, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     app.Step(Frame);
-    EXPECT_EQ(j.lines, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update",
-                                                 "r.LateUpdate"}));
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.FixedUpdate",
+                                                 "r.Update", "r.LateUpdate"}));
     j.lines.clear();
     go->SetActive(false);
     app.Step(Frame);
@@ -347,7 +347,10 @@ TEST(EnginePreferences, SurviveReopeningAndACorruptFileDoesNotCrash) {
         EXPECT_EQ(p.GetString("Language"), "Русский");
         EXPECT_EQ(p.GetInt("LevelUp", -1), 4);
         EXPECT_FLOAT_EQ(p.GetFloat("MusicVolume"), -12.5f);
-        EXPECT_EQ(p.GetInt("LevelUp" "x", -1), -1);
+        EXPECT_EQ(p.GetInt("LevelUp"
+                           "x",
+                           -1),
+                  -1);
         EXPECT_EQ(p.GetString("LevelUp", "other kind"), "other kind");
         p.DeleteKey("LevelUp");
         p.Save();
