@@ -119,6 +119,16 @@ void EachEntry(const json& map, const char* section, F&& fn) {
     }
 }
 
+// An object made for one map entry; destroyed again unless the entry is read to its end.
+struct Built {
+    GameObject* object;
+    explicit Built(std::string name) : object(GameObject::Create(std::move(name))) {}
+    ~Built() {
+        if (object) Object::DestroyImmediate(object);
+    }
+    void Keep() { object = nullptr; }
+};
+
 std::optional<std::string> ReadText(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     if (!in) return std::nullopt;
@@ -253,13 +263,15 @@ void MapLoader::Build(const json& map) {
     });
     int pointIndex = 0;
     auto addPoint = [&](const json& entry, bool spawn) {
-        GameObject* go = GameObject::Create(entry.at("name").get<std::string>());
-        Place(*go, entry);
-        auto* p = go->AddComponent<MapPoint>();
-        p->team = entry.value("team", 0);
-        if (spawn && p->team <= 0) throw std::runtime_error("a spawn point needs a team above 0");
+        int team = entry.value("team", 0);
+        if (spawn && team <= 0) throw std::runtime_error("a spawn point needs a team above 0");
+        Built go(entry.at("name").get<std::string>());
+        Place(*go.object, entry);
+        auto* p = go.object->AddComponent<MapPoint>();
+        p->team = team;
         p->group = entry.value("group", spawn ? "start" : "");
         p->index = pointIndex++;
+        go.Keep();
     };
     EachEntry(map, "points", [&](const json& e) { addPoint(e, false); });
     EachEntry(map, "spawnPoints", [&](const json& e) { addPoint(e, true); });
@@ -278,19 +290,20 @@ void MapLoader::Build(const json& map) {
         }
     });
     EachEntry(map, "zones", [&](const json& entry) {
-        GameObject* go = GameObject::Create(entry.at("name").get<std::string>());
-        Place(*go, entry);
-        if (!entry.contains("layer")) go->SetLayer(LayerMask::NameToLayer("Trigger"));
+        Built go(entry.at("name").get<std::string>());
+        Place(*go.object, entry);
+        if (!entry.contains("layer")) go.object->SetLayer(LayerMask::NameToLayer("Trigger"));
         if (auto box = entry.find("box"); box != entry.end()) {
-            auto* c = go->AddComponent<BoxCollider>();
+            auto* c = go.object->AddComponent<BoxCollider>();
             c->SetSize(Vec3(*box));
             c->SetIsTrigger(true);
         } else {
-            auto* c = go->AddComponent<SphereCollider>();
+            auto* c = go.object->AddComponent<SphereCollider>();
             c->SetRadius(entry.value("sphere", 1.0f));
             c->SetIsTrigger(true);
         }
-        go->AddComponent<MapZone>()->kind = entry.value("kind", "");
+        go.object->AddComponent<MapZone>()->kind = entry.value("kind", "");
+        go.Keep();
     });
     EachEntry(map, "props", [&](const json& entry) {
         std::string path = entry.at("template").get<std::string>();
