@@ -34,6 +34,8 @@ public:
     bool ignoreListenerPause = false;
     float minDistance = 1;
     float maxDistance = 500;
+    // 0 (most important) to 256; lower plays in preference when voices run short.
+    int priority = 128;
     // Path of the mixer group the output goes to ("Master/SFX"); empty for straight to the listener.
     std::string outputAudioMixerGroup;
 

@@ -188,6 +188,7 @@ void RegisterComponents(Resources& res) {
         Read(j, "ignoreListenerPause", a.ignoreListenerPause);
         Read(j, "minDistance", a.minDistance);
         Read(j, "maxDistance", a.maxDistance);
+        Read(j, "priority", a.priority);
         Read(j, "output", a.outputAudioMixerGroup);
     });
     Register<AudioListener>(res, "AudioListener", [](AudioListener&, const json&) {});
