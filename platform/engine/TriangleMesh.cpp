@@ -1,0 +1,14 @@
+#include "platform/engine/TriangleMesh.h"
+
+namespace Quornix::Engine {
+
+bool TriangleMesh::IsValid() const {
+    if (triangles.size() % 3 != 0) return false;
+    for (int i : triangles)
+        if (i < 0 || static_cast<std::size_t>(i) >= vertices.size()) return false;
+    if (!uv.empty() && uv.size() != vertices.size()) return false;
+    if (!uv2.empty() && uv2.size() != vertices.size()) return false;
+    return true;
+}
+
+}  // namespace Quornix::Engine
