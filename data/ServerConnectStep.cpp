@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "backend/client/ServerSettings.h"
-#include "backend/client/TextWriter.h"
 #include "foundation/start/StartupSettings.h"
 #include "foundation/util/EngineLogWriter.h"
 #include "platform/engine/Application.h"
@@ -14,18 +13,9 @@ namespace Quornix::Data {
 namespace {
 namespace Client = VantrelLab::Nivorn::Client;
 
-// The backend client's writer over the engine log, one per application.
-class EngineLogTextWriter final : public Client::TextWriter {
-public:
-    void Write(std::string_view text) override { writer.Write(text); }
-    void Flush() override { writer.Flush(); }
-
-private:
-    Foundation::EngineLogWriter writer;
-};
-
+// The backend client's writer over the engine log, shared by every run of the step of one application.
 struct SharedTextWriter {
-    std::shared_ptr<EngineLogTextWriter> writer = std::make_shared<EngineLogTextWriter>();
+    std::shared_ptr<Foundation::EngineLogWriter> writer = std::make_shared<Foundation::EngineLogWriter>();
 };
 }  // namespace
 

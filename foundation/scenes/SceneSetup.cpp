@@ -114,6 +114,7 @@ LoadingVisualProgress* AddLoadingIndicator(GameObject& parent) {
         figure->from = AddChildObject(go, "From")->transform();
         figure->to = AddChildObject(go, "To")->transform();
         figure->to->SetLocalPosition({100, 0, 0});
+        progress->characters.emplace_back(figure);
     }
     return progress;
 }
@@ -129,8 +130,9 @@ void BuildStartScene(Engine::Scene&) {
     }
     Ads::AdvertisingController::Ensure();
     GameObject::Build("UIRoot", [](GameObject& root) {
-        AddWindowManager(root, {std::string(SceneSetup::kConfirmWindow), std::string(SceneSetup::kWaitingWindow),
-                                std::string(SceneSetup::kTermsWindow)});
+        AddWindowManager(root,
+                         {std::string(SceneSetup::kConfirmWindow), std::string(SceneSetup::kWaitingWindow),
+                          std::string(SceneSetup::kTermsWindow)});
         LoadingVisualProgress* progress = AddLoadingIndicator(root);
         progress->gameObject()->SetActive(false);
         auto* overlayPanel = AddChild<UI::Panel>(root, "NoInternet");
@@ -153,6 +155,10 @@ void BuildLoaderScene(Engine::Scene&) {
         LoadingVisualProgress* progress = AddLoadingIndicator(go);
         auto* message = AddChild<UI::Label>(go, "LoadingMessage");
         auto* audio = go.AddComponent<Engine::AudioSource>();
+        auto clip = std::make_shared<Engine::AudioClip>();
+        clip->name = "LoaderFound";
+        clip->length = 2;
+        audio->clip = clip;
         auto* loader = go.AddComponent<LevelLoader>();
         loader->loadingVisualProgress = progress;
         loader->loadingMessage = message;
@@ -172,8 +178,9 @@ protected:
 void BuildMainMenuScene(Engine::Scene&) {
     CoroutineTicker::Ensure();
     GameObject::Build("UIRoot", [](GameObject& root) {
-        AddWindowManager(root, {std::string(SceneSetup::kMainMenuWindow), std::string(SceneSetup::kConfirmWindow),
-                                std::string(SceneSetup::kWaitingWindow)});
+        AddWindowManager(root,
+                         {std::string(SceneSetup::kMainMenuWindow), std::string(SceneSetup::kConfirmWindow),
+                          std::string(SceneSetup::kWaitingWindow)});
         AddChild<Battle::MultiplayerManager>(root, "MultiplayerManager");
         AddChild<MainMenuStart>(root, "MainMenu");
     });
@@ -183,8 +190,9 @@ void BuildMainMenuScene(Engine::Scene&) {
 void SceneSetup::AddBuiltInTexts() {
     for (const auto& [key, text] : kBuiltInTexts)
         if (!UI::Localization::Exists(key))
-            UI::Localization::Set(UI::Localization::Language().empty() ? "English" : UI::Localization::Language(),
-                                  std::string(key), std::string(text));
+            UI::Localization::Set(
+                UI::Localization::Language().empty() ? "English" : UI::Localization::Language(),
+                std::string(key), std::string(text));
     if (UI::Localization::Language().empty()) UI::Localization::SetLanguage("English");
 }
 

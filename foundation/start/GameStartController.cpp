@@ -168,13 +168,13 @@ void GameStartController::StartProbe() {
     probeOverdueReported = false;
     probeStartedAt = now;
     Engine::Ref<GameStartController> self(this);
-    app.Services().ResolveHostAsync(StartupSettings::Current().WatchdogHost(),
-                                    [self](Engine::HostLookup outcome) {
-                                        GameStartController* runner = self.Get();
-                                        if (!runner) return;
-                                        runner->probeInFlight = false;
-                                        runner->CheckInternetCallback(outcome == Engine::HostLookup::Resolved);
-                                    });
+    app.Services().ResolveHostAsync(
+        StartupSettings::Current().WatchdogHost(), [self](Engine::HostLookup outcome) {
+            GameStartController* runner = self.Get();
+            if (!runner) return;
+            runner->probeInFlight = false;
+            runner->CheckInternetCallback(outcome == Engine::HostLookup::Resolved);
+        });
 }
 
 void GameStartController::CheckInternetCallback(bool isConnected) {
