@@ -197,6 +197,8 @@ TEST_F(GameStartControllerTest, AReturningConnectionShowsTheIndicatorAgainUnless
         [&] { shownOnReturn = shownOnReturn || Runner()->IsVisualProgressActive(); }));
     EXPECT_TRUE(shownOnReturn);
     EXPECT_FALSE(Runner()->IsVisualProgressActive());
+    // No request may be left in flight when the client goes.
+    ASSERT_TRUE(StepUntil([&] { return StepAt(2)->state != State::IN_PROGRESS; }));
 }
 
 TEST_F(GameStartControllerTest, TwoFailedProbesInARowStartTheOverlayOnce) {
@@ -233,7 +235,8 @@ TEST_F(GameStartControllerTest, ABannedProfileIsAskedAgainAfterAGrowingPauseAndG
     EXPECT_GE(starts[3] - starts[2], 4.0);
     EXPECT_EQ(LogCount("failed; it starts again in 4 s"), 1);
     banned = false;
-    ASSERT_TRUE(StepUntil([&] { return Runner()->CurrentStepIndex() > 4; }));
+    AcceptTerms();
+    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == Foundation::SceneSetup::kMainMenuScene; }));
 }
 
 }  // namespace
