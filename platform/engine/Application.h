@@ -157,7 +157,6 @@ public:
     int AddHook(Phase phase, std::function<void()> hook);
     void RemoveHook(int id);
 
-    // Work run on this application's thread at the start of a later frame, after `delay` scaled seconds.
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 
@@ -168,6 +167,8 @@ public:
     void QueueDestroy(GameObject* object, double delay);
     void QueueDestroy(Component* component, double delay);
     void FlushDestroyed();
+    void DestroyNow(GameObject* object);
+    void DestroyNow(Component* component);
 
 private:
     struct HolderBase {
@@ -186,9 +187,10 @@ private:
         GameObject* object = nullptr;
         Component* component = nullptr;
         double atTime = 0;
-        std::weak_ptr<const void> token;
+        std::weak_ptr<const int> token;
     };
 
+    void TearDown();
     void RunHooks(Phase phase);
     void RunStarts();
     void CallUpdates(int which);
@@ -213,9 +215,12 @@ private:
     int nextHookId = 1;
     std::vector<Component*> behaviours;
     bool behavioursDirty = false;
-    std::vector<std::weak_ptr<const void>> startQueueTokens;
+    std::vector<std::weak_ptr<const int>> startQueueTokens;
     std::vector<Component*> startQueue;
     std::vector<PendingDestroy> destroyQueue;
+    friend class ConstructionScope;
+    int constructionDepth = 0;
+    std::vector<std::pair<GameObject*, std::weak_ptr<const int>>> deferredObjects;
     bool inFrame = false;
     bool quitRequested = false;
     bool ownsDataFolder = false;

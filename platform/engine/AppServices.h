@@ -1,0 +1,58 @@
+#pragma once
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Quornix::Engine {
+
+class AppLink;
+
+// Host-name resolution outcome.
+enum class HostLookup { Resolved, Failed, TimedOut };
+
+// The platform's application services: version, opening addresses, quitting, device identity and
+// language, host-name resolution.
+class AppServices {
+public:
+    AppServices(std::string version, std::string deviceLanguage, std::filesystem::path dataFolder,
+                std::chrono::milliseconds lookupBound, std::weak_ptr<AppLink> link);
+    ~AppServices();
+
+    const std::string& Version() const { return version; }
+    const std::string& DeviceLanguage() const { return deviceLanguage; }
+    void SetDeviceLanguage(std::string language) { deviceLanguage = std::move(language); }
+    // Stable per data folder: made once and kept in the folder.
+    const std::string& DeviceUniqueIdentifier();
+
+    void OpenURL(const std::string& url);
+    const std::vector<std::string>& OpenedUrls() const { return openedUrls; }
+    void Quit();
+    bool QuitCalled() const { return quitCalled; }
+
+    // Blocks at most the configured bound.
+    HostLookup ResolveHost(const std::string& host);
+    // Runs off the calling thread; `done` runs on the application's thread at a later frame.
+    void ResolveHostAsync(const std::string& host, std::function<void(HostLookup)> done);
+    // Tests and offline runs: answer every lookup with a fixed outcome instead of the system resolver.
+    void SetHostLookupOverride(std::optional<HostLookup> outcome) { lookupOverride = outcome; }
+
+    static AppServices& Current();
+
+private:
+    std::string version;
+    std::string deviceLanguage;
+    std::filesystem::path dataFolder;
+    std::chrono::milliseconds lookupBound;
+    std::weak_ptr<AppLink> link;
+    std::optional<std::string> deviceId;
+    std::vector<std::string> openedUrls;
+    bool quitCalled = false;
+    std::optional<HostLookup> lookupOverride;
+};
+
+}  // namespace Quornix::Engine

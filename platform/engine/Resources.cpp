@@ -1,0 +1,175 @@
+#include "platform/engine/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+
+namespace Quornix::Engine {
+
+namespace {
+std::string LastSegment(std::string_view path) {
+    auto slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::optional<Vector3> ReadVector(const nlohmann::json& j, const char* key) {
+    auto it = j.find(key);
+    if (it == j.end()) return std::nullopt;
+    if (!it->is_array() || it->size() != 3)
+        throw std::runtime_error(std::string("'") + key + "' is not [x, y, z]");
+    return Vector3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+Resources::Resources(std::string folder) : assetsFolder(std::move(folder)) {}
+Resources::~Resources() = default;
+
+void Resources::RegisterTemplate(std::string path, TemplateBuilder build) {
+    templates[std::move(path)] = std::move(build);
+}
+
+bool Resources::HasTemplate(std::string_view path) const {
+    return templates.find(path) != templates.end();
+}
+
+GameObject* Resources::Instantiate(std::string_view path, Transform* parent) {
+    return DoInstantiate(path, nullptr, nullptr, parent);
+}
+
+GameObject* Resources::Instantiate(std::string_view path, const Vector3& position, const Quaternion& rotation,
+                                   Transform* parent) {
+    return DoInstantiate(path, &position, &rotation, parent);
+}
+
+GameObject* Resources::DoInstantiate(std::string_view path, const Vector3* position,
+                                     const Quaternion* rotation, Transform* parent) {
+    auto it = templates.find(path);
+    if (it == templates.end()) {
+        WarnMissing(path);
+        return nullptr;
+    }
+    GameObject* object = nullptr;
+    {
+        ConstructionScope scope;
+        object = GameObject::Create(LastSegment(path));
+        try {
+            it->second(*object);
+        } catch (const std::exception& e) {
+            Log::Error("Template '" + std::string(path) + "' failed to build: " + e.what());
+        }
+        if (parent) object->transform()->SetParent(parent, position == nullptr);
+        if (position) object->transform()->SetPosition(*position);
+        if (rotation) object->transform()->SetRotation(*rotation);
+    }
+    ++instantiated;
+    return object;
+}
+
+void Resources::RegisterComponentType(std::string typeName, ComponentFactory factory) {
+    componentTypes[std::move(typeName)] = std::move(factory);
+}
+
+bool Resources::BuildFromJson(GameObject& object, const nlohmann::json& d) {
+    try {
+        if (!d.is_object()) throw std::runtime_error("a template is a JSON object");
+        if (auto it = d.find("name"); it != d.end()) object.SetName(it->get<std::string>());
+        if (auto it = d.find("tag"); it != d.end()) object.SetTag(it->get<std::string>());
+        if (auto it = d.find("layer"); it != d.end()) {
+            int layer = it->is_string() ? LayerMask::NameToLayer(it->get<std::string>()) : it->get<int>();
+            if (layer < 0 || layer > 31) throw std::runtime_error("unknown layer " + it->dump());
+            object.SetLayer(layer);
+        }
+        if (auto p = ReadVector(d, "position")) object.transform()->SetLocalPosition(*p);
+        if (auto r = ReadVector(d, "rotation")) object.transform()->SetLocalEulerAngles(*r);
+        if (auto s = ReadVector(d, "scale")) object.transform()->SetLocalScale(*s);
+        if (auto it = d.find("components"); it != d.end()) {
+            for (const auto& c : *it) {
+                std::string type = c.at("type").get<std::string>();
+                auto f = componentTypes.find(type);
+                if (f == componentTypes.end())
+                    throw std::runtime_error("unknown component type '" + type + "'");
+                if (!f->second(object, c))
+                    throw std::runtime_error("component '" + type + "' rejected its fields");
+            }
+        }
+        if (auto it = d.find("children"); it != d.end()) {
+            for (const auto& c : *it) {
+                GameObject* child = GameObject::Create("GameObject");
+                child->transform()->SetParent(object.transform(), false);
+                if (!BuildFromJson(*child, c)) return false;
+            }
+        }
+        if (auto it = d.find("active"); it != d.end()) object.SetActive(it->get<bool>());
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error("Template of '" + object.Name() + "' is malformed: " + e.what());
+        return false;
+    }
+}
+
+bool Resources::RegisterTemplateFromJson(std::string path, const nlohmann::json& description) {
+    if (!description.is_object()) {
+        Log::Error("Template '" + path + "' is not a JSON object");
+        return false;
+    }
+    RegisterTemplate(path, [this, description](GameObject& object) { BuildFromJson(object, description); });
+    return true;
+}
+
+int Resources::LoadTemplateFolder() {
+    namespace fs = std::filesystem;
+    fs::path root = fs::path(assetsFolder) / "templates";
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) return 0;
+    int count = 0;
+    for (auto& entry : fs::recursive_directory_iterator(root, ec)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        std::string rel = fs::relative(entry.path(), root).replace_extension().generic_string();
+        auto text = ReadFile(entry.path());
+        auto j = nlohmann::json::parse(text.value_or(""), nullptr, false);
+        if (j.is_discarded()) {
+            Log::Error("Template file '" + entry.path().string() + "' is not valid JSON");
+            continue;
+        }
+        if (RegisterTemplateFromJson(rel, j)) ++count;
+    }
+    return count;
+}
+
+std::shared_ptr<Asset> Resources::LoadFromDisk(std::type_index type, std::string_view path) {
+    if (type != std::type_index(typeid(TextAsset))) return nullptr;
+    namespace fs = std::filesystem;
+    fs::path rel(path);
+    if (rel.is_absolute() || rel.lexically_normal().string().starts_with("..")) return nullptr;
+    for (const char* ext : {"", ".txt", ".json", ".csv"}) {
+        fs::path p = fs::path(assetsFolder) / (std::string(path) + ext);
+        std::error_code ec;
+        if (!fs::is_regular_file(p, ec)) continue;
+        auto text = ReadFile(p);
+        if (!text) continue;
+        auto asset = std::make_shared<TextAsset>();
+        asset->name = LastSegment(path);
+        asset->text = std::move(*text);
+        assets[{type, std::string(path)}] = asset;
+        return asset;
+    }
+    return nullptr;
+}
+
+void Resources::WarnMissing(std::string_view path) const {
+    Log::Warning("Resource not found: '" + std::string(path) + "'");
+}
+
+}  // namespace Quornix::Engine

@@ -1,0 +1,62 @@
+#pragma once
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace Quornix::Net {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Appends big-endian primitives, the byte order of every format on the wire.
+class ByteWriter {
+public:
+    ByteWriter() = default;
+    explicit ByteWriter(Bytes& target) : out(&target) {}
+
+    void U8(std::uint8_t v) { Buffer().push_back(v); }
+    void U16(std::uint16_t v) {
+        U8(static_cast<std::uint8_t>(v >> 8));
+        U8(static_cast<std::uint8_t>(v));
+    }
+    void U32(std::uint32_t v) {
+        U16(static_cast<std::uint16_t>(v >> 16));
+        U16(static_cast<std::uint16_t>(v));
+    }
+    void U64(std::uint64_t v) {
+        U32(static_cast<std::uint32_t>(v >> 32));
+        U32(static_cast<std::uint32_t>(v));
+    }
+    void I16(std::int16_t v) { U16(static_cast<std::uint16_t>(v)); }
+    void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
+    void I64(std::int64_t v) { U64(static_cast<std::uint64_t>(v)); }
+    void F32(float v) { U32(std::bit_cast<std::uint32_t>(v)); }
+    void F64(double v) { U64(std::bit_cast<std::uint64_t>(v)); }
+    void Raw(const std::uint8_t* data, std::size_t size) {
+        Buffer().insert(Buffer().end(), data, data + size);
+    }
+    // A length-prefixed text (u32 byte count, then UTF-8 bytes).
+    void Text(std::string_view s) {
+        U32(static_cast<std::uint32_t>(s.size()));
+        Raw(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+    }
+    void Blob(const Bytes& b) {
+        U32(static_cast<std::uint32_t>(b.size()));
+        Raw(b.data(), b.size());
+    }
+    // Overwrites a u32 written earlier at `offset` (a length filled in after its content).
+    void PatchU32(std::size_t offset, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) Buffer()[offset + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+    }
+
+    std::size_t Size() const { return out ? out->size() : own.size(); }
+    Bytes& Buffer() { return out ? *out : own; }
+    Bytes Take() { return out ? *out : std::move(own); }
+
+private:
+    Bytes own;
+    Bytes* out = nullptr;
+};
+
+}  // namespace Quornix::Net

@@ -1,0 +1,131 @@
+#include "platform/net/InProcessNetwork.h"
+
+#include <algorithm>
+
+namespace Quornix::Net {
+
+class InProcessNetwork::Link final : public Transport {
+public:
+    Link(std::shared_ptr<InProcessNetwork> network, TimeSource clock)
+        : network(std::move(network)), clock(std::move(clock)) {}
+    ~Link() override { Close(); }
+
+    bool Open() override {
+        if (id != 0) return false;
+        id = network->nextPeer++;
+        auto& endpoint = network->endpoints[id];
+        endpoint.link = this;
+        endpoint.clock = clock;
+        network->relayNow = std::max(network->relayNow, clock());
+        network->relay.OnConnect(id);
+        pendingConnected = true;
+        return true;
+    }
+    void Send(Bytes packet) override {
+        auto it = network->endpoints.find(id);
+        if (it == network->endpoints.end() || !it->second.open) return;
+        auto& endpoint = it->second;
+        std::int64_t due = std::max(endpoint.lastUpDue, clock() + network->Delay());
+        endpoint.lastUpDue = due;
+        endpoint.up.push_back({due, std::move(packet)});
+        network->PumpUp(id);
+    }
+    void Poll(std::vector<TransportEvent>& events) override {
+        if (pendingConnected) {
+            pendingConnected = false;
+            events.push_back({TransportEvent::Kind::Connected, {}});
+        }
+        auto it = network->endpoints.find(id);
+        if (it == network->endpoints.end()) return;
+        network->PumpUp(id);
+        auto& endpoint = network->endpoints[id];
+        const std::int64_t now = clock();
+        while (!network->stalled && !endpoint.down.empty() && endpoint.down.front().dueMs <= now) {
+            events.push_back({TransportEvent::Kind::Received, std::move(endpoint.down.front().data)});
+            endpoint.down.pop_front();
+        }
+        if (endpoint.dropped) {
+            events.push_back({TransportEvent::Kind::Disconnected, {}});
+            network->endpoints.erase(id);
+            id = 0;
+        }
+    }
+    void Close() override {
+        if (id == 0) return;
+        network->Detach(id);
+        id = 0;
+        pendingConnected = false;
+    }
+
+private:
+    std::shared_ptr<InProcessNetwork> network;
+    TimeSource clock;
+    PeerId id = 0;
+    bool pendingConnected = false;
+};
+
+InProcessNetwork::InProcessNetwork(std::uint64_t seed)
+    : relay([this](PeerId id, Bytes&& packet) { Deliver(id, std::move(packet)); },
+            [this] { return RelayClock(); }),
+      random(seed) {}
+
+InProcessNetwork::~InProcessNetwork() = default;
+
+std::unique_ptr<Transport> InProcessNetwork::CreateLink(TimeSource clock) {
+    return std::make_unique<Link>(shared_from_this(), std::move(clock));
+}
+
+std::int64_t InProcessNetwork::Delay() {
+    std::int64_t delay = conditions.latencyMs;
+    if (conditions.jitterMs > 0)
+        delay += std::uniform_int_distribution<std::int64_t>(0, conditions.jitterMs)(random);
+    if (conditions.lossRate > 0) {
+        std::bernoulli_distribution lost(std::min(conditions.lossRate, 0.95));
+        while (lost(random)) delay += conditions.retransmitMs;
+    }
+    return delay;
+}
+
+void InProcessNetwork::PumpUp(PeerId id) {
+    if (stalled) return;
+    auto it = endpoints.find(id);
+    if (it == endpoints.end()) return;
+    const std::int64_t now = it->second.clock();
+    relayNow = std::max(relayNow, now);
+    while (true) {
+        it = endpoints.find(id);
+        if (it == endpoints.end() || it->second.up.empty() || it->second.up.front().dueMs > now) return;
+        Bytes packet = std::move(it->second.up.front().data);
+        it->second.up.pop_front();
+        relay.OnPacket(id, packet.data(), packet.size());
+    }
+}
+
+void InProcessNetwork::Deliver(PeerId id, Bytes&& packet) {
+    auto it = endpoints.find(id);
+    if (it == endpoints.end() || !it->second.open) return;
+    auto& endpoint = it->second;
+    std::int64_t due = std::max(endpoint.lastDownDue, endpoint.clock() + Delay());
+    endpoint.lastDownDue = due;
+    endpoint.down.push_back({due, std::move(packet)});
+}
+
+void InProcessNetwork::Detach(PeerId id) {
+    auto it = endpoints.find(id);
+    if (it == endpoints.end()) return;
+    endpoints.erase(it);
+    relay.OnDisconnect(id);
+}
+
+void InProcessNetwork::DropAll() {
+    std::vector<PeerId> ids;
+    for (auto& [id, endpoint] : endpoints)
+        if (!endpoint.dropped) ids.push_back(id);
+    for (PeerId id : ids) {
+        endpoints[id].dropped = true;
+        endpoints[id].open = false;
+        relay.OnDisconnect(id);
+    }
+}
+
+}  // namespace Quornix::Net

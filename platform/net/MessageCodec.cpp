@@ -1,0 +1,215 @@
+#include "platform/net/MessageCodec.h"
+
+#include "platform/net/ByteReader.h"
+#include "platform/net/ValueCodec.h"
+
+namespace Quornix::Net {
+
+namespace {
+
+constexpr const char* KindNames[] = {"Hello",
+                                     "Welcome",
+                                     "CreateRoom",
+                                     "JoinRandomRoom",
+                                     "JoinRoom",
+                                     "LeaveRoom",
+                                     "OperationFailed",
+                                     "Joined",
+                                     "PlayerJoined",
+                                     "PlayerLeft",
+                                     "SetRoomProperties",
+                                     "SetPlayerProperties",
+                                     "SetRoomFlags",
+                                     "Instantiate",
+                                     "Destroy",
+                                     "Rpc",
+                                     "RemoveRpcs",
+                                     "Stream",
+                                     "RequestViewIds",
+                                     "ViewIdBlock",
+                                     "Ping",
+                                     "Pong",
+                                     "Error"};
+static_assert(std::size(KindNames) == std::variant_size_v<Message>);
+
+template <class T>
+concept HasFields = requires(T t, int& a) {
+    t.Fields(a);
+};
+
+struct WriteArchive {
+    ByteWriter& out;
+    const CustomTypes* types;
+    bool ok = true;
+
+    template <class... T>
+    void operator()(T&... fields) {
+        (Put(fields), ...);
+    }
+    void Put(bool v) { out.U8(v ? 1 : 0); }
+    void Put(std::uint8_t v) { out.U8(v); }
+    void Put(std::int32_t v) { out.I32(v); }
+    void Put(std::int64_t v) { out.I64(v); }
+    void Put(const std::string& v) { out.Text(v); }
+    void Put(const glm::vec3& v) {
+        out.F32(v.x);
+        out.F32(v.y);
+        out.F32(v.z);
+    }
+    void Put(const glm::quat& v) {
+        out.F32(v.x);
+        out.F32(v.y);
+        out.F32(v.z);
+        out.F32(v.w);
+    }
+    void Put(const Hashtable& v) { ok = ValueCodec::WriteTable(out, v, types) && ok; }
+    void Put(const ValueArray& v) { ok = ValueCodec::WriteArray(out, v, types) && ok; }
+    void Put(const StringArray& v) {
+        out.U32(static_cast<std::uint32_t>(v.size()));
+        for (const auto& s : v) out.Text(s);
+    }
+    template <class T>
+    void Put(std::vector<T>& v) requires HasFields<T> {
+        out.U32(static_cast<std::uint32_t>(v.size()));
+        for (auto& item : v) item.Fields(*this);
+    }
+    template <class T>
+    void Put(T& v) requires HasFields<T> {
+        v.Fields(*this);
+    }
+};
+
+struct ReadArchive {
+    ByteReader& in;
+    const CustomTypes* types;
+    bool ok = true;
+
+    template <class... T>
+    void operator()(T&... fields) {
+        (Get(fields), ...);
+    }
+    void Get(bool& v) {
+        std::uint8_t b = 0;
+        ok = ok && in.U8(b) && b <= 1;
+        v = b == 1;
+    }
+    void Get(std::uint8_t& v) { ok = ok && in.U8(v); }
+    void Get(std::int32_t& v) { ok = ok && in.I32(v); }
+    void Get(std::int64_t& v) { ok = ok && in.I64(v); }
+    void Get(std::string& v) { ok = ok && in.Text(v); }
+    void Get(glm::vec3& v) { ok = ok && in.F32(v.x) && in.F32(v.y) && in.F32(v.z); }
+    void Get(glm::quat& v) { ok = ok && in.F32(v.x) && in.F32(v.y) && in.F32(v.z) && in.F32(v.w); }
+    void Get(Hashtable& v) {
+        if (!ok) return;
+        auto table = ValueCodec::ReadTable(in, types);
+        ok = table.has_value();
+        if (ok) v = std::move(*table);
+    }
+    void Get(ValueArray& v) {
+        if (!ok) return;
+        auto array = ValueCodec::ReadArray(in, types);
+        ok = array.has_value();
+        if (ok) v = std::move(*array);
+    }
+    void Get(StringArray& v) {
+        std::uint32_t count = 0;
+        ok = ok && in.U32(count) && count <= in.Remaining() / 4;
+        if (!ok) return;
+        v.resize(count);
+        for (auto& s : v) Get(s);
+    }
+    template <class T>
+    void Get(std::vector<T>& v) requires HasFields<T> {
+        std::uint32_t count = 0;
+        ok = ok && in.U32(count) && count <= in.Remaining();
+        if (!ok) return;
+        v.resize(count);
+        for (auto& item : v) {
+            item.Fields(*this);
+            if (!ok) return;
+        }
+    }
+    template <class T>
+    void Get(T& v) requires HasFields<T> {
+        v.Fields(*this);
+    }
+};
+
+template <std::size_t I = 0>
+bool ReadAlternative(std::size_t kind, ByteReader& in, const CustomTypes* types, Message& out) {
+    if constexpr (I == std::variant_size_v<Message>) {
+        return false;
+    } else {
+        if (kind != I) return ReadAlternative<I + 1>(kind, in, types, out);
+        std::variant_alternative_t<I, Message> message;
+        ReadArchive archive{in, types};
+        message.Fields(archive);
+        if (!archive.ok || !in.AtEnd()) return false;
+        out = std::move(message);
+        return true;
+    }
+}
+
+}  // namespace
+
+bool MessageCodec::Append(Bytes& packet, const Message& message, const CustomTypes* types) {
+    const std::size_t start = packet.size();
+    ByteWriter out(packet);
+    if (start == 0) out.U8(ProtocolVersion);
+    out.U8(static_cast<std::uint8_t>(message.index()));
+    const std::size_t lengthAt = out.Size();
+    out.U32(0);
+    WriteArchive archive{out, types};
+    std::visit([&](const auto& m) { const_cast<std::decay_t<decltype(m)>&>(m).Fields(archive); }, message);
+    if (!archive.ok) {
+        packet.resize(start);
+        return false;
+    }
+    out.PatchU32(lengthAt, static_cast<std::uint32_t>(out.Size() - lengthAt - 4));
+    return true;
+}
+
+Bytes MessageCodec::Encode(const Message& message, const CustomTypes* types) {
+    Bytes packet;
+    Append(packet, message, types);
+    return packet;
+}
+
+MessageCodec::Decoded MessageCodec::Decode(const std::uint8_t* data, std::size_t size,
+                                           const CustomTypes* types) {
+    Decoded result;
+    if (size > MaxPacketSize) {
+        result.errors.push_back("packet of " + std::to_string(size) + " bytes is too large");
+        return result;
+    }
+    ByteReader in(data, size);
+    std::uint8_t version = 0;
+    if (!in.U8(version) || version != ProtocolVersion) {
+        result.errors.push_back("packet without the protocol byte " + std::to_string(ProtocolVersion));
+        return result;
+    }
+    while (!in.AtEnd()) {
+        std::uint8_t kind = 0;
+        std::uint32_t length = 0;
+        const std::uint8_t* body = nullptr;
+        if (!in.U8(kind) || !in.U32(length) || !in.Raw(length, body)) {
+            result.errors.push_back("message framing runs past the end of the packet");
+            return result;
+        }
+        ByteReader bodyReader(body, length);
+        Message message;
+        if (ReadAlternative(kind, bodyReader, types, message))
+            result.messages.push_back(std::move(message));
+        else
+            result.errors.push_back(std::string("undecodable message ") +
+                                    (kind < std::size(KindNames) ? KindNames[kind] : "of unknown kind") +
+                                    " (" + std::to_string(length) + " bytes)");
+    }
+    return result;
+}
+
+const char* MessageCodec::KindName(std::size_t kind) {
+    return kind < std::size(KindNames) ? KindNames[kind] : "unknown";
+}
+
+}  // namespace Quornix::Net

@@ -1,0 +1,632 @@
+#include "platform/net/NetworkClient.h"
+#include "platform/net/Overload.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/engine/Log.h"
+#include "platform/net/EnetTransport.h"
+#include "platform/net/InProcessNetwork.h"
+#include "platform/net/MessageCodec.h"
+
+namespace Quornix::Net {
+
+namespace {
+constexpr std::string_view LogPrefix = "[Net] ";
+constexpr std::int64_t PingIntervalMs = 250;
+constexpr std::size_t FlushAtBytes = 64 * 1024;
+
+
+void Error(const std::string& text) {
+    Engine::Log::Error(std::string(LogPrefix) + text);
+}
+
+}  // namespace
+
+NetworkClient::NetworkClient()
+    : timeSource([] {
+          return std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch())
+              .count();
+      }) {}
+
+NetworkClient::~NetworkClient() {
+    if (transport) transport->Close();
+}
+
+void NetworkClient::SetTimeSource(TimeSource source) {
+    timeSource = std::move(source);
+}
+
+std::int64_t NetworkClient::Now() const {
+    return timeSource();
+}
+
+template <class F>
+void NetworkClient::Raise(F&& call) {
+    // A target may remove itself or others while the callback runs.
+    auto targets = callbackTargets;
+    for (NetworkCallbacks* target : targets)
+        if (std::find(callbackTargets.begin(), callbackTargets.end(), target) != callbackTargets.end())
+            call(*target);
+}
+
+void NetworkClient::SetCallbackTargets(std::vector<NetworkCallbacks*> targets) {
+    callbackTargets = std::move(targets);
+}
+void NetworkClient::AddCallbackTarget(NetworkCallbacks* target) {
+    if (target && std::find(callbackTargets.begin(), callbackTargets.end(), target) == callbackTargets.end())
+        callbackTargets.push_back(target);
+}
+void NetworkClient::RemoveCallbackTarget(NetworkCallbacks* target) {
+    std::erase(callbackTargets, target);
+}
+
+bool NetworkClient::ConnectUsingSettings(const std::string& version) {
+    if (state != ClientState::Disconnected) return false;
+    if (settings.fullLog)
+        Engine::Log::Info(std::string(LogPrefix) + "connecting with game version " + version);
+    gameVersion = version;
+    if (!settings.serverAddress.empty()) {
+        transport = CreateEnetTransport(settings.serverAddress, settings.serverPort);
+    } else {
+        // No relay address: the relay runs in this process.
+        std::shared_ptr<InProcessNetwork> network = settings.inProcess;
+        if (!network) {
+            if (!embedded) embedded = std::make_shared<InProcessNetwork>();
+            network = embedded;
+        }
+        transport = network->CreateLink(timeSource);
+    }
+    if (!transport || !transport->Open()) {
+        transport.reset();
+        Error("connection to the relay refused");
+        return false;
+    }
+    state = ClientState::Connecting;
+    connectedAtMs = Now();
+    lastAck = 0;
+    return true;
+}
+
+void NetworkClient::Disconnect() {
+    if (state == ClientState::Disconnected) return;
+    if (InRoom()) Queue(Msg::LeaveRoom{});
+    SendOutgoingCommands();
+    ClearRoom();
+    if (transport) transport->Close();
+    transport.reset();
+    state = ClientState::Disconnected;
+    Raise([](NetworkCallbacks& t) { t.OnDisconnectedFromServer(); });
+}
+
+void NetworkClient::Dropped() {
+    const bool wasConnecting = state == ClientState::Connecting;
+    ClearRoom();
+    transport.reset();
+    state = ClientState::Disconnected;
+    if (wasConnecting)
+        Raise([](NetworkCallbacks& t) {
+            t.OnFailedToConnect(static_cast<int>(ErrorCode::NotConnected), "relay unreachable");
+        });
+    Raise([](NetworkCallbacks& t) { t.OnDisconnectedFromServer(); });
+}
+
+bool NetworkClient::Queue(const Message& message) {
+    if (!transport) return false;
+    if (!MessageCodec::Append(outgoing, message, &customTypes)) {
+        Error(std::string("cannot encode ") + MessageCodec::KindName(message.index()) +
+              ": a value of an unregistered custom type");
+        return false;
+    }
+    if (outgoing.size() >= FlushAtBytes) SendOutgoingCommands();
+    return true;
+}
+
+void NetworkClient::SendOutgoingCommands() {
+    if (!transport) return;
+    if (!outgoing.empty()) {
+        bytesSent += outgoing.size();
+        Bytes packet;
+        packet.swap(outgoing);
+        transport->Send(std::move(packet));
+    }
+    transport->Flush();
+    lastSendMs = Now();
+}
+
+bool NetworkClient::JoinRandomRoom(const Hashtable& expectedProperties, std::uint8_t expectedMaxPlayers,
+                                   MatchmakingMode, const TypedLobby& lobby, const std::string& sqlFilter,
+                                   const std::vector<std::string>&) {
+    if (state != ClientState::ConnectedToMaster) return false;
+    state = ClientState::Joining;
+    return Queue(Msg::JoinRandomRoom{lobby.name, expectedMaxPlayers, sqlFilter, expectedProperties, {}});
+}
+
+bool NetworkClient::CreateRoom(const std::string& roomName, const RoomOptions& options,
+                               const TypedLobby& lobby) {
+    if (state != ClientState::ConnectedToMaster) return false;
+    state = ClientState::Joining;
+    RoomOptions sent = options;
+    sent.cleanupCacheOnLeave = sent.cleanupCacheOnLeave && settings.autoCleanUpPlayerObjects;
+    return Queue(Msg::CreateRoom{roomName, lobby.name, std::move(sent), {}});
+}
+
+bool NetworkClient::JoinRoom(const std::string& roomName) {
+    if (state != ClientState::ConnectedToMaster) return false;
+    state = ClientState::Joining;
+    return Queue(Msg::JoinRoom{roomName, {}});
+}
+
+bool NetworkClient::LeaveRoom() {
+    if (!InRoom()) return false;
+    Queue(Msg::LeaveRoom{});
+    ClearRoom();
+    state = ClientState::ConnectedToMaster;
+    Raise([](NetworkCallbacks& t) { t.OnLeftRoom(); });
+    return true;
+}
+
+void NetworkClient::ClearRoom() {
+    std::vector<std::int32_t> gone;
+    for (const auto& [viewId, entry] : views) gone.push_back(viewId);
+    std::sort(gone.begin(), gone.end());
+    views.clear();
+    if (viewHost)
+        for (std::int32_t viewId : gone) viewHost->OnNetworkDestroy(viewId);
+    players.clear();
+    localPlayer.reset();
+    room = Room{};
+    viewBlocks.clear();
+    nextViewId = 0;
+    viewIdsRequested = false;
+}
+
+PlayerPtr NetworkClient::FindPlayer(std::int32_t actorNumber) const {
+    for (const auto& p : players)
+        if (p->actorNumber == actorNumber) return p;
+    return nullptr;
+}
+
+PlayerPtr NetworkClient::MasterClient() const {
+    for (const auto& p : players)
+        if (p->isMasterClient) return p;
+    return nullptr;
+}
+
+void NetworkClient::SetNickName(const std::string& name) {
+    nickName = name;
+    if (!InRoom()) return;
+    localPlayer->nickName = name;
+    Queue(Msg::SetPlayerProperties{localPlayer->actorNumber, {{std::string(NickNameKey), Value(name)}}, 0});
+}
+
+void NetworkClient::ApplyPlayerProperties(Player& player, const Hashtable& properties) {
+    Hashtable custom = properties;
+    auto nick = custom.find(NickNameKey);
+    if (nick != custom.end()) {
+        if (const std::string* name = nick->second.Get<std::string>()) player.nickName = *name;
+        custom.erase(nick);
+    }
+    ApplyChanges(player.customProperties, custom);
+}
+
+bool NetworkClient::SetPlayerCustomProperties(std::int32_t actorNumber, const Hashtable& properties) {
+    if (!InRoom()) return false;
+    PlayerPtr player = FindPlayer(actorNumber);
+    if (!player) return false;
+    if (!Queue(Msg::SetPlayerProperties{actorNumber, properties, 0})) return false;
+    ApplyPlayerProperties(*player, properties);
+    Raise([&](NetworkCallbacks& t) { t.OnPlayerPropertiesChanged(player, properties); });
+    return true;
+}
+
+bool NetworkClient::SetLocalPlayerCustomProperties(const Hashtable& properties) {
+    return localPlayer && SetPlayerCustomProperties(localPlayer->actorNumber, properties);
+}
+
+bool NetworkClient::SetRoomCustomProperties(const Hashtable& properties) {
+    if (!InRoom() || !Queue(Msg::SetRoomProperties{properties, 0})) return false;
+    ApplyChanges(room.options.customRoomProperties, properties);
+    Raise([&](NetworkCallbacks& t) { t.OnCustomRoomPropertiesChanged(properties); });
+    return true;
+}
+
+bool NetworkClient::SetRoomVisible(bool visible) {
+    if (!IsMasterClient()) return false;
+    room.options.isVisible = visible;
+    return Queue(Msg::SetRoomFlags{room.options.isVisible, room.options.isOpen, 0});
+}
+
+bool NetworkClient::SetRoomOpen(bool open) {
+    if (!IsMasterClient()) return false;
+    room.options.isOpen = open;
+    return Queue(Msg::SetRoomFlags{room.options.isVisible, room.options.isOpen, 0});
+}
+
+void NetworkClient::RegisterView(std::int32_t viewId, ViewEndpoint* endpoint) {
+    endpoints[viewId] = endpoint;
+}
+
+void NetworkClient::UnregisterView(std::int32_t viewId, ViewEndpoint* endpoint) {
+    auto it = endpoints.find(viewId);
+    if (it != endpoints.end() && it->second == endpoint) endpoints.erase(it);
+}
+
+std::int32_t NetworkClient::NextViewId() {
+    while (!viewBlocks.empty()) {
+        auto& [first, count] = viewBlocks.front();
+        if (nextViewId < first) nextViewId = first;
+        if (nextViewId < first + count) {
+            std::int32_t id = nextViewId++;
+            // Ask for the next block early, so the ids never run out between frames.
+            if (!viewIdsRequested && viewBlocks.size() == 1 && nextViewId >= first + count / 2) {
+                viewIdsRequested = true;
+                Queue(Msg::RequestViewIds{});
+            }
+            return id;
+        }
+        viewBlocks.erase(viewBlocks.begin());
+    }
+    return 0;
+}
+
+std::int32_t NetworkClient::InstantiateInternal(const std::string& prefabName, const glm::vec3& position,
+                                                const glm::quat& rotation, std::uint8_t group,
+                                                const ValueArray& data, bool sceneObject) {
+    if (!InRoom()) {
+        Error("instantiation of " + prefabName + " outside a room");
+        return 0;
+    }
+    const std::int32_t viewId = NextViewId();
+    if (viewId == 0) {
+        Error("no view ids left for " + prefabName);
+        return 0;
+    }
+    Msg::Instantiate m{viewId, prefabName, position, rotation, group, sceneObject, data, 0};
+    if (!Queue(m)) return 0;
+    m.sender = localPlayer->actorNumber;
+    HandleInstantiate(m);
+    return viewId;
+}
+
+std::int32_t NetworkClient::Instantiate(const std::string& prefabName, const glm::vec3& position,
+                                        const glm::quat& rotation, std::uint8_t group,
+                                        const ValueArray& data) {
+    return InstantiateInternal(prefabName, position, rotation, group, data, false);
+}
+
+std::int32_t NetworkClient::InstantiateSceneObject(const std::string& prefabName, const glm::vec3& position,
+                                                   const glm::quat& rotation, std::uint8_t group,
+                                                   const ValueArray& data) {
+    if (!IsMasterClient()) {
+        Error("only the master client instantiates room objects (" + prefabName + ")");
+        return 0;
+    }
+    return InstantiateInternal(prefabName, position, rotation, group, data, true);
+}
+
+bool NetworkClient::Controls(std::int32_t viewId) const {
+    if (!InRoom()) return false;
+    auto it = views.find(viewId);
+    if (it == views.end()) return viewId < FirstDynamicViewId && IsMasterClient();
+    const std::int32_t owner = it->second.info.ownerActor;
+    return owner == 0 ? IsMasterClient() : owner == localPlayer->actorNumber;
+}
+
+bool NetworkClient::Destroy(std::int32_t viewId) {
+    if (!views.contains(viewId) || !Controls(viewId)) {
+        Error("may not destroy view " + std::to_string(viewId));
+        return false;
+    }
+    Queue(Msg::Destroy{viewId, 0});
+    HandleDestroy(viewId);
+    return true;
+}
+
+std::int32_t NetworkClient::OwnerOf(std::int32_t viewId) const {
+    auto it = views.find(viewId);
+    if (it != views.end()) return it->second.info.ownerActor;
+    return viewId < FirstDynamicViewId ? 0 : -1;
+}
+
+bool NetworkClient::IsMine(std::int32_t viewId) const {
+    return Controls(viewId);
+}
+
+bool NetworkClient::IsKnownView(std::int32_t viewId) const {
+    return views.contains(viewId) || (viewId > 0 && viewId < FirstDynamicViewId);
+}
+
+const InstantiateInfo* NetworkClient::FindInstantiation(std::int32_t viewId) const {
+    auto it = views.find(viewId);
+    return it == views.end() ? nullptr : &it->second.info;
+}
+
+bool NetworkClient::Rpc(std::int32_t viewId, const std::string& method, RpcTarget target,
+                        const ValueArray& arguments) {
+    if (!InRoom()) return false;
+    const std::int32_t self = localPlayer->actorNumber;
+    Msg::Rpc m{viewId, method, static_cast<std::uint8_t>(Msg::RpcTargetWire::Others), 0, false, arguments,
+               0,      0};
+    bool runHere = false;
+    switch (target) {
+        case RpcTarget::All:
+        case RpcTarget::AllBuffered:
+            runHere = true;
+            break;
+        case RpcTarget::Others:
+        case RpcTarget::OthersBuffered:
+            break;
+        case RpcTarget::MasterClient:
+            if (IsMasterClient()) runHere = true;
+            m.target = static_cast<std::uint8_t>(Msg::RpcTargetWire::Master);
+            break;
+        case RpcTarget::Owner: {
+            std::int32_t owner = OwnerOf(viewId);
+            if (owner <= 0) {
+                PlayerPtr master = MasterClient();
+                owner = master ? master->actorNumber : 0;
+            }
+            if (owner == self) runHere = true;
+            m.target = static_cast<std::uint8_t>(Msg::RpcTargetWire::Actor);
+            m.targetActor = owner;
+            break;
+        }
+    }
+    m.buffered = target == RpcTarget::AllBuffered || target == RpcTarget::OthersBuffered;
+    const bool remote = !runHere || target == RpcTarget::All || target == RpcTarget::AllBuffered;
+    if (remote && !Queue(m)) return false;
+    if (runHere) DeliverRpc(viewId, method, arguments, self, Time());
+    return true;
+}
+
+bool NetworkClient::Rpc(std::int32_t viewId, const std::string& method, std::int32_t targetActor,
+                        const ValueArray& arguments) {
+    if (!InRoom()) return false;
+    if (targetActor == localPlayer->actorNumber) {
+        DeliverRpc(viewId, method, arguments, targetActor, Time());
+        return true;
+    }
+    return Queue(Msg::Rpc{viewId, method, static_cast<std::uint8_t>(Msg::RpcTargetWire::Actor), targetActor,
+                          false, arguments, 0, 0});
+}
+
+void NetworkClient::RemoveRpcs(std::int32_t viewId) {
+    if (InRoom()) Queue(Msg::RemoveRpcs{viewId});
+}
+
+double NetworkClient::Time() const {
+    return static_cast<double>(Now() + serverOffsetMs) / 1000.0;
+}
+
+std::int32_t NetworkClient::ServerTimestamp() const {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Now() + serverOffsetMs));
+}
+
+void NetworkClient::Service() {
+    if (!transport) return;
+    events.clear();
+    transport->Poll(events);
+    for (auto& event : events) {
+        if (!transport) break;
+        switch (event.kind) {
+            case TransportEvent::Kind::Connected:
+                Queue(Msg::Hello{gameVersion, nickName});
+                SendOutgoingCommands();
+                break;
+            case TransportEvent::Kind::Disconnected:
+                Dropped();
+                break;
+            case TransportEvent::Kind::Received: {
+                bytesReceived += event.data.size();
+                auto decoded = MessageCodec::Decode(event.data, &customTypes);
+                for (const auto& error : decoded.errors) Error("dropped from the relay: " + error);
+                for (auto& message : decoded.messages) {
+                    if (!transport) break;
+                    Handle(message);
+                }
+                break;
+            }
+        }
+    }
+    if (!transport || state == ClientState::Connecting) return;
+    const std::int64_t now = Now();
+    if (now - lastPingMs >= PingIntervalMs) {
+        lastPingMs = now;
+        Queue(Msg::Ping{now});
+    }
+    if (InRoom() && settings.serializationRate > 0 &&
+        now - lastSerializeMs >= 1000 / settings.serializationRate) {
+        lastSerializeMs = now;
+        WriteStreams();
+    }
+    if (settings.sendRate > 0 && now - lastSendMs >= 1000 / settings.sendRate) SendOutgoingCommands();
+}
+
+void NetworkClient::WriteStreams() {
+    std::vector<std::int32_t> ids;
+    for (const auto& [viewId, endpoint] : endpoints)
+        if (Controls(viewId)) ids.push_back(viewId);
+    std::sort(ids.begin(), ids.end());
+    MessageInfo info{localPlayer, localPlayer->actorNumber, Time(), 0};
+    for (std::int32_t viewId : ids) {
+        auto it = endpoints.find(viewId);
+        if (it == endpoints.end()) continue;
+        NetworkStream stream(true);
+        info.viewId = viewId;
+        it->second->OnNetworkSerialize(stream, info);
+        if (stream.Count() > 0) Queue(Msg::Stream{viewId, std::move(stream.Values()), 0, 0});
+    }
+}
+
+void NetworkClient::Handle(Message& message) {
+    std::visit(Overload{
+                   [&](Msg::Welcome& m) {
+                       state = ClientState::ConnectedToMaster;
+                       serverOffsetMs = m.serverTimeMs - Now();
+                       Raise([](NetworkCallbacks& t) { t.OnConnectedToMaster(); });
+                   },
+                   [&](Msg::Joined& m) { HandleJoined(m); },
+                   [&](Msg::OperationFailed& m) { HandleFailed(m); },
+                   [&](Msg::PlayerJoined& m) {
+                       if (!InRoom()) return;
+                       auto player = std::make_shared<Player>();
+                       player->actorNumber = m.player.actorNumber;
+                       player->nickName = m.player.nickName;
+                       player->customProperties = m.player.customProperties;
+                       players.push_back(player);
+                       room.playerCount = static_cast<int>(players.size());
+                       Raise([&](NetworkCallbacks& t) { t.OnPlayerConnected(player); });
+                   },
+                   [&](Msg::PlayerLeft& m) { HandlePlayerLeft(m); },
+                   [&](Msg::SetRoomProperties& m) {
+                       if (!InRoom()) return;
+                       ApplyChanges(room.options.customRoomProperties, m.properties);
+                       Raise([&](NetworkCallbacks& t) { t.OnCustomRoomPropertiesChanged(m.properties); });
+                   },
+                   [&](Msg::SetPlayerProperties& m) { HandleProperties(m); },
+                   [&](Msg::SetRoomFlags& m) {
+                       room.options.isVisible = m.isVisible;
+                       room.options.isOpen = m.isOpen;
+                   },
+                   [&](Msg::Instantiate& m) {
+                       if (InRoom()) HandleInstantiate(m);
+                   },
+                   [&](Msg::Destroy& m) {
+                       if (InRoom()) HandleDestroy(m.viewId);
+                   },
+                   [&](Msg::Rpc& m) {
+                       if (InRoom())
+                           DeliverRpc(m.viewId, m.method, m.arguments, m.sender,
+                                      static_cast<double>(m.serverTimeMs) / 1000.0);
+                   },
+                   [&](Msg::Stream& m) {
+                       if (!InRoom()) return;
+                       auto it = endpoints.find(m.viewId);
+                       if (it == endpoints.end()) return;
+                       NetworkStream stream(std::move(m.values));
+                       MessageInfo info{FindPlayer(m.sender), m.sender,
+                                        static_cast<double>(m.serverTimeMs) / 1000.0, m.viewId};
+                       it->second->OnNetworkSerialize(stream, info);
+                   },
+                   [&](Msg::ViewIdBlock& m) {
+                       viewIdsRequested = false;
+                       if (InRoom()) viewBlocks.emplace_back(m.firstViewId, m.count);
+                   },
+                   [&](Msg::Pong& m) {
+                       const std::int64_t now = Now();
+                       roundTrip = std::max<std::int64_t>(0, now - m.clientTimeMs);
+                       serverOffsetMs = m.serverTimeMs + roundTrip / 2 - now;
+                       lastAck = static_cast<std::int32_t>(now - connectedAtMs);
+                   },
+                   [&](Msg::Error& m) { Error("relay: " + m.text); },
+                   [&](auto& m) {
+                       Error(std::string("unexpected ") + MessageCodec::KindName(Message(m).index()) +
+                             " from the relay");
+                   },
+               },
+               message);
+}
+
+void NetworkClient::HandleJoined(Msg::Joined& m) {
+    if (state != ClientState::Joining) return;
+    room.name = m.roomName;
+    room.lobby = m.lobby;
+    room.options = m.options;
+    players.clear();
+    for (auto& record : m.players) {
+        auto player = std::make_shared<Player>();
+        player->actorNumber = record.actorNumber;
+        player->nickName = record.nickName;
+        player->customProperties = record.customProperties;
+        player->isLocal = record.actorNumber == m.localActor;
+        player->isMasterClient = record.actorNumber == m.masterActor;
+        if (player->isLocal) localPlayer = player;
+        players.push_back(player);
+    }
+    room.playerCount = static_cast<int>(players.size());
+    viewBlocks = {{m.firstViewId, m.viewIdCount}};
+    nextViewId = m.firstViewId;
+    state = ClientState::Joined;
+    if (!nickName.empty() && localPlayer && localPlayer->nickName != nickName) SetNickName(nickName);
+    Raise([](NetworkCallbacks& t) { t.OnJoinedRoom(); });
+}
+
+void NetworkClient::HandleFailed(const Msg::OperationFailed& m) {
+    if (state == ClientState::Joining) state = ClientState::ConnectedToMaster;
+    switch (static_cast<Msg::Operation>(m.operation)) {
+        case Msg::Operation::CreateRoom:
+            Raise([&](NetworkCallbacks& t) { t.OnCreateRoomFailed(m.code, m.message); });
+            break;
+        case Msg::Operation::JoinRandomRoom:
+            Raise([&](NetworkCallbacks& t) { t.OnRandomJoinFailed(m.code, m.message); });
+            break;
+        case Msg::Operation::JoinRoom:
+            Raise([&](NetworkCallbacks& t) { t.OnJoinRoomFailed(m.code, m.message); });
+            break;
+        case Msg::Operation::Connect:
+            Raise([&](NetworkCallbacks& t) { t.OnFailedToConnect(m.code, m.message); });
+            break;
+        default:
+            Error("operation " + std::to_string(m.operation) + " failed: " + m.message);
+    }
+}
+
+void NetworkClient::HandlePlayerLeft(const Msg::PlayerLeft& m) {
+    if (!InRoom()) return;
+    PlayerPtr leaver = FindPlayer(m.actorNumber);
+    std::erase_if(players, [&](const PlayerPtr& p) { return p->actorNumber == m.actorNumber; });
+    room.playerCount = static_cast<int>(players.size());
+    PlayerPtr oldMaster = MasterClient();
+    for (auto& p : players) p->isMasterClient = p->actorNumber == m.masterActor;
+    PlayerPtr newMaster = MasterClient();
+    if (leaver) Raise([&](NetworkCallbacks& t) { t.OnPlayerDisconnected(leaver); });
+    if (newMaster && newMaster != oldMaster)
+        Raise([&](NetworkCallbacks& t) { t.OnMasterClientSwitched(newMaster); });
+}
+
+void NetworkClient::HandleProperties(Msg::SetPlayerProperties& m) {
+    if (!InRoom()) return;
+    PlayerPtr player = FindPlayer(m.actorNumber);
+    if (!player) return;
+    ApplyPlayerProperties(*player, m.properties);
+    Hashtable custom = m.properties;
+    custom.erase(std::string(NickNameKey));
+    if (!custom.empty()) Raise([&](NetworkCallbacks& t) { t.OnPlayerPropertiesChanged(player, custom); });
+}
+
+void NetworkClient::HandleInstantiate(const Msg::Instantiate& m) {
+    InstantiateInfo info;
+    info.viewId = m.viewId;
+    info.prefabName = m.prefabName;
+    info.position = m.position;
+    info.rotation = m.rotation;
+    info.group = m.group;
+    info.sceneObject = m.sceneObject;
+    info.ownerActor = m.sceneObject ? 0 : m.sender;
+    info.creatorActor = m.sender;
+    info.data = m.data;
+    views[m.viewId] = ViewEntry{info};
+    if (viewHost && !viewHost->OnNetworkInstantiate(views[m.viewId].info))
+        Error("could not instantiate " + m.prefabName + " for view " + std::to_string(m.viewId));
+}
+
+void NetworkClient::HandleDestroy(std::int32_t viewId) {
+    if (views.erase(viewId) == 0) return;
+    if (viewHost) viewHost->OnNetworkDestroy(viewId);
+}
+
+void NetworkClient::DeliverRpc(std::int32_t viewId, const std::string& method, const ValueArray& args,
+                               std::int32_t sender, double timestamp) {
+    auto it = endpoints.find(viewId);
+    if (it == endpoints.end()) {
+        Engine::Log::Warning(std::string(LogPrefix) + "call " + method + " for view " +
+                             std::to_string(viewId) + " that does not exist here");
+        return;
+    }
+    MessageInfo info{FindPlayer(sender), sender, timestamp, viewId};
+    it->second->OnNetworkRpc(method, args, info);
+}
+
+}  // namespace Quornix::Net

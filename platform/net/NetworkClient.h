@@ -1,0 +1,218 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/net/CustomTypes.h"
+#include "platform/net/Message.h"
+#include "platform/net/NetworkCallbacks.h"
+#include "platform/net/NetworkSettings.h"
+#include "platform/net/NetworkStream.h"
+#include "platform/net/NetworkTypes.h"
+#include "platform/net/Player.h"
+#include "platform/net/Room.h"
+#include "platform/net/Transport.h"
+
+namespace Quornix::Net {
+
+class InProcessNetwork;
+
+// Who sent a call or a stream write, and when on the room's clock.
+struct MessageInfo {
+    PlayerPtr sender;  // none when the sender has left
+    std::int32_t senderActor = 0;
+    double timestamp = 0;  // network time in seconds
+    std::int32_t viewId = 0;
+};
+
+struct InstantiateInfo {
+    std::int32_t viewId = 0;
+    std::string prefabName;
+    glm::vec3 position{0};
+    glm::quat rotation{1, 0, 0, 0};
+    std::uint8_t group = 0;
+    bool sceneObject = false;
+    std::int32_t ownerActor = 0;  // 0 for objects owned by the room
+    std::int32_t creatorActor = 0;
+    ValueArray data;
+};
+
+// The receiving side of one view: its remote calls and its stream.
+class ViewEndpoint {
+public:
+    virtual ~ViewEndpoint() = default;
+    virtual void OnNetworkRpc(const std::string& method, const ValueArray& arguments,
+                              const MessageInfo& info) = 0;
+    // Writing on the controlling client at the serialization rate, reading everywhere else.
+    virtual void OnNetworkSerialize(NetworkStream& stream, const MessageInfo& info) = 0;
+};
+
+// Creates and removes the scene objects of networked views (the engine binding implements it).
+class ViewHost {
+public:
+    virtual ~ViewHost() = default;
+    // False when the object cannot be made (an unknown template).
+    virtual bool OnNetworkInstantiate(const InstantiateInfo& info) = 0;
+    virtual void OnNetworkDestroy(std::int32_t viewId) = 0;
+};
+
+// One client of the real-time service: connection, matchmaking, the room with its players and properties,
+// networked views, remote calls, state streams and network time. Drive it with Service() once a frame.
+class NetworkClient {
+public:
+    NetworkClient();
+    ~NetworkClient();
+    NetworkClient(const NetworkClient&) = delete;
+    NetworkClient& operator=(const NetworkClient&) = delete;
+
+    // Milliseconds of the wall clock that paces sends, streams and pings (the application's clock).
+    void SetTimeSource(TimeSource source);
+    NetworkSettings& Settings() { return settings; }
+    CustomTypes& Types() { return customTypes; }
+    const CustomTypes& Types() const { return customTypes; }
+
+    // Connection.
+    bool ConnectUsingSettings(const std::string& gameVersion);
+    void Disconnect();
+    ClientState State() const { return state; }
+    bool IsConnected() const {
+        return state != ClientState::Disconnected && state != ClientState::Connecting;
+    }
+    bool InRoom() const { return state == ClientState::Joined; }
+    const std::string& GameVersion() const { return gameVersion; }
+
+    // Matchmaking. Each returns false when the request cannot be made now (not connected, busy, in a room).
+    bool JoinRandomRoom(const Hashtable& expectedProperties, std::uint8_t expectedMaxPlayers,
+                        MatchmakingMode mode, const TypedLobby& lobby, const std::string& sqlFilter,
+                        const std::vector<std::string>& expectedUsers = {});
+    bool CreateRoom(const std::string& roomName, const RoomOptions& options, const TypedLobby& lobby);
+    bool JoinRoom(const std::string& roomName);
+    bool LeaveRoom();
+
+    // Room and players.
+    const Room* CurrentRoom() const { return InRoom() ? &room : nullptr; }
+    PlayerPtr LocalPlayer() const { return localPlayer; }
+    // In join order.
+    const std::vector<PlayerPtr>& PlayerList() const { return players; }
+    PlayerPtr FindPlayer(std::int32_t actorNumber) const;
+    PlayerPtr MasterClient() const;
+    bool IsMasterClient() const { return InRoom() && localPlayer && localPlayer->isMasterClient; }
+    void SetNickName(const std::string& name);
+    const std::string& NickName() const { return nickName; }
+    // Applied to the local copy at once, then sent; a null value removes the key.
+    bool SetPlayerCustomProperties(std::int32_t actorNumber, const Hashtable& properties);
+    bool SetLocalPlayerCustomProperties(const Hashtable& properties);
+    bool SetRoomCustomProperties(const Hashtable& properties);
+    // Master client only.
+    bool SetRoomVisible(bool visible);
+    bool SetRoomOpen(bool open);
+
+    // Views.
+    void SetViewHost(ViewHost* host) { viewHost = host; }
+    void RegisterView(std::int32_t viewId, ViewEndpoint* endpoint);
+    void UnregisterView(std::int32_t viewId, ViewEndpoint* endpoint);
+    // The new view id (the object exists when this returns), or 0 when not in a room or not allowed.
+    std::int32_t Instantiate(const std::string& prefabName, const glm::vec3& position,
+                             const glm::quat& rotation, std::uint8_t group, const ValueArray& data);
+    // An object owned by the room, controlled by whoever is master; master client only.
+    std::int32_t InstantiateSceneObject(const std::string& prefabName, const glm::vec3& position,
+                                        const glm::quat& rotation, std::uint8_t group,
+                                        const ValueArray& data);
+    bool Destroy(std::int32_t viewId);
+    // Owner's actor number: 0 for room objects and fixed scene views, -1 for an unknown view.
+    std::int32_t OwnerOf(std::int32_t viewId) const;
+    bool IsMine(std::int32_t viewId) const;
+    bool IsKnownView(std::int32_t viewId) const;
+    const InstantiateInfo* FindInstantiation(std::int32_t viewId) const;
+
+    // Remote calls, arguments encoded at the call.
+    bool Rpc(std::int32_t viewId, const std::string& method, RpcTarget target, const ValueArray& arguments);
+    bool Rpc(std::int32_t viewId, const std::string& method, std::int32_t targetActor,
+             const ValueArray& arguments);
+    void RemoveRpcs(std::int32_t viewId);
+
+    // Time: network time shared by the room in seconds, and the time of the last acknowledged send.
+    double Time() const;
+    std::int32_t ServerTimestamp() const;
+    std::int32_t LastAckTimestamp() const { return lastAck; }
+    // Round trip in milliseconds, from the last ping.
+    std::int64_t RoundTripTime() const { return roundTrip; }
+
+    // Callback targets: only these receive the callbacks.
+    void SetCallbackTargets(std::vector<NetworkCallbacks*> targets);
+    void AddCallbackTarget(NetworkCallbacks* target);
+    void RemoveCallbackTarget(NetworkCallbacks* target);
+
+    // Once per frame: delivers what has arrived, writes due streams, sends when due.
+    void Service();
+    // Sends every queued message now.
+    void SendOutgoingCommands();
+
+    // Messages sent and received, for tests and the benchmark.
+    std::uint64_t BytesSent() const { return bytesSent; }
+    std::uint64_t BytesReceived() const { return bytesReceived; }
+
+private:
+    struct ViewEntry {
+        InstantiateInfo info;
+    };
+
+    std::int64_t Now() const;
+    bool Queue(const Message& message);
+    void Handle(Message& message);
+    void HandleJoined(Msg::Joined& m);
+    void HandleFailed(const Msg::OperationFailed& m);
+    void HandlePlayerLeft(const Msg::PlayerLeft& m);
+    void HandleProperties(Msg::SetPlayerProperties& m);
+    void HandleInstantiate(const Msg::Instantiate& m);
+    void HandleDestroy(std::int32_t viewId);
+    void DeliverRpc(std::int32_t viewId, const std::string& method, const ValueArray& args,
+                    std::int32_t sender, double timestamp);
+    void WriteStreams();
+    std::int32_t NextViewId();
+    std::int32_t InstantiateInternal(const std::string& prefabName, const glm::vec3& position,
+                                     const glm::quat& rotation, std::uint8_t group, const ValueArray& data,
+                                     bool sceneObject);
+    void ClearRoom();
+    void Dropped();
+    bool Controls(std::int32_t viewId) const;
+    void ApplyPlayerProperties(Player& player, const Hashtable& properties);
+    template <class F>
+    void Raise(F&& call);
+
+    NetworkSettings settings;
+    CustomTypes customTypes;
+    TimeSource timeSource;
+    std::unique_ptr<Transport> transport;
+    std::shared_ptr<InProcessNetwork> embedded;
+    ClientState state = ClientState::Disconnected;
+    std::string gameVersion;
+    std::string nickName;
+    Room room;
+    std::vector<PlayerPtr> players;
+    PlayerPtr localPlayer;
+    std::unordered_map<std::int32_t, ViewEntry> views;
+    std::unordered_map<std::int32_t, ViewEndpoint*> endpoints;
+    ViewHost* viewHost = nullptr;
+    std::vector<std::pair<std::int32_t, std::int32_t>> viewBlocks;
+    std::int32_t nextViewId = 0;
+    bool viewIdsRequested = false;
+    std::vector<NetworkCallbacks*> callbackTargets;
+    Bytes outgoing;
+    std::int64_t lastSendMs = 0;
+    std::int64_t lastSerializeMs = 0;
+    std::int64_t lastPingMs = 0;
+    std::int64_t connectedAtMs = 0;
+    std::int64_t serverOffsetMs = 0;
+    std::int64_t roundTrip = 0;
+    std::int32_t lastAck = 0;
+    std::uint64_t bytesSent = 0;
+    std::uint64_t bytesReceived = 0;
+    std::vector<TransportEvent> events;
+};
+
+}  // namespace Quornix::Net

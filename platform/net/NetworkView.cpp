@@ -1,0 +1,102 @@
+#include "platform/net/NetworkView.h"
+
+#include "platform/engine/Log.h"
+#include "platform/net/Network.h"
+
+namespace Quornix::Net {
+
+void NetworkView::Awake() {
+    Network& network = Network::Get();
+    if (network.building) {
+        instantiation = *network.building;
+        viewId = instantiation.viewId;
+        Register();
+    }
+}
+
+void NetworkView::OnDestroy() {
+    Unregister();
+}
+
+void NetworkView::SetViewId(std::int32_t id) {
+    Unregister();
+    viewId = id;
+    instantiation.viewId = id;
+    Register();
+}
+
+void NetworkView::Register() {
+    if (viewId == 0 || registered) return;
+    Network& network = Network::Get();
+    network.client.RegisterView(viewId, &endpoint);
+    network.Track(this);
+    registered = true;
+}
+
+void NetworkView::Unregister() {
+    if (!registered) return;
+    registered = false;
+    if (auto* app = Engine::Application::Current()) {
+        Network& network = Network::Of(*app);
+        network.client.UnregisterView(viewId, &endpoint);
+        network.Untrack(this);
+    }
+}
+
+bool NetworkView::IsMine() const {
+    return viewId != 0 && Network::Client().IsMine(viewId);
+}
+
+std::int32_t NetworkView::OwnerActorNumber() const {
+    return Network::Client().OwnerOf(viewId);
+}
+
+PlayerPtr NetworkView::Owner() const {
+    NetworkClient& client = Network::Client();
+    const std::int32_t owner = client.OwnerOf(viewId);
+    return owner > 0 ? client.FindPlayer(owner) : client.MasterClient();
+}
+
+bool NetworkView::RPC(const std::string& method, RpcTarget target, const ValueArray& arguments) {
+    if (viewId == 0) {
+        Engine::Log::Error("[Net] call " + method + " on a view without an id");
+        return false;
+    }
+    return Network::Client().Rpc(viewId, method, target, arguments);
+}
+
+bool NetworkView::RPC(const std::string& method, const PlayerPtr& target, const ValueArray& arguments) {
+    if (viewId == 0 || !target) return false;
+    return Network::Client().Rpc(viewId, method, target->actorNumber, arguments);
+}
+
+void NetworkView::RegisterRpc(Engine::Component* owner, std::string method, RpcHandler handler) {
+    handlers.emplace(std::move(method), Handler{Engine::Ref<Engine::Component>(owner), std::move(handler)});
+}
+
+void NetworkView::Observe(Engine::Component* owner, Serializer serializer) {
+    observers.push_back({Engine::Ref<Engine::Component>(owner), std::move(serializer)});
+}
+
+void NetworkView::Endpoint::OnNetworkRpc(const std::string& method, const ValueArray& arguments,
+                                         const MessageInfo& info) {
+    auto [begin, end] = view.handlers.equal_range(method);
+    bool handled = false;
+    // Copies, so that a handler may register or destroy freely.
+    std::vector<RpcHandler> run;
+    for (auto it = begin; it != end; ++it)
+        if (it->second.owner) run.push_back(it->second.handler);
+    for (auto& handler : run) {
+        handled = true;
+        handler(arguments, info);
+    }
+    if (!handled)
+        Engine::Log::Error("[Net] no handler for call " + method + " on view " + std::to_string(view.viewId));
+}
+
+void NetworkView::Endpoint::OnNetworkSerialize(NetworkStream& stream, const MessageInfo& info) {
+    for (auto& observer : view.observers)
+        if (observer.owner) observer.serializer(stream, info);
+}
+
+}  // namespace Quornix::Net

@@ -1,0 +1,412 @@
+#include "platform/net/RelayServer.h"
+#include "platform/net/Overload.h"
+
+#include <algorithm>
+
+#include "platform/engine/Log.h"
+#include "platform/net/MessageCodec.h"
+#include "platform/net/RoomFilter.h"
+
+namespace Quornix::Net {
+
+namespace {
+constexpr std::string_view LogPrefix = "[Net relay] ";
+
+}  // namespace
+
+RelayServer::RelayServer(SendFunction send, ClockFunction clock)
+    : send(std::move(send)), clock(std::move(clock)) {}
+
+RelayServer::~RelayServer() = default;
+
+void RelayServer::OnConnect(PeerId id) {
+    peers[id] = Peer{};
+}
+
+void RelayServer::OnDisconnect(PeerId id) {
+    auto it = peers.find(id);
+    if (it == peers.end()) return;
+    Leave(it->second);
+    peers.erase(it);
+    Flush();
+}
+
+void RelayServer::OnPacket(PeerId id, const std::uint8_t* data, std::size_t size) {
+    auto it = peers.find(id);
+    if (it == peers.end()) return;
+    ++stats.packetsIn;
+    stats.bytesIn += size;
+    auto decoded = MessageCodec::Decode(data, size, nullptr);
+    for (const auto& error : decoded.errors) {
+        ++stats.droppedMessages;
+        Engine::Log::Error(std::string(LogPrefix) + "peer " + std::to_string(id) + ": " + error);
+    }
+    for (auto& message : decoded.messages) {
+        // A handler may drop the peer's room, never the peer itself.
+        Handle(id, it->second, message);
+    }
+    Flush();
+}
+
+std::vector<std::string> RelayServer::RoomNames() const {
+    std::vector<std::string> names;
+    for (const auto& room : rooms) names.push_back(room->name);
+    return names;
+}
+
+void RelayServer::Reject(Peer& peer, std::string_view what) {
+    ++stats.droppedMessages;
+    Engine::Log::Error(std::string(LogPrefix) + "actor " + std::to_string(peer.actor) + ": " +
+                       std::string(what));
+}
+
+void RelayServer::Handle(PeerId id, Peer& peer, Message& message) {
+    if (!peer.greeted) {
+        if (auto* hello = std::get_if<Msg::Hello>(&message)) {
+            peer.greeted = true;
+            peer.gameVersion = hello->gameVersion;
+            peer.nickName = hello->nickName;
+            SendTo(id, Msg::Welcome{clock()});
+        } else {
+            Reject(peer,
+                   std::string("message before the greeting: ") + MessageCodec::KindName(message.index()));
+        }
+        return;
+    }
+    std::visit(
+        Overload{
+            [&](Msg::CreateRoom& m) { HandleRoom(id, peer, m); },
+            [&](Msg::JoinRandomRoom& m) { HandleRoom(id, peer, m); },
+            [&](Msg::JoinRoom& m) { HandleRoom(id, peer, m); },
+            [&](Msg::LeaveRoom&) { Leave(peer); },
+            [&](Msg::Ping& m) {
+                SendTo(id, Msg::Pong{m.clientTimeMs, clock()});
+            },
+            [&](Msg::RequestViewIds& m) { HandleInRoom(id, peer, m); },
+            [&](auto& m) {
+                using T = std::decay_t<decltype(m)>;
+                if constexpr (std::is_same_v<T, Msg::SetRoomProperties> ||
+                              std::is_same_v<T, Msg::SetPlayerProperties> ||
+                              std::is_same_v<T, Msg::SetRoomFlags> || std::is_same_v<T, Msg::Instantiate> ||
+                              std::is_same_v<T, Msg::Destroy> || std::is_same_v<T, Msg::Rpc> ||
+                              std::is_same_v<T, Msg::RemoveRpcs> || std::is_same_v<T, Msg::Stream>) {
+                    if (!peer.room)
+                        Reject(peer,
+                               std::string(MessageCodec::KindName(message.index())) + " outside a room");
+                    else
+                        HandleInRoom(peer, m);
+                } else {
+                    Reject(peer,
+                           std::string("a client may not send ") + MessageCodec::KindName(message.index()));
+                }
+            },
+        },
+        message);
+}
+
+void RelayServer::Fail(PeerId id, Msg::Operation op, ErrorCode code, std::string text) {
+    SendTo(id, Msg::OperationFailed{static_cast<std::uint8_t>(op), static_cast<std::int32_t>(code),
+                                    std::move(text)});
+}
+
+void RelayServer::HandleRoom(PeerId id, Peer& peer, Msg::CreateRoom& m) {
+    if (peer.room) return Fail(id, Msg::Operation::CreateRoom, ErrorCode::AlreadyInRoom, "already in a room");
+    if (m.roomName.empty()) m.roomName = "room-" + std::to_string(++generatedNames);
+    for (const auto& room : rooms)
+        if (room->name == m.roomName)
+            return Fail(id, Msg::Operation::CreateRoom, ErrorCode::RoomExists,
+                        "a room named " + m.roomName + " exists");
+    auto room = std::make_unique<Room>();
+    room->name = m.roomName;
+    room->lobby = m.lobby;
+    room->gameVersion = peer.gameVersion;
+    room->options = std::move(m.options);
+    ApplyProperties(room->options.customRoomProperties, {});
+    room->sequence = nextSequence++;
+    Room& created = *room;
+    rooms.push_back(std::move(room));
+    Join(id, peer, created, m.playerProperties);
+}
+
+void RelayServer::HandleRoom(PeerId id, Peer& peer, Msg::JoinRandomRoom& m) {
+    if (peer.room)
+        return Fail(id, Msg::Operation::JoinRandomRoom, ErrorCode::AlreadyInRoom, "already in a room");
+    std::string error;
+    auto filter = RoomFilter::Parse(m.sqlFilter, &error);
+    if (!filter) {
+        Engine::Log::Error(std::string(LogPrefix) + "bad room filter \"" + m.sqlFilter + "\": " + error);
+        return Fail(id, Msg::Operation::JoinRandomRoom, ErrorCode::BadFilter, error);
+    }
+    std::vector<Room*> matching;
+    for (const auto& room : rooms) {
+        const auto& o = room->options;
+        if (room->lobby != m.lobby || room->gameVersion != peer.gameVersion || !o.isOpen || !o.isVisible)
+            continue;
+        if (o.maxPlayers != 0 && room->order.size() >= o.maxPlayers) continue;
+        if (m.expectedMaxPlayers != 0 && o.maxPlayers != m.expectedMaxPlayers) continue;
+        bool propertiesMatch =
+            std::all_of(m.expectedProperties.begin(), m.expectedProperties.end(), [&](auto& kv) {
+                auto it = o.customRoomProperties.find(kv.first);
+                return it != o.customRoomProperties.end() && it->second == kv.second;
+            });
+        if (!propertiesMatch || !filter->Matches(LobbyProperties(*room))) continue;
+        matching.push_back(room.get());
+    }
+    if (matching.empty())
+        return Fail(id, Msg::Operation::JoinRandomRoom, ErrorCode::NoMatchFound, "No match found");
+    // Serial matching: the rooms are offered in turn, in creation order.
+    std::uint64_t& cursor = lastMatched[m.lobby];
+    Room* chosen = matching.front();
+    for (Room* room : matching)
+        if (room->sequence > cursor) {
+            chosen = room;
+            break;
+        }
+    cursor = chosen->sequence;
+    Join(id, peer, *chosen, m.playerProperties);
+}
+
+void RelayServer::HandleRoom(PeerId id, Peer& peer, Msg::JoinRoom& m) {
+    if (peer.room) return Fail(id, Msg::Operation::JoinRoom, ErrorCode::AlreadyInRoom, "already in a room");
+    for (const auto& room : rooms) {
+        if (room->name != m.roomName) continue;
+        if (!room->options.isOpen)
+            return Fail(id, Msg::Operation::JoinRoom, ErrorCode::RoomClosed, "room is closed");
+        if (room->options.maxPlayers != 0 && room->order.size() >= room->options.maxPlayers)
+            return Fail(id, Msg::Operation::JoinRoom, ErrorCode::RoomFull, "room is full");
+        return Join(id, peer, *room, m.playerProperties);
+    }
+    Fail(id, Msg::Operation::JoinRoom, ErrorCode::RoomMissing, "no room named " + m.roomName);
+}
+
+void RelayServer::Join(PeerId id, Peer& peer, Room& room, const Hashtable& playerProperties) {
+    const std::int32_t actor = room.nextActor++;
+    peer.room = &room;
+    peer.actor = actor;
+    peer.viewBlocks.clear();
+    room.order.push_back(actor);
+    room.actorPeers[actor] = id;
+    PlayerRecord record{actor, peer.nickName, {}};
+    ApplyProperties(record.customProperties, playerProperties);
+    room.players[actor] = record;
+    if (room.master == 0) room.master = actor;
+
+    Msg::Joined joined;
+    joined.roomName = room.name;
+    joined.lobby = room.lobby;
+    joined.options = room.options;
+    for (std::int32_t a : room.order) joined.players.push_back(room.players[a]);
+    joined.localActor = actor;
+    joined.masterActor = room.master;
+    joined.firstViewId = room.nextViewId;
+    joined.viewIdCount = ViewIdBlockSize;
+    peer.viewBlocks.emplace_back(room.nextViewId, ViewIdBlockSize);
+    room.nextViewId += ViewIdBlockSize;
+    joined.serverTimeMs = clock();
+    SendTo(id, joined);
+    // A late joiner receives the buffered instantiations and calls in their original order.
+    for (const auto& event : room.buffer) SendEncoded(id, event.message);
+    Broadcast(room, Msg::PlayerJoined{record}, actor);
+}
+
+void RelayServer::Leave(Peer& peer) {
+    Room* room = peer.room;
+    if (!room) return;
+    const std::int32_t actor = peer.actor;
+    peer.room = nullptr;
+    peer.actor = 0;
+    peer.viewBlocks.clear();
+    room->order.erase(std::remove(room->order.begin(), room->order.end(), actor), room->order.end());
+    room->actorPeers.erase(actor);
+    room->players.erase(actor);
+    if (room->order.empty()) {
+        rooms.erase(std::remove_if(rooms.begin(), rooms.end(), [&](auto& r) { return r.get() == room; }),
+                    rooms.end());
+        return;
+    }
+    if (room->options.cleanupCacheOnLeave) {
+        std::vector<std::int32_t> gone;
+        for (const auto& [viewId, view] : room->views)
+            if (view.owner == actor) gone.push_back(viewId);
+        std::sort(gone.begin(), gone.end());
+        for (std::int32_t viewId : gone) {
+            room->views.erase(viewId);
+            Broadcast(*room, Msg::Destroy{viewId, actor}, 0);
+        }
+        std::erase_if(room->buffer, [&](const BufferedEvent& e) {
+            return e.sender == actor || std::find(gone.begin(), gone.end(), e.viewId) != gone.end();
+        });
+    }
+    if (room->master == actor) room->master = room->order.front();
+    Broadcast(*room, Msg::PlayerLeft{actor, room->master}, 0);
+}
+
+void RelayServer::HandleInRoom(Peer& peer, Msg::SetRoomProperties& m) {
+    ApplyProperties(peer.room->options.customRoomProperties, m.properties);
+    m.sender = peer.actor;
+    Broadcast(*peer.room, m, peer.actor);
+}
+
+void RelayServer::HandleInRoom(Peer& peer, Msg::SetPlayerProperties& m) {
+    Room& room = *peer.room;
+    auto target = room.players.find(m.actorNumber);
+    if (target == room.players.end()) return;  // the player has left: nothing to change
+    if (m.actorNumber != peer.actor && peer.actor != room.master && !room.options.anyoneSetsPlayerProperties)
+        return Reject(peer, "may not set the properties of actor " + std::to_string(m.actorNumber));
+    auto nick = m.properties.find(NickNameKey);
+    if (nick != m.properties.end()) {
+        if (const std::string* name = nick->second.Get<std::string>()) target->second.nickName = *name;
+    }
+    Hashtable custom = m.properties;
+    custom.erase(std::string(NickNameKey));
+    ApplyProperties(target->second.customProperties, custom);
+    m.sender = peer.actor;
+    Broadcast(room, m, peer.actor);
+}
+
+void RelayServer::HandleInRoom(Peer& peer, Msg::SetRoomFlags& m) {
+    Room& room = *peer.room;
+    if (peer.actor != room.master)
+        return Reject(peer, "only the master client opens, closes or hides the room");
+    room.options.isVisible = m.isVisible;
+    room.options.isOpen = m.isOpen;
+    m.sender = peer.actor;
+    Broadcast(room, m, peer.actor);
+}
+
+void RelayServer::HandleInRoom(Peer& peer, Msg::Instantiate& m) {
+    Room& room = *peer.room;
+    const bool granted = std::any_of(peer.viewBlocks.begin(), peer.viewBlocks.end(), [&](auto& block) {
+        return m.viewId >= block.first && m.viewId < block.first + block.second;
+    });
+    if (!granted || room.views.contains(m.viewId))
+        return Reject(peer, "instantiation with view id " + std::to_string(m.viewId) + " not granted to it");
+    if (m.sceneObject && peer.actor != room.master)
+        return Reject(peer, "only the master client instantiates room objects");
+    room.views[m.viewId] = ViewState{m.sceneObject ? 0 : peer.actor, m.sceneObject};
+    m.sender = peer.actor;
+    room.buffer.push_back({m.viewId, m.sceneObject ? 0 : peer.actor, EncodeBody(m)});
+    Broadcast(room, m, peer.actor);
+}
+
+bool RelayServer::Controls(const Room& room, std::int32_t actor, std::int32_t viewId) const {
+    auto it = room.views.find(viewId);
+    if (it == room.views.end()) return viewId < FirstDynamicViewId && actor == room.master;
+    return it->second.owner == actor || (it->second.owner == 0 && actor == room.master);
+}
+
+void RelayServer::HandleInRoom(Peer& peer, Msg::Destroy& m) {
+    Room& room = *peer.room;
+    if (!Controls(room, peer.actor, m.viewId))
+        return Reject(peer, "may not destroy view " + std::to_string(m.viewId));
+    room.views.erase(m.viewId);
+    std::erase_if(room.buffer, [&](const BufferedEvent& e) { return e.viewId == m.viewId; });
+    m.sender = peer.actor;
+    Broadcast(room, m, peer.actor);
+}
+
+void RelayServer::HandleInRoom(Peer& peer, Msg::Rpc& m) {
+    Room& room = *peer.room;
+    m.sender = peer.actor;
+    m.serverTimeMs = clock();
+    switch (static_cast<Msg::RpcTargetWire>(m.target)) {
+        case Msg::RpcTargetWire::Others:
+            if (m.buffered) room.buffer.push_back({m.viewId, peer.actor, EncodeBody(m)});
+            Broadcast(room, m, peer.actor);
+            return;
+        case Msg::RpcTargetWire::Master:
+            if (room.master != peer.actor) SendTo(room.actorPeers[room.master], m);
+            return;
+        case Msg::RpcTargetWire::Actor: {
+            auto it = room.actorPeers.find(m.targetActor);
+            if (it != room.actorPeers.end() && m.targetActor != peer.actor) SendTo(it->second, m);
+            return;
+        }
+    }
+    Reject(peer, "call " + m.method + " with an unknown target");
+}
+
+void RelayServer::HandleInRoom(Peer& peer, Msg::RemoveRpcs& m) {
+    Room& room = *peer.room;
+    if (!Controls(room, peer.actor, m.viewId))
+        return Reject(peer, "may not remove the buffered calls of view " + std::to_string(m.viewId));
+    std::erase_if(room.buffer, [&](const BufferedEvent& e) {
+        // The instantiation of the view stays; only its calls go.
+        return e.viewId == m.viewId && e.message.size() > 0 &&
+               e.message[0] == static_cast<std::uint8_t>(Message(Msg::Rpc{}).index());
+    });
+}
+
+void RelayServer::HandleInRoom(Peer& peer, Msg::Stream& m) {
+    Room& room = *peer.room;
+    if (!Controls(room, peer.actor, m.viewId))
+        return Reject(peer, "may not write the stream of view " + std::to_string(m.viewId));
+    m.sender = peer.actor;
+    m.serverTimeMs = clock();
+    Broadcast(room, m, peer.actor);
+}
+
+void RelayServer::HandleInRoom(PeerId id, Peer& peer, Msg::RequestViewIds&) {
+    if (!peer.room) return Reject(peer, "view ids asked outside a room");
+    Room& room = *peer.room;
+    peer.viewBlocks.emplace_back(room.nextViewId, ViewIdBlockSize);
+    SendTo(id, Msg::ViewIdBlock{room.nextViewId, ViewIdBlockSize});
+    room.nextViewId += ViewIdBlockSize;
+}
+
+Hashtable RelayServer::LobbyProperties(const Room& room) {
+    Hashtable visible;
+    for (const auto& key : room.options.customRoomPropertiesForLobby) {
+        auto it = room.options.customRoomProperties.find(key);
+        if (it != room.options.customRoomProperties.end()) visible.insert(*it);
+    }
+    return visible;
+}
+
+void RelayServer::ApplyProperties(Hashtable& target, const Hashtable& changes) {
+    ApplyChanges(target, changes);
+    std::erase_if(target, [](const auto& kv) { return kv.second.IsNull(); });
+}
+
+Bytes RelayServer::EncodeBody(const Message& message) {
+    Bytes packet = MessageCodec::Encode(message, nullptr);
+    if (!packet.empty()) packet.erase(packet.begin());
+    return packet;
+}
+
+void RelayServer::SendEncoded(PeerId id, const Bytes& encoded) {
+    auto it = peers.find(id);
+    if (it == peers.end() || encoded.empty()) return;
+    Bytes& outbox = it->second.outbox;
+    if (outbox.empty()) {
+        outbox.push_back(MessageCodec::ProtocolVersion);
+        dirty.push_back(id);
+    }
+    outbox.insert(outbox.end(), encoded.begin(), encoded.end());
+}
+
+void RelayServer::SendTo(PeerId id, const Message& message) {
+    SendEncoded(id, EncodeBody(message));
+}
+
+void RelayServer::Broadcast(Room& room, const Message& message, std::int32_t except) {
+    Bytes encoded = EncodeBody(message);
+    for (std::int32_t actor : room.order)
+        if (actor != except) SendEncoded(room.actorPeers[actor], encoded);
+}
+
+void RelayServer::Flush() {
+    std::vector<PeerId> ready;
+    ready.swap(dirty);
+    for (PeerId id : ready) {
+        auto it = peers.find(id);
+        if (it == peers.end() || it->second.outbox.empty()) continue;
+        Bytes packet;
+        packet.swap(it->second.outbox);
+        ++stats.packetsOut;
+        stats.bytesOut += packet.size();
+        send(id, std::move(packet));
+    }
+}
+
+}  // namespace Quornix::Net

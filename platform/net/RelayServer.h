@@ -1,0 +1,125 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/net/ByteWriter.h"
+#include "platform/net/Message.h"
+#include "platform/net/NetworkTypes.h"
+
+namespace Quornix::Net {
+
+// The room service: lobbies, rooms, actor numbers, view ids, buffered calls and the forwarding of
+// properties, instantiations, calls and streams. Transport-free: packets come in through OnPacket and
+// leave through the send function, so the same server runs in process and behind ENet.
+// Single-threaded; the caller serialises the calls.
+class RelayServer {
+public:
+    using SendFunction = std::function<void(PeerId, Bytes&&)>;
+    // Milliseconds of the relay's clock, the room's network time.
+    using ClockFunction = std::function<std::int64_t()>;
+
+    struct Stats {
+        std::uint64_t packetsIn = 0;
+        std::uint64_t packetsOut = 0;
+        std::uint64_t bytesIn = 0;
+        std::uint64_t bytesOut = 0;
+        std::uint64_t droppedMessages = 0;
+    };
+
+    RelayServer(SendFunction send, ClockFunction clock);
+    ~RelayServer();
+
+    void OnConnect(PeerId peer);
+    void OnPacket(PeerId peer, const std::uint8_t* data, std::size_t size);
+    void OnDisconnect(PeerId peer);
+
+    std::size_t RoomCount() const { return rooms.size(); }
+    std::size_t PeerCount() const { return peers.size(); }
+    const Stats& GetStats() const { return stats; }
+    // Names of the rooms a peer of `lobby` could see, for tests and the relay's status line.
+    std::vector<std::string> RoomNames() const;
+
+private:
+    struct Room;
+    struct Peer {
+        bool greeted = false;
+        std::string gameVersion;
+        std::string nickName;
+        Room* room = nullptr;
+        std::int32_t actor = 0;
+        std::vector<std::pair<std::int32_t, std::int32_t>> viewBlocks;  // first id, count
+        Bytes outbox;
+    };
+    struct ViewState {
+        std::int32_t owner = 0;  // 0: owned by the room
+        bool sceneObject = false;
+    };
+    struct BufferedEvent {
+        std::int32_t viewId = 0;
+        std::int32_t sender = 0;
+        Bytes message;  // encoded kind, length and body
+    };
+    struct Room {
+        std::string name;
+        std::string lobby;
+        std::string gameVersion;
+        RoomOptions options;
+        std::uint64_t sequence = 0;
+        std::vector<std::int32_t> order;  // actors in join order
+        std::unordered_map<std::int32_t, PeerId> actorPeers;
+        std::map<std::int32_t, PlayerRecord> players;
+        std::int32_t master = 0;
+        std::int32_t nextActor = 1;
+        std::int32_t nextViewId = FirstDynamicViewId;
+        std::unordered_map<std::int32_t, ViewState> views;
+        std::vector<BufferedEvent> buffer;
+    };
+
+    void Handle(PeerId id, Peer& peer, Message& message);
+    void HandleRoom(PeerId id, Peer& peer, Msg::CreateRoom& m);
+    void HandleRoom(PeerId id, Peer& peer, Msg::JoinRandomRoom& m);
+    void HandleRoom(PeerId id, Peer& peer, Msg::JoinRoom& m);
+    void HandleInRoom(Peer& peer, Msg::SetRoomProperties& m);
+    void HandleInRoom(Peer& peer, Msg::SetPlayerProperties& m);
+    void HandleInRoom(Peer& peer, Msg::SetRoomFlags& m);
+    void HandleInRoom(Peer& peer, Msg::Instantiate& m);
+    void HandleInRoom(Peer& peer, Msg::Destroy& m);
+    void HandleInRoom(Peer& peer, Msg::Rpc& m);
+    void HandleInRoom(Peer& peer, Msg::RemoveRpcs& m);
+    void HandleInRoom(Peer& peer, Msg::Stream& m);
+    void HandleInRoom(PeerId id, Peer& peer, Msg::RequestViewIds& m);
+
+    void Join(PeerId id, Peer& peer, Room& room, const Hashtable& playerProperties);
+    void Leave(Peer& peer);
+    void GrantViewIds(Peer& peer, Room& room);
+    bool Controls(const Room& room, std::int32_t actor, std::int32_t viewId) const;
+    void Fail(PeerId id, Msg::Operation op, ErrorCode code, std::string text);
+    void Reject(Peer& peer, std::string_view what);
+
+    void SendTo(PeerId id, const Message& message);
+    void SendEncoded(PeerId id, const Bytes& encoded);
+    // To every player of the room but `except`.
+    void Broadcast(Room& room, const Message& message, std::int32_t except);
+    static Bytes EncodeBody(const Message& message);
+    void Flush();
+    static Hashtable LobbyProperties(const Room& room);
+    static void ApplyProperties(Hashtable& target, const Hashtable& changes);
+
+    SendFunction send;
+    ClockFunction clock;
+    std::unordered_map<PeerId, Peer> peers;
+    std::vector<std::unique_ptr<Room>> rooms;
+    std::map<std::string, std::uint64_t, std::less<>> lastMatched;  // serial matching cursor per lobby
+    std::uint64_t nextSequence = 1;
+    std::uint64_t generatedNames = 0;
+    std::vector<PeerId> dirty;
+    Stats stats;
+};
+
+}  // namespace Quornix::Net

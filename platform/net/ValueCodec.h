@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+
+#include "platform/net/ByteReader.h"
+#include "platform/net/ByteWriter.h"
+#include "platform/net/CustomTypes.h"
+#include "platform/net/Value.h"
+
+namespace Quornix::Net {
+
+// The wire form of values: a one-byte tag (ValueType), then the payload, big-endian.
+// Without a registry (the relay) custom values travel as their code and bytes.
+struct ValueCodec {
+    // Arrays nest at most this deep; deeper input is refused.
+    static constexpr int MaxDepth = 8;
+
+    static bool Write(ByteWriter& out, const Value& value, const CustomTypes* types);
+    static std::optional<Value> Read(ByteReader& in, const CustomTypes* types, int depth = 0);
+
+    static bool WriteTable(ByteWriter& out, const Hashtable& table, const CustomTypes* types);
+    static std::optional<Hashtable> ReadTable(ByteReader& in, const CustomTypes* types);
+    static bool WriteArray(ByteWriter& out, const ValueArray& values, const CustomTypes* types);
+    static std::optional<ValueArray> ReadArray(ByteReader& in, const CustomTypes* types, int depth = 0);
+};
+
+}  // namespace Quornix::Net

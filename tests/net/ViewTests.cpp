@@ -1,0 +1,213 @@
+#include "tests/net/NetRig.h"
+
+namespace Quornix::Net::Testing {
+namespace {
+
+constexpr const char* Box = "Test/Box";
+
+// A networked test object: records the calls and stream values it receives.
+class Probe : public Engine::Component {
+public:
+    std::vector<std::string> calls;
+    std::vector<std::int32_t> streamed;
+    std::int32_t counter = 0;
+
+protected:
+    void Awake() override {
+        auto* view = GetComponent<NetworkView>();
+        view->RegisterRpc(this, "Mark", [this](const ValueArray& args, const MessageInfo& info) {
+            calls.push_back(std::to_string(info.senderActor) + ":" +
+                            ToString(args.empty() ? Value() : args[0]));
+        });
+        view->Observe(this, [this](NetworkStream& stream, const MessageInfo&) {
+            if (stream.IsWriting()) {
+                stream.SendNext(++counter);
+            } else if (auto v = stream.ReceiveNextAs<std::int32_t>()) {
+                streamed.push_back(*v);
+            }
+        });
+    }
+    bool WantsFrameCalls() const override { return false; }
+};
+
+void RegisterBox(NetRig& rig, int i) {
+    rig.App(i).GetResources().RegisterTemplate(Box, [](Engine::GameObject& g) {
+        g.AddComponent<NetworkView>();
+        g.AddComponent<Probe>();
+    });
+}
+
+Probe* Find(NetRig& rig, int i, std::int32_t viewId) {
+    return rig.On(i, [&]() -> Probe* {
+        NetworkView* view = Network::Of(rig.App(i)).FindView(viewId);
+        return view ? view->GetComponent<Probe>() : nullptr;
+    });
+}
+
+class NetViews : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 3; ++i) RegisterBox(rig, i);
+        rig.Room(3);
+    }
+    std::int32_t Spawn(int i, const ValueArray& data = {}) {
+        return rig.On(i, [&] {
+            auto* object =
+                Network::Of(rig.App(i)).Instantiate(Box, {1, 2, 3}, glm::quat(1, 0, 0, 0), 0, data);
+            return object ? object->GetComponent<NetworkView>()->ViewId() : 0;
+        });
+    }
+    NetRig rig{3};
+};
+
+TEST_F(NetViews, InstantiationCarriesDataOwnerAndIds) {
+    const ValueArray data{Value(std::int32_t{2}), Value("nick"), Value(std::int16_t{5}),
+                          Value(std::uint8_t{7})};
+    const std::int32_t id = Spawn(1, data);
+    ASSERT_GE(id, FirstDynamicViewId);
+    rig.Settle();
+    for (int i = 0; i < 3; ++i) {
+        NetworkView* view = rig.On(i, [&] { return Network::Of(rig.App(i)).FindView(id); });
+        ASSERT_NE(view, nullptr) << "client " << i;
+        EXPECT_EQ(view->InstantiationData(), data);
+        EXPECT_EQ(view->OwnerActorNumber(), 2);
+        EXPECT_EQ(rig.On(i, [&] { return view->IsMine(); }), i == 1);
+        EXPECT_EQ(view->transform()->Position(), glm::vec3(1, 2, 3));
+    }
+    EXPECT_NE(Spawn(2), id) << "view ids are unique in the room";
+}
+
+TEST_F(NetViews, RpcTargetsAndForeignViews) {
+    const std::int32_t id = Spawn(1);
+    rig.Settle();
+    auto call = [&](int i, RpcTarget target, const char* tag) {
+        rig.On(i, [&] { return Network::Of(rig.App(i)).FindView(id)->Call("Mark", target, tag); });
+    };
+    call(0, RpcTarget::Owner, "owner");  // a call on another peer's view reaches its owner
+    call(2, RpcTarget::MasterClient, "master");
+    call(1, RpcTarget::Others, "others");
+    call(2, RpcTarget::All, "all");
+    rig.Settle();
+    // Order holds per sender; calls of different senders may interleave either way.
+    auto sorted = [&](int i) {
+        auto calls = Find(rig, i, id)->calls;
+        std::sort(calls.begin(), calls.end());
+        return calls;
+    };
+    EXPECT_EQ(sorted(0), (std::vector<std::string>{"2:\"others\"", "3:\"all\"", "3:\"master\""}));
+    EXPECT_EQ(sorted(1), (std::vector<std::string>{"1:\"owner\"", "3:\"all\""}));
+    // The sender ran its All call first, before the others' calls could arrive.
+    EXPECT_EQ(Find(rig, 2, id)->calls, (std::vector<std::string>{"3:\"all\"", "2:\"others\""}));
+}
+
+TEST_F(NetViews, LeaverObjectsVanishAndRoomObjectsStay) {
+    const std::int32_t own = Spawn(2);
+    const std::int32_t room = rig.On(0, [&] {
+        auto* object = Network::Of(rig.App(0)).InstantiateSceneObject(Box, {}, glm::quat(1, 0, 0, 0));
+        return object->GetComponent<NetworkView>()->ViewId();
+    });
+    EXPECT_EQ(
+        rig.On(
+            1,
+            [&] { return Network::Of(rig.App(1)).InstantiateSceneObject(Box, {}, glm::quat(1, 0, 0, 0)); }),
+        nullptr)
+        << "room objects are the master's to make";
+    rig.Settle();
+    rig.On(2, [&] { return rig.Client(2).LeaveRoom(); });
+    rig.On(0, [&] { return rig.Client(0).LeaveRoom(); });
+    rig.Settle();
+    EXPECT_EQ(Find(rig, 1, own), nullptr);
+    ASSERT_NE(Find(rig, 1, room), nullptr);
+    EXPECT_TRUE(rig.On(1, [&] { return Network::Of(rig.App(1)).FindView(room)->IsMine(); }))
+        << "the new master controls the room's objects";
+    EXPECT_TRUE(
+        rig.On(1, [&] { return Network::Of(rig.App(1)).Destroy(Network::Of(rig.App(1)).FindView(room)); }));
+}
+
+TEST_F(NetViews, DestroyIsTheOwnersAndReachesEveryone) {
+    const std::int32_t id = Spawn(1);
+    rig.Settle();
+    EXPECT_FALSE(rig.On(2, [&] { return rig.Client(2).Destroy(id); }));
+    EXPECT_TRUE(
+        rig.On(1, [&] { return Network::Of(rig.App(1)).Destroy(Network::Of(rig.App(1)).FindView(id)); }));
+    rig.Settle();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Find(rig, i, id), nullptr);
+}
+
+TEST_F(NetViews, BufferedCallsReachLateJoinersUntilRemoved) {
+    const std::int32_t id = Spawn(1);
+    rig.On(1, [&] { return Network::Of(rig.App(1)).FindView(id)->Call("Mark", RpcTarget::AllBuffered, 1); });
+    rig.On(1,
+           [&] { return Network::Of(rig.App(1)).FindView(id)->Call("Mark", RpcTarget::OthersBuffered, 2); });
+    rig.Settle();
+    auto join = [&] {
+        int late = rig.Add();
+        RegisterBox(rig, late);
+        rig.Connect(late);
+        rig.On(late, [&] { return rig.Client(late).JoinRoom("R"); });
+        rig.Settle();
+        return late;
+    };
+    int first = join();
+    ASSERT_NE(Find(rig, first, id), nullptr) << "the instantiation is buffered too";
+    EXPECT_EQ(Find(rig, first, id)->calls, (std::vector<std::string>{"2:1", "2:2"}));
+    rig.On(1, [&] {
+        rig.Client(1).RemoveRpcs(id);
+        return 0;
+    });
+    rig.Settle();
+    int second = join();
+    ASSERT_NE(Find(rig, second, id), nullptr);
+    EXPECT_TRUE(Find(rig, second, id)->calls.empty());
+}
+
+TEST_F(NetViews, StreamsArriveInOrderUnderLatencyAndLoss) {
+    const std::int32_t id = Spawn(1);
+    rig.Settle();
+    rig.hub->SetConditions({60, 40, 0.3, 100});
+    rig.Step(180);  // three seconds at 15 writes a second
+    rig.hub->SetConditions({});
+    rig.Step(120);
+    const Probe* writer = Find(rig, 1, id);
+    for (int i : {0, 2}) {
+        const auto& got = Find(rig, i, id)->streamed;
+        ASSERT_GE(got.size(), 40u);
+        for (std::size_t n = 0; n < got.size(); ++n) EXPECT_EQ(got[n], static_cast<std::int32_t>(n + 1));
+        // At most the last write is still in flight.
+        EXPECT_GE(got.back(), writer->counter - 1);
+    }
+    // Streams of views the client does not control are never written there.
+    EXPECT_TRUE(writer->streamed.empty());
+}
+
+TEST_F(NetViews, NetworkTimeIsSharedAndAcksStopWhenTheLinkStalls) {
+    rig.Step(30);
+    const double t0 = rig.Client(0).Time();
+    for (int i = 1; i < 3; ++i) EXPECT_NEAR(rig.Client(i).Time(), t0, 0.05);
+    const std::int32_t ack = rig.Client(0).LastAckTimestamp();
+    rig.Step(30);
+    EXPECT_NE(rig.Client(0).LastAckTimestamp(), ack);
+    rig.hub->SetStalled(true);
+    rig.Step(5);
+    const std::int32_t frozen = rig.Client(0).LastAckTimestamp();
+    rig.Step(150);
+    EXPECT_EQ(rig.Client(0).LastAckTimestamp(), frozen);
+    EXPECT_GT(rig.Client(0).Time() - t0, 3.0);
+    rig.hub->SetStalled(false);
+    rig.Step(30);
+    EXPECT_NE(rig.Client(0).LastAckTimestamp(), frozen);
+}
+
+TEST_F(NetViews, DroppedConnectionReportsDisconnectAndClearsTheRoom) {
+    Spawn(1);
+    rig.Settle();
+    rig.hub->DropAll();
+    rig.Step();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(rig.Events(i).Saw("disconnected"));
+        EXPECT_FALSE(rig.Client(i).InRoom());
+    }
+}
+
+}  // namespace
+}  // namespace Quornix::Net::Testing

@@ -1,0 +1,392 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Preferences.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+
+using namespace Quornix::Engine;
+
+namespace {
+
+constexpr double Frame = 1.0 / 50.0;  // one fixed step per frame
+
+struct Journal {
+    std::vector<std::string> lines;
+};
+
+class Recorder : public Component {
+public:
+    std::string label = "r";
+    Journal* journal = nullptr;
+    void Note(const std::string& what) {
+        if (journal) journal->lines.push_back(label + "." + what);
+    }
+
+protected:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+class Host : public Component {};
+
+TEST(EngineLifeCycle, CallsFollowTheEngineOrder) {
+    Journal j;  // outlives the application, whose teardown still writes to it
+    Application app;
+    GameObject* go = GameObject::Build("A", [&](GameObject& o) { o.AddComponent<Recorder>()->journal = &j; });
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    app.Step(Frame);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.FixedUpdate",
+                                                 "r.Update", "r.LateUpdate"}));
+    j.lines.clear();
+    go->SetActive(false);
+    app.Step(Frame);
+    go->SetActive(true);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"}));
+    j.lines.clear();
+    Object::Destroy(go);
+    EXPECT_TRUE(j.lines.empty()) << "destroy is deferred to the end of the frame";
+    app.Step(Frame);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate", "r.OnDisable",
+                                                 "r.OnDestroy"}));
+}
+
+TEST(EngineLifeCycle, AwakeWaitsForActivationAndStartForEnable) {
+    Journal j;  // outlives the application, whose teardown still writes to it
+    Application app;
+    GameObject* go = GameObject::Create("A");
+    go->SetActive(false);
+    auto* r = go->AddComponent<Recorder>();
+    r->journal = &j;
+    r->SetEnabled(false);
+    app.Step(Frame);
+    EXPECT_TRUE(j.lines.empty());
+    go->SetActive(true);
+    EXPECT_EQ(j.lines, std::vector<std::string>{"r.Awake"});
+    app.Step(Frame);
+    EXPECT_EQ(j.lines, std::vector<std::string>{"r.Awake"}) << "a disabled component gets no Start";
+    r->SetEnabled(true);
+    app.Step(Frame);
+    EXPECT_EQ(j.lines[1], "r.OnEnable");
+    EXPECT_EQ(j.lines[2], "r.Start");
+}
+
+TEST(EngineLifeCycle, ChildDeactivatesWithParentAndExceptionsStayInTheirCall) {
+    Application app;
+    app.GetLog().StartCapture();
+    struct Thrower : Component {
+        int updates = 0;
+        void Update() override {
+            ++updates;
+            throw std::runtime_error("boom");
+        }
+    };
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child");
+    child->transform()->SetParent(parent->transform());
+    auto* t = child->AddComponent<Thrower>();
+    app.Step(Frame);
+    app.Step(Frame);
+    EXPECT_EQ(t->updates, 2);
+    EXPECT_TRUE(app.GetLog().Contains(LogLevel::Error, "Update of 'Child': boom"));
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    app.Step(Frame);
+    EXPECT_EQ(t->updates, 2);
+}
+
+TEST(EngineDestroy, IsDeferredIdempotentAndEmptiesReferences) {
+    Journal j;  // outlives the application, whose teardown still writes to it
+    Application app;
+    GameObject* parent = GameObject::Create("P");
+    GameObject* child = GameObject::Create("C");
+    child->transform()->SetParent(parent->transform());
+    auto* rec = child->AddComponent<Recorder>();
+    rec->journal = &j;
+    Ref<Recorder> ref(rec);
+    Ref<GameObject> parentRef(parent);
+    Object::Destroy(parent);
+    Object::Destroy(parent);
+    EXPECT_TRUE(ref);
+    app.Step(Frame);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(parentRef);
+    EXPECT_EQ(std::count(j.lines.begin(), j.lines.end(), "r.OnDestroy"), 1);
+    EXPECT_EQ(GameObject::Find("C"), nullptr);
+}
+
+TEST(EngineDestroy, DelayedAndImmediateForms) {
+    Application app;
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    Ref<GameObject> ra(a), rb(b);
+    Object::Destroy(a, 0.5);
+    Object::DestroyImmediate(b);
+    EXPECT_FALSE(rb);
+    for (int i = 0; i < 20; ++i) app.Step(Frame);  // 0.4 s
+    EXPECT_TRUE(ra);
+    for (int i = 0; i < 6; ++i) app.Step(Frame);
+    EXPECT_FALSE(ra);
+}
+
+class Waiter : public Component {
+public:
+    std::vector<std::string> steps;
+    Routine Seconds(double s) {
+        steps.push_back("begin");
+        co_await WaitForSeconds{s};
+        steps.push_back("scaled");
+    }
+    Routine Realtime(double s) {
+        WaitForSecondsRealtime wait{s};
+        co_await wait;
+        steps.push_back("real1");
+        co_await wait;
+        steps.push_back("real2");
+    }
+    Routine Inner() {
+        steps.push_back("inner-begin");
+        co_await NextFrame{};
+        steps.push_back("inner-end");
+    }
+    Routine Outer() {
+        steps.push_back("outer-begin");
+        co_await Inner();
+        steps.push_back("outer-end");
+    }
+    Routine Forever() {
+        for (;;) {
+            steps.push_back("tick");
+            co_await NextFrame{};
+        }
+    }
+};
+
+TEST(EngineRoutines, FirstStepRunsAtOnceAndNestedRoutinesResumeTheirCaller) {
+    Application app;
+    auto* w = GameObject::Create("W")->AddComponent<Waiter>();
+    w->StartCoroutine(w->Outer());
+    EXPECT_EQ(w->steps, (std::vector<std::string>{"outer-begin", "inner-begin"}));
+    app.Step(Frame);
+    EXPECT_EQ(w->steps, (std::vector<std::string>{"outer-begin", "inner-begin", "inner-end", "outer-end"}));
+}
+
+TEST(EngineRoutines, ScaledWaitsStopAtTimeScaleZeroRealtimeWaitsGoOn) {
+    Application app;
+    auto* w = GameObject::Create("W")->AddComponent<Waiter>();
+    Time::SetTimeScale(0);
+    w->StartCoroutine(w->Seconds(0.1));
+    w->StartCoroutine(w->Realtime(0.1));
+    for (int i = 0; i < 6; ++i) app.Step(Frame);  // 0.12 s of real time
+    EXPECT_EQ(w->steps, (std::vector<std::string>{"begin", "real1"}));
+    for (int i = 0; i < 5; ++i) app.Step(Frame);
+    EXPECT_EQ(w->steps, (std::vector<std::string>{"begin", "real1", "real2"}));
+    Time::SetTimeScale(1);
+    for (int i = 0; i < 6; ++i) app.Step(Frame);
+    EXPECT_EQ(w->steps.back(), "scaled");
+}
+
+TEST(EngineRoutines, EndWithDeactivationOrDestructionAndStopByHandle) {
+    Application app;
+    GameObject* go = GameObject::Create("W");
+    auto* w = go->AddComponent<Waiter>();
+    w->StartCoroutine(w->Forever());
+    app.Step(Frame);
+    go->SetActive(false);
+    go->SetActive(true);
+    app.Step(Frame);
+    EXPECT_EQ(w->steps.size(), 2u) << "deactivation ends the routine for good";
+
+    auto handle = w->StartCoroutine(w->Forever());
+    EXPECT_TRUE(handle.Running());
+    w->StopCoroutine(handle);
+    EXPECT_FALSE(handle.Running());
+    app.Step(Frame);
+    EXPECT_EQ(w->steps.size(), 3u);
+
+    GameObject::Create("Inactive")->SetActive(false);
+    auto* inactive = GameObject::Find("Inactive");
+    EXPECT_EQ(inactive, nullptr) << "Find sees active objects only";
+    w->StartCoroutine(w->Forever());
+    Object::Destroy(go);
+    app.Step(Frame);
+    app.Step(Frame);
+    EXPECT_EQ(app.Routines().RunningCount(), 0u);
+}
+
+TEST(EngineRoutines, UntilWhileAndExceptionsEndOnlyThatRoutine) {
+    Application app;
+    app.GetLog().StartCapture();
+    struct R : Component {
+        bool flag = false;
+        int after = 0;
+        Routine Until() {
+            co_await WaitUntil{[this] { return flag; }};
+            ++after;
+            co_await WaitWhile{[this] { return flag; }};
+            ++after;
+        }
+        Routine Throws() {
+            co_await NextFrame{};
+            throw std::runtime_error("routine failed");
+        }
+    };
+    auto* r = GameObject::Create("R")->AddComponent<R>();
+    r->StartCoroutine(r->Until());
+    r->StartCoroutine(r->Throws());
+    app.Step(Frame);
+    EXPECT_TRUE(app.GetLog().Contains(LogLevel::Error, "routine failed"));
+    EXPECT_EQ(r->after, 0);
+    r->flag = true;
+    app.Step(Frame);
+    EXPECT_EQ(r->after, 1);
+    r->flag = false;
+    app.Step(Frame);
+    EXPECT_EQ(r->after, 2);
+}
+
+TEST(EngineScenes, KeptObjectsAndTheirRoutinesSurviveALoad) {
+    Application app;
+    int loadedIndex = -1;
+    app.Scenes().Register(0, "Start", [](Scene&) { GameObject::Create("InStart"); });
+    app.Scenes().Register(2, "Menu", [](Scene&) { GameObject::Create("InMenu"); });
+    app.Scenes().AddSceneLoaded([&](Scene& s, LoadSceneMode) { loadedIndex = s.BuildIndex(); });
+    app.Scenes().LoadScene("Start");
+    EXPECT_EQ(loadedIndex, 0);
+    GameObject* ticker = GameObject::Create("Ticker");
+    Object::DontDestroyOnLoad(ticker);
+    auto* w = ticker->AddComponent<Waiter>();
+    w->StartCoroutine(w->Forever());
+    auto op = app.Scenes().LoadSceneAsync(2);
+    ASSERT_TRUE(op);
+    float lastProgress = 0;
+    int frames = 0;
+    while (!op->IsDone() && frames < 20) {
+        app.Step(Frame);
+        EXPECT_GE(op->Progress(), lastProgress);
+        lastProgress = op->Progress();
+        ++frames;
+    }
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_EQ(loadedIndex, 2);
+    EXPECT_EQ(GameObject::Find("InStart"), nullptr);
+    EXPECT_NE(GameObject::Find("InMenu"), nullptr);
+    EXPECT_NE(GameObject::Find("Ticker"), nullptr);
+    std::size_t before = w->steps.size();
+    app.Step(Frame);
+    EXPECT_EQ(w->steps.size(), before + 1);
+    EXPECT_FALSE(app.Scenes().LoadScene("Nowhere"));
+    EXPECT_EQ(app.Scenes().LoadSceneAsync("Nowhere"), nullptr);
+}
+
+struct Counter {
+    int value = 0;
+};
+
+TEST(EngineApplication, TwoApplicationsKeepSeparateSingletons) {
+    Application a;
+    Application b;
+    {
+        Application::Scope s(a);
+        AppStatic<Counter>::Get().value = 7;
+        GameObject::Create("OnlyInA");
+    }
+    {
+        Application::Scope s(b);
+        EXPECT_EQ(AppStatic<Counter>::Get().value, 0);
+        EXPECT_EQ(GameObject::Find("OnlyInA"), nullptr);
+    }
+    Application::Scope s(a);
+    EXPECT_EQ(AppStatic<Counter>::Get().value, 7);
+}
+
+TEST(EngineApplication, NoneIsCurrentAfterTheCurrentOneIsDestroyed) {
+    {
+        Application app;
+        EXPECT_EQ(Application::Current(), &app);
+    }
+    EXPECT_EQ(Application::Current(), nullptr);
+}
+
+TEST(EngineApplication, PostedWorkRunsOnTheNextFrameAndNotAfterTeardown) {
+    std::shared_ptr<AppLink> link;
+    int ran = 0;
+    {
+        Application app;
+        link = app.Link();
+        std::thread([&] { link->Post([&] { ++ran; }); }).join();
+        EXPECT_EQ(ran, 0);
+        app.Step(Frame);
+        EXPECT_EQ(ran, 1);
+    }
+    EXPECT_FALSE(link->Post([&] { ++ran; }));
+    EXPECT_FALSE(link->Enter().has_value());
+}
+
+TEST(EnginePreferences, SurviveReopeningAndACorruptFileDoesNotCrash) {
+    auto folder = std::filesystem::temp_directory_path() / ("quornix-prefs-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    auto file = folder / "p.sqlite";
+    {
+        Application app;
+        Preferences p(file);
+        p.SetString("Language", "Русский");
+        p.SetInt("LevelUp", 4);
+        p.SetFloat("MusicVolume", -12.5f);
+        EXPECT_TRUE(p.Save());
+        p.SetInt("Unsaved", 1);
+    }
+    {
+        Application app;
+        Preferences p(file);
+        EXPECT_EQ(p.GetString("Language"), "Русский");
+        EXPECT_EQ(p.GetInt("LevelUp", -1), 4);
+        EXPECT_FLOAT_EQ(p.GetFloat("MusicVolume"), -12.5f);
+        EXPECT_EQ(p.GetInt("LevelUp"
+                           "x",
+                           -1),
+                  -1);
+        EXPECT_EQ(p.GetString("LevelUp", "other kind"), "other kind");
+        p.DeleteKey("LevelUp");
+        p.Save();
+    }
+    {
+        Application app;
+        Preferences p(file);
+        EXPECT_FALSE(p.HasKey("LevelUp"));
+        EXPECT_TRUE(p.HasKey("Language"));
+    }
+    {
+        std::filesystem::remove(file.string() + "-wal");
+        std::filesystem::remove(file.string() + "-shm");
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << "this is not a database, only garbage bytes ......................................";
+    }
+    {
+        Application app;
+        app.GetLog().StartCapture();
+        Preferences p(file);
+        EXPECT_FALSE(p.HasKey("Language"));
+        ASSERT_TRUE(p.KeptAside().has_value());
+        EXPECT_TRUE(std::filesystem::exists(*p.KeptAside()));
+        EXPECT_TRUE(app.GetLog().Contains(LogLevel::Error, "kept aside"));
+        p.SetInt("Fresh", 1);
+        EXPECT_TRUE(p.Save());
+    }
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace

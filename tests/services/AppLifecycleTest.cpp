@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/services/AppLifecycle.h"
+
+using namespace Quornix;
+using namespace Quornix::Services;
+
+TEST(AppLifecycle, PauseAndResumeReachListenersAtTheNextFrame) {
+    Engine::Application app;
+    AppLifecycle& life = AppLifecycle::Current();
+    std::vector<bool> heard;
+    life.OnApplicationPause.Subscribe([&](bool paused) { heard.push_back(paused); });
+    life.Pause();
+    life.Pause();
+    EXPECT_TRUE(life.IsPaused());
+    EXPECT_TRUE(heard.empty());
+    app.Step(1.0 / 60);
+    life.Resume();
+    app.Step(1.0 / 60);
+    EXPECT_EQ(heard, (std::vector{true, false}));
+}
