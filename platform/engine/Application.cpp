@@ -113,7 +113,16 @@ Application::Application(ApplicationSettings s) : settings(std::move(s)) {
 }
 
 Application::~Application() {
-    Scope scope(*this);
+    Application* previous = currentApp;
+    {
+        Scope scope(*this);
+        TearDown();
+    }
+    // Whoever was current before stays current, unless it was this one.
+    currentApp = previous == this ? nullptr : previous;
+}
+
+void Application::TearDown() {
     link->Close();
     routines->StopAll();
     scenes->DestroyAll();
@@ -130,7 +139,6 @@ Application::~Application() {
         std::error_code ec;
         std::filesystem::remove_all(settings.dataFolder, ec);
     }
-    if (currentApp == this) currentApp = nullptr;
 }
 
 Application* Application::Current() {

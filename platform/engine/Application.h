@@ -190,6 +190,7 @@ private:
         std::weak_ptr<const int> token;
     };
 
+    void TearDown();
     void RunHooks(Phase phase);
     void RunStarts();
     void CallUpdates(int which);

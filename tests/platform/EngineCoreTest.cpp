@@ -313,6 +313,14 @@ TEST(EngineApplication, TwoApplicationsKeepSeparateSingletons) {
     EXPECT_EQ(AppStatic<Counter>::Get().value, 7);
 }
 
+TEST(EngineApplication, NoneIsCurrentAfterTheCurrentOneIsDestroyed) {
+    {
+        Application app;
+        EXPECT_EQ(Application::Current(), &app);
+    }
+    EXPECT_EQ(Application::Current(), nullptr);
+}
+
 TEST(EngineApplication, PostedWorkRunsOnTheNextFrameAndNotAfterTeardown) {
     std::shared_ptr<AppLink> link;
     int ran = 0;

@@ -1,0 +1,126 @@
+// Per-frame cost of an effect handler running many chains, and the heap allocations of its pass.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "effects/core/SimpleStatelessProperty.h"
+#include "effects/core/StatelessAggregationProperty.h"
+#include "effects/core/TemporaryBuilder.h"
+#include "effects/core/TemporaryEffectHandler.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+
+// Counted by the replaced global allocation functions below; this program only.
+namespace {
+std::atomic<long long> allocationCount{0};
+}
+
+// GCC reads the inlined replacement pair below as new matched with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return ::operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+using namespace Quornix;
+using namespace Quornix::Effects::Core;
+
+namespace {
+
+class Health : public Engine::Component {
+public:
+    float health = 1e30f;
+    float speed = 10;
+};
+
+// A hero whose handler runs `count` long chains of the game's usual shapes: damage over time, a slow
+// that restores at the end, and an on-finish link.
+struct Scene {
+    Engine::Application app;
+    Engine::GameObject* hero = nullptr;
+    TemporaryEffectHandler* handler = nullptr;
+
+    explicit Scene(int count) {
+        hero = Engine::GameObject::Build("Hero", [&](Engine::GameObject& o) {
+            handler = o.AddComponent<TemporaryEffectHandler>();
+            o.AddComponent<Health>();
+        });
+        auto damage = std::make_shared<SimpleStatelessProperty<Health>>(
+            [](Health& h, Engine::GameObject*, float power) { h.health -= power; });
+        auto slow = StatelessAggregationProperty<Health>::CreateProperty(
+            Strategy::Decrease, 1.0001f, [](Health& h, float v) { h.speed = v; },
+            [](Health& h) { return h.speed; });
+        TemporaryBuilder<> dot, slowing, marked;
+        dot.InitByLifetime(EffectGuid::FromHalves(1, 1), "Burn", 1e9f).SetDot(0.1f, 1, 1, damage);
+        slowing.InitByLifetime("Slow", 1e9f).SetPropertyOnActivate(slow).SetPropertyOnFihished(damage);
+        marked.InitByLifetime("Mark", 1e9f).SetDot(0.5f, 2, 1, damage).SetPropertyOnFihished(damage);
+        for (int i = 0; i < count; ++i) {
+            TemporaryBuilder<>& b = i % 3 == 0 ? dot : (i % 3 == 1 ? slowing : marked);
+            handler->Handle(b.Build());
+        }
+        // Start the queued chains and fire their on-activate links: the steady state follows.
+        handler->Pass(0.02f);
+        handler->Pass(0.02f);
+    }
+};
+
+void HandlerPass(benchmark::State& state) {
+    const long long atSetup = allocationCount.load();
+    Scene scene(static_cast<int>(state.range(0)));
+    // Proof that the counter sees this program's allocations: building the chains allocates.
+    state.counters["setup_allocations"] = static_cast<double>(allocationCount.load() - atSetup);
+    const long long before = allocationCount.load();
+    for (auto _ : state) {
+        scene.handler->Pass(0.02f);
+        benchmark::DoNotOptimize(scene.hero);
+    }
+    const long long allocations = allocationCount.load() - before;
+    state.counters["running"] = scene.handler->ActiveEffectsCount();
+    state.counters["allocations"] = static_cast<double>(allocations);
+    state.counters["allocations_per_pass"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(HandlerPass)->Arg(100)->Arg(1000)->Arg(10000);
+
+// The same inside whole engine frames (frame loop, fixed steps and routines included), for scale.
+void EngineFrameWithHandler(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    Engine::Application::Scope current(scene.app);
+    scene.app.Step(1.0 / 60.0);
+    const long long before = allocationCount.load();
+    for (auto _ : state) scene.app.Step(1.0 / 60.0);
+    const long long allocations = allocationCount.load() - before;
+    state.counters["allocations_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(EngineFrameWithHandler)->Arg(1000);
+
+}  // namespace
