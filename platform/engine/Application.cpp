@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/engine/AppServices.h"
+#include "platform/engine/EngineComponentTypes.h"
 #include "platform/engine/FileStore.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -106,6 +107,7 @@ Application::Application(ApplicationSettings s) : settings(std::move(s)) {
     random = std::make_unique<Random>(settings.randomSeed);
     routines = std::make_unique<RoutineScheduler>();
     resources = std::make_unique<Resources>(settings.assetsFolder.string());
+    RegisterEngineComponentTypes(*resources);
     input = std::make_unique<Input>();
     services = std::make_unique<AppServices>(settings.version, settings.deviceLanguage, settings.dataFolder,
                                              settings.hostLookupBound, link);

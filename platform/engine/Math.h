@@ -36,6 +36,10 @@ struct Color32 {
     constexpr bool operator==(const Color32&) const = default;
 };
 
+// Channels in [0, 1] to bytes (clamped, rounded) and back.
+Color32 ToColor32(const Color& c);
+Color ToColor(const Color32& c);
+
 namespace Vec {
 constexpr Vector3 Zero() {
     return {0, 0, 0};

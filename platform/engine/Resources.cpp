@@ -7,6 +7,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonFields.h"
 
 namespace Quornix::Engine {
 
@@ -14,14 +15,6 @@ namespace {
 std::string LastSegment(std::string_view path) {
     auto slash = path.find_last_of('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-std::optional<Vector3> ReadVector(const nlohmann::json& j, const char* key) {
-    auto it = j.find(key);
-    if (it == j.end()) return std::nullopt;
-    if (!it->is_array() || it->size() != 3)
-        throw std::runtime_error(std::string("'") + key + "' is not [x, y, z]");
-    return Vector3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& p) {
@@ -91,9 +84,9 @@ bool Resources::BuildFromJson(GameObject& object, const nlohmann::json& d) {
             if (layer < 0 || layer > 31) throw std::runtime_error("unknown layer " + it->dump());
             object.SetLayer(layer);
         }
-        if (auto p = ReadVector(d, "position")) object.transform()->SetLocalPosition(*p);
-        if (auto r = ReadVector(d, "rotation")) object.transform()->SetLocalEulerAngles(*r);
-        if (auto s = ReadVector(d, "scale")) object.transform()->SetLocalScale(*s);
+        if (auto p = JsonFields::ReadVector3(d, "position")) object.transform()->SetLocalPosition(*p);
+        if (auto r = JsonFields::ReadVector3(d, "rotation")) object.transform()->SetLocalEulerAngles(*r);
+        if (auto s = JsonFields::ReadVector3(d, "scale")) object.transform()->SetLocalScale(*s);
         if (auto it = d.find("components"); it != d.end()) {
             for (const auto& c : *it) {
                 std::string type = c.at("type").get<std::string>();
@@ -148,8 +141,46 @@ int Resources::LoadTemplateFolder() {
     return count;
 }
 
+const nlohmann::json& Resources::Manifest() {
+    if (manifest) return *manifest;
+    manifest = std::make_unique<nlohmann::json>();
+    auto file = std::filesystem::path(assetsFolder) / "resources.json";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return *manifest;
+    auto j = nlohmann::json::parse(ReadFile(file).value_or(""), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error("Resource manifest '" + file.string() +
+                   "' is not a JSON object; its assets are unavailable");
+        return *manifest;
+    }
+    *manifest = std::move(j);
+    return *manifest;
+}
+
+std::shared_ptr<Asset> Resources::LoadFromManifest(std::type_index type, std::string_view path) {
+    auto loader = assetLoaders.find(type);
+    if (loader == assetLoaders.end()) return nullptr;
+    const auto& m = Manifest();
+    auto section = m.find(loader->second.first);
+    if (section == m.end() || !section->is_object()) return nullptr;
+    auto entry = section->find(std::string(path));
+    if (entry == section->end()) return nullptr;
+    std::shared_ptr<Asset> asset;
+    try {
+        asset = loader->second.second(path, *entry);
+    } catch (const std::exception& e) {
+        Log::Error("Resource '" + std::string(path) + "' (" + loader->second.first +
+                   ") is malformed: " + e.what());
+        return nullptr;
+    }
+    if (!asset) return nullptr;
+    if (asset->name.empty()) asset->name = LastSegment(path);
+    assets[{type, std::string(path)}] = asset;
+    return asset;
+}
+
 std::shared_ptr<Asset> Resources::LoadFromDisk(std::type_index type, std::string_view path) {
-    if (type != std::type_index(typeid(TextAsset))) return nullptr;
+    if (type != std::type_index(typeid(TextAsset))) return LoadFromManifest(type, path);
     namespace fs = std::filesystem;
     fs::path rel(path);
     if (rel.is_absolute() || rel.lexically_normal().string().starts_with("..")) return nullptr;

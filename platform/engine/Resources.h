@@ -35,6 +35,8 @@ public:
 
 // Builds components of a data template from their JSON description.
 using ComponentFactory = std::function<Component*(GameObject&, const nlohmann::json&)>;
+// Builds an asset from its entry in the assets folder's manifest "resources.json".
+using AssetLoader = std::function<std::shared_ptr<Asset>(std::string_view path, const nlohmann::json& entry)>;
 
 // Templates and assets of one application, by resource path.
 class Resources {
@@ -63,11 +65,19 @@ public:
     // Builds one object (and its children) from a description, inside the current construction scope.
     bool BuildFromJson(GameObject& object, const nlohmann::json& description);
 
+    // Assets of type T listed in "resources.json" under `manifestKey` ({"AudioClip": {"Audio/UI/Click":
+    // {"length": 0.3}}}) are built by `loader` on their first Load.
+    template <class T>
+    void RegisterAssetType(std::string manifestKey, AssetLoader loader) {
+        assetLoaders[std::type_index(typeid(T))] = {std::move(manifestKey), std::move(loader)};
+    }
+
     template <class T>
     void RegisterAsset(std::string path, std::shared_ptr<T> asset) {
         assets[{std::type_index(typeid(T)), std::move(path)}] = std::move(asset);
     }
-    // An asset by path; for text assets also a file under the assets folder. None and a warning when missing.
+    // An asset by path: registered, a text file under the assets folder, or an entry of the manifest.
+    // None and a warning when missing.
     template <class T>
     std::shared_ptr<T> Load(std::string_view path) {
         auto it = assets.find({std::type_index(typeid(T)), std::string(path)});
@@ -85,12 +95,17 @@ private:
     GameObject* DoInstantiate(std::string_view path, const Vector3* position, const Quaternion* rotation,
                               Transform* parent);
     std::shared_ptr<Asset> LoadFromDisk(std::type_index type, std::string_view path);
+    std::shared_ptr<Asset> LoadFromManifest(std::type_index type, std::string_view path);
+    const nlohmann::json& Manifest();
     void WarnMissing(std::string_view path) const;
 
     std::string assetsFolder;
     std::map<std::string, TemplateBuilder, std::less<>> templates;
     std::map<std::string, ComponentFactory, std::less<>> componentTypes;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> assets;
+    std::map<std::type_index, std::pair<std::string, AssetLoader>> assetLoaders;
+    // Read once, on the first manifest lookup; null when missing or unreadable.
+    std::unique_ptr<nlohmann::json> manifest;
     int instantiated = 0;
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "backend/client/BaseServerAPI.h"
+#include "backend/client/ServerEnvironment.h"
+#include "backend/elo/EloResultModel.h"
+#include "backend/records/Records.h"
+
+namespace VantrelLab::Nivorn::Client {
+
+class ChestsTestClient : public BaseServerAPI {
+public:
+    std::shared_ptr<IResponseHandler<EmptyResponseData>> ClearChest(std::int32_t slot) const {
+        return CallServerAsync<EmptyResponseData>(std::string_view("ChestsTest/ClearChests"), slot,
+                                                  CookieAction::Ignore);
+    }
+    std::shared_ptr<IResponseHandler<EmptyResponseData>> ClearAllChests() const {
+        return CallServerAsync<EmptyResponseData>(std::string_view("ChestsTest/ClearAllChests"),
+                                                  CookieAction::Ignore);
+    }
+    std::shared_ptr<IResponseHandler<std::shared_ptr<::VantrelLab::Nivorn::Chests::ChestProfileRelation>>>
+    AddChest() const {
+        return CallServerAsync<std::shared_ptr<::VantrelLab::Nivorn::Chests::ChestProfileRelation>>(
+            std::string_view("ChestsPlayer/TestChest"), CookieAction::Ignore);
+    }
+    std::shared_ptr<IResponseHandler<std::shared_ptr<::VantrelLab::Nivorn::Chests::ChestProfileRelation>>>
+    AddBattleChest() const {
+        return CallServerAsync<std::shared_ptr<::VantrelLab::Nivorn::Chests::ChestProfileRelation>>(
+            std::string_view("ChestsPlayer/TestBattleChest"), CookieAction::Ignore);
+    }
+};
+
+}  // namespace VantrelLab::Nivorn::Client

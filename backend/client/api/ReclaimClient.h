@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "backend/client/BaseServerAPI.h"
+#include "backend/client/ServerEnvironment.h"
+#include "backend/elo/EloResultModel.h"
+#include "backend/records/Records.h"
+
+namespace VantrelLab::Nivorn::Client {
+
+class ReclaimClient : public BaseServerAPI {
+public:
+    std::shared_ptr<IResponseHandler<std::shared_ptr<::VantrelLab::Nivorn::Offers::GemRewardinfo>>>
+    ReclaimPurchasesCostInGems() const {
+        return CallServerAsync<std::shared_ptr<::VantrelLab::Nivorn::Offers::GemRewardinfo>>(
+            ServerEnvironment::Reclaim::ReclaimPurchases, CookieAction::Ignore);
+    }
+};
+
+}  // namespace VantrelLab::Nivorn::Client

@@ -1,0 +1,161 @@
+#include "foundation/pools/LocalObjectPool.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
+
+namespace Quornix::Foundation {
+
+namespace {
+struct PoolData {
+    std::map<std::string, PoolableTemplate, std::less<>> pool;
+    // Template names in the order they became known: configured ones first, then those added on demand.
+    std::vector<std::string> order;
+    Engine::Ref<Engine::Transform> container;
+};
+PoolData& Data() {
+    return Engine::AppStatic<PoolData>::Get();
+}
+
+double Now() {
+    return Engine::Time::Realtime();
+}
+
+PoolableTemplate& AddTemplate(std::string_view name, double ttl, int prewarm) {
+    PoolData& d = Data();
+    auto [it, added] = d.pool.try_emplace(std::string(name));
+    if (added) {
+        it->second.TemplateName = std::string(name);
+        it->second.TimeToLive = ttl;
+        it->second.PrewarmCount = prewarm;
+        d.order.emplace_back(name);
+    }
+    return it->second;
+}
+
+PooledObject* MarkOf(Engine::GameObject& object) {
+    return object.GetComponent<PooledObject>();
+}
+}  // namespace
+
+void LocalObjectPool::Awake() {
+    PoolData& d = Data();
+    d = PoolData{};
+    d.container.Reset(transform());
+    for (const Configured& c : PoolableTemplates) {
+        AddTemplate(c.TemplateName, c.TimeToLive, c.PrewarmCount);
+        for (int i = 0; i < c.PrewarmCount; ++i)
+            if (!AddItemToSleepingPool(c.TemplateName)) break;
+    }
+}
+
+void LocalObjectPool::Update() {
+    ExpireDue();
+}
+
+PoolableTemplate* LocalObjectPool::FindTemplate(std::string_view templateName) {
+    auto* d = Engine::AppStatic<PoolData>::Find();
+    if (!d) return nullptr;
+    auto it = d->pool.find(templateName);
+    return it == d->pool.end() ? nullptr : &it->second;
+}
+
+bool LocalObjectPool::AddItemToSleepingPool(std::string_view templateName) {
+    PoolData& d = Data();
+    Engine::GameObject* copy =
+        Engine::Application::Require().GetResources().Instantiate(templateName, d.container.Get());
+    if (!copy) {
+        Engine::Log::Error("[Pool] No template to pool: " + std::string(templateName));
+        return false;
+    }
+    copy->SetName(std::string(templateName));
+    copy->SetActive(false);
+    copy->GetOrAddComponent<PooledObject>()->sleeping = true;
+    PoolableTemplate& entry = AddTemplate(templateName, 0, 0);
+    entry.SleepingObjects.push_back({0, Engine::Ref<Engine::GameObject>(copy), 0});
+    return true;
+}
+
+Engine::GameObject* LocalObjectPool::GetItemFromSleepingPool(std::string_view templateName,
+                                                             double timeBeforeDestroy) {
+    PoolableTemplate* entry = FindTemplate(templateName);
+    if (!entry) return nullptr;
+    // Sleeping objects that were destroyed with a foreign parent are dropped.
+    while (!entry->SleepingObjects.empty() && !entry->SleepingObjects.front().SceneObject)
+        entry->SleepingObjects.pop_front();
+    if (entry->SleepingObjects.empty() && !AddItemToSleepingPool(templateName)) return nullptr;
+    QueueItem item = entry->SleepingObjects.front();
+    entry->SleepingObjects.pop_front();
+    Engine::GameObject* object = item.SceneObject.Get();
+    PooledObject* mark = object->GetOrAddComponent<PooledObject>();
+    mark->sleeping = false;
+    item.taking = ++mark->taking;
+    const double ttl = timeBeforeDestroy > 0 ? timeBeforeDestroy : entry->TimeToLive;
+    if (ttl != 0) {
+        item.DestroyTime = Now() + ttl;
+        entry->ActiveObjects.push_back(item);
+    }
+    object->SetActive(true);
+    return object;
+}
+
+Engine::GameObject* LocalObjectPool::GetObjectFromPool(std::string_view templateName,
+                                                       const Engine::Vector3& position,
+                                                       const Engine::Quaternion& rotation,
+                                                       double timeBeforeDestroy) {
+    PoolableTemplate* entry = FindTemplate(templateName);
+    if ((!entry || entry->SleepingObjects.empty()) && !AddItemToSleepingPool(templateName)) return nullptr;
+    Engine::GameObject* object = GetItemFromSleepingPool(templateName, timeBeforeDestroy);
+    if (object) object->transform()->SetPositionAndRotation(position, rotation);
+    return object;
+}
+
+Engine::GameObject* LocalObjectPool::GetObjectFromPool(std::string_view templateName) {
+    return GetObjectFromPool(templateName, Engine::Vec::Zero(), Engine::Quat::Identity(), -1);
+}
+
+void LocalObjectPool::PushActiveItemToSleepItemsQueue(PoolableTemplate& entry) {
+    if (entry.ActiveObjects.empty()) return;
+    QueueItem item = entry.ActiveObjects.front();
+    entry.ActiveObjects.pop_front();
+    Engine::GameObject* object = item.SceneObject.Get();
+    if (!object) return;
+    PooledObject* mark = MarkOf(*object);
+    // Already handed back (and maybe taken again since): this item is stale.
+    if (mark && (mark->sleeping || mark->taking != item.taking)) return;
+    object->SetActive(false);
+    object->transform()->SetLocalScale(Engine::Vec::One());
+    object->transform()->SetParent(Data().container.Get());
+    if (mark) mark->sleeping = true;
+    entry.SleepingObjects.push_back(item);
+}
+
+void LocalObjectPool::PushBackObject(Engine::GameObject* object) {
+    if (!object) return;
+    PooledObject* mark = MarkOf(*object);
+    if (mark && mark->sleeping) return;
+    object->SetActive(false);
+    PoolData& d = Data();
+    object->transform()->SetParent(d.container.Get());
+    auto it = d.pool.find(object->Name());
+    if (it == d.pool.end()) return;
+    if (!mark) mark = object->AddComponent<PooledObject>();
+    mark->sleeping = true;
+    it->second.SleepingObjects.push_back({0, Engine::Ref<Engine::GameObject>(object), mark->taking});
+}
+
+void LocalObjectPool::ExpireDue() {
+    auto* d = Engine::AppStatic<PoolData>::Find();
+    if (!d) return;
+    const double now = Now();
+    for (const std::string& name : d->order) {
+        auto it = d->pool.find(name);
+        if (it == d->pool.end()) continue;
+        PoolableTemplate& entry = it->second;
+        while (!entry.ActiveObjects.empty() && entry.ActiveObjects.front().DestroyTime <= now)
+            PushActiveItemToSleepItemsQueue(entry);
+    }
+}
+
+}  // namespace Quornix::Foundation

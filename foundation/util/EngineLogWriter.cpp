@@ -1,0 +1,28 @@
+#include "foundation/util/EngineLogWriter.h"
+
+#include "platform/engine/Log.h"
+
+namespace Quornix::Foundation {
+
+void EngineLogWriter::Write(std::string_view value) {
+    buffer.append(value);
+    if (!value.empty() && value.back() == '\n') Flush();
+}
+
+void EngineLogWriter::Write(char value) {
+    buffer.push_back(value);
+    if (value == '\n') Flush();
+}
+
+void EngineLogWriter::Write(const char* chars, int index, int count) {
+    if (!chars || index < 0 || count <= 0) return;
+    Write(std::string_view(chars + index, static_cast<std::size_t>(count)));
+}
+
+void EngineLogWriter::Flush() {
+    if (buffer.empty()) return;
+    Engine::Log::Info(buffer);
+    buffer.clear();
+}
+
+}  // namespace Quornix::Foundation

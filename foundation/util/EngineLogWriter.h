@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace Quornix::Foundation {
+
+// A text writer that hands whole lines to the engine log as information entries: text stays in the
+// buffer until a line feed or an explicit Flush. The output that feeds it serialises writes, so the
+// buffer needs no lock of its own.
+class EngineLogWriter {
+public:
+    void Write(std::string_view value);
+    void Write(char value);
+    void Write(const char* buffer, int index, int count);
+    // Writes the buffer (line feed included) as one entry and empties it; nothing when it is empty.
+    void Flush();
+    static constexpr std::string_view Encoding() { return "utf-8"; }
+    const std::string& Pending() const { return buffer; }
+
+private:
+    std::string buffer;
+};
+
+}  // namespace Quornix::Foundation

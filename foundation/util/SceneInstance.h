@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/engine/Application.h"
+#include "platform/engine/Object.h"
+
+namespace Quornix::Foundation {
+
+// The slot behind a component's static `Instance`: kept in the current application and empty once the
+// component is destroyed.
+template <class T>
+struct InstanceSlot {
+    Engine::Ref<T> value;
+};
+
+template <class T>
+T* GetInstance() {
+    auto* slot = Engine::AppStatic<InstanceSlot<T>>::Find();
+    return slot ? slot->value.Get() : nullptr;
+}
+
+template <class T>
+void SetInstance(T* value) {
+    Engine::AppStatic<InstanceSlot<T>>::Get().value.Reset(value);
+}
+
+// Clears the slot only when it still holds `value` (a later instance may have taken it).
+template <class T>
+void ClearInstance(const T* value) {
+    auto* slot = Engine::AppStatic<InstanceSlot<T>>::Find();
+    if (slot && slot->value.Get() == value) slot->value.Reset();
+}
+
+}  // namespace Quornix::Foundation

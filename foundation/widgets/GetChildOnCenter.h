@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Event.h"
+
+namespace Quornix::UI {
+class ScrollView;
+}
+
+namespace Quornix::Foundation {
+
+// Follows which child of a scroll list is nearest the centre of the list's panel.
+class GetChildOnCenter : public Engine::Component {
+public:
+    Engine::Ref<Engine::Transform> mCenteredObject;
+    Engine::Ref<Engine::Transform> LastCenteredObject;
+    // Previous child, new child.
+    UI::Event<Engine::Transform*, Engine::Transform*> OnCenteredObjectChanged;
+
+    void CenteredObjectChanged(Engine::Transform* previous, Engine::Transform* current) {
+        OnCenteredObjectChanged.Invoke(previous, current);
+    }
+
+protected:
+    void Update() override;
+
+private:
+    void FindCentered();
+    Engine::Ref<UI::ScrollView> mScrollView;
+    bool searched = false;
+};
+
+}  // namespace Quornix::Foundation

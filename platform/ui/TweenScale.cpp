@@ -1,0 +1,11 @@
+#include "platform/ui/TweenScale.h"
+
+#include "platform/engine/GameObject.h"
+
+namespace Quornix::UI {
+
+void TweenScale::OnUpdate(float f, bool) {
+    transform()->SetLocalScale(from + (to - from) * f);
+}
+
+}  // namespace Quornix::UI

@@ -1,0 +1,71 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/LayerMask.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+namespace Quornix::UI {
+
+// The interface camera: decides which objects receive pointer events (by layer, through its event mask)
+// and delivers press, release, click, drag and drag-end to the components of the pressed object.
+// Headless: the touch target is named by the caller (tests, the client's scripted input) instead of a ray.
+class UICamera : public Engine::Component {
+public:
+    Engine::LayerMask eventReceiverMask = Engine::LayerMask::Everything();
+    // A press that moved farther than this, in screen units, is a drag and not a click.
+    float dragThreshold = 10;
+
+    // The first active interface camera of the loaded scenes, or none.
+    static UICamera* Main();
+
+    // A touch goes down on `target`. False (nothing delivered) when another touch is down, or the target is
+    // missing, inactive or on a layer outside the event mask.
+    bool Press(Engine::GameObject* target);
+    // The pressed touch moves by `delta`.
+    void Drag(Engine::Vector2 delta);
+    // The pressed touch goes up: release, then drag end when it moved, else click.
+    void Release();
+    // Press and release without moving. True when the press was accepted.
+    bool Click(Engine::GameObject* target);
+    // The touch goes away without a click (a window hid the pressed object).
+    void Cancel();
+
+    Engine::GameObject* PressedObject() const { return pressed.Get(); }
+    bool IsDragging() const { return dragging; }
+    bool Accepts(const Engine::GameObject* target) const;
+
+    // Every enabled handler on `target` gets `call`.
+    template <class F>
+    static void Notify(Engine::GameObject* target, F&& call);
+
+protected:
+    bool WantsFrameCalls() const override { return false; }
+
+private:
+    Engine::Ref<Engine::GameObject> pressed;
+    Engine::Vector2 moved{0};
+    bool dragging = false;
+};
+
+}  // namespace Quornix::UI
+
+#include "platform/ui/UIEventHandler.h"
+
+namespace Quornix::UI {
+
+template <class F>
+void UICamera::Notify(Engine::GameObject* target, F&& call) {
+    if (!target) return;
+    std::vector<Engine::Component*> receivers;
+    for (auto& c : target->Components())
+        if (dynamic_cast<UIEventHandler*>(c.get())) receivers.push_back(c.get());
+    for (Engine::Component* c : receivers) {
+        Engine::Ref<Engine::Component> alive(c);
+        if (!alive || !c->IsActiveAndEnabled()) continue;
+        call(*dynamic_cast<UIEventHandler*>(c));
+    }
+}
+
+}  // namespace Quornix::UI
