@@ -26,12 +26,7 @@ void CurrencyWidget::SetCurrencySource(CurrencySource source) {
 }
 
 void CurrencyWidget::Awake() {
-    if (Instance()) {
-        Engine::Object::Destroy(gameObject());
-        return;
-    }
-    Foundation::SetInstance(this);
-    Engine::Object::DontDestroyOnLoad(gameObject());
+    if (!Foundation::ClaimKeptInstance(this)) return;
     Subscribe();
 }
 

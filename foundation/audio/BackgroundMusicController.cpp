@@ -18,12 +18,7 @@ BackgroundMusicController* BackgroundMusicController::Instance() {
 }
 
 void BackgroundMusicController::Awake() {
-    if (Instance()) {
-        Engine::Object::Destroy(gameObject());
-        return;
-    }
-    Foundation::SetInstance(this);
-    Engine::Object::DontDestroyOnLoad(gameObject());
+    if (!Foundation::ClaimKeptInstance(this)) return;
     Engine::Ref<BackgroundMusicController> self(this);
     sceneLoadedId =
         Engine::Application::Require().Scenes().AddSceneLoaded([self](Engine::Scene& scene, auto) {

@@ -28,41 +28,4 @@ void RandomAudioInterval::PlayAudio() {
         controller->PlayControllerClipInPoint(_audioClipType, where->Position(), _audioParams);
 }
 
-void DropAudioCollision::Start() {
-    if (Engine::AudioSource* s = DropAudioSource.Get()) s->priority = 250;
-}
-
-void DropAudioCollision::OnTriggerEnter(Engine::Collider*) {
-    if (Engine::AudioSource* s = DropAudioSource.Get(); s && !s->IsPlaying()) s->Play();
-}
-
-void PlayAudioOnCloudsTrans::PlayAudio() {
-    _timerPlayLoop = 0;
-    if (_isPlay) return;
-    _isPlay = true;
-    if (Engine::AudioSource* s = CurrentSource.Get()) s->Play();
-}
-
-void PlayAudioOnCloudsTrans::Update() {
-    if (!_isPlay) return;
-    if (_timerPlayLoop > TimePlayLoop) {
-        _isPlay = false;
-        if (Engine::AudioSource* s = CurrentSource.Get()) s->Stop();
-    } else {
-        _timerPlayLoop += Engine::Time::DeltaTime();
-    }
-}
-
-void PlayAudioOnCloudsTrans::OnEnable() {
-    if (_isFirstEnable) {
-        _isFirstEnable = false;
-        return;
-    }
-    if (Engine::AudioSource* s = CurrentSource.Get()) s->Play();
-}
-
-void PlayAudioOnCloudsTrans::OnDisable() {
-    if (Engine::AudioSource* s = CurrentSource.Get()) s->Stop();
-}
-
 }  // namespace Quornix::AudioSystem

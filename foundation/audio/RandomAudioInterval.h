@@ -25,36 +25,4 @@ private:
     ACParams _audioParams;
 };
 
-// Starts its source on every trigger contact unless it plays already.
-class DropAudioCollision : public Engine::Component {
-public:
-    Engine::Ref<Engine::AudioSource> DropAudioSource;
-
-    void OnTriggerEnter(Engine::Collider* other) override;
-
-protected:
-    void Start() override;
-};
-
-// A sound an interactive map object keeps playing for TimePlayLoop seconds after each hit.
-class PlayAudioOnCloudsTrans : public Engine::Component {
-public:
-    Engine::Ref<Engine::AudioSource> CurrentSource;
-    float TimePlayLoop = 1;
-
-    // A hit: the countdown starts again; the sound starts unless it plays already.
-    void PlayAudio();
-    bool IsPlaying() const { return _isPlay; }
-
-protected:
-    void Update() override;
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    double _timerPlayLoop = 0;
-    bool _isPlay = false;
-    bool _isFirstEnable = true;
-};
-
 }  // namespace Quornix::AudioSystem

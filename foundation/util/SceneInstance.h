@@ -29,4 +29,17 @@ void ClearInstance(const T* value) {
     if (slot && slot->value.Get() == value) slot->value.Reset();
 }
 
+// For singletons whose first instance lives for the app's life: the first takes the slot and its object is
+// kept across scene loads; a later one destroys its own object. True when `value` is the instance.
+template <class T>
+bool ClaimKeptInstance(T* value) {
+    if (T* existing = GetInstance<T>(); existing && existing != value) {
+        Engine::Object::Destroy(value->gameObject());
+        return false;
+    }
+    SetInstance(value);
+    Engine::Object::DontDestroyOnLoad(value->gameObject());
+    return true;
+}
+
 }  // namespace Quornix::Foundation

@@ -13,6 +13,7 @@ struct Bounds {
     static Bounds MinMax(const Vector3& min, const Vector3& max) {
         return Bounds((min + max) * 0.5f, max - min);
     }
+    static Bounds FromCenterExtents(const Vector3& c, const Vector3& halfSize) { return Bounds(c, halfSize * 2.0f); }
 
     Vector3 Size() const { return extents * 2.0f; }
     Vector3 Min() const { return center - extents; }

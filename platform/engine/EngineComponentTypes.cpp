@@ -70,17 +70,15 @@ std::shared_ptr<Material> ParseMaterial(Resources& resources, const json& j) {
     Read(j, "renderQueue", m->renderQueue);
     if (auto it = j.find("color"); it != j.end()) m->SetMainColor(JsonFields::ToColor(*it));
     if (auto it = j.find("mainTexture"); it != j.end()) m->SetMainTexture(LoadTexture(resources, *it));
-    for (const auto& [k, v] : j.value("floats", json::object()).items()) m->SetFloat(k, v.get<float>());
-    for (const auto& [k, v] : j.value("ints", json::object()).items()) m->SetInt(k, v.get<int>());
-    for (const auto& [k, v] : j.value("colors", json::object()).items())
-        m->SetColor(k, JsonFields::ToColor(v));
-    for (const auto& [k, v] : j.value("vectors", json::object()).items()) {
+    for (const auto& [k, v] : ObjectField(j, "floats").items()) m->SetFloat(k, v.get<float>());
+    for (const auto& [k, v] : ObjectField(j, "ints").items()) m->SetInt(k, v.get<int>());
+    for (const auto& [k, v] : ObjectField(j, "colors").items()) m->SetColor(k, JsonFields::ToColor(v));
+    for (const auto& [k, v] : ObjectField(j, "vectors").items()) {
         if (!v.is_array() || v.size() != 4)
             throw std::runtime_error("vector '" + k + "' is not [x, y, z, w]");
         m->SetVector(k, {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()});
     }
-    for (const auto& [k, v] : j.value("textures", json::object()).items())
-        m->SetTexture(k, LoadTexture(resources, v));
+    for (const auto& [k, v] : ObjectField(j, "textures").items()) m->SetTexture(k, LoadTexture(resources, v));
     for (const auto& k : j.value("keywords", json::array())) m->EnableKeyword(k.get<std::string>());
     return m;
 }
@@ -154,7 +152,7 @@ void RegisterComponents(Resources& res) {
         for (const json& t : j.value("triggers", json::array()))
             a.AddTriggerTransition(t.at("trigger").get<std::string>(), t.at("to").get<std::string>(),
                                    t.value("from", std::string()));
-        for (const auto& [name, v] : j.value("parameters", json::object()).items()) {
+        for (const auto& [name, v] : ObjectField(j, "parameters").items()) {
             if (v.is_boolean())
                 a.SetBool(name, v.get<bool>());
             else if (v.is_number_integer())
@@ -277,7 +275,7 @@ void RegisterAssets(Resources& res) {
     res.RegisterAssetType<AudioMixer>("AudioMixer", [](std::string_view, const json& j) {
         auto mixer = std::make_shared<AudioMixer>();
         for (const auto& g : j.value("groups", json::array())) mixer->AddGroup(g.get<std::string>());
-        for (const auto& [k, v] : j.value("parameters", json::object()).items())
+        for (const auto& [k, v] : ObjectField(j, "parameters").items())
             mixer->ExposeParameter(k, v.get<float>());
         return mixer;
     });

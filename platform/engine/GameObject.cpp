@@ -142,20 +142,29 @@ void GameObject::ForEachInHierarchy(const std::function<void(GameObject&)>& fn, 
 
 bool GameObject::SendMessage(std::string_view message, const std::any& argument) {
     bool handled = false;
+    // A receiver may destroy this object at once (DestroyImmediate); the rest then hear nothing.
+    std::weak_ptr<const int> alive = LifeToken();
+    const std::string objectName = name;
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
         if (!c->enabled) continue;
         try {
             handled = c->OnMessage(message, argument) || handled;
         } catch (const std::exception& e) {
-            Log::Error("Exception in message '" + std::string(message) + "' of '" + name + "': " + e.what());
+            Log::Error("Exception in message '" + std::string(message) + "' of '" + objectName +
+                       "': " + e.what());
         }
+        if (alive.expired()) break;
     }
     return handled;
 }
 
 void GameObject::BroadcastMessage(std::string_view message, const std::any& argument) {
-    ForEachInHierarchy([&](GameObject& go) { go.SendMessage(message, argument); }, false);
+    // Receivers may destroy or deactivate objects of the hierarchy while it is walked.
+    std::vector<Ref<GameObject>> targets;
+    ForEachInHierarchy([&](GameObject& go) { targets.emplace_back(&go); }, false);
+    for (const auto& target : targets)
+        if (GameObject* go = target.Get(); go && go->activeInHierarchy) go->SendMessage(message, argument);
 }
 
 void GameObject::MoveToScene(Scene* target) {

@@ -54,6 +54,15 @@ inline void Read(const nlohmann::json& j, const char* key, Color& out) {
     if (auto it = j.find(key); it != j.end()) out = ToColor(*it);
 }
 
+// A member that is a JSON object, or an empty object when absent (to iterate with items()).
+inline const nlohmann::json& ObjectField(const nlohmann::json& j, const char* key) {
+    static const nlohmann::json empty = nlohmann::json::object();  // immutable
+    auto it = j.find(key);
+    if (it == j.end()) return empty;
+    if (!it->is_object()) throw std::runtime_error(std::string("'") + key + "' is not a JSON object");
+    return *it;
+}
+
 // An enum field by name; an unknown name throws.
 template <class E>
 void ReadEnum(const nlohmann::json& j, const char* key, E& out,

@@ -6,6 +6,16 @@
 
 namespace Quornix::Engine {
 
+namespace {
+// Built by appending: GCC 12 at -O3 reports a false -Wrestrict for "'" + std::string(name).
+std::string Quoted(std::string_view name) {
+    std::string out = "'";
+    out.append(name);
+    out += '\'';
+    return out;
+}
+}  // namespace
+
 Scene::~Scene() = default;
 
 std::vector<GameObject*> Scene::RootObjects() const {
@@ -62,7 +72,7 @@ bool SceneManager::LoadDefinition(const Definition* def, const std::string& what
 }
 
 bool SceneManager::LoadScene(std::string_view name) {
-    return LoadDefinition(FindDefinition(name), "'" + std::string(name) + "'");
+    return LoadDefinition(FindDefinition(name), Quoted(name));
 }
 
 bool SceneManager::LoadScene(int buildIndex) {
@@ -80,7 +90,7 @@ std::shared_ptr<AsyncOperation> SceneManager::StartAsync(const Definition* def, 
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
-    return StartAsync(FindDefinition(name), "'" + std::string(name) + "'");
+    return StartAsync(FindDefinition(name), Quoted(name));
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {

@@ -2,6 +2,7 @@
 
 #include "foundation/audio/AudioController.h"
 #include "foundation/audio/BackgroundMusicController.h"
+#include "foundation/audio/PlayAudioOnCloudsTrans.h"
 #include "foundation/audio/RandomAudioInterval.h"
 #include "foundation/audio/WeaponAudioTracks.h"
 #include "platform/engine/Application.h"
@@ -242,6 +243,34 @@ TEST(BackgroundMusicTest, AFirstLaunchSetsTheMixerToZeroAndMusicFollowsTheAllowe
     app.Step(0.02);
     EXPECT_FALSE(secondRef);
     EXPECT_EQ(AudioSystem::BackgroundMusicController::Instance(), music);
+}
+
+}  // namespace QuornixTest
+
+namespace QuornixTest {
+
+TEST(PlayAudioOnCloudsTransTest, AHitKeepsTheSoundGoingWithoutRestartingIt) {
+    Application app;
+    AudioSystem::PlayAudioOnCloudsTrans* player = nullptr;
+    AudioSource* source = nullptr;
+    GameObject::Build("Cloud", [&](GameObject& go) {
+        source = go.AddComponent<AudioSource>();
+        source->clip = std::make_shared<AudioClip>();
+        source->clip->length = 100;
+        source->playOnAwake = false;
+        player = go.AddComponent<AudioSystem::PlayAudioOnCloudsTrans>();
+        player->CurrentSource = source;
+        player->TimePlayLoop = 1;
+    });
+    EXPECT_FALSE(source->IsPlaying()) << "the first activation does not start it";
+    player->PlayAudio();
+    app.Run(40, 0.02);
+    player->PlayAudio();
+    EXPECT_EQ(source->PlayCount(), 1);
+    app.Run(40, 0.02);
+    EXPECT_TRUE(source->IsPlaying()) << "the hit restarted the countdown";
+    app.Run(20, 0.02);
+    EXPECT_FALSE(source->IsPlaying());
 }
 
 }  // namespace QuornixTest

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "foundation/loading/LoadingVisualProgress.h"
+#include "foundation/util/ColliderCollection.h"
+#include "foundation/util/EngineLogWriter.h"
+#include "foundation/util/EventedList.h"
+#include "foundation/util/TemplateLoader.h"
+#include "foundation/util/VantrelDateTimeExtensions.h"
+#include "foundation/util/VantrelLinkedListExtensions.h"
+#include "foundation/widgets/ButtonToggleColors.h"
+#include "foundation/widgets/GridBackgoundSizeChangeVertical.h"
+#include "foundation/widgets/WidgetDepthSetter.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Localization.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/TweenAlpha.h"
+
+namespace QuornixTest {
+
+using namespace Quornix;
+using namespace Quornix::Engine;
+using Foundation::VantrelDateTimeExtensions;
+
+TEST(GridBackgroundTest, GrowsOneRowPerThreeItemsBeyondTheFirstRow) {
+    struct Case {
+        int children, extra;
+    };
+    for (Case c : {Case{0, 0}, Case{1, 0}, Case{3, 0}, Case{4, 368}, Case{6, 368}, Case{7, 736}})
+        EXPECT_EQ(Foundation::GridBackgoundSizeChangeVertical::HeightFor(c.children, -20, 30), 50 + c.extra)
+            << c.children;
+}
+
+TEST(ButtonToggleColorsTest, SetStateIsQuietAndTheClickReportsTheNewState) {
+    Application app;
+    UI::Localization::Set("English", "on", "On");
+    UI::Localization::Set("English", "off", "Off");
+    UIScripts::ButtonToggleColors* toggle = nullptr;
+    UI::Sprite* sprite = nullptr;
+    GameObject::Build("Toggle", [&](GameObject& go) {
+        sprite = go.AddComponent<UI::Sprite>();
+        toggle = go.AddComponent<UIScripts::ButtonToggleColors>();
+        toggle->ButtonTarget = go.AddComponent<UI::Button>();
+        toggle->toggleLabel = go.AddComponent<UI::Label>();
+        toggle->LOCALIZATION_KEY_ON = "on";
+        toggle->LOCALIZATION_KEY_OFF = "off";
+        toggle->OnNormal = Color::Green();
+        toggle->OffNormal = Color::Red();
+    });
+    std::vector<bool> events;
+    toggle->ClickToggleButtonEvent.Add([&](bool v) { events.push_back(v); });
+    toggle->SetToggleState(false);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(sprite->color, Color::Red());
+    EXPECT_EQ(toggle->toggleLabel->text, "Off");
+    toggle->ButtonTarget->OnClick();
+    EXPECT_EQ(events, std::vector<bool>{true});
+    EXPECT_EQ(sprite->color, Color::Green());
+    EXPECT_EQ(toggle->toggleLabel->text, "On");
+}
+
+TEST(WidgetDepthSetterTest, TheChosenTabDrawsAboveTheBackgroundsHoweverOftenTabsSwitch) {
+    Application app;
+    auto makeSetter = [](const char* name, std::vector<int> depths) {
+        Foundation::WidgetDepthSetter* setter = nullptr;
+        GameObject::Build(name, [&](GameObject& go) {
+            for (int d : depths) {
+                GameObject* child = GameObject::Create("W");
+                child->transform()->SetParent(go.transform(), false);
+                child->AddComponent<UI::Sprite>()->depth = d;
+            }
+            setter = go.AddComponent<Foundation::WidgetDepthSetter>();
+        });
+        return setter;
+    };
+    auto* backgrounds = makeSetter("Backgrounds", {10, 12});
+    auto* tabA = makeSetter("A", {0, 3});
+    auto* tabB = makeSetter("B", {1, 2});
+    for (int round = 0; round < 3; ++round) {
+        tabA->SetFront(*backgrounds);
+        tabB->SetBack(*backgrounds);
+        EXPECT_GT(tabA->smallestDepth, backgrounds->highestDepth);
+        EXPECT_LT(tabB->highestDepth, backgrounds->smallestDepth);
+        std::swap(tabA, tabB);
+    }
+}
+
+TEST(LoadingVisualProgressTest, BulletsStepEveryFifthOfASecondFadingOutFirstAndATimedRunEnds) {
+    Application app;
+    Foundation::LoadingVisualProgress* progress = nullptr;
+    std::vector<UI::TweenAlpha*> bullets;
+    GameObject::Build("Progress", [&](GameObject& go) {
+        progress = go.AddComponent<Foundation::LoadingVisualProgress>();
+        for (int i = 0; i < 3; ++i) {
+            GameObject* b = GameObject::Create("Bullet");
+            b->transform()->SetParent(go.transform(), false);
+            b->AddComponent<UI::Sprite>();
+            bullets.push_back(b->AddComponent<UI::TweenAlpha>());
+            bullets.back()->from = 0;
+            bullets.back()->to = 1;
+            progress->bullets.emplace_back(bullets.back());
+        }
+    });
+    app.Step(0.05);
+    progress->ShowBulletsProgressBar(1);
+    EXPECT_EQ(progress->Index(), 1) << "the first step comes at once";
+    EXPECT_FALSE(bullets[0]->Direction()) << "the first pass fades out";
+    app.Run(25, 0.05);  // 1.25 s
+    EXPECT_EQ(app.Routines().RunningCount(), 0u) << "a 1 s run ends by itself";
+    progress->StopVisualProgress(false);
+    for (auto* b : bullets) EXPECT_FLOAT_EQ(b->Value(), 1.0f);
+
+    progress->ShowBulletsProgressBar();
+    app.Run(200, 0.05);
+    EXPECT_EQ(app.Routines().RunningCount(), 1u) << "the endless mark runs until stopped";
+    progress->HideVisualProgress();
+    for (auto* b : bullets) EXPECT_FLOAT_EQ(b->Value(), 0.0f);
+    EXPECT_EQ(app.Routines().RunningCount(), 0u);
+}
+
+TEST(DateTimeTest, UnixTimeRoundTripsAndCountdownTexts) {
+    EXPECT_EQ(VantrelDateTimeExtensions::ToUnixTime(VantrelDateTimeExtensions::FromUnixTime(0)), 0);
+    EXPECT_EQ(VantrelDateTimeExtensions::ToUnixTime(VantrelDateTimeExtensions::FromUnixTime(1700000123)),
+              1700000123);
+    const auto fraction = VantrelDateTimeExtensions::FromUnixTime(5) + std::chrono::milliseconds(900);
+    EXPECT_EQ(VantrelDateTimeExtensions::ToUnixTime(fraction), 5);
+    struct Case {
+        std::int64_t seconds;
+        const char* text;
+    };
+    for (Case c : {Case{3661, "01:01:01"}, Case{86400 + 3661, "1 DAYS 01:01:01"}, Case{86399, "23:59:59"},
+                   Case{0, "00:00:00"}, Case{3 * 86400 + 5, "3 DAYS 00:00:05"}})
+        EXPECT_EQ(VantrelDateTimeExtensions::TimeSpanToString(c.seconds), c.text) << c.seconds;
+}
+
+TEST(LinkedListTest, FindsAndRemovesTheFirstEntryByID) {
+    using Battle::PlayerInBattle;
+    std::list<PlayerInBattle> list;
+    EXPECT_TRUE(Foundation::VantrelLinkedListExtensions::FindFirstByID(list, 1).IsEmpty());
+    auto entry = [](int id, Heroes::Team team) {
+        PlayerInBattle p;
+        p.ID = id;
+        p.team = team;
+        return p;
+    };
+    list.push_back(entry(1, Heroes::Team::TeamOne));
+    list.push_back(entry(1, Heroes::Team::TeamTwo));
+    EXPECT_EQ(Foundation::VantrelLinkedListExtensions::FindFirstByID(list, 1).team, Heroes::Team::TeamOne);
+    Foundation::VantrelLinkedListExtensions::RemoveFirstByKey(list, 1);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.front().team, Heroes::Team::TeamTwo);
+    EXPECT_TRUE(PlayerInBattle::Empty().IsInvulnerable());
+}
+
+TEST(EngineLogWriterTest, WritesWholeLinesAsOneEntry) {
+    Application app;
+    app.GetLog().StartCapture();
+    Foundation::EngineLogWriter writer;
+    writer.Write("a");
+    EXPECT_TRUE(app.GetLog().Captured().empty());
+    writer.Write("b\n");
+    ASSERT_EQ(app.GetLog().Captured().size(), 1u);
+    EXPECT_EQ(app.GetLog().Captured()[0].text, "ab\n");
+    const char chars[] = "xyz\n";
+    writer.Write(chars, 1, 3);
+    EXPECT_EQ(app.GetLog().Captured().back().text, "yz\n");
+    writer.Write('q');
+    writer.Flush();
+    EXPECT_EQ(app.GetLog().Captured().back().text, "q");
+}
+
+TEST(CollectionsTest, ColliderWalksVisitTheFirstEntriesAndEmptyThem) {
+    Foundation::ColliderCollection buffer(10);
+    std::vector<int> fake(10);
+    auto span = static_cast<std::span<Collider*>>(buffer);
+    for (int i = 0; i < 10; ++i)
+        span[static_cast<std::size_t>(i)] = reinterpret_cast<Collider*>(&fake[static_cast<std::size_t>(i)]);
+    int visited = 0;
+    for (Collider* c : buffer.Take(3)) {
+        EXPECT_EQ(c, reinterpret_cast<Collider*>(&fake[static_cast<std::size_t>(visited)]));
+        ++visited;
+    }
+    EXPECT_EQ(visited, 3);
+    EXPECT_EQ(span[0], nullptr);
+    EXPECT_EQ(span[2], nullptr);
+    EXPECT_NE(span[3], nullptr);
+
+    std::vector<int> mirror;
+    Foundation::EventedList<int> list(&mirror);
+    std::vector<int> added, removed;
+    list.OnValueAddedToList.Add([&](const int& v) { added.push_back(v); });
+    list.OnValueRemovedFromList.Add([&](const int& v) { removed.push_back(v); });
+    list.AddPValueToList(4);
+    list.RemoveValueFromList(9);
+    EXPECT_EQ(mirror, std::vector<int>{4});
+    EXPECT_EQ(removed, std::vector<int>{9}) << "raised also for a value not in the list";
+}
+
+TEST(TemplateLoaderTest, FindTransformChecksTheNodeThenSearchesDepthFirst) {
+    Application app;
+    GameObject* root = GameObject::Create("Icon");
+    GameObject* a = GameObject::Create("A");
+    a->transform()->SetParent(root->transform(), false);
+    GameObject* deep = GameObject::Create("Icon");
+    deep->transform()->SetParent(a->transform(), false);
+    GameObject* target = GameObject::Create("Target");
+    target->transform()->SetParent(a->transform(), false);
+    EXPECT_EQ(Foundation::TemplateLoader::FindTransform(root->transform(), "Icon"), root->transform());
+    EXPECT_EQ(Foundation::TemplateLoader::FindTransform(root->transform(), "Target"), target->transform());
+    EXPECT_EQ(Foundation::TemplateLoader::FindTransform(root->transform(), "None"), nullptr);
+}
+
+}  // namespace QuornixTest

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Time.h"
+
+using namespace Quornix::Engine;
+
+namespace {
+
+ParticleSystem* MakeSystem(bool loop, double duration, bool playOnAwake = false) {
+    ParticleSystem* system = nullptr;
+    GameObject::Build("Blood", [&](GameObject& o) {
+        system = o.AddComponent<ParticleSystem>();
+        system->loop = loop;
+        system->duration = duration;
+        system->playOnAwake = playOnAwake;
+        system->rateOverTime = 10;
+        system->startLifetime = 0.5f;
+    });
+    return system;
+}
+
+TEST(ParticleSystem, ANonLoopingSystemStopsAfterItsDurationAndItsParticlesDieAfterTheirLifetime) {
+    Application app;
+    ParticleSystem* ps = MakeSystem(false, 1.0);
+    EXPECT_FALSE(ps->IsPlaying());
+    ps->Play();
+    app.Run(9, 0.1);
+    EXPECT_TRUE(ps->IsPlaying());
+    EXPECT_TRUE(ps->IsEmitting());
+    EXPECT_NEAR(ps->PlaybackTime(), 0.9, 1e-6);
+    app.Run(2, 0.1);
+    EXPECT_FALSE(ps->IsPlaying());
+    EXPECT_EQ(ps->TotalEmitted(), 10) << "ten a second for one second";
+    EXPECT_TRUE(ps->IsAlive()) << "the last particles still live";
+    app.Run(6, 0.1);
+    EXPECT_FALSE(ps->IsAlive());
+    EXPECT_TRUE(ps->IsStopped());
+    EXPECT_EQ(ps->PlayCount(), 1);
+}
+
+TEST(ParticleSystem, ALoopingSystemPlaysOnAndItsPlaybackTimeWraps) {
+    Application app;
+    ParticleSystem* ps = MakeSystem(true, 1.0);
+    ps->Play();
+    app.Run(25, 0.1);
+    EXPECT_TRUE(ps->IsPlaying());
+    EXPECT_NEAR(ps->PlaybackTime(), 0.5, 1e-6);
+    ps->Play();
+    EXPECT_EQ(ps->PlayCount(), 1) << "playing a playing system changes nothing";
+}
+
+TEST(ParticleSystem, StopClearAndChildrenFollowTheParent) {
+    Application app;
+    ParticleSystem* parent = MakeSystem(true, 5);
+    ParticleSystem* child = nullptr;
+    GameObject::Build(
+        "Sparks", [&](GameObject& o) { child = o.AddComponent<ParticleSystem>(); }, parent->transform());
+    child->playOnAwake = false;
+    child->Stop();
+    parent->Play();
+    EXPECT_TRUE(child->IsPlaying());
+    app.Run(5, 0.1);
+    EXPECT_GT(parent->ParticleCount(), 0);
+    parent->Stop(true, ParticleSystemStopBehavior::StopEmitting);
+    EXPECT_FALSE(child->IsPlaying());
+    EXPECT_GT(parent->ParticleCount(), 0) << "stopping emission keeps the living particles";
+    parent->Clear(false);
+    EXPECT_EQ(parent->ParticleCount(), 0);
+    EXPECT_GT(child->ParticleCount(), 0) << "without children the child keeps its own";
+    parent->Emit(3);
+    EXPECT_EQ(parent->ParticleCount(), 3);
+    parent->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    EXPECT_EQ(parent->ParticleCount() + child->ParticleCount(), 0);
+    EXPECT_TRUE(parent->Calls().Contains("Emit 3"));
+}
+
+TEST(ParticleSystem, PlaysOnActivationStopsOnDeactivationAndFollowsScaledTime) {
+    Application app;
+    ParticleSystem* ps = MakeSystem(true, 1, true);
+    EXPECT_TRUE(ps->IsPlaying()) << "play on awake";
+    app.Run(3, 0.1);
+    ps->gameObject()->SetActive(false);
+    EXPECT_FALSE(ps->IsPlaying());
+    EXPECT_EQ(ps->ParticleCount(), 0);
+    ps->gameObject()->SetActive(true);
+    EXPECT_TRUE(ps->IsPlaying());
+
+    Time::SetTimeScale(0);
+    double before = ps->PlaybackTime();
+    app.Run(5, 0.1);
+    EXPECT_DOUBLE_EQ(ps->PlaybackTime(), before) << "scaled time stands still";
+    ps->useUnscaledTime = true;
+    app.Run(5, 0.1);
+    EXPECT_NEAR(ps->PlaybackTime(), before + 0.5, 1e-6);
+}
+
+}  // namespace
