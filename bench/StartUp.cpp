@@ -13,10 +13,11 @@
 #include "backend/client/ServerSettings.h"
 #include "backend/records/Records.h"
 #include "data/GameDataSettings.h"
-#include "data/start/GameVersionCheck.h"
-#include "data/start/LocalizationVersionCheck.h"
-#include "data/start/ServerConnectStep.h"
-#include "data/start/ServerDataLoadStep.h"
+#include "foundation/start/StartupSettings.h"
+#include "data/GameVersionCheck.h"
+#include "data/LocalizationVersionCheck.h"
+#include "data/ServerConnectStep.h"
+#include "data/ServerDataLoadStep.h"
 #include "foundation/start/CoroutineTicker.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -147,7 +148,7 @@ bool StartUp(const Backend& backend, const std::filesystem::path& folder) {
     app.GetLog().SetSink([](Engine::LogLevel, std::string_view) {});
     app.Scenes().Register(2, "MainMenu", [](Engine::Scene&) {});
     Foundation::CoroutineTicker::Ensure();
-    Data::GameDataSettings::Current().serverURL = backend.Base();
+    Foundation::StartupSettings::Current().backendAddress = backend.Base();
     const bool ok = Run<Data::ServerConnectStep>(app) && Run<Data::GameVersionCheck>(app) &&
                     Run<Data::ServerDataLoadStep>(app) && Run<Data::LocalizationVersionCheck>(app);
     app.Scenes().LoadScene(2);

@@ -1,26 +1,23 @@
 #pragma once
 #include "backend/records/AdvertisingRecords.h"
 #include "data/DataTable.h"
-#include "platform/engine/Application.h"
 
 namespace Quornix::Data {
 
-// The signed-in player's data. So far only the ad views that the start-up load fetches; the profile
-// controllers join it with the sign-in work.
-class UserData {
-public:
-    static DataTable<VantrelLab::Nivorn::Advertising::AdvertisingProfileRelation> PlayerAdvertisingInfo() {
-        return Engine::AppStatic<State>::Get().playerAdvertisingInfo;
-    }
-    static void SetPlayerAdvertisingInfo(
-        DataTable<VantrelLab::Nivorn::Advertising::AdvertisingProfileRelation> v) {
-        Engine::AppStatic<State>::Get().playerAdvertisingInfo = std::move(v);
-    }
+// The signed-in player's data, for now the level the start-up reports (0 until a profile is loaded) and
+// the player's ad views that the game-data load fetches.
+struct UserData {
+    int currentLevel = 0;
+    DataTable<VantrelLab::Nivorn::Advertising::AdvertisingProfileRelation> playerAdvertisingInfo;
 
-private:
-    struct State {
-        DataTable<VantrelLab::Nivorn::Advertising::AdvertisingProfileRelation> playerAdvertisingInfo;
-    };
+    static UserData& Current();
+    static int CurrentLevel() { return Current().currentLevel; }
+    static DataTable<VantrelLab::Nivorn::Advertising::AdvertisingProfileRelation> PlayerAdvertisingInfo() {
+        return Current().playerAdvertisingInfo;
+    }
+    static void SetPlayerAdvertisingInfo(DataTable<VantrelLab::Nivorn::Advertising::AdvertisingProfileRelation> v) {
+        Current().playerAdvertisingInfo = std::move(v);
+    }
 };
 
 }  // namespace Quornix::Data
