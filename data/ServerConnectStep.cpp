@@ -2,6 +2,7 @@
 
 #include "backend/client/ServerSettings.h"
 #include "foundation/start/StartupSettings.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
 namespace Quornix::Data {
