@@ -15,7 +15,8 @@ struct UserData {
     static DataTable<VantrelLab::Nivorn::Advertising::AdvertisingProfileRelation> PlayerAdvertisingInfo() {
         return Current().playerAdvertisingInfo;
     }
-    static void SetPlayerAdvertisingInfo(DataTable<VantrelLab::Nivorn::Advertising::AdvertisingProfileRelation> v) {
+    static void SetPlayerAdvertisingInfo(
+        DataTable<VantrelLab::Nivorn::Advertising::AdvertisingProfileRelation> v) {
         Current().playerAdvertisingInfo = std::move(v);
     }
 };
