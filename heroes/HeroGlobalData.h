@@ -43,7 +43,9 @@ struct HeroGlobalData {
     static bool RegisterNetworkType(Net::NetworkClient& client);
 
     Net::Value ToValue() const { return Net::Value::Custom(NetworkTypeCode, *this); }
-    static std::optional<HeroGlobalData> FromValue(const Net::Value& value) { return value.As<HeroGlobalData>(); }
+    static std::optional<HeroGlobalData> FromValue(const Net::Value& value) {
+        return value.As<HeroGlobalData>();
+    }
 };
 
 struct HeroGlobalDataHash {

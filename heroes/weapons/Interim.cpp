@@ -16,100 +16,11 @@ namespace Quornix::Heroes {
 
 using Engine::Vector3;
 
-Net::Bytes HeroGlobalData::Write(const HeroGlobalData& data) {
-    Net::Bytes bytes;
-    Net::ByteWriter w(bytes);
-    w.I16(data.PlayerID);
-    w.I32(static_cast<std::int32_t>(data.team));
-    w.I32(data.OwnerViewID);
-    w.I32(data.ActorID);
-    return bytes;
-}
-
-std::optional<HeroGlobalData> HeroGlobalData::Read(const Net::Bytes& bytes) {
-    if (bytes.size() != WireSize) return std::nullopt;
-    Net::ByteReader r(bytes);
-    HeroGlobalData d;
-    std::int32_t team = 0;
-    if (!r.I16(d.PlayerID) || !r.I32(team) || !r.I32(d.OwnerViewID) || !r.I32(d.ActorID)) return std::nullopt;
-    d.team = static_cast<Team>(team);
-    return d;
-}
-
-bool HeroGlobalData::RegisterNetworkType(Net::NetworkClient& client) {
-    return client.Types().Register<HeroGlobalData>(NetworkTypeCode, &HeroGlobalData::Write, &HeroGlobalData::Read);
-}
-
-void DamageHandler::Awake() { view = GetComponent<Net::NetworkView>(); }
-
-void DamageHandler::Init() {
-    if (auto* identity = GetComponent<HeroGlobalDataComponent>()) ownIdentity = identity->data;
-    if (!view) view = GetComponent<Net::NetworkView>();
-    if (!view || registered) return;
-    registered = true;
-    view->RegisterRpc(this, "DamageRPC", [this](const Net::ValueArray& a, const Net::MessageInfo&) {
-        auto damage = Net::NetworkView::Arg<float>(a, 0);
-        auto weaponId = Net::NetworkView::Arg<std::int32_t>(a, 1);
-        auto source = Net::NetworkView::Arg<HeroGlobalData>(a, 2);
-        if (!damage || !weaponId || !source || !std::isfinite(*damage)) {
-            Engine::Log::Error("[Damage] a damage call with bad arguments was dropped");
-            return;
-        }
-        std::optional<Vector3> point = Net::NetworkView::Arg<glm::vec3>(a, 3);
-        float value = std::max(0.0f, *damage);
-        DamageInternal(value, *weaponId, *source, point);
-    });
-    view->RegisterRpc(this, "DeathRPC", [this](const Net::ValueArray& a, const Net::MessageInfo&) {
-        auto weaponId = Net::NetworkView::Arg<std::int32_t>(a, 0);
-        auto source = Net::NetworkView::Arg<HeroGlobalData>(a, 1);
-        if (weaponId && source) DeathInternal(*weaponId, *source);
-    });
-}
-
-void DamageHandler::Damage(float damage, int weaponId, const HeroGlobalData& source,
-                           std::optional<Vector3> hitPosition) {
-    if (!view) return;
-    Net::ValueArray args{Net::Value(damage), Net::Value(static_cast<std::int32_t>(weaponId)), source.ToValue(),
-                         hitPosition ? Net::Value(glm::vec3(*hitPosition)) : Net::Value()};
-    view->RPC("DamageRPC", Net::RpcTarget::All, args);
-}
-
-void DamageHandler::Death(int weaponId, const HeroGlobalData& source) {
-    if (!view || !view->IsMine()) return;
-    view->RPC("DeathRPC", Net::RpcTarget::All,
-              {Net::Value(static_cast<std::int32_t>(weaponId)), source.ToValue()});
-}
-
-void DamageHandler::DamageInternal(float& damage, int weaponId, const HeroGlobalData& source,
-                                   std::optional<Vector3>) {
-    if (isDead) return;
-    if (invulnerable) damage = 0;
-    damage = std::ceil(damage);
-    if (damage <= 0) return;
-    ++hitsTaken;
-    healthCurrent = std::clamp(healthCurrent - damage, 0.0f, healthMaximal);
-    OnDamage.Raise();
-    if (healthCurrent <= 0 && !deathAsked) {
-        deathAsked = true;
-        Death(weaponId, source);
-    }
-}
-
-void DamageHandler::DeathInternal(int weaponId, const HeroGlobalData& source) {
-    if (isDead) return;
-    isDead = true;
-    OnDeath.Raise(source);
-    if (!view || !view->IsMine() || source.IsEmpty()) return;
-    if (auto* killer = Net::Network::Get().FindView(source.OwnerViewID))
-        killer->RPC("OnKillRpc", Net::RpcTarget::All,
-                    {ownIdentity.ToValue(), Net::Value(static_cast<std::int32_t>(weaponId))});
-}
-
 void ObjectDamageHandler::DamageInternal(float& damage, int, const HeroGlobalData&, std::optional<Vector3>) {
     damage = std::ceil(damage);
     if (damage <= 0) return;
     ++hitsTaken;
-    OnDamage.Raise();
+    OnDamage.Invoke();
 }
 
 namespace {
@@ -236,48 +147,6 @@ bool WeaponsStaticLib::IsWeaponBullet(WeaponAttackLogic l) { return l == L::Shot
 }  // namespace Quornix::Heroes
 
 namespace Quornix::Battle {
-
-namespace {
-struct ModeSlot {
-    Engine::Ref<LevelModeControllerAbstract> instance;
-};
-}  // namespace
-
-LevelModeControllerAbstract* LevelModeControllerAbstract::Instance() {
-    auto* slot = Engine::AppStatic<ModeSlot>::Find();
-    return slot ? slot->instance.Get() : nullptr;
-}
-
-void LevelModeControllerAbstract::Awake() { Engine::AppStatic<ModeSlot>::Get().instance.Reset(this); }
-
-void LevelModeControllerAbstract::OnDestroy() {
-    auto& slot = Engine::AppStatic<ModeSlot>::Get();
-    if (slot.instance.Get() == this) slot.instance.Reset();
-}
-
-PlayerInBattle LevelModeControllerAbstract::GetPlayer(int playerID) const {
-    for (const auto& p : players)
-        if (p.ID == playerID) return p;
-    return PlayerInBattle::Empty();
-}
-
-void LevelModeControllerAbstract::OnSomebodyAwake(std::int16_t id, Engine::Transform* hero, Heroes::Team team,
-                                                  Engine::Transform* body) {
-    PlayerInBattle entry;
-    entry.ID = id;
-    entry.team = team;
-    entry.transform.Reset(hero);
-    entry.body.Reset(body ? body : hero);
-    if (hero) {
-        Engine::Ref<Heroes::DamageHandler> handler(hero->gameObject()->GetComponent<Heroes::DamageHandler>());
-        entry.damageHandlerInvulnerable = [handler] { return handler && handler->IsInvulnerable(); };
-    }
-    players.push_back(std::move(entry));
-}
-
-void LevelModeControllerAbstract::OnSomebodyDead(std::int16_t, std::int16_t deadId) {
-    players.remove_if([&](const PlayerInBattle& p) { return p.ID == deadId; });
-}
 
 namespace {
 struct LevelSlot {

@@ -1,6 +1,6 @@
 #pragma once
-// Interim forms of the hero identity component, the damage handlers, the battle mode's players list and
-// the weapon catalogue, kept to the names the weapons use. They give way to the full forms of the hero,
+// Interim forms of the weapon catalogue, the prop damage handler, the creature hook and the battle
+// scene's effect call, kept to the names the weapons use. They give way to the full forms of the hero,
 // game-data and battle code when those are merged; until then the weapons and their tests run on these.
 #include <cstdint>
 #include <list>
@@ -10,7 +10,12 @@
 #include <vector>
 
 #include "battle/PlayerInBattle.h"
+#include "battle/LevelModeControllerAbstract.h"
+#include "heroes/DamageHandler.h"
 #include "heroes/HeroGlobalData.h"
+#include "heroes/HeroGlobalDataComponent.h"
+#include "heroes/LifeObjDamageHandler.h"
+#include "heroes/PlayerDamageHandler.h"
 #include "heroes/Team.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -40,68 +45,16 @@ enum class DamageType : int { None = 0, Melee = 1, Explode = 2, Bullet = 3, Elec
 // Travels as one byte everywhere (grenade payload item 0).
 enum class GrenadeActivateTypes : std::uint8_t { Contact = 0, Timer = 1, ContactToHeroOrTimer = 2, None = 255 };
 
-// One identity on an object (hero, mob, prop).
-class HeroGlobalDataComponent : public Engine::Component {
-public:
-    HeroGlobalData data;
-    void SetData(std::int16_t playerId, Heroes::Team side, std::int32_t viewId, std::int32_t actorNumber) {
-        data.SetData(playerId, side, viewId, actorNumber);
-    }
-    Heroes::Team Team() const { return data.team; }
-
-protected:
-    bool WantsFrameCalls() const override { return false; }
-};
-
-// Health, damage and death of anything that can be hurt. "DamageRPC" goes to all clients and each applies
-// it to its own copy; the owning client decides the death and sends "DeathRPC".
-class DamageHandler : public Engine::Component {
-public:
-    Services::Event<> OnDamage;
-    Services::Event<HeroGlobalData> OnDeath;
-
-    void Damage(float damage, int weaponId, const HeroGlobalData& source,
-                std::optional<Engine::Vector3> hitPosition = std::nullopt);
-    void Death(int weaponId, const HeroGlobalData& source);
-    void SetHealth(float value) { healthMaximal = healthCurrent = value; }
-    float HealthMaximal() const { return healthMaximal; }
-    float HealthCurrent() const { return healthCurrent; }
-    bool IsDead() const { return isDead; }
-    Heroes::Team TeamNumber() const { return ownIdentity.team; }
-    bool IsInvulnerable() const { return invulnerable; }
-    void EnableInvulnerable() { invulnerable = true; }
-    void DisableInvulnerable() { invulnerable = false; }
-    const HeroGlobalData& Identity() const { return ownIdentity; }
-    // Copies the identity from the object's identity component and registers the calls.
-    void Init();
-    int HitsTaken() const { return hitsTaken; }
-
-protected:
-    void Awake() override;
-    void Start() override { Init(); }
-    bool WantsFrameCalls() const override { return false; }
-    virtual void DamageInternal(float& damage, int weaponId, const HeroGlobalData& source,
-                                std::optional<Engine::Vector3> hitPosition);
-    virtual void DeathInternal(int weaponId, const HeroGlobalData& source);
-
-    float healthMaximal = 100;
-    float healthCurrent = 100;
-    bool isDead = false;
-    bool invulnerable = false;
-    bool deathAsked = false;
-    int hitsTaken = 0;
-    HeroGlobalData ownIdentity;
-    Net::NetworkView* view = nullptr;
-    bool registered = false;
-};
-
-class LifeObjDamageHandler : public DamageHandler {};
-class PlayerDamageHandler : public LifeObjDamageHandler {};
-// Props: hits are counted, health is not touched.
+// A prop's handler: hits go to the prop's reaction, health is not touched; never initialised, so its
+// team stays Standalone and both teams hit it.
 class ObjectDamageHandler : public DamageHandler {
-protected:
+public:
     void DamageInternal(float& damage, int weaponId, const HeroGlobalData& source,
                         std::optional<Engine::Vector3> hitPosition) override;
+    int HitsTaken() const { return hitsTaken; }
+
+private:
+    int hitsTaken = 0;
 };
 
 // A computer-controlled creature that weapons can hurt.
@@ -202,27 +155,6 @@ public:
 }  // namespace Quornix::Heroes
 
 namespace Quornix::Battle {
-
-// The running battle mode's players-in-battle list and round events.
-class LevelModeControllerAbstract : public Engine::Component {
-public:
-    static LevelModeControllerAbstract* Instance();
-    std::list<PlayerInBattle>& GetPlayers() { return players; }
-    PlayerInBattle GetPlayer(int playerID) const;
-    void OnSomebodyAwake(std::int16_t id, Engine::Transform* hero, Heroes::Team team,
-                         Engine::Transform* body = nullptr);
-    void OnSomebodyDead(std::int16_t killerId, std::int16_t deadId);
-    Services::Event<> OnEndRound;
-    Services::Event<int> OnEndRoundTeamWin;
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
-    bool WantsFrameCalls() const override { return false; }
-
-private:
-    std::list<PlayerInBattle> players;
-};
 
 // The battle scene's root: spreads effects to every client with "CreateParticleSystem".
 class LevelController : public Engine::Component {

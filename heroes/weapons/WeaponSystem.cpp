@@ -7,6 +7,8 @@
 #include "heroes/aiming/GunAimingSystem.h"
 #include "heroes/weapons/ExplosionWeaponAction.h"
 #include "heroes/weapons/WeaponBehaviours.h"
+#include "heroes/AbstractAnimationController.h"
+#include "heroes/SkinController.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -30,7 +32,7 @@ void WeaponSystem::Awake() {
         weaponLevel = NetworkView::Arg<std::int32_t>(data, 5).value_or(0);
         isBot = data.size() > 7;
     }
-    if (auto* identity = GetComponent<HeroGlobalDataComponent>()) _teamData = identity->data;
+    if (auto* identity = GetComponent<HeroGlobalDataComponent>()) _teamData = identity->Data();
     damageHandler.Reset(GetComponent<DamageHandler>());
     gunSight.Reset(GetComponentInChildren<GunSightVisual>(true));
     grenadeSight.Reset(GetComponentInChildren<GrenadeSightVisual>(true));
@@ -40,18 +42,19 @@ void WeaponSystem::Awake() {
 
 void WeaponSystem::Start() {
     // The identity is complete once the hero root has read the instantiation data.
-    if (auto* identity = GetComponent<HeroGlobalDataComponent>()) _teamData = identity->data;
+    if (auto* identity = GetComponent<HeroGlobalDataComponent>()) _teamData = identity->Data();
     InitWeaponData(weaponId, weaponLevel);
     InitVisual();
     if (auto* handler = damageHandler.Get())
-        deathSubscription = handler->OnDeath.Subscribe([this](HeroGlobalData) { DestroyWeapon(); });
+        deathSubscription = handler->OnDeath.Add([this](HeroGlobalData) { DestroyWeapon(); });
     if (auto* mode = Battle::LevelModeControllerAbstract::Instance())
-        endRoundSubscription = mode->OnEndRound.Subscribe([this] { HideWeapon(); });
+        endRoundSubscription = mode->OnEndRound.Add([this] { HideWeapon(); });
 }
 
 void WeaponSystem::OnDestroy() {
-    if (auto* handler = damageHandler.Get()) handler->OnDeath.Unsubscribe(deathSubscription);
-    if (auto* mode = Battle::LevelModeControllerAbstract::Instance()) mode->OnEndRound.Unsubscribe(endRoundSubscription);
+    if (auto* animation = animationController.Get()) animation->OnStartAttackEvent.Remove(attackEventSubscription);
+    if (auto* handler = damageHandler.Get()) handler->OnDeath.Remove(deathSubscription);
+    if (auto* mode = Battle::LevelModeControllerAbstract::Instance()) mode->OnEndRound.Remove(endRoundSubscription);
     if (aiming) {
         aiming->OnFindTarget = [](const PlayerInBattle&) {};
         aiming->OnTargetChanged = [] {};
@@ -114,6 +117,8 @@ void WeaponSystem::InitWeaponData(int id, int level) {
 bool WeaponSystem::ShowsSight() const { return aiming && aiming->isNeedToShowSight && !isBot && IsMine(); }
 
 Engine::Transform* WeaponSystem::RightHand() const {
+    if (auto* skin = GetComponent<SkinController>())
+        if (auto* points = skin->FixedBodyPoints(); points && points->rightHandBone) return points->rightHandBone.Get();
     if (auto* hand = transform()->FindDeep("RightHand")) return hand;
     return transform();
 }
@@ -161,6 +166,11 @@ void WeaponSystem::InitVisual() {
             break;
         default: currentAudioTrack = std::make_unique<AudioSystem::BasePlayerAudioTracks>(clips); break;
     }
+    AbstractAnimationController* animation = nullptr;
+    if (auto* skin = GetComponent<SkinController>()) animation = skin->AnimationController();
+    if (auto* old = animationController.Get()) old->OnStartAttackEvent.Remove(attackEventSubscription);
+    animationController.Reset(animation);
+    if (animation) attackEventSubscription = animation->OnStartAttackEvent.Add([this] { StartAttack(); });
     SetWeaponSystemActive(true);
     weaponWasInitialised = true;
 }
@@ -256,8 +266,8 @@ void WeaponSystem::OnTargetChangedRpc() {
 }
 
 void WeaponSystem::PlayAttackAnimation() {
-    if (auto* animator = GetComponentInChildren<Engine::Animator>()) {
-        animator->SetTrigger(ATTACK_TRIGGER);
+    if (auto* animation = animationController.Get()) {
+        animation->StartAttack(true);
         return;
     }
     Invoke([this] { StartAttack(); }, HEADLESS_ATTACK_EVENT_DELAY);

@@ -17,6 +17,8 @@ struct MessageInfo;
 
 namespace Quornix::Heroes {
 
+class AbstractAnimationController;
+
 // Every hero's weapon: builds it from the catalogue and runs the attack cycle. Only the owning client aims
 // and deals damage; every client plays the attack, driven by "TargetFoundRPC" and "TargetChangedRPC".
 class WeaponSystem : public Engine::Component, public AudioSystem::WeaponAudioOwner {
@@ -117,6 +119,8 @@ private:
     bool weaponWasInitialised = false;
     Engine::Ref<WeaponVisualData> visualData;
     Net::ValueArray aimRadiusBucket{Net::Value(1.0f)};
+    Engine::Ref<AbstractAnimationController> animationController;
+    int attackEventSubscription = 0;
     int deathSubscription = 0;
     int endRoundSubscription = 0;
     bool dead = false;
