@@ -106,16 +106,25 @@ void MeleeAimingSystem::SetInternalParametres(const Weapon& weapon, BaseSight*) 
 }
 
 PlayerInBattle MeleeAimingSystem::FindEnemy() {
-    return ChooseCandidate(
-        [this](Engine::Transform* t) { return RectangleTest(t, _distance * _distanceMultiplier, _widthTarget); });
+    return ChooseCandidate([this](Engine::Transform* t) {
+        return RectangleTest(t, _distance * _distanceMultiplier, _widthTarget);
+    });
 }
 
 void GrenadeAimingSystem::SetInternalParametres(const Weapon& weapon, BaseSight* sight) {
     switch (weapon.WeaponType()) {
-        case WeaponAttackLogic::SuperGrenadeLouncher: _throwAngle = 60; break;
-        case WeaponAttackLogic::GrenadeLouncher: _throwAngle = 30; break;
-        case WeaponAttackLogic::HandGrenade: _throwAngle = 45; break;
-        default: _throwAngle = 0; break;
+        case WeaponAttackLogic::SuperGrenadeLouncher:
+            _throwAngle = 60;
+            break;
+        case WeaponAttackLogic::GrenadeLouncher:
+            _throwAngle = 30;
+            break;
+        case WeaponAttackLogic::HandGrenade:
+            _throwAngle = 45;
+            break;
+        default:
+            _throwAngle = 0;
+            break;
     }
     _maxTargetDistance = weapon.WeaponDistance();
     _minTargetDistance = weapon.WeaponDistance() * _distanceMultiplier - 2 * 0.15f * weapon.WeaponDistance();
@@ -138,8 +147,9 @@ PlayerInBattle GrenadeAimingSystem::FindEnemy() {
     const float sensitivity = Foundation::RuntimeValues::Settings().ControlSensitivity;
     const float hi = _maxTargetDistance * _distanceMultiplier;
     // A tolerant clamp: a multiplier that puts the top below the bottom keeps the bottom.
-    _grenadeTargetDistance = std::max(_minTargetDistance,
-                                      std::min(_grenadeTargetDistance + input * SIGHT_SENSITIVITY * sensitivity * 2, hi));
+    _grenadeTargetDistance =
+        std::max(_minTargetDistance,
+                 std::min(_grenadeTargetDistance + input * SIGHT_SENSITIVITY * sensitivity * 2, hi));
     if (_grenadeSight) _grenadeSight->SetEnemyInTarget(_enemyWasFound);
     return enemy;
 }
@@ -179,12 +189,14 @@ bool GrenadeAimingSystem::IsSightOnGround(Vector3& landing) const {
     Vector3 previous = origin;
     for (int i = 1; i <= MAX_SEGMENTS; ++i) {
         const float t = SEGMENT_TIME * static_cast<float>(i);
-        const Vector3 p = origin + forward * (v * std::cos(theta) * t) + up * (v * std::sin(theta) * t - 0.5f * g * t * t);
+        const Vector3 p =
+            origin + forward * (v * std::cos(theta) * t) + up * (v * std::sin(theta) * t - 0.5f * g * t * t);
         const Vector3 step = p - previous;
         const float length = Engine::Vec::Magnitude(step);
         Engine::RaycastHit hit;
-        if (length > 0 && Engine::Physics::Raycast(previous, step / length, hit, length,
-                                                   Foundation::RuntimeValues::Layers().TerrainVerticalWater)) {
+        if (length > 0 &&
+            Engine::Physics::Raycast(previous, step / length, hit, length,
+                                     Foundation::RuntimeValues::Layers().TerrainVerticalWater)) {
             landing = hit.point;
             return true;
         }

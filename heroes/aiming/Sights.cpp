@@ -10,7 +10,8 @@ namespace Quornix::Heroes {
 void BaseSight::SetEnemyInTarget(bool isEnemy) {
     if (!_visualSight) return;
     _isEnemy = isEnemy;
-    if (auto material = _visualSight->GetMaterial()) material->SetColor(TINT_COLOR, isEnemy ? _colorEnemy : _colorNormal);
+    if (auto material = _visualSight->GetMaterial())
+        material->SetColor(TINT_COLOR, isEnemy ? _colorEnemy : _colorNormal);
 }
 
 void GunSightVisual::SetDistance(float distance) {

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/engine/Math.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Renderer.h"
 

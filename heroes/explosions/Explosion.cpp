@@ -4,8 +4,8 @@
 
 #include "foundation/audio/AudioController.h"
 #include "foundation/pools/LocalObjectPool.h"
-#include "platform/engine/Collision.h"
 #include "platform/engine/Collider.h"
+#include "platform/engine/Collision.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics.h"
@@ -22,8 +22,8 @@ using Net::NetworkView;
 using I = ExplosionInstantinationData;
 
 Net::ValueArray Explosion::GetGrenadeData(const Weapon& weapon, const HeroGlobalData& thrower,
-                                          const Vector3& throwDirection, bool autoAim, const std::string& explosion,
-                                          float throwUp, float throwForward) {
+                                          const Vector3& throwDirection, bool autoAim,
+                                          const std::string& explosion, float throwUp, float throwForward) {
     Net::ValueArray data(I::Size);
     data[I::ActivateType] = Net::Value(static_cast<std::uint8_t>(weapon.GrenadeActivateType()));
     data[I::ExplosionForce] = Net::Value(weapon.ExplosionExplosionForce());
@@ -61,8 +61,8 @@ bool Explosion::SetGrenadeData(const Net::ValueArray& data) {
     auto forward = NetworkView::Arg<float>(data, I::ThrowForwardForce);
     auto up = NetworkView::Arg<float>(data, I::ThrowUpForce);
     auto path = NetworkView::Arg<std::string>(data, I::Explosion);
-    if (!type || !force || !radius || !damage || !delay || !team || !weapon || !thrower || !autoAim || !level ||
-        !forward || !up || !path)
+    if (!type || !force || !radius || !damage || !delay || !team || !weapon || !thrower || !autoAim ||
+        !level || !forward || !up || !path)
         return fail();
     const std::uint8_t t = *type;
     if (t != 0 && t != 1 && t != 2 && t != 255) return fail();
@@ -85,7 +85,9 @@ bool Explosion::SetGrenadeData(const Net::ValueArray& data) {
     return true;
 }
 
-bool Explosion::IsOwner() const { return networkView && networkView->IsMine(); }
+bool Explosion::IsOwner() const {
+    return networkView && networkView->IsMine();
+}
 
 void Explosion::Awake() {
     networkView = GetComponent<NetworkView>();
@@ -102,11 +104,12 @@ void Explosion::Start() {
 }
 
 void Explosion::RegisterCalls() {
-    networkView->RegisterRpc(this, EXPLOSION_RPC, [this](const Net::ValueArray& a, const Net::MessageInfo& info) {
-        auto position = NetworkView::Arg<glm::vec3>(a, 0);
-        if (!position || (!IsOwner() && info.senderActor != networkView->OwnerActorNumber())) return;
-        OnBoomRemote(*position);
-    });
+    networkView->RegisterRpc(
+        this, EXPLOSION_RPC, [this](const Net::ValueArray& a, const Net::MessageInfo& info) {
+            auto position = NetworkView::Arg<glm::vec3>(a, 0);
+            if (!position || (!IsOwner() && info.senderActor != networkView->OwnerActorNumber())) return;
+            OnBoomRemote(*position);
+        });
 }
 
 void Explosion::EnableColliders(bool enabled) {
@@ -123,7 +126,8 @@ void Explosion::OnCreated() {
         StartTimer();
     }
     if (_throwDirection && LocalRB) {
-        LocalRB->AddForce(*_throwDirection * _throwForward + Engine::Vec::Up() * _throwUp, Engine::ForceMode::Impulse);
+        LocalRB->AddForce(*_throwDirection * _throwForward + Engine::Vec::Up() * _throwUp,
+                          Engine::ForceMode::Impulse);
         LocalRB->AddTorque(Vector3(Engine::Random::RangeInt(80, 100), Engine::Random::RangeInt(80, 150),
                                    Engine::Random::RangeInt(80, 150)),
                            Engine::ForceMode::Impulse);
@@ -207,10 +211,12 @@ void Explosion::OnBoomRemote(const Vector3& position) {
 
 void Explosion::PlayExplosionSound(const Vector3& position) {
     std::string clip;
-    if (!hasWeaponAudioClips || !WeaponAudioClips.GetRandomAudioClip(AudioSystem::AudioClipTypeEnum::Explosion, clip))
+    if (!hasWeaponAudioClips ||
+        !WeaponAudioClips.GetRandomAudioClip(AudioSystem::AudioClipTypeEnum::Explosion, clip))
         return;
     if (auto* controller = AudioSystem::AudioController::Instance())
-        controller->PlayClipInPoint(position, clip, AudioSystem::AudioController::DefaultExplosionAudioParams);
+        controller->PlayClipInPoint(position, clip,
+                                    AudioSystem::AudioController::DefaultExplosionAudioParams);
 }
 
 void Explosion::BoomInternal() {
@@ -219,19 +225,21 @@ void Explosion::BoomInternal() {
     const Vector3 p = transform()->Position();
     const Engine::LayerMask mask(Engine::LayerMask::OfLayer(9).value | Engine::LayerMask::OfLayer(15).value |
                                  Engine::LayerMask::OfLayer(20).value);
-    const int count =
-        Engine::Physics::OverlapSphereNonAlloc(p, _grenadeDamageRadius, std::span<Engine::Collider*>(_colliders), mask);
+    const int count = Engine::Physics::OverlapSphereNonAlloc(p, _grenadeDamageRadius,
+                                                             std::span<Engine::Collider*>(_colliders), mask);
     for (int i = 0; i < count; ++i) {
         Engine::Collider* c = _colliders[static_cast<std::size_t>(i)];
         _colliders[static_cast<std::size_t>(i)] = nullptr;
         if (auto* body = c->AttachedRigidbody(); body && body != LocalRB.Get())
-            body->AddExplosionForce(_grenadeExplosionForce, p, _grenadeDamageRadius, 2, Engine::ForceMode::Impulse);
+            body->AddExplosionForce(_grenadeExplosionForce, p, _grenadeDamageRadius, 2,
+                                    Engine::ForceMode::Impulse);
         if (c->CompareTag("Player") || c->CompareTag("Beatable")) {
             auto* handler = c->GetComponentInParent<DamageHandler>();
             if (!handler) continue;
             if (DamageApplyer) {
                 auto* identity = c->GetComponentInParent<HeroGlobalDataComponent>();
-                if (identity && identity->Team() != teamData.team) DamageApplyer(handler, _grenadeDamageMax, p);
+                if (identity && identity->Team() != teamData.team)
+                    DamageApplyer(handler, _grenadeDamageMax, p);
             } else {
                 handler->Damage(_grenadeDamageMax, _weaponID, teamData, p);
             }
@@ -281,12 +289,13 @@ void AutoAimExplosion::Update() {
 
 void MolotovGrenade::BoomForAll() {
     const Vector3 p = transform()->Position();
-    for (const Vector3& offset : {Engine::Vec::Right(), Engine::Vec::Forward(), Engine::Vec::Back(), Engine::Vec::Left()}) {
+    for (const Vector3& offset :
+         {Engine::Vec::Right(), Engine::Vec::Forward(), Engine::Vec::Back(), Engine::Vec::Left()}) {
         Engine::RaycastHit hit;
         if (Engine::Physics::Raycast(p + offset + Vector3(0, 1, 0), Engine::Vec::Down(), hit, 10,
                                      Engine::LayerMask::OfLayer(12)))
-            Foundation::LocalObjectPool::GetObjectFromPool("FireSpot", hit.point,
-                                                           Engine::Quat::FromToRotation(Engine::Vec::Up(), hit.normal), 0);
+            Foundation::LocalObjectPool::GetObjectFromPool(
+                "FireSpot", hit.point, Engine::Quat::FromToRotation(Engine::Vec::Up(), hit.normal), 0);
     }
 }
 
@@ -294,14 +303,18 @@ void HotDogExplosion::MineBoom() {
     const Weapon weapon = WeaponsStaticLib::GetWeapon(_weaponID, _weaponLevel);
     const Vector3 base = transform()->Position() + Vector3(0, 0.3f, 0);
     for (int i = 0; i < CHILDREN; ++i) {
-        const Vector3 d = Engine::Quat::AngleAxis(static_cast<float>(i) * 360.0f / CHILDREN, Engine::Vec::Up()) *
-                          transform()->Forward();
-        Net::ValueArray payload = GetGrenadeData(weapon, teamData, d, false, ExplosionPath, _throwUp, _throwForward);
+        const Vector3 d =
+            Engine::Quat::AngleAxis(static_cast<float>(i) * 360.0f / CHILDREN, Engine::Vec::Up()) *
+            transform()->Forward();
+        Net::ValueArray payload =
+            GetGrenadeData(weapon, teamData, d, false, ExplosionPath, _throwUp, _throwForward);
         if (networkView->IsRoomObject())
-            Net::Network::Get().InstantiateSceneObject(CHILD_TEMPLATE, base + d * Engine::Random::RangeFloat(0.3f, 0.5f),
+            Net::Network::Get().InstantiateSceneObject(CHILD_TEMPLATE,
+                                                       base + d * Engine::Random::RangeFloat(0.3f, 0.5f),
                                                        Engine::Quat::Identity(), 0, payload);
         else
-            Net::Network::Get().Instantiate(CHILD_TEMPLATE, base + d * 0.2f, Engine::Quat::Identity(), 0, payload);
+            Net::Network::Get().Instantiate(CHILD_TEMPLATE, base + d * 0.2f, Engine::Quat::Identity(), 0,
+                                            payload);
     }
 }
 

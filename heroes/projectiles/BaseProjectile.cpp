@@ -3,8 +3,8 @@
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/weapons/ElectricArc.h"
-#include "platform/engine/Collision.h"
 #include "platform/engine/Collider.h"
+#include "platform/engine/Collision.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics.h"
@@ -42,13 +42,16 @@ std::optional<ProjectilePayload> ProjectilePayload::FromValues(const Net::ValueA
     return ProjectilePayload{*id, *level, *shooter, *direction, *explosion, *target};
 }
 
-bool BaseProjectile::IsOwner() const { return networkView && networkView->IsMine(); }
+bool BaseProjectile::IsOwner() const {
+    return networkView && networkView->IsMine();
+}
 
 void BaseProjectile::Awake() {
     networkView = GetComponent<NetworkView>();
     if (!m_collider) m_collider = GetComponent<Engine::Collider>();
     if (networkView) payload = ProjectilePayload::FromValues(networkView->InstantiationData());
-    if (networkView && !payload) Engine::Log::Error("[Weapons] a projectile without a valid payload stays inert");
+    if (networkView && !payload)
+        Engine::Log::Error("[Weapons] a projectile without a valid payload stays inert");
     if (payload) OnCreated();
 }
 
@@ -56,7 +59,8 @@ void BaseProjectile::OnCreated() {
     if (!IsOwner()) return;
     _teamData = HeroGlobalData::Empty();
     Battle::PlayerInBattle shooter = Battle::PlayerInBattle::Empty();
-    if (auto* mode = Battle::LevelModeControllerAbstract::Instance()) shooter = mode->GetPlayer(payload->shooterId);
+    if (auto* mode = Battle::LevelModeControllerAbstract::Instance())
+        shooter = mode->GetPlayer(payload->shooterId);
     if (!shooter.IsEmpty()) {
         _teamData.PlayerID = static_cast<std::int16_t>(shooter.ID);
         _teamData.team = shooter.team;
@@ -90,7 +94,8 @@ void BaseProjectile::Move() {
 }
 
 bool BaseProjectile::IsMaxDistancePassed() const {
-    return Engine::Vec::SqrMagnitude(transform()->Position() - _startPosition) > maxMovementDistance * maxMovementDistance;
+    return Engine::Vec::SqrMagnitude(transform()->Position() - _startPosition) >
+           maxMovementDistance * maxMovementDistance;
 }
 
 void BaseProjectile::RemoveFromNetwork() {
@@ -100,7 +105,9 @@ void BaseProjectile::RemoveFromNetwork() {
     if (networkView) Net::Network::Get().Destroy(networkView);
 }
 
-void BaseProjectile::OnMaxDistancePassed() { RemoveFromNetwork(); }
+void BaseProjectile::OnMaxDistancePassed() {
+    RemoveFromNetwork();
+}
 
 void BaseProjectile::OnTriggerEnter(Engine::Collider* other) {
     if (!payload || !IsOwner() || removed || !other) return;
@@ -117,9 +124,11 @@ void ExplosionProjectile::OnCreated() {
     BaseProjectile::OnCreated();
     _explosionVFX = payload->explosion;
     if (networkView)
-        networkView->RegisterRpc(this, "ExplosionRPC", [this](const Net::ValueArray&, const Net::MessageInfo& info) {
-            if (networkView->IsMine() || info.senderActor == networkView->OwnerActorNumber()) ExplosionInternal();
-        });
+        networkView->RegisterRpc(
+            this, "ExplosionRPC", [this](const Net::ValueArray&, const Net::MessageInfo& info) {
+                if (networkView->IsMine() || info.senderActor == networkView->OwnerActorNumber())
+                    ExplosionInternal();
+            });
 }
 
 void ExplosionProjectile::Update() {
@@ -149,10 +158,11 @@ void ExplosionProjectile::ExplosionInternal() {
     if (_explodedHere) return;
     _explodedHere = true;
     const Vector3 p = transform()->Position();
-    if (!_explosionVFX.empty()) Foundation::LocalObjectPool::GetObjectFromPool(_explosionVFX, p, Engine::Quat::Identity(), 0);
+    if (!_explosionVFX.empty())
+        Foundation::LocalObjectPool::GetObjectFromPool(_explosionVFX, p, Engine::Quat::Identity(), 0);
     if (!IsOwner()) return;
-    const int count = Engine::Physics::OverlapSphereNonAlloc(p, _damageRadius, std::span<Engine::Collider*>(_targets),
-                                                             _damageObjectMask);
+    const int count = Engine::Physics::OverlapSphereNonAlloc(
+        p, _damageRadius, std::span<Engine::Collider*>(_targets), _damageObjectMask);
     for (int i = 0; i < count; ++i) {
         Engine::Collider* c = _targets[static_cast<std::size_t>(i)];
         auto* identity = c->GetComponentInParent<HeroGlobalDataComponent>();
@@ -166,10 +176,12 @@ void ExplosionProjectile::ExplosionInternal() {
 void BallLightingProjectile::OnCreated() {
     ExplosionProjectile::OnCreated();
     if (networkView)
-        networkView->RegisterRpc(this, "ShowSubLineRPC", [this](const Net::ValueArray& a, const Net::MessageInfo& info) {
-            auto end = NetworkView::Arg<glm::vec3>(a, 0);
-            if (end && info.senderActor == networkView->OwnerActorNumber()) ShowLine(*end);
-        });
+        networkView->RegisterRpc(this, "ShowSubLineRPC",
+                                 [this](const Net::ValueArray& a, const Net::MessageInfo& info) {
+                                     auto end = NetworkView::Arg<glm::vec3>(a, 0);
+                                     if (end && info.senderActor == networkView->OwnerActorNumber())
+                                         ShowLine(*end);
+                                 });
     if (!IsOwner()) return;
     _damagedInterval = weaponData.SubTargetDamageSpeed();
     _damageSubTargets = weaponData.SubTargetDamage();
@@ -197,15 +209,16 @@ void BallLightingProjectile::Zap() {
         if (!hit.collider->CompareTag("Player") && !hit.collider->CompareTag("Mob")) continue;
         if (handler->TeamNumber() == _teamData.team) continue;
         ShowLine(aim);
-        if (networkView) networkView->RPC("ShowSubLineRPC", Net::RpcTarget::Others, {Net::Value(glm::vec3(aim))});
+        if (networkView)
+            networkView->RPC("ShowSubLineRPC", Net::RpcTarget::Others, {Net::Value(glm::vec3(aim))});
         handler->Damage(_damageSubTargets, _weaponID, _teamData);
         _timePassed = 0;
     }
 }
 
 void BallLightingProjectile::ShowLine(const Vector3& end) {
-    Engine::GameObject* line =
-        Foundation::LocalObjectPool::GetObjectFromPool(SUB_TARGET_LINE_VFX, Vector3(0), Engine::Quat::Identity(), 0);
+    Engine::GameObject* line = Foundation::LocalObjectPool::GetObjectFromPool(SUB_TARGET_LINE_VFX, Vector3(0),
+                                                                              Engine::Quat::Identity(), 0);
     if (auto* component = line ? line->GetComponent<ElectricRailGunLine>() : nullptr)
         component->StartUse(transform()->Position(), end);
 }

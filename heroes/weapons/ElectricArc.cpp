@@ -1,11 +1,11 @@
 #include "heroes/weapons/ElectricArc.h"
 
 #include "foundation/pools/LocalObjectPool.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/Time.h"
 
 namespace Quornix::Heroes {
@@ -13,8 +13,12 @@ namespace Quornix::Heroes {
 using Engine::Vector3;
 
 namespace {
-float Jitter(float power) { return Engine::Random::RangeFloat(-power, power); }
-Vector3 Jitter3(float power) { return Vector3(Jitter(power), Jitter(power), Jitter(power)); }
+float Jitter(float power) {
+    return Engine::Random::RangeFloat(-power, power);
+}
+Vector3 Jitter3(float power) {
+    return Vector3(Jitter(power), Jitter(power), Jitter(power));
+}
 }  // namespace
 
 void ElectricArc::Awake() {
@@ -78,8 +82,10 @@ void ElectricArc::Appear(std::vector<Vector3>& points) {
             walked += segment;
         }
         lineFullApper = false;
-        if (!_startVFX) _startVFX.Reset(MakeEffect(_startVFX_Template));
-        else _startVFX->transform()->SetPosition(points.front());
+        if (!_startVFX)
+            _startVFX.Reset(MakeEffect(_startVFX_Template));
+        else
+            _startVFX->transform()->SetPosition(points.front());
     } else {
         _appearing = total;
         lineFullApper = true;

@@ -17,7 +17,9 @@ using Engine::Vector3;
 using Foundation::LocalObjectPool;
 
 namespace {
-Engine::Transform* BodyOf(const PlayerInBattle& p) { return p.body ? p.body.Get() : p.transform.Get(); }
+Engine::Transform* BodyOf(const PlayerInBattle& p) {
+    return p.body ? p.body.Get() : p.transform.Get();
+}
 LifeObjDamageHandler* HandlerOf(const PlayerInBattle& p) {
     return p.transform ? p.transform->gameObject()->GetComponent<LifeObjDamageHandler>() : nullptr;
 }
@@ -89,7 +91,8 @@ std::vector<PlayerInBattle> ElectroChainAction::FindSubTargets(const PlayerInBat
             continue;
         found.emplace_back(d, p);
     }
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     if (found.size() > SUB_TARGETS_MAX) found.resize(SUB_TARGETS_MAX);
     std::vector<PlayerInBattle> out;
     for (auto& [d, p] : found) out.push_back(p);
@@ -97,9 +100,10 @@ std::vector<PlayerInBattle> ElectroChainAction::FindSubTargets(const PlayerInBat
 }
 
 void ElectroChainAction::DrawJump(const Vector3& start, const Vector3& end) {
-    Engine::GameObject* line =
-        LocalObjectPool::GetObjectFromPool(ELECTRO_LINE_FOR_SUB_VFX, Vector3(0), Engine::Quat::Identity(), -1);
-    if (auto* component = line ? line->GetComponent<ElectricRailGunLine>() : nullptr) component->StartUse(start, end);
+    Engine::GameObject* line = LocalObjectPool::GetObjectFromPool(ELECTRO_LINE_FOR_SUB_VFX, Vector3(0),
+                                                                  Engine::Quat::Identity(), -1);
+    if (auto* component = line ? line->GetComponent<ElectricRailGunLine>() : nullptr)
+        component->StartUse(start, end);
 }
 
 void ElectroChainAction::DoMineActionInternal(int targetID) {

@@ -20,7 +20,8 @@ ThrowForce ExplosionWeaponAction::LevelGroundThrow(float distance, float angleDe
     return {v * std::cos(theta), v * std::sin(theta), true};
 }
 
-ThrowForce ExplosionWeaponAction::CalculateThrowForce(float distance, float heightDifference, float angleDegrees) {
+ThrowForce ExplosionWeaponAction::CalculateThrowForce(float distance, float heightDifference,
+                                                      float angleDegrees) {
     const float theta = angleDegrees * DEG_TO_RAD;
     const float g = std::fabs(Engine::Physics::Gravity().y);
     const float cosTheta = std::cos(theta);
@@ -40,10 +41,18 @@ void ExplosionWeaponAction::InitInternal() {
     _isHaveFakeProjectile = visual && visual->projectile;
     _fakeProjectile.Reset(_isHaveFakeProjectile ? visual->projectile->gameObject() : nullptr);
     switch (weaponData.WeaponType()) {
-        case WeaponAttackLogic::SuperGrenadeLouncher: _throwAngle = 60; break;
-        case WeaponAttackLogic::GrenadeLouncher: _throwAngle = 30; break;
-        case WeaponAttackLogic::HandGrenade: _throwAngle = 45; break;
-        default: _throwAngle = 0; break;
+        case WeaponAttackLogic::SuperGrenadeLouncher:
+            _throwAngle = 60;
+            break;
+        case WeaponAttackLogic::GrenadeLouncher:
+            _throwAngle = 30;
+            break;
+        case WeaponAttackLogic::HandGrenade:
+            _throwAngle = 45;
+            break;
+        default:
+            _throwAngle = 0;
+            break;
     }
 }
 
@@ -81,8 +90,8 @@ void ExplosionWeaponAction::LaunchGrenade(const Net::ValueArray& payload) {
     WeaponVisualData* visual = weaponVisualData.Get();
     if (!visual) return;
     Engine::Transform* origin = visual->AttackStartPoint();
-    Engine::GameObject* object =
-        Net::Network::Get().Instantiate(visual->ProjectileName(), origin->Position(), origin->Rotation(), 0, payload);
+    Engine::GameObject* object = Net::Network::Get().Instantiate(visual->ProjectileName(), origin->Position(),
+                                                                 origin->Rotation(), 0, payload);
     if (auto* grenade = object ? object->GetComponent<Explosion>() : nullptr) {
         grenade->SetWeaponAudioClips(visual->WeaponAudioClips());
         grenade->DamageApplyer = MakeDamageApplyer();
@@ -94,9 +103,11 @@ void ExplosionWeaponAction::Attack(const Vector3& target) {
     if (visual) {
         const Vector3 origin = visual->AttackStartPoint()->Position();
         const Vector3 flat(target.x - origin.x, 0, target.z - origin.z);
-        const ThrowForce force = CalculateThrowForce(Engine::Vec::Magnitude(flat), target.y - origin.y, _throwAngle);
-        LaunchGrenade(Explosion::GetGrenadeData(weaponData, myTeamData, Engine::Vec::Normalized(flat), AutoAim,
-                                                visual->ExplosionTemplate(), force.up, force.forward));
+        const ThrowForce force =
+            CalculateThrowForce(Engine::Vec::Magnitude(flat), target.y - origin.y, _throwAngle);
+        LaunchGrenade(Explosion::GetGrenadeData(weaponData, myTeamData, Engine::Vec::Normalized(flat),
+                                                AutoAim, visual->ExplosionTemplate(), force.up,
+                                                force.forward));
     }
     EndAttackingWithDelay(weaponData.RateOfFire());
 }
@@ -109,7 +120,8 @@ void GrenadeLauncherAction::Attack(const Vector3& target) {
     }
     const Vector3 origin = visual->AttackStartPoint()->Position();
     const Vector3 flat(target.x - origin.x, 0, target.z - origin.z);
-    const ThrowForce force = LevelGroundThrow(std::max(Engine::Vec::Magnitude(flat), MIN_THROW_DISTANCE), _throwAngle);
+    const ThrowForce force =
+        LevelGroundThrow(std::max(Engine::Vec::Magnitude(flat), MIN_THROW_DISTANCE), _throwAngle);
     RunOnTicker(Volley(Explosion::GetGrenadeData(weaponData, myTeamData, Engine::Vec::Normalized(flat), false,
                                                  visual->ExplosionTemplate(), force.up, force.forward)));
 }

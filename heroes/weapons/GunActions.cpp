@@ -29,13 +29,16 @@ void BaseGunAction::DoMineActionInternal(int) {
                                      Foundation::RuntimeValues::Layers().TerrainBittableVerticalPlayer)) {
             Engine::Collider* c = hit.collider;
             if (c->CompareTag("Mob") || c->CompareTag("Player") || c->CompareTag("Beatable"))
-                ApplyDamage(c->GetComponentInParent<DamageHandler>(), weaponData.WeaponDamage(), muzzle->Position());
+                ApplyDamage(c->GetComponentInParent<DamageHandler>(), weaponData.WeaponDamage(),
+                            muzzle->Position());
         }
     }
     EndAttackingWithDelay(weaponData.RateOfFire());
 }
 
-void ShotGunAction::InitInternal() { _muzzlePoint.Reset(StartPoint(weaponVisualData)); }
+void ShotGunAction::InitInternal() {
+    _muzzlePoint.Reset(StartPoint(weaponVisualData));
+}
 
 void ShotGunAction::DoMineActionInternal(int) {
     if (Engine::Transform* muzzle = _muzzlePoint.Get()) {
@@ -62,7 +65,9 @@ void ShotGunAction::DoMineActionInternal(int) {
     EndAttackingWithDelay(weaponData.RateOfFire());
 }
 
-void ProjectileLauncherAction::InitInternal() { _muzzlePoint.Reset(StartPoint(weaponVisualData)); }
+void ProjectileLauncherAction::InitInternal() {
+    _muzzlePoint.Reset(StartPoint(weaponVisualData));
+}
 
 void ProjectileLauncherAction::DoMineActionInternal(int targetID) {
     Battle::PlayerInBattle target = GetTarget(targetID);

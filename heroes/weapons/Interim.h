@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/PlayerInBattle.h"
 #include "battle/LevelModeControllerAbstract.h"
+#include "battle/PlayerInBattle.h"
 #include "heroes/DamageHandler.h"
 #include "heroes/HeroGlobalData.h"
 #include "heroes/HeroGlobalDataComponent.h"
@@ -43,7 +43,12 @@ enum class WeaponAttackLogic : int {
 };
 enum class DamageType : int { None = 0, Melee = 1, Explode = 2, Bullet = 3, Electro = 4, Flame = 5 };
 // Travels as one byte everywhere (grenade payload item 0).
-enum class GrenadeActivateTypes : std::uint8_t { Contact = 0, Timer = 1, ContactToHeroOrTimer = 2, None = 255 };
+enum class GrenadeActivateTypes : std::uint8_t {
+    Contact = 0,
+    Timer = 1,
+    ContactToHeroOrTimer = 2,
+    None = 255
+};
 
 // A prop's handler: hits go to the prop's reaction, health is not touched; never initialised, so its
 // team stays Standalone and both teams hit it.
@@ -149,7 +154,9 @@ public:
     static bool IsWeaponShoot(WeaponAttackLogic logic);
     static bool IsWeaponElectric(WeaponAttackLogic logic);
     static bool IsWeaponBullet(WeaponAttackLogic logic);
-    static bool IsWeaponMelee(int weaponID) { return GetAttackLogicById(weaponID) == WeaponAttackLogic::Melee; }
+    static bool IsWeaponMelee(int weaponID) {
+        return GetAttackLogicById(weaponID) == WeaponAttackLogic::Melee;
+    }
 };
 
 }  // namespace Quornix::Heroes
@@ -167,7 +174,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    bool WantsFrameCalls() const override { return false; }
 
 private:
     int effectsShown = 0;

@@ -21,10 +21,9 @@ void MeleeAction::DoMineActionInternal(int targetID) {
     if (body) {
         const float d = ModifiedWeaponDistance();
         const Vector3 half(d / 2, 0.5f, weaponData.TargetWidth() / 2);
-        const int count =
-            Engine::Physics::OverlapBoxNonAlloc(body->Position(), half, std::span<Engine::Collider*>(_colliders),
-                                                Engine::Quat::Identity(),
-                                                Foundation::RuntimeValues::Layers().BittablePlayer);
+        const int count = Engine::Physics::OverlapBoxNonAlloc(
+            body->Position(), half, std::span<Engine::Collider*>(_colliders), Engine::Quat::Identity(),
+            Foundation::RuntimeValues::Layers().BittablePlayer);
         const Vector3 weaponPoint = _myWeaponObject ? _myWeaponObject->Position() : body->Position();
         for (int i = 0; i < count; ++i) {
             Engine::Collider* c = _colliders[static_cast<std::size_t>(i)];
@@ -32,7 +31,8 @@ void MeleeAction::DoMineActionInternal(int targetID) {
                 auto* handler = c->GetComponentInParent<DamageHandler>();
                 auto* identity = c->GetComponentInParent<HeroGlobalDataComponent>();
                 if (!identity || identity->Team() != myTeamData.team)
-                    ApplyDamage(handler, weaponData.WeaponDamage(), (weaponPoint + c->transform()->Position()) * 0.5f);
+                    ApplyDamage(handler, weaponData.WeaponDamage(),
+                                (weaponPoint + c->transform()->Position()) * 0.5f);
             } else if (c->CompareTag("Mob")) {
                 if (auto* mob = c->GetComponentInParent<AbstractMob>())
                     mob->Damage(weaponData.WeaponDamage(), weaponData.WeaponID(), c->transform()->Position(),

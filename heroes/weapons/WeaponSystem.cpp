@@ -4,11 +4,11 @@
 
 #include "foundation/audio/AudioController.h"
 #include "foundation/pools/LocalObjectPool.h"
+#include "heroes/AbstractAnimationController.h"
+#include "heroes/SkinController.h"
 #include "heroes/aiming/GunAimingSystem.h"
 #include "heroes/weapons/ExplosionWeaponAction.h"
 #include "heroes/weapons/WeaponBehaviours.h"
-#include "heroes/AbstractAnimationController.h"
-#include "heroes/SkinController.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -52,9 +52,11 @@ void WeaponSystem::Start() {
 }
 
 void WeaponSystem::OnDestroy() {
-    if (auto* animation = animationController.Get()) animation->OnStartAttackEvent.Remove(attackEventSubscription);
+    if (auto* animation = animationController.Get())
+        animation->OnStartAttackEvent.Remove(attackEventSubscription);
     if (auto* handler = damageHandler.Get()) handler->OnDeath.Remove(deathSubscription);
-    if (auto* mode = Battle::LevelModeControllerAbstract::Instance()) mode->OnEndRound.Remove(endRoundSubscription);
+    if (auto* mode = Battle::LevelModeControllerAbstract::Instance())
+        mode->OnEndRound.Remove(endRoundSubscription);
     if (aiming) {
         aiming->OnFindTarget = [](const PlayerInBattle&) {};
         aiming->OnTargetChanged = [] {};
@@ -63,7 +65,9 @@ void WeaponSystem::OnDestroy() {
     currentAudioTrack.reset();
 }
 
-bool WeaponSystem::IsMine() const { return networkView && networkView->IsMine(); }
+bool WeaponSystem::IsMine() const {
+    return networkView && networkView->IsMine();
+}
 
 bool WeaponSystem::FromOwner(const Net::MessageInfo& info) const {
     return networkView && (info.senderActor == networkView->OwnerActorNumber() || networkView->IsMine());
@@ -71,23 +75,26 @@ bool WeaponSystem::FromOwner(const Net::MessageInfo& info) const {
 
 void WeaponSystem::RegisterCalls() {
     if (!networkView) return;
-    networkView->RegisterRpc(this, "TargetFoundRPC", [this](const Net::ValueArray& a, const Net::MessageInfo& info) {
-        auto id = NetworkView::Arg<std::int32_t>(a, 0);
-        if (!id || !FromOwner(info)) return;
-        OnTargetFoundRpc(*id);
-    });
-    networkView->RegisterRpc(this, "TargetChangedRPC", [this](const Net::ValueArray&, const Net::MessageInfo& info) {
-        if (FromOwner(info)) OnTargetChangedRpc();
-    });
+    networkView->RegisterRpc(this, "TargetFoundRPC",
+                             [this](const Net::ValueArray& a, const Net::MessageInfo& info) {
+                                 auto id = NetworkView::Arg<std::int32_t>(a, 0);
+                                 if (!id || !FromOwner(info)) return;
+                                 OnTargetFoundRpc(*id);
+                             });
+    networkView->RegisterRpc(this, "TargetChangedRPC",
+                             [this](const Net::ValueArray&, const Net::MessageInfo& info) {
+                                 if (FromOwner(info)) OnTargetChangedRpc();
+                             });
     auto floatCall = [this](const char* name, auto apply) {
-        networkView->RegisterRpc(this, name, [this, apply](const Net::ValueArray& a, const Net::MessageInfo&) {
-            auto value = NetworkView::Arg<float>(a, 0);
-            if (!value || !Sane(*value)) {
-                Engine::Log::Error("[Weapons] a multiplier call with a bad value was dropped");
-                return;
-            }
-            apply(*value);
-        });
+        networkView->RegisterRpc(
+            this, name, [this, apply](const Net::ValueArray& a, const Net::MessageInfo&) {
+                auto value = NetworkView::Arg<float>(a, 0);
+                if (!value || !Sane(*value)) {
+                    Engine::Log::Error("[Weapons] a multiplier call with a bad value was dropped");
+                    return;
+                }
+                apply(*value);
+            });
     };
     floatCall("SetMultiplierDistanceRPC", [this](float v) {
         if (IsMine()) SetDistanceMultiplier(v);
@@ -99,12 +106,14 @@ void WeaponSystem::RegisterCalls() {
         if (IsMine()) SetDamageMultiplier(v);
     });
     floatCall("SetExplosionRadiusMultiplier", [this](float v) { SetExplosionRadiusMultiplier(v); });
-    floatCall("SetExplosionAimingRadiusMultiplier", [this](float v) { SetExplosionAimingRadiusMultiplier(v); });
-    networkView->RegisterRpc(this, KillEventMethodName, [this](const Net::ValueArray& a, const Net::MessageInfo&) {
-        auto killed = NetworkView::Arg<HeroGlobalData>(a, 0);
-        auto weapon = NetworkView::Arg<std::int32_t>(a, 1);
-        if (killed && weapon && IsMine()) Killed.Raise(*killed, *weapon);
-    });
+    floatCall("SetExplosionAimingRadiusMultiplier",
+              [this](float v) { SetExplosionAimingRadiusMultiplier(v); });
+    networkView->RegisterRpc(this, KillEventMethodName,
+                             [this](const Net::ValueArray& a, const Net::MessageInfo&) {
+                                 auto killed = NetworkView::Arg<HeroGlobalData>(a, 0);
+                                 auto weapon = NetworkView::Arg<std::int32_t>(a, 1);
+                                 if (killed && weapon && IsMine()) Killed.Raise(*killed, *weapon);
+                             });
 }
 
 void WeaponSystem::InitWeaponData(int id, int level) {
@@ -114,11 +123,14 @@ void WeaponSystem::InitWeaponData(int id, int level) {
     WeaponChanged.Raise(weaponData, action.get());
 }
 
-bool WeaponSystem::ShowsSight() const { return aiming && aiming->isNeedToShowSight && !isBot && IsMine(); }
+bool WeaponSystem::ShowsSight() const {
+    return aiming && aiming->isNeedToShowSight && !isBot && IsMine();
+}
 
 Engine::Transform* WeaponSystem::RightHand() const {
     if (auto* skin = GetComponent<SkinController>())
-        if (auto* points = skin->FixedBodyPoints(); points && points->rightHandBone) return points->rightHandBone.Get();
+        if (auto* points = skin->FixedBodyPoints(); points && points->rightHandBone)
+            return points->rightHandBone.Get();
     if (auto* hand = transform()->FindDeep("RightHand")) return hand;
     return transform();
 }
@@ -143,7 +155,8 @@ void WeaponSystem::InitVisual() {
     aiming->OnTargetChanged = [this] { TargetChanged(); };
 
     visualData.Reset();
-    if (Engine::GameObject* model = Foundation::LocalObjectPool::GetObjectFromPool(weaponData.WeaponTemplate())) {
+    if (Engine::GameObject* model =
+            Foundation::LocalObjectPool::GetObjectFromPool(weaponData.WeaponTemplate())) {
         model->transform()->SetParent(RightHand(), false);
         model->transform()->SetLocalPosition(Engine::Vector3(0));
         model->transform()->SetLocalRotation(Engine::Quat::Identity());
@@ -155,7 +168,8 @@ void WeaponSystem::InitVisual() {
 
     if (weaponWasInitialised && currentAudioTrack) currentAudioTrack->ResetAudio();
     isWeaponAudioLoop = false;
-    AudioSystem::AudioClipNames clips = visualData ? visualData->WeaponAudioClips() : AudioSystem::AudioClipNames{};
+    AudioSystem::AudioClipNames clips =
+        visualData ? visualData->WeaponAudioClips() : AudioSystem::AudioClipNames{};
     switch (visualData ? visualData->WeaponAudioType() : AudioSystem::AudioWeaponGunsTypeEnum::None) {
         case AudioSystem::AudioWeaponGunsTypeEnum::LoopByShootAndEnd:
             currentAudioTrack = std::make_unique<AudioSystem::WeaponAudioLoopShoot>(clips, this);
@@ -164,7 +178,9 @@ void WeaponSystem::InitVisual() {
         case AudioSystem::AudioWeaponGunsTypeEnum::OneByShoot:
             currentAudioTrack = std::make_unique<AudioSystem::WeaponAudioOneShoot>(clips, this);
             break;
-        default: currentAudioTrack = std::make_unique<AudioSystem::BasePlayerAudioTracks>(clips); break;
+        default:
+            currentAudioTrack = std::make_unique<AudioSystem::BasePlayerAudioTracks>(clips);
+            break;
     }
     AbstractAnimationController* animation = nullptr;
     if (auto* skin = GetComponent<SkinController>()) animation = skin->AnimationController();
@@ -177,7 +193,8 @@ void WeaponSystem::InitVisual() {
 
 void WeaponSystem::ChangeWeapon(int newWeaponID, int newWeaponLevel) {
     if (!WeaponsStaticLib::GetWeaponClientPart(newWeaponID)) {
-        Engine::Log::Error("[Weapons] weapon " + std::to_string(newWeaponID) + " has no model; the weapon stays");
+        Engine::Log::Error("[Weapons] weapon " + std::to_string(newWeaponID) +
+                           " has no model; the weapon stays");
         return;
     }
     SetWeaponSystemActive(false);
@@ -222,8 +239,9 @@ void WeaponSystem::SetCurrentTargetId(int value) {
 
 Engine::Transform* WeaponSystem::TemporaryStartPoint() const {
     auto* visual = visualData.Get();
-    return visual && visual->temporaryParticleStartAttackPoint ? visual->temporaryParticleStartAttackPoint.Get()
-                                                                : transform();
+    return visual && visual->temporaryParticleStartAttackPoint
+               ? visual->temporaryParticleStartAttackPoint.Get()
+               : transform();
 }
 
 int WeaponSystem::SubscribeDamageApplied(std::function<void(DamageHandler*, float)> handler) {
@@ -239,7 +257,9 @@ void WeaponSystem::Update() {
 }
 
 void WeaponSystem::TargetFound(const PlayerInBattle& target) {
-    if (networkView) networkView->RPC("TargetFoundRPC", RpcTarget::All, {Net::Value(static_cast<std::int32_t>(target.ID))});
+    if (networkView)
+        networkView->RPC("TargetFoundRPC", RpcTarget::All,
+                         {Net::Value(static_cast<std::int32_t>(target.ID))});
 }
 
 void WeaponSystem::TargetChanged() {
@@ -250,7 +270,8 @@ void WeaponSystem::OnTargetFoundRpc(int targetId) {
     if (!action) return;
     if (action->isNeedTurnAtTarget && visualData) {
         PlayerInBattle running = action->GetTarget(currentTargetId);
-        if (!running.IsEmpty()) visualData->RotateToTarget(running.body ? running.body.Get() : running.transform.Get());
+        if (!running.IsEmpty())
+            visualData->RotateToTarget(running.body ? running.body.Get() : running.transform.Get());
     }
     if (action->isCanAttack) {
         action->isCanAttack = false;
@@ -298,8 +319,8 @@ bool WeaponSystem::PlayAudioClipNamesInRandom(bool isPlayOneShoot, AudioSystem::
     source = nullptr;
     auto* controller = AudioSystem::AudioController::Instance();
     if (!controller) return false;
-    return controller->PlayAudioClipNamesInRandom(isPlayOneShoot, kind, clipNames, audioSources, DefaultWeaponAudio,
-                                                  source);
+    return controller->PlayAudioClipNamesInRandom(isPlayOneShoot, kind, clipNames, audioSources,
+                                                  DefaultWeaponAudio, source);
 }
 
 float WeaponSystem::DistanceMultiplier() const {
@@ -312,7 +333,8 @@ float WeaponSystem::DistanceMultiplier() const {
 void WeaponSystem::SetDistanceMultiplier(float value) {
     if (aiming) aiming->SetDistanceMultiplier(value);
     if (action) action->DistanceMultiplier = value;
-    if (!IsMine() && networkView) networkView->RPC("SetMultiplierDistanceRPC", RpcTarget::Others, {Net::Value(value)});
+    if (!IsMine() && networkView)
+        networkView->RPC("SetMultiplierDistanceRPC", RpcTarget::Others, {Net::Value(value)});
 }
 
 void WeaponSystem::SetAttackSpeedMultiplier(float value) {
@@ -358,7 +380,8 @@ float WeaponSystem::AimTimeMultiplier() const {
 }
 
 void WeaponSystem::SetAimTimeMultiplier(float value) {
-    if (auto* hold = dynamic_cast<AccumulationAimingSystem*>(aiming.get())) hold->SetAccumulationTimeMultiplier(value);
+    if (auto* hold = dynamic_cast<AccumulationAimingSystem*>(aiming.get()))
+        hold->SetAccumulationTimeMultiplier(value);
 }
 
 void WeaponSystem::SetAutoAim(bool value) {

@@ -98,7 +98,9 @@ private:
     void PlayAttackAnimation();
     bool ShowsSight() const;
     Engine::Transform* RightHand() const;
-    static bool Sane(float value) { return std::isfinite(value) && value >= 0 && value <= MAX_REMOTE_MULTIPLIER; }
+    static bool Sane(float value) {
+        return std::isfinite(value) && value >= 0 && value <= MAX_REMOTE_MULTIPLIER;
+    }
 
     std::unique_ptr<AimingSystem> aiming;
     std::vector<Engine::Ref<Engine::AudioSource>> audioSources;

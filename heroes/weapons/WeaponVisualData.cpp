@@ -10,7 +10,9 @@ using Foundation::LocalObjectPool;
 Engine::Transform* WeaponVisualData::AttackStartPoint() const {
     return attackStartPoint ? attackStartPoint.Get() : transform();
 }
-Engine::Transform* WeaponVisualData::PointVFX() const { return _pointVFX ? _pointVFX.Get() : AttackStartPoint(); }
+Engine::Transform* WeaponVisualData::PointVFX() const {
+    return _pointVFX ? _pointVFX.Get() : AttackStartPoint();
+}
 
 void WeaponVisualData::Init() {
     destroyed = false;
@@ -59,7 +61,9 @@ void WeaponVisualData::RotateToTarget(Engine::Transform* target) {
     if (target) transform()->LookAt(target->Position(), Engine::Vec::Up());
 }
 
-void WeaponVisualData::Show(bool isActive) { gameObject()->SetActive(isActive); }
+void WeaponVisualData::Show(bool isActive) {
+    gameObject()->SetActive(isActive);
+}
 
 void WeaponVisualData::ReturnMuzzle(SubVisual& set) {
     if (auto* muzzle = set.MuzzleObject.Get()) LocalObjectPool::PushBackObject(muzzle);
@@ -82,7 +86,9 @@ void WeaponVisualData::FixedUpdate() {
         Engine::Quat::RotateTowards(transform()->LocalRotation(), Engine::Quat::Identity(), 1.0f));
 }
 
-void MinigunMuzzleRotation::OnEnable() { StartCoroutine(ShowLater()); }
+void MinigunMuzzleRotation::OnEnable() {
+    StartCoroutine(ShowLater());
+}
 
 Engine::Routine MinigunMuzzleRotation::ShowLater() {
     co_await Engine::WaitForSeconds{0.35};
