@@ -92,7 +92,7 @@ public:
 protected:
     void Start() override;
     void OnDestroy() override;
-    bool WantsFrameCalls() const override { return false; }
+    bool WantsFrameCalls() const override { return true; }
 
 private:
     void Play(DeathType type);

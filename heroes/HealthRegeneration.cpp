@@ -8,7 +8,11 @@ namespace Quornix::Heroes {
 
 RegenerationBreakReason::RegenerationBreakReason(DamageHandler* handler, Effects::UltaController* ulta)
     : damageHandler(handler), ultaController(ulta) {
-    if (handler) subscription = handler->OnDamage.Add([this] { lastHitFrame = Engine::Time::FrameCount(); });
+    if (handler)
+        subscription = handler->OnDamage.Add([this] {
+            lastHitFrame = Engine::Time::FrameCount();
+            pending = true;
+        });
 }
 
 void RegenerationBreakReason::Dispose() {
@@ -18,6 +22,7 @@ void RegenerationBreakReason::Dispose() {
 
 void RegenerationBreakReason::MarkAttack() {
     lastAttackFrame = Engine::Time::FrameCount();
+    pending = true;
 }
 
 bool RegenerationBreakReason::IsDamaged() const {
@@ -31,7 +36,7 @@ bool RegenerationBreakReason::IsAttack() const {
 bool RegenerationBreakReason::IsWorking() const {
     if (damageHandler && damageHandler->IsDead()) return true;
     if (ultaController && ultaController->IsUsingNow()) return true;
-    return IsDamaged() || IsAttack();
+    return pending || IsDamaged() || IsAttack();
 }
 
 void HealthRegeneration::Start() {
@@ -52,6 +57,7 @@ void HealthRegeneration::FixedUpdate() {
         countdown = TimeAfterLastBreak;
         healing.Stop();
     }
+    breakReason->ConsumePending();
     countdown -= static_cast<float>(Engine::Time::FixedDeltaTime());
     if (countdown < 0 && !healing.Running() && !handler->HealthIsFull())
         healing = StartCoroutine(Heal(Engine::Ref<HealthRegeneration>(this)));

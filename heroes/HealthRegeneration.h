@@ -27,6 +27,8 @@ public:
     // The weapon system's DamageApplied: this hero's weapon hurt something.
     void MarkAttack();
     void Dispose();
+    // A physics step has looked at the reasons: hits and attacks seen by it are no longer pending.
+    void ConsumePending() { pending = false; }
 
 private:
     Engine::Ref<DamageHandler> damageHandler;
@@ -34,6 +36,9 @@ private:
     std::int64_t lastHitFrame = -10;
     std::int64_t lastAttackFrame = -10;
     int subscription = 0;
+    // Set by a hit or an attack until a physics step has seen it: a frame with no physics step after
+    // the hit would otherwise let it pass unseen.
+    bool pending = false;
 };
 
 // Heals 8 % of the maximum at once and then every second after 4 quiet seconds, on the owning client.

@@ -64,9 +64,16 @@ void PlayerDamageHandler::Init() {
     if (ultaController && !initialised)
         ultaSubscription = ultaController->OnUltaWork.Add([this](bool working) { OnUltaWork(working); });
 
-    if (auto* root = Battle::UIRootGame::Instance(); root && root->HitControl && View())
-        if (auto* panel = root->HitControl->GetHudPanelById(View()->ViewId()))
-            healthBar = panel->healthBarController;
+    if (auto* root = Battle::UIRootGame::Instance(); root && root->HitControl && View()) {
+        // The HUD makes the panels as heroes join; a hero that comes first makes its own.
+        auto* panel = root->HitControl->GetHudPanelById(View()->ViewId());
+        if (!panel) {
+            auto data = Battle::PlayerInstantData::Parse(View()->InstantiationData());
+            panel =
+                &root->HitControl->RegisterHudPanel(View()->ViewId(), data ? data->nickname : std::string());
+        }
+        healthBar = panel->healthBarController;
+    }
     if (healthBar) healthBar->SetHealthFactor(1);
     initialised = true;
 }

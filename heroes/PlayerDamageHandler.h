@@ -43,6 +43,8 @@ public:
 
 protected:
     void FirstFrame() override { Init(); }
+    // Start runs only for components in the frame loop.
+    bool WantsFrameCalls() const override { return true; }
     bool IsPlayerControlledHere() const override { return !isBot && IsOwnedHere(); }
 
 private:

@@ -1,0 +1,149 @@
+#include "heroes/DeathController.h"
+#include "tests/heroes/HeroRig.h"
+
+namespace Quornix::Heroes::Testing {
+namespace {
+
+using Net::RpcTarget;
+using Net::Value;
+
+class HeroSync : public ::testing::Test {
+protected:
+    HeroRoom room{3};
+};
+
+TEST_F(HeroSync, SpawnedHeroAppearsEverywhereWithOneIdentity) {
+    const std::int32_t id = room.Spawn(1, {2, 0, 3}, Team::TeamTwo);
+    ASSERT_NE(id, 0);
+    room.Step(10);
+    const HeroGlobalData expected{Team::TeamTwo, id, room.rig.Client(1).LocalPlayer()->actorNumber, 2};
+    for (int i = 0; i < 3; ++i) {
+        auto* identity = room.Find<HeroGlobalDataComponent>(i, id);
+        ASSERT_NE(identity, nullptr) << "client " << i;
+        EXPECT_EQ(identity->Data(), expected) << "client " << i;
+        auto* root = room.Find<PlayerLogicRoot>(i, id);
+        EXPECT_FALSE(root->IsBotLogic());
+        EXPECT_EQ(room.scenes[i].mode->GetPlayer(2).team, Team::TeamTwo)
+            << "registered with the mode on " << i;
+    }
+}
+
+TEST_F(HeroSync, StateStreamMovesRemoteCopiesTowardTheOwner) {
+    const std::int32_t id = room.Spawn(0, {0, 0, 0});
+    room.Seconds(1.5);  // the spawn hop lands
+    auto* owner = room.Find<PlayerLogicRoot>(0, id);
+    room.scenes[0].input->joystick->AxisY = 1;  // run forward
+    room.Seconds(1);
+    room.scenes[0].input->joystick->AxisY = 0;
+    const Engine::Vector3 target = owner->transform()->Position();
+    ASSERT_GT(target.z, 3.0f) << "the owner ran forward";
+    std::vector<float> gaps;
+    for (int step = 0; step < 3; ++step) {
+        float worst = 0;
+        for (int i = 1; i < 3; ++i) {
+            auto* copy = room.Find<PlayerLogicRoot>(i, id);
+            worst = std::max(worst, Engine::Vec::Distance(copy->transform()->Position(), target));
+        }
+        gaps.push_back(worst);
+        room.Seconds(0.5);
+    }
+    EXPECT_LT(gaps[2], gaps[0]);
+    EXPECT_LT(gaps[2], 0.3f) << "copies settle on the owner's position";
+}
+
+TEST_F(HeroSync, HitShowsTheSameHealthEverywhere) {
+    const std::int32_t victim = room.Spawn(1, {0, 0, 0}, Team::TeamTwo);
+    room.Step(10);
+    room.rig.On(0, [&] {
+        room.Find<PlayerDamageHandler>(0, victim)->Damage(30.4f, 5, HeroGlobalData{Team::TeamOne, 0, 1, 1});
+    });
+    room.Step(10);
+    for (int i = 0; i < 3; ++i) {
+        auto* handler = room.Find<PlayerDamageHandler>(i, victim);
+        EXPECT_FLOAT_EQ(handler->HealthCurrent(), 100 - 31) << "client " << i;
+        EXPECT_FALSE(handler->IsDead());
+    }
+}
+
+TEST_F(HeroSync, OnlyTheOwnerDecidesTheDeathAndEveryoneSeesIt) {
+    const std::int32_t victim = room.Spawn(1, {0, 0, 0}, Team::TeamTwo);
+    room.Step(10);
+    // A forged death from a client that does not own the hero is ignored everywhere.
+    room.rig.On(2, [&] {
+        Net::Network::Of(room.rig.App(2))
+            .FindView(victim)
+            ->RPC("DeathRPC", RpcTarget::All, {Value(std::int32_t{5}), HeroGlobalData{}.ToValue()});
+    });
+    room.Step(10);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(room.Find<PlayerDamageHandler>(i, victim)->IsDead()) << i;
+
+    const HeroGlobalData killer{Team::TeamOne, 0, 1, 1};
+    room.rig.On(0, [&] { room.Find<PlayerDamageHandler>(0, victim)->Damage(500, 5, killer); });
+    room.Step(10);
+    for (int i = 0; i < 3; ++i) {
+        auto* handler = room.Find<PlayerDamageHandler>(i, victim);
+        EXPECT_TRUE(handler->IsDead()) << "client " << i;
+        EXPECT_EQ(handler->HealthCurrent(), 0);
+        EXPECT_FALSE(room.scenes[i].mode->GetPlayers().size() > 0 &&
+                     room.scenes[i].mode->GetPlayer(2).ID == 2)
+            << "removed from the players in battle on " << i;
+        EXPECT_TRUE(room.Find<DeathController>(i, victim)->LastPlayed().has_value());
+    }
+    // The owner removes the hero after the grave delay (blood is off: a simple death, 3 s).
+    room.Seconds(3.5);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(room.Find<PlayerLogicRoot>(i, victim), nullptr) << i;
+}
+
+TEST_F(HeroSync, DamageNumberOnlyOnAttackerAndVictim) {
+    const std::int32_t victim = room.Spawn(1, {0, 0, 0}, Team::TeamTwo);
+    room.Step(10);
+    // Client 0's player (id 1) hits client 1's hero.
+    room.rig.On(0, [&] {
+        room.Find<PlayerDamageHandler>(0, victim)->Damage(12, 5, HeroGlobalData{Team::TeamOne, 0, 1, 1});
+    });
+    room.Step(10);
+    auto shown = [&](int i) { return room.scenes[i].ui->HitControl->Shown(); };
+    ASSERT_EQ(shown(0).size(), 1u);
+    EXPECT_EQ(shown(0)[0].text, "-12");
+    EXPECT_EQ(shown(1).size(), 1u) << "the victim's own client";
+    EXPECT_TRUE(shown(2).empty()) << "a third player sees no number";
+}
+
+TEST_F(HeroSync, MalformedPeerCallsAreIgnored) {
+    const std::int32_t victim = room.Spawn(1, {0, 0, 0}, Team::TeamTwo);
+    room.Step(10);
+    const auto source = HeroGlobalData{Team::TeamOne, 0, 1, 1}.ToValue();
+    const std::vector<Net::ValueArray> bad = {
+        {Value(10.0f)},  // too short
+        {Value(std::numeric_limits<float>::quiet_NaN()), Value(std::int32_t{5}), source, Value()},
+        {Value(std::numeric_limits<float>::infinity()), Value(std::int32_t{5}), source, Value()},
+        {Value(-20.0f), Value(std::int32_t{5}), source, Value()},  // would heal
+        {Value("ten"), Value(std::int32_t{5}), source, Value()},
+        {Value(10.0f), Value(std::int32_t{5}), Value(std::int32_t{7}), Value()},
+        {Value(10.0f), Value(std::int32_t{5}), source, Value(glm::vec3(NAN, 0, 0))},
+    };
+    room.rig.On(2, [&] {
+        auto* view = Net::Network::Of(room.rig.App(2)).FindView(victim);
+        for (const auto& args : bad) view->RPC("DamageRPC", RpcTarget::All, args);
+        view->RPC("HealRpc", RpcTarget::All, {Value(std::numeric_limits<float>::infinity())});
+        view->RPC("SetSpeedFactorRPC", RpcTarget::Others, {Value(std::numeric_limits<float>::quiet_NaN())});
+    });
+    room.Step(10);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(room.Find<PlayerDamageHandler>(i, victim)->HealthCurrent(), 100) << i;
+        EXPECT_FLOAT_EQ(room.Find<PlayerLogicRoot>(i, victim)->SpeedFactor(), 1) << i;
+    }
+}
+
+TEST_F(HeroSync, SpeedFactorIsStoredOnlyByTheOwner) {
+    const std::int32_t id = room.Spawn(1, {0, 0, 0});
+    room.Step(10);
+    room.rig.On(2, [&] { room.Find<PlayerLogicRoot>(2, id)->SetSpeedFactor(1.5f); });
+    room.Step(10);
+    EXPECT_FLOAT_EQ(room.Find<PlayerLogicRoot>(1, id)->SpeedFactor(), 1.5f);
+    EXPECT_FLOAT_EQ(room.Find<PlayerLogicRoot>(2, id)->SpeedFactor(), 1) << "the sender keeps its copy";
+    EXPECT_FLOAT_EQ(room.Find<PlayerLogicRoot>(0, id)->SpeedFactor(), 1);
+}
+
+}  // namespace
+}  // namespace Quornix::Heroes::Testing
