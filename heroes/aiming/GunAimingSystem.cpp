@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/settings/RuntimeValues.h"
+#include "heroes/InputController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Time.h"
@@ -143,7 +144,11 @@ void GrenadeAimingSystem::Show(bool isActive) {
 
 PlayerInBattle GrenadeAimingSystem::FindEnemy() {
     PlayerInBattle enemy = EnemyAtLandingPoint();
-    const float input = rotateYInput ? rotateYInput() : 0.0f;
+    float input = 0;
+    if (rotateYInput)
+        input = rotateYInput();
+    else if (auto* controls = InputController::Instance())
+        input = controls->RotateY();
     const float sensitivity = Foundation::RuntimeValues::Settings().ControlSensitivity;
     const float hi = _maxTargetDistance * _distanceMultiplier;
     // A tolerant clamp: a multiplier that puts the top below the bottom keeps the bottom.

@@ -94,7 +94,7 @@ public:
     float ThrowAngle() const { return _throwAngle; }
     // The landing point of a throw at the current distance, when the trajectory hits something.
     bool IsSightOnGround(Engine::Vector3& landing) const;
-    // The control input of this frame (the touch pad's vertical turn); none: no input.
+    // The control input of this frame; none: the hero's touch pad (its vertical turn).
     std::function<float()> rotateYInput;
 
 private:

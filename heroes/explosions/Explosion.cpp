@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "battle/UIRootGame.h"
 #include "foundation/audio/AudioController.h"
 #include "foundation/pools/LocalObjectPool.h"
+#include "heroes/CameraTPS.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Collision.h"
 #include "platform/engine/GameObject.h"
@@ -128,9 +130,8 @@ void Explosion::OnCreated() {
     if (_throwDirection && LocalRB) {
         LocalRB->AddForce(*_throwDirection * _throwForward + Engine::Vec::Up() * _throwUp,
                           Engine::ForceMode::Impulse);
-        LocalRB->AddTorque(Vector3(Engine::Random::RangeInt(80, 100), Engine::Random::RangeInt(80, 150),
-                                   Engine::Random::RangeInt(80, 150)),
-                           Engine::ForceMode::Impulse);
+        Spin(Vector3(Engine::Random::RangeInt(80, 100), Engine::Random::RangeInt(80, 150),
+                     Engine::Random::RangeInt(80, 150)));
     }
     colliderRoutine = StartCoroutine(EnableColliderLater());
 }
@@ -183,6 +184,13 @@ void Explosion::OnSolidContact(const Engine::Collision& collision) {
     if (_grenadeActivateType == GrenadeActivateTypes::Contact ||
         (_grenadeActivateType == GrenadeActivateTypes::ContactToHeroOrTimer && hero))
         BoomRemote(transform()->Position());
+}
+
+void Explosion::Spin(const Vector3& torque) {
+    LocalRB->AddTorque(torque, Engine::ForceMode::Impulse);
+    // Our bodies have no spin limit of their own: a light grenade would turn thousands of times a second
+    // and bounce off the ground like a bullet before its contact is seen.
+    LocalRB->SetAngularVelocity(Engine::Vec::ClampMagnitude(LocalRB->AngularVelocity(), MAX_SPIN));
 }
 
 void Explosion::BoomRemote(const Vector3& position) {
@@ -249,10 +257,18 @@ void Explosion::BoomInternal() {
                     mob->Damage(_grenadeDamageMax, _weaponID, p, teamData);
         }
     }
+    // The grenade is done with its collider; the downward ray starts a little above the blast, since a
+    // fast grenade is often seen touching the ground with its centre already at or under the surface.
+    EnableColliders(false);
     Engine::RaycastHit hit;
-    if (Engine::Physics::Raycast(p, Engine::Vec::Down(), hit))
+    if (Engine::Physics::Raycast(p + Vector3(0, GROUND_RAY_LIFT, 0), Engine::Vec::Down(), hit))
         if (auto* level = Battle::LevelController::Instance())
             level->RPC_CreateParticleSystem(ExplosionPath, hit.point + Vector3(0, 0.2f, 0));
+    // The thrower's own camera shakes by its distance from the blast.
+    if (auto* ui = Battle::UIRootGame::Instance())
+        if (Engine::GameObject* camera = ui->MapCameraTPS.Get())
+            if (auto* shaker = camera->GetComponent<CameraShaker>())
+                shaker->ShakeCameraByDistance(p, _grenadeDamageRadius);
 }
 
 void AutoAimExplosion::OnSolidContact(const Engine::Collision& collision) {
@@ -328,9 +344,8 @@ void HotDogExplosionChilds::OnCreated() {
         LocalRB->AddForce(*_throwDirection * _throwForward * 0.2f +
                               Engine::Vec::Up() * _throwUp * Engine::Random::RangeFloat(0.9f, 1.5f),
                           Engine::ForceMode::Impulse);
-        LocalRB->AddTorque(Vector3(Engine::Random::RangeInt(-150, 150), Engine::Random::RangeInt(-150, 150),
-                                   Engine::Random::RangeInt(-150, 150)),
-                           Engine::ForceMode::Impulse);
+        Spin(Vector3(Engine::Random::RangeInt(-150, 150), Engine::Random::RangeInt(-150, 150),
+                     Engine::Random::RangeInt(-150, 150)));
     }
 }
 

@@ -45,6 +45,9 @@ class Explosion : public Engine::Component {
 public:
     static constexpr std::size_t MAX_TARGETS = 10;
     static constexpr const char* EXPLOSION_RPC = "BoomRemoteRPC";
+    // Radians per second: the usual rigid-body spin limit.
+    static constexpr float MAX_SPIN = 7;
+    static constexpr float GROUND_RAY_LIFT = 0.5f;
 
     static Net::ValueArray GetGrenadeData(const Weapon& weapon, const HeroGlobalData& thrower,
                                           const Engine::Vector3& throwDirection, bool autoAim,
@@ -93,6 +96,8 @@ protected:
     virtual void BoomForAll() {}
 
     void StartTimer();
+    // The throw's spin, kept within MAX_SPIN.
+    void Spin(const Engine::Vector3& torque);
     void RegisterCalls();
     void EnableColliders(bool enabled);
     Engine::Routine Timer();

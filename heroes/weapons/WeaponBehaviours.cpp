@@ -8,39 +8,45 @@
 
 namespace Quornix::Heroes {
 
-using L = WeaponAttackLogic;
+using A = WeaponActionType;
 
-std::unique_ptr<WeaponAbstractAction> WeaponBehaviours::GetAction(int weaponID) {
-    switch (WeaponsStaticLib::GetAttackLogicById(weaponID)) {
-        case L::ShotGun:
+std::unique_ptr<WeaponAbstractAction> WeaponBehaviours::MakeAction(const WeaponActionChoice& choice) {
+    switch (choice.type) {
+        case A::ShotGunAction:
             return std::make_unique<ShotGunAction>();
-        case L::Melee:
+        case A::MeleeAction:
             return std::make_unique<MeleeAction>();
-        case L::GenericGun:
+        case A::BaseGunAction:
             return std::make_unique<BaseGunAction>();
-        case L::ElectroCharge:
+        case A::ElectroChargeAction:
             return std::make_unique<ElectroChargeAction>();
-        case L::ElectroRailGun:
+        case A::ElectroRailGunAction:
             return std::make_unique<ElectroRailGunAction>();
-        case L::ElectroChain:
+        case A::ElectroChainAction:
             return std::make_unique<ElectroChainAction>();
-        case L::SuperGrenadeLouncher:
-            return std::make_unique<GrenadeLauncherAction>(GRENADES_PER_SUPER_LAUNCHER_SHOT);
-        case L::ProjectileLauncher:
+        case A::GrenadeLauncherAction:
+            return std::make_unique<GrenadeLauncherAction>(choice.projectilesPerShot);
+        case A::ProjectileLauncherAction:
             return std::make_unique<ProjectileLauncherAction>();
-        default:
-            return std::make_unique<ExplosionWeaponAction>();
+        case A::ExplosionWeaponAction:
+            break;
     }
+    return std::make_unique<ExplosionWeaponAction>();
 }
 
-std::unique_ptr<AimingSystem> WeaponBehaviours::GetAimingSystem(int weaponID) {
-    const L logic = WeaponsStaticLib::GetAttackLogicById(weaponID);
-    if (logic == L::ElectroRailGun)
-        return std::make_unique<AccumulationAimingSystem>(
-            WeaponsStaticLib::GetWeapon(weaponID, 0).TrackingTime());
-    if (WeaponsStaticLib::IsWeaponExplode(logic)) return std::make_unique<GrenadeAimingSystem>();
-    if (WeaponsStaticLib::IsWeaponShoot(logic)) return std::make_unique<GunAimingSystem>();
-    if (WeaponsStaticLib::IsWeaponElectric(logic)) return std::make_unique<ElectroAimingSystem>();
+std::unique_ptr<AimingSystem> WeaponBehaviours::MakeAimingSystem(const AimingSystemChoice& choice) {
+    switch (choice.type) {
+        case AimingSystemType::AccumulationAimingSystem:
+            return std::make_unique<AccumulationAimingSystem>(choice.holdTime);
+        case AimingSystemType::GrenadeAimingSystem:
+            return std::make_unique<GrenadeAimingSystem>();
+        case AimingSystemType::GunAimingSystem:
+            return std::make_unique<GunAimingSystem>();
+        case AimingSystemType::ElectroAimingSystem:
+            return std::make_unique<ElectroAimingSystem>();
+        case AimingSystemType::MeleeAimingSystem:
+            break;
+    }
     return std::make_unique<MeleeAimingSystem>();
 }
 

@@ -1,16 +1,16 @@
 #pragma once
 #include <memory>
 
+#include "heroes/WeaponBehaviourKinds.h"
 #include "heroes/aiming/AimingSystem.h"
 #include "heroes/weapons/WeaponAbstractAction.h"
 
 namespace Quornix::Heroes {
 
-// The weapon action and the aiming system of a weapon id, chosen by its attack logic.
+// Builds the weapon action and the aiming system that the catalogue chose for a weapon id.
 struct WeaponBehaviours {
-    static constexpr int GRENADES_PER_SUPER_LAUNCHER_SHOT = 4;
-    static std::unique_ptr<WeaponAbstractAction> GetAction(int weaponID);
-    static std::unique_ptr<AimingSystem> GetAimingSystem(int weaponID);
+    static std::unique_ptr<WeaponAbstractAction> MakeAction(const WeaponActionChoice& choice);
+    static std::unique_ptr<AimingSystem> MakeAimingSystem(const AimingSystemChoice& choice);
 };
 
 }  // namespace Quornix::Heroes

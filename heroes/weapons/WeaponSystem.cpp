@@ -119,7 +119,7 @@ void WeaponSystem::RegisterCalls() {
 void WeaponSystem::InitWeaponData(int id, int level) {
     weaponData = WeaponsStaticLib::GetWeapon(id, level);
     if (action) action->DamageApplied.Clear();
-    action = WeaponBehaviours::GetAction(id);
+    action = WeaponBehaviours::MakeAction(WeaponsStaticLib::GetAction(id));
     WeaponChanged.Raise(weaponData, action.get());
 }
 
@@ -140,7 +140,7 @@ void WeaponSystem::InitVisual() {
         aiming->OnFindTarget = [](const PlayerInBattle&) {};
         aiming->OnTargetChanged = [] {};
     }
-    aiming = WeaponBehaviours::GetAimingSystem(weaponData.WeaponID());
+    aiming = WeaponBehaviours::MakeAimingSystem(WeaponsStaticLib::GetAimingSystem(weaponData.WeaponID()));
     const WeaponAttackLogic logic = weaponData.WeaponType();
     BaseSight* sight = nullptr;
     if (WeaponsStaticLib::IsWeaponElectric(logic) || WeaponsStaticLib::IsWeaponShoot(logic))

@@ -4,19 +4,24 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/Records.h"
 #include "battle/LevelModeControllerAbstract.h"
+#include "data/ServerData.h"
 #include "effects/BlackBox.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/settings/RuntimeValues.h"
+#include "foundation/start/CoroutineTicker.h"
 #include "heroes/HeroGlobalData.h"
 #include "heroes/HeroGlobalDataComponent.h"
 #include "heroes/LifeObjDamageHandler.h"
+#include "heroes/WeaponsStaticLib.h"
 #include "heroes/explosions/Explosion.h"
 #include "heroes/weapons/Interim.h"
 #include "heroes/weapons/WeaponSystem.h"
 #include "heroes/weapons/WeaponVisualData.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Physics.h"
+#include "platform/engine/Preferences.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/net/Network.h"
@@ -57,6 +62,17 @@ struct TestWeapon {
     WeaponServer numbers;
     std::string projectile;  // template of the networked projectile or grenade
 };
+
+// A plain gun: 10 points every 0.5 s, 10 m long and 2 m wide.
+inline WeaponServer Gun() {
+    WeaponServer s;
+    s.WeaponLevel = 0;
+    s.Damage = 10;
+    s.RateOfFire = 0.5f;
+    s.WeaponDistance = 10;
+    s.TargetWidth = 2;
+    return s;
+}
 
 inline constexpr const char* HeroTemplate = "Test/WeaponHero";
 inline constexpr const char* GrenadeTemplate = "Test/Grenade";
@@ -120,6 +136,45 @@ inline void RegisterTemplates(Engine::Resources& res, const std::vector<TestWeap
     res.RegisterTemplate("Slash", [](Engine::GameObject&) {});
 }
 
+// The backend's weapon records for the test weapons, read by the catalogue loader as at start-up.
+inline void LoadWeaponRows(const std::vector<TestWeapon>& weapons) {
+    namespace Nv = VantrelLab::Nivorn;
+    Nv::RecordList<Nv::Weapons::WeaponItemModel> items;
+    int guid = 1;
+    for (const auto& w : weapons) {
+        const WeaponServer& n = w.numbers;
+        auto item = std::make_shared<Nv::Weapons::WeaponItemModel>();
+        item->ClientScriptId = std::to_string(WeaponsStaticLib::BackendScriptId(w.id));
+        char text[40];
+        std::snprintf(text, sizeof text, "00000000-0000-0000-0000-%012d", guid++);
+        item->Id = *Nv::Guid::Parse(text);
+        item->FireRate = n.RateOfFire;
+        item->Distance = n.WeaponDistance;
+        item->TargetWidth = n.TargetWidth;
+        item->SpeedBoost = n.SpeedBoost;
+        item->ExplosionTimer = n.ExplosionActivateAfter;
+        item->ExplosionTargetRadius = n.ExplosionTargetRadius;
+        item->ExplosionDamageRadius = n.ExplosionDamageRadius;
+        item->SubTargetDistance = n.SubTargetDistance;
+        item->SubTargetFireRate = n.SubTargetDamageSpeed;
+        item->BonusDamageBuildInTime = n.BonusDamageBuildinTime;
+        item->BonusDamageStep = n.BonusDamageStep;
+        item->BonusDamageMax = n.BonusDamageMax;
+        item->TrackingTime = n.TrackingTime;
+        item->Levels.emplace();
+        auto row = std::make_shared<Nv::Weapons::WeaponLevelModel>();
+        row->LevelNumber = n.WeaponLevel;
+        row->Damage = n.Damage;
+        row->SubTargetDamage = n.SubTargetDamage;
+        item->Levels->push_back(row);
+        items.push_back(item);
+    }
+    auto& prefs = Engine::Preferences::Current();
+    prefs.SetString(Nv::Weapons::WeaponItemModel::FullName, Nv::WriteJson(items));
+    prefs.SetString(std::string(Nv::Weapons::WeaponItemModel::FullName) + "Version", "9.9");
+    Foundation::CoroutineTicker::Ensure().StartCoroutine(Data::ServerData::WeaponsLoader().LoadData());
+}
+
 // Client applications in one room, each with the same map: ground, walls, the battle mode and the pool.
 class WeaponRig {
 public:
@@ -129,11 +184,7 @@ public:
             net.On(i, [&] {
                 Foundation::RuntimeValues::Layers().Init();
                 HeroGlobalData::RegisterNetworkType(net.Client(i));
-                for (const auto& w : this->weapons) {
-                    WeaponServer numbers = w.numbers;
-                    numbers.WeaponID = w.id;
-                    WeaponsStaticLib::SetServerRows(w.id, {numbers});
-                }
+                LoadWeaponRows(this->weapons);
                 RegisterTemplates(net.App(i).GetResources(), this->weapons);
                 Engine::GameObject::Build(
                     "Pool", [](Engine::GameObject& g) { g.AddComponent<Foundation::LocalObjectPool>(); });

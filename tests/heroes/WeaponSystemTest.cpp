@@ -10,15 +10,6 @@ constexpr int Uzi = 5;
 constexpr int Hammer = 4;
 constexpr int Shotgun = 22;
 
-WeaponServer Gun() {
-    WeaponServer s;
-    s.WeaponLevel = 0;
-    s.Damage = 10;
-    s.RateOfFire = 0.5f;
-    s.WeaponDistance = 10;
-    s.TargetWidth = 2;
-    return s;
-}
 WeaponServer Melee() {
     WeaponServer s = Gun();
     s.Damage = 20;
