@@ -5,25 +5,14 @@
 #include <unordered_set>
 
 #include "backend/records/Records.h"
+#include "tests/backend/RecordTestHelpers.h"
 
 namespace {
 
 using namespace VantrelLab::Nivorn;
 
-template <class T>
-std::shared_ptr<T> ReadRecord(const std::string& body) {
-    auto result = ReadJson<std::shared_ptr<T>>(body);
-    EXPECT_TRUE(result.Ok()) << body << "\n" << (result.error ? result.error->ToString() : "");
-    return result.value ? *result.value : nullptr;
-}
-
-template <class T>
-std::string ReadError(const std::string& body) {
-    auto result = ReadJson<std::shared_ptr<T>>(body);
-    EXPECT_FALSE(result.Ok()) << body;
-    EXPECT_FALSE(result.HasValue()) << body;
-    return result.error ? result.error->ToString() : "";
-}
+using RecordTestHelpers::ReadError;
+using RecordTestHelpers::ReadRecord;
 
 constexpr const char* SomeGuid = "6f9619ff-8b86-d011-b42d-00c04fc964ff";
 
@@ -90,7 +79,8 @@ TEST(RecordStrictnessTest, BadValuesFailTheWholeBodyWithTheirPath) {
         {R"({"Exp": 2147483648})", "$.Exp: the number 2147483648 is outside the 32-bit range"},
         {R"({"Exp": -2147483649})", "$.Exp:"},
         {R"({"Exp": 18446744073709551616})", "$.Exp:"},
-        {R"({"Exp": 1.5})", "$.Exp: expected a whole number, found number"},
+        {R"({"Exp": 1.5})", "$.Exp: expected a whole number, found 1.5"},
+        {R"({"Exp": 99999999999999999999999})", "$.Exp: expected a whole number, found 9.999999999999999e+22"},
         {R"({"Exp": 2.0})", "$.Exp:"},
         {R"({"Exp": "5"})", "$.Exp: expected a whole number, found string"},
         {R"({"IsBanned": 1})", "$.IsBanned: expected true or false"},
