@@ -26,7 +26,8 @@ void LevelController::Awake() {
         auto position = Net::NetworkView::Arg<Engine::Vector3>(a, 1);
         if (a.size() != 2 || !path || !position || !Heroes::PeerInput::Finite(*position))
             return Heroes::PeerInput::Reject("CreateParticleSystem", i, "arguments");
-        if (!GetGOResource(*path)) return Heroes::PeerInput::Reject("CreateParticleSystem", i, "unknown template");
+        if (!GetGOResource(*path))
+            return Heroes::PeerInput::Reject("CreateParticleSystem", i, "unknown template");
         Foundation::LocalObjectPool::GetObjectFromPool(*path, *position, Engine::Quat::Identity(), 0);
     });
 }

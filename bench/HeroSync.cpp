@@ -11,6 +11,7 @@
 #include "battle/UIRootGame.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/HeroDataSource.h"
+#include "heroes/HeroGlobalData.h"
 #include "heroes/HeroTemplates.h"
 #include "heroes/InputController.h"
 #include "platform/engine/Application.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/CharsStaticLib.h"
+#include "data/UserData.h"
 #include "heroes/WeaponsStaticLib.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -23,6 +24,11 @@ const char* BloodColorName(BloodColor color) {
 
 HeroDataSource& HeroDataSource::Get() {
     return Engine::AppStatic<HeroDataSource>::Get();
+}
+
+std::optional<int> HeroDataSource::AccountLevel() const {
+    if (accountLevel) return accountLevel();
+    return Data::UserData::CurrentLevel();
 }
 
 HeroDataSource::CharacterLevel HeroDataSource::Character(int characterId, int level) const {

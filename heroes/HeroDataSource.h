@@ -45,7 +45,7 @@ struct HeroDataSource {
     CharacterLevel Character(int characterId, int level) const;
     std::string Skin(int characterId) const;
     WeaponRow Weapon(int weaponId) const;
-    std::optional<int> AccountLevel() const { return accountLevel ? accountLevel() : std::nullopt; }
+    std::optional<int> AccountLevel() const;
 
     static constexpr const char* DefaultSkinTemplate = "Character/Hero";
 };
