@@ -26,6 +26,8 @@ public:
     // Master client, for every applied hit on a hero; the base does nothing.
     virtual void AssistCounter(std::int16_t /*dealerId*/, std::int16_t /*targetId*/, float /*damage*/) {}
     virtual bool IsEscortMode() const { return false; }
+    // Escort mode: true once the bot commanders of both teams are known on this client.
+    virtual bool BotTeamFilled() const { return false; }
 
     // Raised when a round ends; and with the winning team number.
     UI::Event<> OnEndRound;

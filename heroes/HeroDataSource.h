@@ -9,9 +9,9 @@ namespace Quornix::Heroes {
 enum class BloodColor { Red = 0, Black = 1, Green = 2 };
 const char* BloodColorName(BloodColor color);
 
-// What the hero reads of the game data: the character's level row, its skin and the weapon's client
-// row. Filled from the catalogues once they are loaded; tests fill it directly. Every query has a
-// default so that a hero spawns even when a row is missing (and the miss is logged by the caller).
+// What the hero reads of the game data: the character's level row, its skin, the weapon's rows and
+// the account level. Each query reads the catalogues unless a function is set in its place (tests,
+// tools); a missing row gives the defaults below so that a hero still spawns.
 struct HeroDataSource {
     struct CharacterLevel {
         float CharacterHP = 100;
@@ -28,6 +28,10 @@ struct HeroDataSource {
         bool meleeAttackLogic = false;
         float damageRadius = 0;
         float grenadePushForce = 7;
+        // The hit-effect kinds of the weapon catalogue.
+        bool electric = false;
+        bool explosive = false;
+        bool melee = false;
     };
 
     std::function<std::optional<CharacterLevel>(int characterId, int level)> characterLevel;
@@ -41,7 +45,7 @@ struct HeroDataSource {
     CharacterLevel Character(int characterId, int level) const;
     std::string Skin(int characterId) const;
     WeaponRow Weapon(int weaponId) const;
-    std::optional<int> AccountLevel() const { return accountLevel ? accountLevel() : std::nullopt; }
+    std::optional<int> AccountLevel() const;
 
     static constexpr const char* DefaultSkinTemplate = "Character/Hero";
 };

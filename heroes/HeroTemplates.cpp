@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "data/CharsStaticLib.h"
 #include "effects/Armor.h"
 #include "effects/BlackBox.h"
 #include "effects/UltaController.h"
@@ -108,6 +109,9 @@ void HeroTemplates::Register(Engine::Resources& resources) {
     if (resources.HasTemplate(Hero)) return;
     resources.RegisterTemplate(std::string(Hero), BuildHero);
     resources.RegisterTemplate(std::string(Skin), BuildSkin);
+    // Every hero's skin path gets the stand-in skin until the skins have their own templates.
+    for (const auto& c : Data::CharsStaticLib::_charsDictionary())
+        if (!resources.HasTemplate(c.SkinName)) resources.RegisterTemplate(c.SkinName, BuildSkin);
     constexpr std::array<const char*, 19> effects = {"ParticleSystems/CrashClouds",
                                                      "ParticleSystems/hit_melee",
                                                      "ParticleSystems/Electro/Electro_dmg",

@@ -36,17 +36,15 @@ void LifeObjDamageHandler::DamageInternal(float& damage, int weaponId, const Her
 
 void LifeObjDamageHandler::ShowVisualDamageByWeapon(int weaponId,
                                                     std::optional<Engine::Vector3> hitPosition) {
-    using Kind = HeroDataSource::DamageKind;
     const auto row = weaponId >= 0 ? HeroDataSource::Get().Weapon(weaponId) : HeroDataSource::WeaponRow{};
-    const Kind kind = weaponId >= 0 ? row.damageType : Kind::None;
     const Engine::Vector3 above = transform()->Position() + Engine::Vec::Up();
     const Engine::Quaternion rotation = transform()->Rotation();
     auto attach = [this](Engine::GameObject* effect) {
         if (effect && VfxParent()) effect->transform()->SetParent(VfxParent(), true);
     };
-    if (kind == Kind::Electro) {
+    if (row.electric) {
         attach(Foundation::LocalObjectPool::GetObjectFromPool(ELECTRIC_DAMAGE_VFX, above, rotation, 0));
-    } else if (kind == Kind::Explode) {
+    } else if (row.explosive) {
         if (!body) return;
         const Engine::Vector3 centre = hitPosition.value_or(Engine::Vec::Zero());
         const float radius = row.damageRadius;
@@ -55,7 +53,7 @@ void LifeObjDamageHandler::ShowVisualDamageByWeapon(int weaponId,
         const float d = Engine::Vec::Distance(centre, transform()->Position());
         const float factor = std::clamp((radius - d) / radius, 0.0f, 1.0f);
         body->AddExplosionForce(factor * row.grenadePushForce, centre, radius, 2, Engine::ForceMode::Impulse);
-    } else if (kind == Kind::Melee) {
+    } else if (row.melee) {
         attach(Foundation::LocalObjectPool::GetObjectFromPool(MELEE_DAMAGE_VFX, hitPosition.value_or(above),
                                                               rotation, 0));
     } else if (weaponId != EFFECT_DAMAGE) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ai/EscortBotBehaviourModelSetter.h"
 #include "battle/LevelModeControllerAbstract.h"
 #include "battle/PlayerInstantData.h"
 #include "battle/UIRootGame.h"
@@ -88,6 +89,7 @@ void PlayerLogicRoot::Awake() {
     if (identity) identity->SetData(playerId, playerTeam, view->ViewId(), view->OwnerActorNumber());
     if (parsed->IsBot()) {
         isBotLogic = true;
+        botCommanderIndex = *parsed->botCommanderIndex;
         auto* navAgent = gameObject()->AddComponent<Engine::NavMeshAgent>();
         navAgent->speed = SPEED;
         navAgent->angularSpeed = RotHeroSpeed;
@@ -130,6 +132,7 @@ void PlayerLogicRoot::Start() {
     }
     BuildSoundTimers();
     if (!identityValid) return;
+    if (isBotLogic) StartCoroutine(EscortBotHook(Engine::Ref<PlayerLogicRoot>(this)));
 
     if (body && networkView && networkView->IsMine())
         body->AddForce(Engine::Vec::Up() * SpawnHop + transform()->Forward() * SpawnHop,
@@ -413,6 +416,20 @@ void PlayerLogicRoot::OnDeath(const HeroGlobalData& killer) {
     SetIsFear(false);
     if (auto* mode = Battle::LevelModeControllerAbstract::Instance())
         mode->OnSomebodyDead(killer.PlayerID, playerId);
+}
+
+Engine::Routine PlayerLogicRoot::EscortBotHook(Engine::Ref<PlayerLogicRoot> self) {
+    auto* mode = Battle::LevelModeControllerAbstract::Instance();
+    if (!mode || !mode->IsEscortMode()) co_return;
+    Engine::Ref<Battle::LevelModeControllerAbstract> escort(mode);
+    while (self && escort && !escort->BotTeamFilled()) co_await Engine::NextFrame{};
+    if (!self || !escort) co_return;
+    self->botBrain = std::make_unique<AI::EscortBotBehaviourModelSetter>();
+    auto* commanders = AI::BotCommandorController::Instance();
+    auto record = commanders
+                      ? commanders->GetBotData(self->playerId, self->botCommanderIndex, self->playerTeam)
+                      : nullptr;
+    self->botBrain->SetData(std::move(record), self->gameObject(), self->agent.Get());
 }
 
 void PlayerLogicRoot::OnEndRoundTeamWin(int winner) {

@@ -10,6 +10,7 @@
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Engine {
@@ -19,6 +20,9 @@ class NavMeshAgent;
 }  // namespace Quornix::Engine
 namespace Quornix::AudioSystem {
 class RandomAudioInterval;
+}
+namespace Quornix::AI {
+class EscortBotBehaviourModelSetter;
 }
 
 namespace Quornix::Heroes {
@@ -109,6 +113,7 @@ private:
     void OnEndRoundTeamWin(int winner);
     void Serialize(Net::NetworkStream& stream, const Net::MessageInfo& info);
     bool IsOwnPlayerHero() const;
+    static Engine::Routine EscortBotHook(Engine::Ref<PlayerLogicRoot> self);
 
     Engine::Ref<Net::NetworkView> networkView;
     Engine::Ref<Engine::Rigidbody> body;
@@ -136,6 +141,8 @@ private:
     std::unique_ptr<AudioSystem::RandomAudioInterval> hurtSound;
     std::unique_ptr<AudioSystem::RandomAudioInterval> fearYelp;
     bool identityValid = false;
+    std::unique_ptr<AI::EscortBotBehaviourModelSetter> botBrain;
+    std::uint8_t botCommanderIndex = 0;
     int deathSubscription = 0, fearClearSubscription = 0, damageSubscription = 0, endRoundSubscription = 0;
 };
 

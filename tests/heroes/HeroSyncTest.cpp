@@ -1,4 +1,6 @@
+#include "effects/UltaController.h"
 #include "heroes/DeathController.h"
+#include "heroes/PlayerParticleHandler.h"
 #include "tests/heroes/HeroRig.h"
 
 namespace Quornix::Heroes::Testing {
@@ -143,6 +145,114 @@ TEST_F(HeroSync, SpeedFactorIsStoredOnlyByTheOwner) {
     EXPECT_FLOAT_EQ(room.Find<PlayerLogicRoot>(1, id)->SpeedFactor(), 1.5f);
     EXPECT_FLOAT_EQ(room.Find<PlayerLogicRoot>(2, id)->SpeedFactor(), 1) << "the sender keeps its copy";
     EXPECT_FLOAT_EQ(room.Find<PlayerLogicRoot>(0, id)->SpeedFactor(), 1);
+}
+
+}  // namespace
+}  // namespace Quornix::Heroes::Testing
+
+namespace Quornix::Heroes::Testing {
+namespace {
+
+TEST(HeroRoles, EightEntriesMakeABotWithANavigationAgent) {
+    HeroRoom room(2);
+    const std::int32_t bot = room.Spawn(0, {0, 0, 0}, Team::TeamTwo, true);
+    const std::int32_t player = room.Spawn(1, {4, 0, 0});
+    room.Step(10);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(room.Find<PlayerLogicRoot>(i, bot)->IsBotLogic());
+        EXPECT_NE(room.Find<PlayerLogicRoot>(i, bot)->Agent(), nullptr);
+        EXPECT_TRUE(room.Find<PlayerDamageHandler>(i, bot)->IsBot());
+        EXPECT_FALSE(room.Find<PlayerLogicRoot>(i, player)->IsBotLogic());
+        EXPECT_EQ(room.Find<PlayerLogicRoot>(i, player)->Agent(), nullptr);
+    }
+    // A bot never gets the newbie reduction, a player does on every client by that client's level.
+    room.rig.On(1, [&] { HeroDataSource::Get().accountLevel = [] { return std::optional<int>(0); }; });
+    const std::int32_t newbie = room.Spawn(1, {8, 0, 0});
+    room.Step(10);
+    EXPECT_EQ(room.Find<PlayerDamageHandler>(1, newbie)->DamageReduction(), DamageMultiply::Eighty);
+    EXPECT_EQ(room.Find<PlayerDamageHandler>(0, newbie)->DamageReduction(), DamageMultiply::None);
+}
+
+TEST(HeroKill, TheOwnerReportsTheKillThroughTheKillersView) {
+    HeroRoom room(2);
+    const std::int32_t killer = room.Spawn(0, {0, 0, 0});
+    const std::int32_t victim = room.Spawn(1, {4, 0, 0}, Team::TeamTwo);
+    room.Step(10);
+    std::vector<int> reports(2, 0);
+    for (int i = 0; i < 2; ++i)
+        room.rig.On(i, [&] {
+            auto* view = Net::Network::Of(room.rig.App(i)).FindView(killer);
+            view->RegisterRpc(view, "OnKillRpc",
+                              [&reports, i, victim](const Net::ValueArray& a, const Net::MessageInfo&) {
+                                  auto who = a.empty() ? std::nullopt : HeroGlobalData::FromValue(a[0]);
+                                  if (who && who->OwnerViewID == victim)
+                                      ++reports[static_cast<std::size_t>(i)];
+                              });
+        });
+    const auto source = room.Find<HeroGlobalDataComponent>(0, killer)->Data();
+    room.rig.On(0, [&] { room.Find<PlayerDamageHandler>(0, victim)->Damage(1000, 5, source); });
+    room.Step(12);
+    EXPECT_EQ(reports, (std::vector<int>{1, 1})) << "one report, seen on every client";
+}
+
+TEST(HeroUlta, UltaHealthReturnsToWhatItWas) {
+    HeroRoom room(1);
+    room.rig.On(0, [] {
+        HeroDataSource::Get().characterLevel = [](int, int) {
+            return std::optional<HeroDataSource::CharacterLevel>({100, 300, BloodColor::Red});
+        };
+    });
+    const std::int32_t id = room.Spawn(0, {0, 0, 0});
+    room.Step(10);
+    auto* handler = room.Find<PlayerDamageHandler>(0, id);
+    auto* ulta = room.Find<Effects::UltaController>(0, id);
+    auto hit = [&](float d) {
+        room.rig.On(0, [&] { handler->Damage(d, 5, HeroGlobalData{Team::TeamTwo, 0, 9, 7}); });
+        room.Step(2);
+    };
+    hit(30);
+    room.rig.On(0, [&] { ulta->StartUlta(); });
+    EXPECT_FLOAT_EQ(handler->HealthMaximal(), 300);
+    EXPECT_FLOAT_EQ(handler->HealthCurrent(), 300);
+    hit(120);
+    EXPECT_FLOAT_EQ(handler->HealthCurrent(), 180);
+    room.rig.On(0, [&] { ulta->EndUlta(); });
+    EXPECT_FLOAT_EQ(handler->HealthMaximal(), 100);
+    EXPECT_FLOAT_EQ(handler->HealthCurrent(), 70);
+}
+
+TEST(HeroParticles, InstanceIdsStayInStepOnEveryClient) {
+    HeroRoom room(2);
+    const std::int32_t id = room.Spawn(0, {0, 0, 0});
+    room.Seconds(1.5);
+    auto* particles = room.Find<PlayerParticleHandler>(0, id);
+    using P = PlayerParticleHandler::Position;
+    std::vector<int> ids;
+    room.rig.On(0, [&] {
+        for (int k = 0; k < 3; ++k) ids.push_back(particles->CreateParticle(P::Body, k));
+    });
+    room.Step(10);
+    room.rig.On(0, [&] {
+        particles->DestroyParticle(1);
+        ids.push_back(particles->CreateParticle(P::Body, 3));
+        particles->DestroyParticle(7);  // out of range: logged, nothing else
+    });
+    room.Step(10);
+    EXPECT_EQ(ids, (std::vector<int>{0, 1, 2, 3}));
+    for (int i = 0; i < 2; ++i) {
+        const auto& created = room.Find<PlayerParticleHandler>(i, id)->Created();
+        ASSERT_EQ(created.size(), 4u) << i;
+        EXPECT_FALSE(created[1]) << "destroyed entries stay empty";
+        EXPECT_TRUE(created[2]);
+        EXPECT_EQ(created[2]->Name(), "ParticleSystems/Poison_Dot") << "id 2 still names the third effect";
+    }
+    // A floor effect far above the ground: the untimed form lists an empty object.
+    room.rig.On(0, [&] {
+        room.Find<PlayerLogicRoot>(0, id)->transform()->SetPosition({0, 10, 0});
+        particles->CreateParticle(P::Floor, 0);
+    });
+    room.Step(1);
+    EXPECT_EQ(particles->Created().back()->Name(), "empty");
 }
 
 }  // namespace

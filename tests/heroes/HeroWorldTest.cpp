@@ -1,8 +1,11 @@
 #include "effects/UltaController.h"
+#include "heroes/AbstractAnimationController.h"
 #include "heroes/CameraTPS.h"
+#include "heroes/DeathController.h"
 #include "heroes/HealthRegeneration.h"
 #include "heroes/RandomMovement.h"
 #include "heroes/SkinController.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Rigidbody.h"
 #include "tests/heroes/HeroRig.h"
 
@@ -239,6 +242,85 @@ TEST_F(OwnHero, CameraJumpsWhenFarAway) {
     On([&] { rig->SetNextPosition(rig->farPosition->Position(), CameraTPSStateEnum::Reset, 1); });
     EXPECT_LT(Engine::Vec::Distance(camera->Position(), rig->farPosition->Position()), 1e-4)
         << "jumped, not glided";
+}
+
+}  // namespace
+}  // namespace Quornix::Heroes::Testing
+
+namespace Quornix::Heroes::Testing {
+namespace {
+
+class OwnHeroEffects : public OwnHero {
+protected:
+    int Active(const std::string& name) {
+        return On([&] {
+            int n = 0;
+            for (auto* ps : Engine::GameObject::FindObjectsOfType<Engine::ParticleSystem>())
+                if (ps->gameObject()->Name() == name && ps->gameObject()->ActiveInHierarchy()) ++n;
+            return n;
+        });
+    }
+    std::size_t Numbers() { return room.scenes[0].ui->HitControl->Shown().size(); }
+};
+
+TEST_F(OwnHeroEffects, BloodAndNumbersByWeapon) {
+    const std::string blood = "ParticleSystems/Blood/Blood_damage_Green";
+    Hit(5);
+    EXPECT_EQ(Active(blood), 0) << "blood is off by default";
+    EXPECT_EQ(Numbers(), 1u);
+    On([] { Foundation::RuntimeValues::Settings().NoBloodMode = false; });
+    Hit(5);
+    EXPECT_EQ(Active(blood), 1);
+    Hit(5, DamageHandler::EFFECT_DAMAGE);
+    EXPECT_EQ(Active(blood), 1) << "effect damage shows no blood";
+    EXPECT_EQ(Numbers(), 3u) << "but its number";
+    Hit(5, DamageHandler::WATER_DAMAGE);
+    EXPECT_EQ(Active(blood), 1);
+    EXPECT_EQ(Numbers(), 3u) << "water shows nothing";
+    EXPECT_FLOAT_EQ(Get<PlayerDamageHandler>()->HealthCurrent(), 80);
+}
+
+TEST_F(OwnHeroEffects, WaterDeathRemovesTheHeroWithoutAGrave) {
+    Hit(500, DamageHandler::WATER_DAMAGE);
+    EXPECT_TRUE(Get<PlayerDamageHandler>()->IsDead());
+    room.Seconds(2.5);
+    EXPECT_NE(Get<PlayerLogicRoot>(), nullptr) << "still swimming";
+    room.Seconds(0.5);
+    EXPECT_EQ(Get<PlayerLogicRoot>(), nullptr) << "removed 2.8 s after the death";
+    for (const char* grave : DeathController::GraveNames)
+        EXPECT_EQ(Active(std::string("Gravestones/") + grave), 0);
+}
+
+TEST_F(OwnHeroEffects, ExplodingDeathPlacesItsGraveAtOnce) {
+    On([] {
+        Foundation::RuntimeValues::Settings().NoBloodMode = false;
+        HeroDataSource::Get().weapon = [](int) {
+            HeroDataSource::WeaponRow row;
+            row.damageType = HeroDataSource::DamageKind::Explode;
+            return std::optional<HeroDataSource::WeaponRow>(row);
+        };
+    });
+    auto* death = Get<DeathController>();
+    On([&] { death->DeathByWeapon(1, true, {0, 0, -1}); });
+    ASSERT_EQ(death->LastPlayed(), DeathController::DeathType::ExplodeToPieces);
+    room.Step(12);
+    int graves = 0;
+    for (const char* grave : DeathController::GraveNames)
+        graves += Active(std::string("Gravestones/") + grave);
+    EXPECT_EQ(graves, 1) << "0.1 s for an instant death";
+}
+
+TEST_F(OwnHero, EndOfRoundAnimationOnlyShowsVictoryForTheWinners) {
+    auto* animator = On([&] { return Get<SkinController>()->AnimationController()->animator.Get(); });
+    On([&] { room.scenes[0].mode->EndRound(static_cast<int>(Team::TeamOne)); });
+    room.Seconds(2.1);
+    EXPECT_EQ(animator->CurrentStateName(), "Victory");
+    EXPECT_FALSE(room.scenes[0].input->IsShown()) << "the controls are hidden";
+    Spawn();
+    animator = On([&] { return Get<SkinController>()->AnimationController()->animator.Get(); });
+    On([&] { room.scenes[0].mode->EndRound(static_cast<int>(Team::TeamTwo)); });
+    room.Seconds(2.1);
+    EXPECT_EQ(animator->CurrentStateName(), "Defeat");
 }
 
 }  // namespace
