@@ -4,6 +4,7 @@
 
 #include "battle/UIRootGame.h"
 #include "foundation/audio/AudioController.h"
+#include "foundation/decals/MapDecals.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "heroes/CameraTPS.h"
 #include "platform/engine/Collider.h"
@@ -261,9 +262,12 @@ void Explosion::BoomInternal() {
     // fast grenade is often seen touching the ground with its centre already at or under the surface.
     EnableColliders(false);
     Engine::RaycastHit hit;
-    if (Engine::Physics::Raycast(p + Vector3(0, GROUND_RAY_LIFT, 0), Engine::Vec::Down(), hit))
+    if (Engine::Physics::Raycast(p + Vector3(0, GROUND_RAY_LIFT, 0), Engine::Vec::Down(), hit)) {
+        if (auto* decals = hit.collider ? hit.collider->GetComponent<Foundation::MapDecals>() : nullptr)
+            decals->SetBoom(hit.textureCoord);
         if (auto* level = Battle::LevelController::Instance())
             level->RPC_CreateParticleSystem(ExplosionPath, hit.point + Vector3(0, 0.2f, 0));
+    }
     // The thrower's own camera shakes by its distance from the blast.
     if (auto* ui = Battle::UIRootGame::Instance())
         if (Engine::GameObject* camera = ui->MapCameraTPS.Get())
