@@ -1,18 +1,26 @@
 #pragma once
+#include <string>
+
 #include "foundation/start/GameStartStep.h"
+#include "platform/engine/Routine.h"
 
 namespace Quornix::Data {
 
-// Start-up step 10, for now without the text download: the texts built into the app stay.
+// Start-up step: makes the newest available interface texts current: the built-in ones, a copy saved at
+// an earlier start, or a fresh download that is then kept.
 class LocalizationVersionCheck : public Foundation::GameStartStep {
 public:
     LocalizationVersionCheck() { ResetState(); }
-    const char* DisplayName() const override { return "Localization Version Check"; }
-    void ProcessStep() override { state = State::SUCCESS; }
-    void ResetState() override { state = State::READY_TO_START; }
 
-protected:
-    bool WantsFrameCalls() const override { return false; }
+    void ProcessStep() override;
+    void ResetState() override { state = State::READY_TO_START; }
+    const char* DisplayName() const override { return "Check Localization Version"; }
+
+    void UseSavedLocalization();
+    Engine::Routine LoadSaveUseLocalization();
+
+private:
+    Engine::Routine Check();
 };
 
 }  // namespace Quornix::Data

@@ -1,33 +1,30 @@
 #include "data/ServerConnectStep.h"
 
-#include <memory>
-
 #include "backend/client/ServerSettings.h"
 #include "foundation/start/StartupSettings.h"
-#include "foundation/util/EngineLogWriter.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
 namespace Quornix::Data {
 
 namespace {
-namespace Client = VantrelLab::Nivorn::Client;
-
-// The backend client's writer over the engine log, shared by every run of the step of one application.
-struct SharedTextWriter {
+struct SharedWriter {
     std::shared_ptr<Foundation::EngineLogWriter> writer = std::make_shared<Foundation::EngineLogWriter>();
 };
 }  // namespace
 
+std::shared_ptr<Foundation::EngineLogWriter> ServerConnectStep::_textWriter() {
+    return Engine::AppStatic<SharedWriter>::Get().writer;
+}
+
 void ServerConnectStep::ProcessStep() {
     state = State::IN_PROGRESS;
-    Client::ServerSettings::SetLogOut(Engine::AppStatic<SharedTextWriter>::Get().writer);
+    VantrelLab::Nivorn::Client::ServerSettings::SetLogOut(_textWriter());
     const std::string& address = Foundation::StartupSettings::Current().backendAddress;
-    if (auto url = Client::Transport::AbsoluteUri::Parse(address))
-        Client::ServerSettings::SetServerURL(*url);
+    if (auto url = VantrelLab::Nivorn::Client::Transport::AbsoluteUri::Parse(address))
+        VantrelLab::Nivorn::Client::ServerSettings::SetServerURL(*url);
     else
-        Engine::Log::Error("[Start] The backend address is not an absolute address; the default stays: " +
-                           address);
+        Engine::Log::Error("[Data] The backend address is not an absolute address: " + address);
     state = State::SUCCESS;
 }
 

@@ -12,6 +12,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "devtools/localbackend/LocalBackend.h"
 #include "foundation/scenes/SceneSetup.h"
 #include "foundation/start/StartupSettings.h"
 #include "foundation/util/TypeName.h"
@@ -171,7 +172,9 @@ int main(int argc, char** argv) {
     cli.add_option("--fps", fps, "Frames per second of the frame loop (default 60)")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--fast", fast, "Run the frames as fast as possible instead of on the wall clock");
-    cli.add_option("--backend", backend, "Backend base address (default http://127.0.0.1:5001)");
+    cli.add_option("--backend", backend,
+                   "Backend base address; without one the local backend runs inside the client on a free "
+                   "loopback port");
     cli.add_option("--probe-host", probeHost,
                    "Host name the connectivity watchdog resolves (default: the backend address's host)");
     cli.add_option("--data", dataFolder, "Data folder (preferences, downloads); a temporary one when empty");
@@ -209,7 +212,23 @@ int main(int argc, char** argv) {
     ApplicationSettings settings;
     settings.dataFolder = dataFolder;
     settings.realClock = realClock;
+    // Outlives the application, so requests still in flight at the end find it answering.
+    std::unique_ptr<Quornix::LocalBackend::LocalBackend> embeddedBackend;
     Application app(settings);
+    if (backend.empty()) {
+        // No address given: the local backend runs inside this process on a free loopback port.
+        Quornix::LocalBackend::LocalBackendOptions options;
+        options.dataDir = app.Settings().dataFolder;
+        options.log = [](std::string_view line) { Log::Info("[Backend] " + std::string(line)); };
+        std::string error;
+        embeddedBackend = Quornix::LocalBackend::LocalBackend::Start(options, &error);
+        if (!embeddedBackend) {
+            Log::Error("[Client] The embedded backend did not start: " + error);
+            return 1;
+        }
+        backend = embeddedBackend->BaseUrl();
+        Log::Info("[Client] Embedded backend at " + backend);
+    }
     services.platform = *Quornix::Services::PlatformIdentity::Parse(platformName);
     services.gameServicesAccount.signInSucceeds = !services.gameServicesAccount.playerId.empty();
     services.analyticsApiKey = FromEnvironment("QUORNIX_ANALYTICS_KEY");
