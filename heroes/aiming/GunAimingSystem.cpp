@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "heroes/WeaponsStaticLib.h"
 
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/InputController.h"
@@ -113,20 +114,7 @@ PlayerInBattle MeleeAimingSystem::FindEnemy() {
 }
 
 void GrenadeAimingSystem::SetInternalParametres(const Weapon& weapon, BaseSight* sight) {
-    switch (weapon.WeaponType()) {
-        case WeaponAttackLogic::SuperGrenadeLouncher:
-            _throwAngle = 60;
-            break;
-        case WeaponAttackLogic::GrenadeLouncher:
-            _throwAngle = 30;
-            break;
-        case WeaponAttackLogic::HandGrenade:
-            _throwAngle = 45;
-            break;
-        default:
-            _throwAngle = 0;
-            break;
-    }
+    _throwAngle = WeaponsStaticLib::ActionFor(weapon.WeaponType()).throwAngle;
     _maxTargetDistance = weapon.WeaponDistance();
     _minTargetDistance = weapon.WeaponDistance() * _distanceMultiplier - 2 * 0.15f * weapon.WeaponDistance();
     _explosionRadius = weapon.ExplosionTargetRadius();

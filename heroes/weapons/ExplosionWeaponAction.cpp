@@ -1,6 +1,7 @@
 #include "heroes/weapons/ExplosionWeaponAction.h"
 
 #include <cmath>
+#include "heroes/WeaponsStaticLib.h"
 
 #include "heroes/explosions/Explosion.h"
 #include "platform/engine/GameObject.h"
@@ -40,20 +41,7 @@ void ExplosionWeaponAction::InitInternal() {
     WeaponVisualData* visual = weaponVisualData.Get();
     _isHaveFakeProjectile = visual && visual->projectile;
     _fakeProjectile.Reset(_isHaveFakeProjectile ? visual->projectile->gameObject() : nullptr);
-    switch (weaponData.WeaponType()) {
-        case WeaponAttackLogic::SuperGrenadeLouncher:
-            _throwAngle = 60;
-            break;
-        case WeaponAttackLogic::GrenadeLouncher:
-            _throwAngle = 30;
-            break;
-        case WeaponAttackLogic::HandGrenade:
-            _throwAngle = 45;
-            break;
-        default:
-            _throwAngle = 0;
-            break;
-    }
+    _throwAngle = WeaponsStaticLib::ActionFor(weaponData.WeaponType()).throwAngle;
 }
 
 void ExplosionWeaponAction::HideFakeProjectileForAWhile() {
