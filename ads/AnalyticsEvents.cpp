@@ -1,0 +1,14 @@
+#include "ads/AnalyticsEvents.h"
+
+#include <string>
+
+#include "platform/services/Analytics.h"
+
+namespace Quornix::Ads {
+
+void AnalyticsEvents::PlayerStartSessions(int playerLevel) {
+    Services::Analytics::Current().LogEvent("Player start session",
+                                            {{"Player level :", std::to_string(playerLevel + 1)}});
+}
+
+}  // namespace Quornix::Ads

@@ -1,0 +1,13 @@
+#include "ads/InitAdvStep.h"
+
+#include "ads/AdvertisingViewer.h"
+
+namespace Quornix::Ads {
+
+void InitAdvStep::ProcessStep() {
+    state = State::IN_PROGRESS;
+    AdvertisingViewer::Singleton().StartInit();
+    state = State::SUCCESS;
+}
+
+}  // namespace Quornix::Ads

@@ -1,0 +1,29 @@
+#include "ads/LoadAdvertisingSettingsStep.h"
+
+#include "ads/AdvertisingController.h"
+
+namespace Quornix::Ads {
+
+void LoadAdvertisingSettingsStep::ProcessStep() {
+    state = State::IN_PROGRESS;
+    AdvertisingController& controller = AdvertisingController::Ensure();
+    // A repeated run subscribes again; the handlers of the last run go first.
+    Unsubscribe();
+    exceptionHandler = controller.exceptionCallBack.Subscribe([this] { OnExeption(); });
+    successHandler = controller.succsessCallBack.Subscribe([this] { OnSuccses(); });
+    controller.UpdateData();
+}
+
+void LoadAdvertisingSettingsStep::Unsubscribe() {
+    if (AdvertisingController* controller = AdvertisingController::Instance()) {
+        controller->succsessCallBack.Unsubscribe(successHandler);
+        controller->exceptionCallBack.Unsubscribe(exceptionHandler);
+    }
+    successHandler = exceptionHandler = 0;
+}
+
+void LoadAdvertisingSettingsStep::OnDestroy() {
+    Unsubscribe();
+}
+
+}  // namespace Quornix::Ads

@@ -1,0 +1,19 @@
+#include "battle/MultiplayerManager.h"
+
+#include "foundation/util/SceneInstance.h"
+
+namespace Quornix::Battle {
+
+MultiplayerManager* MultiplayerManager::Instance() {
+    return Foundation::GetInstance<MultiplayerManager>();
+}
+
+void MultiplayerManager::Awake() {
+    Foundation::SetInstance(this);
+}
+
+void MultiplayerManager::OnDestroy() {
+    Foundation::ClearInstance(this);
+}
+
+}  // namespace Quornix::Battle

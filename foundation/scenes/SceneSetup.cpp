@@ -1,0 +1,199 @@
+#include "foundation/scenes/SceneSetup.h"
+
+#include <string>
+#include <utility>
+
+#include "ads/AdvertisingController.h"
+#include "battle/MultiplayerManager.h"
+#include "foundation/loading/LoadingVisualProgress.h"
+#include "foundation/scenes/LevelLoader.h"
+#include "foundation/start/CoroutineTicker.h"
+#include "foundation/start/GameStartController.h"
+#include "foundation/windows/ConfirmWindow.h"
+#include "foundation/windows/WaitingWindow.h"
+#include "foundation/windows/WindowManager.h"
+#include "menu/MainMenuWindow.h"
+#include "menu/TermsWindow.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Localization.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/TweenAlpha.h"
+#include "platform/ui/TweenPosition.h"
+#include "store/Purchaser.h"
+
+namespace Quornix::Foundation {
+
+namespace {
+using Engine::GameObject;
+
+constexpr int kBulletCount = 5;
+constexpr int kCharacterCount = 2;
+
+constexpr std::pair<std::string_view, std::string_view> kBuiltInTexts[] = {
+    {"ui.ServiceInfo", "The game server is not available. Please try again later."},
+    {"BattleExit", "Exit"},
+    {"ui.levelloader.findplayers", "Players found: {0}/{1}"},
+    {"ui.levelloader.advice1", "Escort the crab to the enemy castle before the time runs out."},
+    {"ui.levelloader.advice2", "Fill your ulta by hitting enemies, then use it when it counts."},
+};
+
+GameObject* AddChildObject(GameObject& parent, const std::string& name) {
+    GameObject* child = GameObject::Create(name);
+    child->transform()->SetParent(parent.transform(), false);
+    return child;
+}
+
+template <class T>
+T* AddChild(GameObject& parent, const std::string& name) {
+    return AddChildObject(parent, name)->AddComponent<T>();
+}
+
+UI::Button* AddButton(GameObject& parent, const std::string& name) {
+    auto* button = AddChild<UI::Button>(parent, name);
+    button->gameObject()->AddComponent<UI::Sprite>();
+    return button;
+}
+
+void RegisterWindowTemplates(Engine::Resources& resources) {
+    resources.RegisterTemplate(std::string(SceneSetup::kConfirmWindow), [](GameObject& go) {
+        go.AddComponent<UI::Panel>();
+        auto* header = AddChild<UI::Label>(go, "Header");
+        UI::Button* yes = AddButton(go, "YesButton");
+        auto* yesText = AddChild<UI::Label>(*yes->gameObject(), "Label");
+        UI::Button* no = AddButton(go, "NoButton");
+        auto* window = go.AddComponent<ConfirmWindow>();
+        window->_header = header;
+        window->_yesButtonText = yesText;
+        window->yesButton = yes;
+        window->noButton = no;
+    });
+    resources.RegisterTemplate(std::string(SceneSetup::kWaitingWindow), [](GameObject& go) {
+        go.AddComponent<UI::Panel>();
+        auto* fader = go.AddComponent<UI::TweenAlpha>();
+        go.AddComponent<WaitingWindow>()->_fader = fader;
+    });
+    resources.RegisterTemplate(std::string(SceneSetup::kTermsWindow), [](GameObject& go) {
+        go.AddComponent<UI::Panel>();
+        auto* toggle = AddChild<UI::Toggle>(go, "ConfirmToggle");
+        UI::Button* accept = AddButton(go, "AcceptButton");
+        auto* window = go.AddComponent<Menu::TermsWindow>();
+        window->confirmToggle = toggle;
+        window->acceptButton = accept;
+    });
+    resources.RegisterTemplate(std::string(SceneSetup::kMainMenuWindow), [](GameObject& go) {
+        go.AddComponent<UI::Panel>();
+        go.AddComponent<Menu::MainMenuWindow>();
+    });
+}
+
+WindowManager* AddWindowManager(GameObject& uiRoot, std::vector<std::string> templates) {
+    auto* manager = AddChild<WindowManager>(uiRoot, "WindowManager");
+    manager->windowTemplates = std::move(templates);
+    return manager;
+}
+
+LoadingVisualProgress* AddLoadingIndicator(GameObject& parent) {
+    auto* progress = AddChild<LoadingVisualProgress>(parent, "LoadingVisualProgress");
+    for (int i = 0; i < kBulletCount; ++i) {
+        auto* bullet = AddChild<UI::TweenAlpha>(*progress->gameObject(), "Bullet" + std::to_string(i));
+        bullet->gameObject()->AddComponent<UI::Sprite>();
+        progress->bullets.emplace_back(bullet);
+    }
+    for (int i = 0; i < kCharacterCount; ++i) {
+        auto* figure = AddChild<LoadingCharacter>(*progress->gameObject(), "Character" + std::to_string(i));
+        GameObject& go = *figure->gameObject();
+        figure->tween = go.AddComponent<UI::TweenPosition>();
+        figure->from = AddChildObject(go, "From")->transform();
+        figure->to = AddChildObject(go, "To")->transform();
+        figure->to->SetLocalPosition({100, 0, 0});
+    }
+    return progress;
+}
+
+// The start scene: the runner with its indicator, overlay and dialogs, and what lives for the whole run.
+void BuildStartScene(Engine::Scene&) {
+    SceneSetup::AddBuiltInTexts();
+    CoroutineTicker::Ensure();
+    if (!Store::Purchaser::Instance()) {
+        GameObject* purchaser = GameObject::Create("Purchaser");
+        Engine::Object::DontDestroyOnLoad(purchaser);
+        purchaser->AddComponent<Store::Purchaser>();
+    }
+    Ads::AdvertisingController::Ensure();
+    GameObject::Build("UIRoot", [](GameObject& root) {
+        AddWindowManager(root, {std::string(SceneSetup::kConfirmWindow), std::string(SceneSetup::kWaitingWindow),
+                                std::string(SceneSetup::kTermsWindow)});
+        LoadingVisualProgress* progress = AddLoadingIndicator(root);
+        progress->gameObject()->SetActive(false);
+        auto* overlayPanel = AddChild<UI::Panel>(root, "NoInternet");
+        overlayPanel->alpha = 0;
+        auto* overlay = overlayPanel->gameObject()->AddComponent<UI::TweenAlpha>();
+        overlay->from = 0;
+        overlay->to = 1;
+        overlay->duration = 0.5f;
+        auto* runner = AddChild<GameStartController>(root, "GameStartController");
+        runner->noInternetGO = overlay;
+        runner->loadingVisualProgress = progress;
+    });
+}
+
+// The loader scene: the overlay that outlives the next scene loads.
+void BuildLoaderScene(Engine::Scene&) {
+    CoroutineTicker::Ensure();
+    GameObject::Build("LevelLoader", [](GameObject& go) {
+        go.AddComponent<UI::Panel>();
+        LoadingVisualProgress* progress = AddLoadingIndicator(go);
+        auto* message = AddChild<UI::Label>(go, "LoadingMessage");
+        auto* audio = go.AddComponent<Engine::AudioSource>();
+        auto* loader = go.AddComponent<LevelLoader>();
+        loader->loadingVisualProgress = progress;
+        loader->loadingMessage = message;
+        loader->audioSource = audio;
+    });
+}
+
+// Shows the main menu's window once the scene runs.
+class MainMenuStart final : public Engine::Component {
+protected:
+    void Start() override {
+        if (WindowManager* manager = WindowManager::Instance()) manager->ShowWindow<Menu::MainMenuWindow>();
+    }
+    bool WantsFrameCalls() const override { return true; }
+};
+
+void BuildMainMenuScene(Engine::Scene&) {
+    CoroutineTicker::Ensure();
+    GameObject::Build("UIRoot", [](GameObject& root) {
+        AddWindowManager(root, {std::string(SceneSetup::kMainMenuWindow), std::string(SceneSetup::kConfirmWindow),
+                                std::string(SceneSetup::kWaitingWindow)});
+        AddChild<Battle::MultiplayerManager>(root, "MultiplayerManager");
+        AddChild<MainMenuStart>(root, "MainMenu");
+    });
+}
+}  // namespace
+
+void SceneSetup::AddBuiltInTexts() {
+    for (const auto& [key, text] : kBuiltInTexts)
+        if (!UI::Localization::Exists(key))
+            UI::Localization::Set(UI::Localization::Language().empty() ? "English" : UI::Localization::Language(),
+                                  std::string(key), std::string(text));
+    if (UI::Localization::Language().empty()) UI::Localization::SetLanguage("English");
+}
+
+void SceneSetup::Register(Engine::Application& app) {
+    RegisterWindowTemplates(app.GetResources());
+    Engine::SceneManager& scenes = app.Scenes();
+    scenes.Register(kStartScene, "Start", BuildStartScene);
+    scenes.Register(kLoaderScene, "LevelLoader", BuildLoaderScene);
+    scenes.Register(kMainMenuScene, "MainMenu", BuildMainMenuScene);
+}
+
+}  // namespace Quornix::Foundation

@@ -1,0 +1,39 @@
+#include "store/IAPStep.h"
+
+#include "platform/engine/Log.h"
+#include "store/Purchaser.h"
+
+namespace Quornix::Store {
+
+void IAPStep::ProcessStep() {
+    state = State::IN_PROGRESS;
+    Purchaser* purchaser = Purchaser::Instance();
+    if (!purchaser) {
+        Engine::Log::Error("[Start] There is no purchase manager in the scene");
+        FailOnRequest();
+        return;
+    }
+    Unsubscribe();
+    successHandler = purchaser->OnStoreInitialized.Subscribe([this] { state = State::SUCCESS; });
+    failureHandler = purchaser->OnStoreInitializeFailed.Subscribe([this] {
+        if (state == State::IN_PROGRESS) FailOnRequest();
+    });
+    if (purchaser->IsInitialized())
+        state = State::SUCCESS;
+    else
+        purchaser->Init();
+}
+
+void IAPStep::Unsubscribe() {
+    if (Purchaser* purchaser = Purchaser::Instance()) {
+        purchaser->OnStoreInitialized.Unsubscribe(successHandler);
+        purchaser->OnStoreInitializeFailed.Unsubscribe(failureHandler);
+    }
+    successHandler = failureHandler = 0;
+}
+
+void IAPStep::OnDestroy() {
+    Unsubscribe();
+}
+
+}  // namespace Quornix::Store
