@@ -89,7 +89,7 @@ struct JsonResult {
 
 namespace JsonDetail {
 
-// Failure state of one read: the first error and the member path to it, built while unwinding.
+// Failure state of one read: the first error and the member path to it, gathered while unwinding.
 class ReadContext {
 public:
     // Deeper nesting than any real reply; guards the stack against hostile bodies.
@@ -97,20 +97,35 @@ public:
 
     bool Fail(std::string message) {
         error = std::move(message);
-        path.clear();
+        innermostFirst.clear();
         return false;
     }
-    void AtMember(std::string_view name) { path.insert(0, "." + std::string(name)); }
-    void AtIndex(std::size_t index) { path.insert(0, "[" + std::to_string(index) + "]"); }
+    void AtMember(std::string_view name) {
+        std::string segment(1, '.');
+        segment.append(name);
+        innermostFirst.push_back(std::move(segment));
+    }
+    void AtIndex(std::size_t index) {
+        std::string segment(1, '[');
+        segment.append(std::to_string(index)).push_back(']');
+        innermostFirst.push_back(std::move(segment));
+    }
     bool Enter() {
         return ++depth <= MaxDepth || Fail("records nested deeper than " + std::to_string(MaxDepth));
     }
     void Leave() { --depth; }
-    std::string Message() const { return "$" + path + ": " + error; }
+    std::string Message() const {
+        std::string message(1, '$');
+        for (auto segment = innermostFirst.rbegin(); segment != innermostFirst.rend(); ++segment) {
+            message.append(*segment);
+        }
+        return message.append(": ").append(error);
+    }
 
 private:
     std::string error;
-    std::string path;
+    // The path segments as the failure unwinds, innermost first.
+    std::vector<std::string> innermostFirst;
     int depth = 0;
 };
 

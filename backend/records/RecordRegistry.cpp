@@ -18,8 +18,14 @@ JsonResult<RecordValue> ReadAs(const Json& json) {
 }
 
 template <class T>
+OrderedJson WriteAs(const RecordValue& value) {
+    const auto record = value.As<T>();
+    return record ? ToJson(*record) : OrderedJson(nullptr);
+}
+
+template <class T>
 constexpr RecordType Entry() {
-    return {T::FullName, &ReadAs<T>};
+    return {T::FullName, &ReadAs<T>, &WriteAs<T>};
 }
 
 constexpr RecordType RecordTypes[] = {

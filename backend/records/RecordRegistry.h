@@ -51,6 +51,8 @@ private:
 struct RecordType {
     std::string_view fullName;
     JsonResult<RecordValue> (*read)(const Json& json);
+    // The JSON of a value of this type; null for a value of another type.
+    OrderedJson (*write)(const RecordValue& value);
 };
 
 // Every record type of the backend's record families, in no particular order.

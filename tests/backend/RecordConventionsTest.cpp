@@ -5,25 +5,14 @@
 #include <unordered_set>
 
 #include "backend/records/Records.h"
+#include "tests/backend/RecordTestHelpers.h"
 
 namespace {
 
 using namespace VantrelLab::Nivorn;
 
-template <class T>
-std::shared_ptr<T> ReadRecord(const std::string& body) {
-    auto result = ReadJson<std::shared_ptr<T>>(body);
-    EXPECT_TRUE(result.Ok()) << body << "\n" << (result.error ? result.error->ToString() : "");
-    return result.value ? *result.value : nullptr;
-}
-
-template <class T>
-std::string ReadError(const std::string& body) {
-    auto result = ReadJson<std::shared_ptr<T>>(body);
-    EXPECT_FALSE(result.Ok()) << body;
-    EXPECT_FALSE(result.HasValue()) << body;
-    return result.error ? result.error->ToString() : "";
-}
+using RecordTestHelpers::ReadError;
+using RecordTestHelpers::ReadRecord;
 
 constexpr const char* SomeGuid = "6f9619ff-8b86-d011-b42d-00c04fc964ff";
 

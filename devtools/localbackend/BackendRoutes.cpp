@@ -1,0 +1,411 @@
+#include "devtools/localbackend/BackendRoutes.h"
+
+#include <chrono>
+
+#include "backend/client/ReplyRecords.h"
+#include "devtools/localbackend/ServerErrors.h"
+
+namespace Quornix::LocalBackend {
+
+namespace N = VantrelLab::Nivorn;
+
+namespace {
+
+constexpr std::string_view EmptyReply = "{}";
+
+N::DateTime UtcNow() {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    return N::DateTime::FromUnixMilliseconds(ms).value_or(N::DateTime{});
+}
+
+template <class T>
+RouteReply Ok(const T& value) {
+    return RouteReply{200, N::WriteJson(value)};
+}
+
+// Reads the body as T; a body that is not a T is refused with the reader's message.
+template <class T>
+std::optional<T> ReadBody(std::string_view route, std::string_view body, RouteReply& refusal) {
+    auto read = N::ReadJson<T>(body);
+    if (read.error || !read.value) {
+        refusal = ServerErrors::BadRequest(std::string(route) + " expects " + N::JsonTypeName<T>() + ": " +
+                                           (read.error ? read.error->ToString() : std::string("no body")));
+        return std::nullopt;
+    }
+    return std::move(read.value);
+}
+
+template <class TLevel, class TItem>
+std::shared_ptr<TLevel> LevelRow(const TItem& item, std::int32_t number) {
+    for (const auto& row : item.Levels.value_or(N::RecordList<TLevel>{})) {
+        if (row && row->LevelNumber == number) return row;
+    }
+    return nullptr;
+}
+
+template <class TRelation, class TItem>
+std::shared_ptr<TRelation> OwnedRelation(const std::shared_ptr<TItem>& item, const OwnedItem& owned) {
+    using TLevel = std::remove_reference_t<decltype(*std::declval<TRelation>().Level)>;
+    auto relation = std::make_shared<TRelation>();
+    relation->ItemId = item->Id;
+    relation->Category = item->Category;
+    relation->AcquireOrder = owned.acquireOrder;
+    relation->Item = item;
+    relation->Level = LevelRow<TLevel>(*item, owned.levelNumber);
+    if (relation->Level) relation->LevelId = relation->Level->Id;
+    return relation;
+}
+
+}  // namespace
+
+BackendRoutes::BackendRoutes(const GameData& data, ProfileStore& store, LogSink log)
+    : data(data), store(store), log(std::move(log)) {
+    AddAuthRoutes("NativeAuth", "Native");
+    AddAuthRoutes("GoogleAuth", "Google");
+    AddAuthRoutes("TestingAuth", "Testing");
+    AddProfileRoutes();
+    AddInventoryRoutes();
+    Add("TimePlayer/GetServerTime", Needs::Nothing,
+        [](Call&) { return Ok(N::Client::StructResponseData<N::DateTime>{UtcNow()}); });
+    Add("LocalizationPlayer/GetCsv", Needs::Nothing, [this](Call&) {
+        return RouteReply{200, this->data.LocalizationCsv(), "text/csv; charset=utf-8"};
+    });
+}
+
+void BackendRoutes::Add(std::string route, Needs needs, Handler handler) {
+    routes.insert_or_assign(std::move(route), Route{needs, std::move(handler)});
+}
+
+RouteReply BackendRoutes::Handle(std::string_view route, std::string_view body,
+                                 std::string_view cookieHeader) {
+    // Every body the client sends is JSON; anything else is refused before any route looks at it.
+    if (!N::JsonDetail::IsBlank(body) && !N::Json::accept(body)) {
+        log("[LocalBackend] " + std::string(route) + ": the body is not JSON");
+        return ServerErrors::BadRequest("The request body is not JSON");
+    }
+    if (const std::string* catalogue = data.CatalogueReply(route)) return RouteReply{200, *catalogue};
+    const auto found = routes.find(route);
+    if (found == routes.end()) {
+        log("[LocalBackend] unknown route: " + std::string(route));
+        return ServerErrors::UnknownRoute(route);
+    }
+    Call call{route, body, SessionTable::TokenOf(cookieHeader), std::nullopt};
+    call.session = sessions.Find(call.token);
+    if (found->second.needs != Needs::Nothing && !call.session) return ServerErrors::Unauthorized();
+    try {
+        return found->second.handler(call);
+    } catch (const std::exception& error) {
+        log("[LocalBackend ERROR] " + std::string(route) + ": " + error.what());
+        return ServerErrors::Reply(500, "VantrelLab.Nivorn.Client.ServerException", error.what());
+    }
+}
+
+std::optional<N::Profile> BackendRoutes::CurrentProfile(const Session& session) {
+    if (session.profile) {
+        const auto owner = store.OwnerOf(*session.profile);
+        if (owner && *owner == session.account) return store.GetProfile(*session.profile);
+    }
+    auto profiles = store.Profiles(session.account);
+    if (profiles.empty()) return std::nullopt;
+    return profiles.front();
+}
+
+void BackendRoutes::AddAuthRoutes(std::string_view controller, std::string_view providerName) {
+    const std::string prefix = std::string(controller) + "/";
+    const std::string provider(providerName);
+    Add(prefix + "CheckAccount", Needs::Nothing, [this, provider](Call& call) {
+        RouteReply refusal;
+        const auto login = ReadBody<std::string>(call.route, call.body, refusal);
+        if (!login) return refusal;
+        return Ok(N::Client::StructResponseData<bool>{store.FindAccount(provider, *login).has_value()});
+    });
+    Add(prefix + "Register", Needs::Nothing, [this, provider](Call& call) {
+        RouteReply refusal;
+        const auto login = ReadBody<std::string>(call.route, call.body, refusal);
+        if (!login) return refusal;
+        if (login->empty()) return ServerErrors::BadRequest("An empty login cannot be registered");
+        const auto account = store.RegisterAccount(provider, *login);
+        if (!account) return ServerErrors::StoreFailure();
+        return Ok(N::Authorization::AccountSignInResponseData{*account});
+    });
+    Add(prefix + "Login", Needs::Nothing, [this, provider](Call& call) {
+        RouteReply refusal;
+        const auto login = ReadBody<std::string>(call.route, call.body, refusal);
+        if (!login) return refusal;
+        const auto account = store.FindAccount(provider, *login);
+        if (!account) return ServerErrors::LoginNotFound(N::Guid{});
+        // A new sign-in replaces the session the request came with.
+        if (!call.token.empty()) sessions.Close(call.token);
+        const std::string token = sessions.Open(Session{*account, provider, std::nullopt});
+        RouteReply reply = Ok(N::Authorization::AccountSignInResponseData{*account});
+        reply.setCookie = SessionTable::SetCookieText(token);
+        return reply;
+    });
+    // The client logs off before its first sign-in too, so no session is needed here.
+    Add(prefix + "Logoff", Needs::Nothing, [this](Call& call) {
+        if (!call.token.empty()) sessions.Close(call.token);
+        return RouteReply{200, std::string(EmptyReply)};
+    });
+}
+
+void BackendRoutes::AddProfileRoutes() {
+    // The routes whose callers save the session get the session's cookie back.
+    const auto withCookie = [](RouteReply reply, const std::string& token) {
+        if (reply.status == 200) reply.setCookie = SessionTable::SetCookieText(token);
+        return reply;
+    };
+    Add("ProfilesPlayer/GetProfiles", Needs::Account,
+        [this](Call& call) { return Ok(store.Profiles(call.session->account)); });
+    Add("ProfilesPlayer/NewProfile", Needs::Account, [this](Call& call) {
+        const auto profile = store.NewProfile(call.session->account, data);
+        if (!profile) return ServerErrors::StoreFailure();
+        log("[LocalBackend] new profile " + profile->Id.ToString());
+        return Ok(*profile);
+    });
+    Add("ProfilesPlayer/GetCurrentProfile", Needs::Profile, [this](Call& call) {
+        const auto profile = CurrentProfile(*call.session);
+        return profile ? Ok(*profile) : ServerErrors::ProfileNotFound(N::Guid{});
+    });
+    Add("ProfilesPlayer/SetCurrentProfile", Needs::Account, [this, withCookie](Call& call) {
+        RouteReply refusal;
+        const auto id = ReadBody<N::Guid>(call.route, call.body, refusal);
+        if (!id) return refusal;
+        const auto owner = store.OwnerOf(*id);
+        if (!owner || *owner != call.session->account) return ServerErrors::ProfileNotFound(*id);
+        Session session = *call.session;
+        session.profile = *id;
+        sessions.Update(call.token, session);
+        return withCookie(RouteReply{200, std::string(EmptyReply)}, call.token);
+    });
+    // Only a profile of the signed-in account may be deleted or moved.
+    Add("ProfilesPlayer/DeleteProfile", Needs::Account, [this, withCookie](Call& call) {
+        RouteReply refusal;
+        const auto id = ReadBody<N::Guid>(call.route, call.body, refusal);
+        if (!id) return refusal;
+        const auto owner = store.OwnerOf(*id);
+        if (!owner || *owner != call.session->account) return ServerErrors::ProfileNotFound(*id);
+        if (!store.DeleteProfile(*id)) return ServerErrors::StoreFailure();
+        log("[LocalBackend] deleted profile " + id->ToString());
+        Session session = *call.session;
+        if (session.profile == *id) session.profile.reset();
+        sessions.Update(call.token, session);
+        return withCookie(RouteReply{200, std::string(EmptyReply)}, call.token);
+    });
+    Add("ProfilesPlayer/ChangeOwner", Needs::Account, [this, withCookie](Call& call) {
+        RouteReply refusal;
+        const auto request = ReadBody<N::Profiles::ChangeOwnerRequest>(call.route, call.body, refusal);
+        if (!request) return refusal;
+        const auto owner = store.OwnerOf(request->ProfileId);
+        if (!owner || *owner != call.session->account)
+            return ServerErrors::ProfileNotFound(request->ProfileId);
+        if (!store.AccountExists(request->NewAccountId))
+            return ServerErrors::LoginNotFound(request->NewAccountId);
+        if (!store.ChangeOwner(request->ProfileId, request->NewAccountId))
+            return ServerErrors::StoreFailure();
+        log("[LocalBackend] moved profile " + request->ProfileId.ToString() + " to account " +
+            request->NewAccountId.ToString());
+        Session session = *call.session;
+        if (session.profile == request->ProfileId) session.profile.reset();
+        sessions.Update(call.token, session);
+        return withCookie(RouteReply{200, std::string(EmptyReply)}, call.token);
+    });
+    Add("ProfilesPlayer/SaveLastLoginDate", Needs::Profile, [this](Call& call) {
+        auto profile = CurrentProfile(*call.session);
+        if (!profile) return ServerErrors::ProfileNotFound(N::Guid{});
+        profile->LastLoginDate = UtcNow();
+        return store.SaveProfile(*profile) ? RouteReply{200, std::string(EmptyReply)}
+                                           : ServerErrors::StoreFailure();
+    });
+    Add("TutorialPlayer/GetProfileTutorialProgress", Needs::Profile, [this](Call& call) {
+        const auto profile = CurrentProfile(*call.session);
+        if (!profile) return ServerErrors::ProfileNotFound(N::Guid{});
+        return Ok(store.Tutorials(profile->Id));
+    });
+    Add("TutorialPlayer/SetProfileTutorialProgress", Needs::Profile, [this](Call& call) {
+        RouteReply refusal;
+        const auto request = ReadBody<N::Tutorial::TutorialState>(call.route, call.body, refusal);
+        if (!request) return refusal;
+        const auto profile = CurrentProfile(*call.session);
+        if (!profile) return ServerErrors::ProfileNotFound(N::Guid{});
+        if (!N::EnumFromName<N::Tutorial::TutorialVariants>(N::EnumName(request->Tutorial)))
+            return ServerErrors::BadRequest("Unknown tutorial " +
+                                            std::to_string(static_cast<int>(request->Tutorial)));
+        if (!store.SetTutorial(profile->Id, request->Tutorial, request->State))
+            return ServerErrors::StoreFailure();
+        return Ok(store.Tutorials(profile->Id));
+    });
+}
+
+void BackendRoutes::AddInventoryRoutes() {
+    // Each inventory route works on the session's current profile.
+    const auto withProfile = [this](auto&& body) {
+        return [this, body](Call& call) -> RouteReply {
+            const auto profile = CurrentProfile(*call.session);
+            if (!profile) return ServerErrors::ProfileNotFound(N::Guid{});
+            return body(call, profile->Id);
+        };
+    };
+    Add("CharactersPlayer/GetProperties", Needs::Profile, withProfile([this](Call&, const N::Guid& profile) {
+            N::RecordList<N::Characters::CharacterProfileRelation> list;
+            for (const auto& owned : store.OwnedItems(profile, ItemKind::Hero)) {
+                if (auto hero = data.Hero(owned.itemId))
+                    list.push_back(OwnedRelation<N::Characters::CharacterProfileRelation>(hero, owned));
+            }
+            return Ok(list);
+        }));
+    Add("WeaponPlayer/GetProperties", Needs::Profile, withProfile([this](Call&, const N::Guid& profile) {
+            N::RecordList<N::Weapons::WeaponProfileRelation> list;
+            for (const auto& owned : store.OwnedItems(profile, ItemKind::Weapon)) {
+                if (auto weapon = data.Weapon(owned.itemId))
+                    list.push_back(OwnedRelation<N::Weapons::WeaponProfileRelation>(weapon, owned));
+            }
+            return Ok(list);
+        }));
+    Add("TicketsPlayer/GetCharacterProperties", Needs::Profile,
+        withProfile([this](Call&, const N::Guid& profile) {
+            N::RecordList<N::Tickets::TicketCharacterProfileRelation> list;
+            for (const auto& card : store.Cards(profile, ItemKind::Hero)) {
+                auto relation = std::make_shared<N::Tickets::TicketCharacterProfileRelation>();
+                relation->ItemId = card.itemId;
+                relation->Count = card.count;
+                relation->Item = data.Hero(card.itemId);
+                if (relation->Item) list.push_back(relation);
+            }
+            return Ok(list);
+        }));
+    Add("TicketsPlayer/GetWeaponProperties", Needs::Profile,
+        withProfile([this](Call&, const N::Guid& profile) {
+            N::RecordList<N::Tickets::TicketWeaponProfileRelation> list;
+            for (const auto& card : store.Cards(profile, ItemKind::Weapon)) {
+                auto relation = std::make_shared<N::Tickets::TicketWeaponProfileRelation>();
+                relation->ItemId = card.itemId;
+                relation->Count = card.count;
+                relation->Item = data.Weapon(card.itemId);
+                if (relation->Item) list.push_back(relation);
+            }
+            return Ok(list);
+        }));
+    // No booster is on sale: every owned item is listed as not available.
+    Add("BoostersPlayer/GetCharacterProperties", Needs::Profile,
+        withProfile([this](Call&, const N::Guid& profile) {
+            N::RecordList<N::Boosters::BoosterCharacterProfileRelation> list;
+            for (const auto& owned : store.OwnedItems(profile, ItemKind::Hero)) {
+                auto relation = std::make_shared<N::Boosters::BoosterCharacterProfileRelation>();
+                relation->ItemId = owned.itemId;
+                relation->State = N::Boosters::BoosterState::NotAvailable;
+                relation->OfferTime = UtcNow();
+                relation->Item = data.Hero(owned.itemId);
+                if (relation->Item) list.push_back(relation);
+            }
+            return Ok(list);
+        }));
+    Add("BoostersPlayer/GetWeaponProperties", Needs::Profile,
+        withProfile([this](Call&, const N::Guid& profile) {
+            N::RecordList<N::Boosters::BoosterWeaponProfileRelation> list;
+            for (const auto& owned : store.OwnedItems(profile, ItemKind::Weapon)) {
+                auto relation = std::make_shared<N::Boosters::BoosterWeaponProfileRelation>();
+                relation->ItemId = owned.itemId;
+                relation->State = N::Boosters::BoosterState::NotAvailable;
+                relation->OfferTime = UtcNow();
+                relation->Item = data.Weapon(owned.itemId);
+                if (relation->Item) list.push_back(relation);
+            }
+            return Ok(list);
+        }));
+    Add("ChestsPlayer/GetProperties", Needs::Profile, withProfile([this](Call&, const N::Guid& profile) {
+            N::RecordList<N::Chests::ChestProfileRelation> list;
+            for (const auto& row : store.Chests(profile)) {
+                auto relation = std::make_shared<N::Chests::ChestProfileRelation>();
+                relation->ChestId = row.chestId;
+                relation->Chest = data.Chest(row.chestId);
+                relation->Slot = row.slot;
+                relation->ReceivedTime = row.receivedTime;
+                relation->OpeningTime = row.openingTime;
+                if (!relation->Chest) continue;
+                relation->WaitingTime = relation->Chest->WaitingTime;
+                list.push_back(relation);
+            }
+            return Ok(list);
+        }));
+    Add("AdvertisingPlayer/GetAllViews", Needs::Profile, withProfile([](Call&, const N::Guid&) {
+            return Ok(N::RecordList<N::Advertising::AdvertisingProfileRelation>{});
+        }));
+
+    const auto slotOf = [this](const N::Guid& profile, N::ClassCategory category) {
+        auto slot = std::make_shared<N::Slots::SlotProfileRelation>();
+        slot->Category = category;
+        for (const auto& row : store.Slots(profile)) {
+            if (row.category == category) {
+                slot->CharacterId = row.characterId;
+                slot->WeaponId = row.weaponId;
+            }
+        }
+        return Ok(slot);
+    };
+    const auto owns = [this](const N::Guid& profile, ItemKind kind, const N::Guid& item) {
+        for (const auto& owned : store.OwnedItems(profile, kind))
+            if (owned.itemId == item) return true;
+        return false;
+    };
+    Add("SlotsPlayer/GetSlotCharacters", Needs::Profile, withProfile([this](Call&, const N::Guid& profile) {
+            N::RecordList<N::Slots::SlotProfileRelation> list;
+            for (const auto& row : store.Slots(profile)) {
+                auto slot = std::make_shared<N::Slots::SlotProfileRelation>();
+                slot->Category = row.category;
+                slot->CharacterId = row.characterId;
+                slot->WeaponId = row.weaponId;
+                list.push_back(slot);
+            }
+            return Ok(list);
+        }));
+    Add("SlotsPlayer/SetCharacterInSlot", Needs::Profile,
+        withProfile([this, slotOf, owns](Call& call, const N::Guid& profile) {
+            RouteReply refusal;
+            const auto request =
+                ReadBody<N::Slots::SetCharacterInSlotRequest>(call.route, call.body, refusal);
+            if (!request) return refusal;
+            const auto hero = data.Hero(request->CharacterId);
+            if (!hero || !owns(profile, ItemKind::Hero, hero->Id))
+                return ServerErrors::ItemNotOwned(profile, request->CharacterId);
+            if (hero->Category != request->Category)
+                return ServerErrors::BadRequest("The hero " + hero->ToString() +
+                                                " does not belong to that class");
+            if (!store.SetSlotCharacter(profile, request->Category, hero->Id))
+                return ServerErrors::StoreFailure();
+            return slotOf(profile, request->Category);
+        }));
+    Add("SlotsPlayer/SetWeaponInSlot", Needs::Profile,
+        withProfile([this, slotOf, owns](Call& call, const N::Guid& profile) {
+            RouteReply refusal;
+            const auto request = ReadBody<N::Slots::SetWeaponInSlotRequest>(call.route, call.body, refusal);
+            if (!request) return refusal;
+            const auto weapon = data.Weapon(request->WeaponId);
+            if (!weapon || !owns(profile, ItemKind::Weapon, weapon->Id))
+                return ServerErrors::ItemNotOwned(profile, request->WeaponId);
+            // The client sends the weapon's own class; the weapon goes to the slot whose hero may carry it,
+            // that class's slot first.
+            const auto carries = [&](const SlotRow& row) {
+                const auto hero = row.characterId ? data.Hero(*row.characterId) : nullptr;
+                if (!hero) return false;
+                for (const auto& pair :
+                     hero->AvailableWeapons.value_or(N::RecordList<N::Characters::CharacterWeaponRelation>{}))
+                    if (pair->WeaponId == weapon->Id) return true;
+                return false;
+            };
+            std::optional<N::ClassCategory> target;
+            const auto slots = store.Slots(profile);
+            for (const auto& row : slots)
+                if (row.category == request->Category && carries(row)) target = row.category;
+            for (const auto& row : slots)
+                if (!target && carries(row)) target = row.category;
+            if (!target)
+                return ServerErrors::BadRequest("No hero in a slot may carry the weapon " +
+                                                weapon->ToString());
+            if (!store.SetSlotWeapon(profile, *target, weapon->Id)) return ServerErrors::StoreFailure();
+            return slotOf(profile, *target);
+        }));
+}
+
+}  // namespace Quornix::LocalBackend

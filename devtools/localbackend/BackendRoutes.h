@@ -1,0 +1,64 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "devtools/localbackend/GameData.h"
+#include "devtools/localbackend/ProfileStore.h"
+#include "devtools/localbackend/SessionTable.h"
+
+namespace Quornix::LocalBackend {
+
+// One reply of the backend.
+struct RouteReply {
+    static constexpr const char* JsonType = "application/json; charset=utf-8";
+    RouteReply() = default;
+    RouteReply(int status, std::string body, std::string contentType = JsonType)
+        : status(status), body(std::move(body)), contentType(std::move(contentType)) {}
+
+    int status = 200;
+    std::string body;
+    std::string contentType = JsonType;
+    // A Set-Cookie header, for the routes whose callers save the session.
+    std::optional<std::string> setCookie;
+};
+
+// Every route the local backend serves, independent of the HTTP server: a route, a JSON body and the
+// request's Cookie header in, a reply out. Errors are server exception records with a status >= 400.
+class BackendRoutes {
+public:
+    BackendRoutes(const GameData& data, ProfileStore& store, LogSink log);
+
+    RouteReply Handle(std::string_view route, std::string_view body, std::string_view cookieHeader);
+
+private:
+    struct Call {
+        std::string_view route;
+        std::string_view body;
+        std::string token;
+        std::optional<Session> session;
+    };
+    using Handler = std::function<RouteReply(Call&)>;
+    enum class Needs { Nothing, Account, Profile };
+    struct Route {
+        Needs needs = Needs::Nothing;
+        Handler handler;
+    };
+
+    void AddAuthRoutes(std::string_view controller, std::string_view provider);
+    void AddProfileRoutes();
+    void AddInventoryRoutes();
+    void Add(std::string route, Needs needs, Handler handler);
+    // The profile the session plays: the chosen one, or the account's first.
+    std::optional<VantrelLab::Nivorn::Profile> CurrentProfile(const Session& session);
+
+    const GameData& data;
+    ProfileStore& store;
+    SessionTable sessions;
+    LogSink log;
+    std::map<std::string, Route, std::less<>> routes;
+};
+
+}  // namespace Quornix::LocalBackend

@@ -1,0 +1,70 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backend/records/Records.h"
+
+namespace Quornix::LocalBackend {
+
+// Where a load failure or warning goes; the server passes its own log.
+using LogSink = std::function<void(std::string_view line)>;
+
+// What a new profile starts with, by game id (ClientScriptId).
+struct NewProfileTemplate {
+    VantrelLab::Nivorn::Profile profile;
+    std::string namePrefix = "Player";
+    std::vector<std::int32_t> heroes;
+    std::vector<std::int32_t> weapons;
+    std::vector<std::pair<std::int32_t, std::int32_t>> heroCards;
+    std::vector<std::pair<std::int32_t, std::int32_t>> weaponCards;
+    // Slot and chest Number.
+    std::vector<std::pair<std::int32_t, std::int32_t>> chests;
+};
+
+// The fixture game data of one gamedata folder, checked by the client's own record reader when loaded
+// and kept both as records (for the profile routes) and as ready reply texts.
+class GameData {
+public:
+    // Reads every fixture file of the folder; none with a logged reason when a file is missing or does
+    // not fit its records.
+    static std::unique_ptr<GameData> Load(const std::filesystem::path& folder, const LogSink& log);
+
+    // The reply body of a catalogue or settings route; none when the route is no catalogue route.
+    const std::string* CatalogueReply(std::string_view route) const;
+    const std::string& LocalizationCsv() const { return localizationCsv; }
+
+    using HeroRecord = VantrelLab::Nivorn::Characters::CharacterItemModel;
+    using WeaponRecord = VantrelLab::Nivorn::Weapons::WeaponItemModel;
+    using ChestRecord = VantrelLab::Nivorn::Chests::ChestItemModel;
+
+    std::shared_ptr<HeroRecord> Hero(const VantrelLab::Nivorn::Guid& id) const;
+    std::shared_ptr<HeroRecord> HeroByScriptId(std::int32_t scriptId) const;
+    std::shared_ptr<WeaponRecord> Weapon(const VantrelLab::Nivorn::Guid& id) const;
+    std::shared_ptr<WeaponRecord> WeaponByScriptId(std::int32_t scriptId) const;
+    std::shared_ptr<ChestRecord> Chest(const VantrelLab::Nivorn::Guid& id) const;
+    std::shared_ptr<ChestRecord> ChestByNumber(std::int32_t number) const;
+    const VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Progress::ProgressLevelModel>& Levels() const {
+        return levels;
+    }
+    const NewProfileTemplate& NewProfile() const { return newProfile; }
+
+private:
+    GameData() = default;
+    bool LoadAll(const std::filesystem::path& folder, const LogSink& log);
+
+    std::map<std::string, std::string, std::less<>> replies;
+    std::string localizationCsv;
+    VantrelLab::Nivorn::RecordList<HeroRecord> heroes;
+    VantrelLab::Nivorn::RecordList<WeaponRecord> weapons;
+    VantrelLab::Nivorn::RecordList<ChestRecord> chests;
+    VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Progress::ProgressLevelModel> levels;
+    NewProfileTemplate newProfile;
+};
+
+}  // namespace Quornix::LocalBackend

@@ -1,0 +1,124 @@
+#include "devtools/localbackend/LocalBackend.h"
+
+#include <httplib.h>
+
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "devtools/localbackend/BackendRoutes.h"
+#include "devtools/localbackend/ProfileStore.h"
+
+namespace Quornix::LocalBackend {
+
+std::filesystem::path LocalBackendOptions::DefaultGameDataDir() {
+    return std::filesystem::path(QUORNIX_SOURCE_DIR) / "assets" / "gamedata";
+}
+
+struct LocalBackend::Impl {
+    LocalBackendOptions options;
+    std::unique_ptr<GameData> data;
+    std::unique_ptr<ProfileStore> store;
+    std::unique_ptr<BackendRoutes> routes;
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+};
+
+namespace {
+
+// Request bodies are small JSON values; anything larger is refused by the server.
+constexpr std::size_t MaxBodyBytes = 1 << 20;
+
+LogSink StandardErrorLog() {
+    auto mutex = std::make_shared<std::mutex>();
+    return [mutex](std::string_view line) {
+        std::lock_guard lock(*mutex);
+        std::cerr << line << '\n';
+    };
+}
+
+}  // namespace
+
+LocalBackend::LocalBackend(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
+
+LocalBackend::~LocalBackend() {
+    Stop();
+}
+
+std::unique_ptr<LocalBackend> LocalBackend::Start(LocalBackendOptions options, std::string* error) {
+    auto impl = std::make_unique<Impl>();
+    if (!options.log) options.log = StandardErrorLog();
+    const LogSink log = options.log;
+    std::string firstError;
+    const LogSink keep = [&](std::string_view line) {
+        if (firstError.empty()) firstError = line;
+        log(line);
+    };
+    const auto fail = [&](std::string reason) -> std::unique_ptr<LocalBackend> {
+        if (error) *error = firstError.empty() ? reason : firstError;
+        log("[LocalBackend ERROR] " + reason);
+        return nullptr;
+    };
+    impl->data = GameData::Load(options.gameDataDir, keep);
+    if (!impl->data) return fail("the game data in " + options.gameDataDir.string() + " could not be loaded");
+    impl->store = ProfileStore::Open(options.dataDir / StoreFileName, log);
+    if (!impl->store)
+        return fail("the profile store in " + options.dataDir.string() + " could not be opened");
+    impl->routes = std::make_unique<BackendRoutes>(*impl->data, *impl->store, log);
+
+    BackendRoutes& routes = *impl->routes;
+    impl->server.set_payload_max_length(MaxBodyBytes);
+    impl->server.Post(R"(/(.+))", [&routes](const httplib::Request& request, httplib::Response& response) {
+        const RouteReply reply =
+            routes.Handle(request.matches[1].str(), request.body, request.get_header_value("Cookie"));
+        response.status = reply.status;
+        if (reply.setCookie) response.set_header("Set-Cookie", *reply.setCookie);
+        response.set_content(reply.body, reply.contentType.c_str());
+    });
+    // Anything that is not a POST of a route is no route; the routes' own refusals keep their bodies.
+    impl->server.set_error_handler([log](const httplib::Request& request, httplib::Response& response) {
+        if (response.status == 404 && response.body.empty()) {
+            log("[LocalBackend] unknown route: " + request.method + " " + request.path);
+            response.set_content(
+                R"({"ClassName":"VantrelLab.Nivorn.Client.RouteNotFoundException","Message":"Unknown route"})",
+                "application/json; charset=utf-8");
+        }
+    });
+
+    if (options.port == 0) {
+        impl->port = impl->server.bind_to_any_port(options.address);
+    } else if (impl->server.bind_to_port(options.address, options.port)) {
+        impl->port = options.port;
+    } else {
+        impl->port = -1;
+    }
+    if (impl->port <= 0) {
+        return fail("cannot listen on " + options.address + ":" + std::to_string(options.port));
+    }
+    impl->options = std::move(options);
+    Impl* running = impl.get();
+    impl->thread = std::thread([running] { running->server.listen_after_bind(); });
+    while (!impl->server.is_running()) std::this_thread::yield();
+    return std::unique_ptr<LocalBackend>(new LocalBackend(std::move(impl)));
+}
+
+const std::string& LocalBackend::Address() const {
+    return impl->options.address;
+}
+
+int LocalBackend::Port() const {
+    return impl->port;
+}
+
+std::string LocalBackend::BaseUrl() const {
+    return "http://" + Address() + ":" + std::to_string(Port());
+}
+
+void LocalBackend::Stop() {
+    if (!impl || !impl->thread.joinable()) return;
+    impl->server.stop();
+    impl->thread.join();
+}
+
+}  // namespace Quornix::LocalBackend

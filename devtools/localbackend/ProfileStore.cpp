@@ -1,0 +1,433 @@
+#include "devtools/localbackend/ProfileStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+
+#include "devtools/localbackend/Sha256.h"
+
+namespace Quornix::LocalBackend {
+
+namespace N = VantrelLab::Nivorn;
+
+// One prepared statement; values are only ever bound, never spliced into the text.
+class ProfileStore::Statement {
+public:
+    Statement(ProfileStore& store, const char* sql) : store(store) {
+        if (sqlite3_prepare_v2(store.db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+            store.Fail(sql);
+            statement = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    explicit operator bool() const { return statement != nullptr; }
+    Statement& Bind(std::string_view text) {
+        if (statement)
+            sqlite3_bind_text(statement, ++index, text.data(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Bind(const N::Guid& guid) { return Bind(guid.ToString()); }
+    Statement& Bind(const std::optional<N::Guid>& guid) {
+        if (guid) return Bind(*guid);
+        if (statement) sqlite3_bind_null(statement, ++index);
+        return *this;
+    }
+    Statement& Bind(std::int64_t value) {
+        if (statement) sqlite3_bind_int64(statement, ++index, value);
+        return *this;
+    }
+    // True while a row is ready; false at the end or on an error (which is logged).
+    bool Step() {
+        if (!statement) return false;
+        const int result = sqlite3_step(statement);
+        if (result == SQLITE_ROW) return true;
+        if (result != SQLITE_DONE) store.Fail(sqlite3_sql(statement));
+        ok = result == SQLITE_DONE;
+        return false;
+    }
+    // Runs a statement that returns no rows.
+    bool Run() {
+        Step();
+        return ok;
+    }
+    std::string Text(int column) const {
+        const auto* text = sqlite3_column_text(statement, column);
+        return text ? reinterpret_cast<const char*>(text) : "";
+    }
+    std::optional<N::Guid> GuidAt(int column) const {
+        if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::nullopt;
+        return N::Guid::Parse(Text(column));
+    }
+    std::int32_t Int(int column) const { return sqlite3_column_int(statement, column); }
+
+private:
+    ProfileStore& store;
+    sqlite3_stmt* statement = nullptr;
+    int index = 0;
+    bool ok = false;
+};
+
+namespace {
+
+N::DateTime UtcNow() {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    return N::DateTime::FromUnixMilliseconds(ms).value_or(N::DateTime{});
+}
+
+}  // namespace
+
+std::unique_ptr<ProfileStore> ProfileStore::Open(const std::filesystem::path& file, const LogSink& log) {
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.string().c_str(), &db) != SQLITE_OK) {
+        log("[LocalBackend ERROR] cannot open the profile store " + file.string() + ": " +
+            (db ? sqlite3_errmsg(db) : "out of memory"));
+        sqlite3_close(db);
+        return nullptr;
+    }
+    std::unique_ptr<ProfileStore> store(new ProfileStore(db, log));
+    sqlite3_busy_timeout(db, 5000);
+    if (!store->CreateTables()) return nullptr;
+    return store;
+}
+
+ProfileStore::~ProfileStore() {
+    sqlite3_close(db);
+}
+
+void ProfileStore::Fail(std::string_view what) {
+    log("[LocalBackend ERROR] profile store: " + std::string(sqlite3_errmsg(db)) + " in " +
+        std::string(what));
+}
+
+bool ProfileStore::Exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    log("[LocalBackend ERROR] profile store: " + std::string(message ? message : "error"));
+    sqlite3_free(message);
+    return false;
+}
+
+bool ProfileStore::CreateTables() {
+    return Exec(
+        "PRAGMA foreign_keys = ON;"
+        "CREATE TABLE IF NOT EXISTS accounts (id TEXT PRIMARY KEY, provider TEXT NOT NULL,"
+        " login_sha256 TEXT NOT NULL, UNIQUE (provider, login_sha256));"
+        "CREATE TABLE IF NOT EXISTS profiles (id TEXT PRIMARY KEY, account_id TEXT NOT NULL,"
+        " seq INTEGER NOT NULL, record TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS owned (profile_id TEXT NOT NULL, kind INTEGER NOT NULL,"
+        " item_id TEXT NOT NULL, level INTEGER NOT NULL, acquire_order INTEGER NOT NULL,"
+        " PRIMARY KEY (profile_id, kind, item_id));"
+        "CREATE TABLE IF NOT EXISTS cards (profile_id TEXT NOT NULL, kind INTEGER NOT NULL,"
+        " item_id TEXT NOT NULL, count INTEGER NOT NULL, PRIMARY KEY (profile_id, kind, item_id));"
+        "CREATE TABLE IF NOT EXISTS slots (profile_id TEXT NOT NULL, category INTEGER NOT NULL,"
+        " character_id TEXT, weapon_id TEXT, PRIMARY KEY (profile_id, category));"
+        "CREATE TABLE IF NOT EXISTS chests (profile_id TEXT NOT NULL, slot INTEGER NOT NULL,"
+        " chest_id TEXT NOT NULL, received TEXT NOT NULL, opening TEXT, PRIMARY KEY (profile_id, slot));"
+        "CREATE TABLE IF NOT EXISTS tutorials (profile_id TEXT NOT NULL, tutorial INTEGER NOT NULL,"
+        " state INTEGER NOT NULL, PRIMARY KEY (profile_id, tutorial));");
+}
+
+std::optional<N::Guid> ProfileStore::FindAccount(std::string_view provider, std::string_view login) {
+    std::lock_guard lock(mutex);
+    Statement find(*this, "SELECT id FROM accounts WHERE provider = ? AND login_sha256 = ?");
+    find.Bind(provider).Bind(Sha256Hex(login));
+    if (find.Step()) return find.GuidAt(0);
+    return std::nullopt;
+}
+
+std::optional<N::Guid> ProfileStore::RegisterAccount(std::string_view provider, std::string_view login) {
+    if (auto found = FindAccount(provider, login)) return found;
+    std::lock_guard lock(mutex);
+    const N::Guid id = N::Guid::New();
+    Statement insert(*this, "INSERT OR IGNORE INTO accounts (id, provider, login_sha256) VALUES (?, ?, ?)");
+    if (!insert.Bind(id).Bind(provider).Bind(Sha256Hex(login)).Run()) return std::nullopt;
+    Statement find(*this, "SELECT id FROM accounts WHERE provider = ? AND login_sha256 = ?");
+    find.Bind(provider).Bind(Sha256Hex(login));
+    if (find.Step()) return find.GuidAt(0);
+    return std::nullopt;
+}
+
+bool ProfileStore::AccountExists(const N::Guid& account) {
+    std::lock_guard lock(mutex);
+    Statement find(*this, "SELECT 1 FROM accounts WHERE id = ?");
+    find.Bind(account);
+    return find.Step();
+}
+
+std::vector<N::Profile> ProfileStore::Profiles(const N::Guid& account) {
+    std::lock_guard lock(mutex);
+    std::vector<N::Profile> profiles;
+    Statement list(*this, "SELECT id, record FROM profiles WHERE account_id = ? ORDER BY seq");
+    list.Bind(account);
+    while (list.Step()) {
+        auto read = N::ReadJson<N::Profile>(list.Text(1));
+        if (read.value) {
+            profiles.push_back(std::move(*read.value));
+        } else {
+            log("[LocalBackend ERROR] profile store: unreadable profile " + list.Text(0) + " kept as it is");
+        }
+    }
+    return profiles;
+}
+
+std::optional<N::Profile> ProfileStore::GetProfile(const N::Guid& profile) {
+    std::lock_guard lock(mutex);
+    Statement find(*this, "SELECT record FROM profiles WHERE id = ?");
+    find.Bind(profile);
+    if (!find.Step()) return std::nullopt;
+    auto read = N::ReadJson<N::Profile>(find.Text(0));
+    if (!read.value) log("[LocalBackend ERROR] profile store: unreadable profile " + profile.ToString());
+    return read.value;
+}
+
+std::optional<N::Guid> ProfileStore::OwnerOf(const N::Guid& profile) {
+    std::lock_guard lock(mutex);
+    Statement find(*this, "SELECT account_id FROM profiles WHERE id = ?");
+    find.Bind(profile);
+    if (find.Step()) return find.GuidAt(0);
+    return std::nullopt;
+}
+
+std::optional<N::Profile> ProfileStore::NewProfile(const N::Guid& account, const GameData& data) {
+    std::lock_guard lock(mutex);
+    N::Profile profile = data.NewProfile().profile;
+    profile.Id = N::Guid::New();
+    profile.Name = data.NewProfile().namePrefix + profile.Id.ToString().substr(0, 6);
+    profile.CreationDate = UtcNow();
+    profile.LastLoginDate = profile.CreationDate;
+    if (!Exec("BEGIN IMMEDIATE")) return std::nullopt;
+    Statement insert(*this,
+                     "INSERT INTO profiles (id, account_id, seq, record) VALUES"
+                     " (?, ?, (SELECT COALESCE(MAX(seq), 0) + 1 FROM profiles), ?)");
+    if (!insert.Bind(profile.Id).Bind(account).Bind(N::WriteJson(profile)).Run() ||
+        !InsertStartingInventory(profile.Id, data)) {
+        Exec("ROLLBACK");
+        return std::nullopt;
+    }
+    if (!Exec("COMMIT")) {
+        Exec("ROLLBACK");
+        return std::nullopt;
+    }
+    return profile;
+}
+
+bool ProfileStore::InsertStartingInventory(const N::Guid& profile, const GameData& data) {
+    const auto& start = data.NewProfile();
+    std::int32_t order = 0;
+    const auto own = [&](ItemKind kind, const N::Guid& item) {
+        Statement insert(*this,
+                         "INSERT OR IGNORE INTO owned (profile_id, kind, item_id, level, acquire_order)"
+                         " VALUES (?, ?, ?, 0, ?)");
+        return insert.Bind(profile)
+            .Bind(static_cast<std::int64_t>(kind))
+            .Bind(item)
+            .Bind(std::int64_t{++order})
+            .Run();
+    };
+    const auto cards = [&](ItemKind kind, const N::Guid& item, std::int32_t count) {
+        Statement insert(
+            *this, "INSERT OR REPLACE INTO cards (profile_id, kind, item_id, count) VALUES (?, ?, ?, ?)");
+        return insert.Bind(profile)
+            .Bind(static_cast<std::int64_t>(kind))
+            .Bind(item)
+            .Bind(std::int64_t{count})
+            .Run();
+    };
+    for (const auto id : start.heroes) {
+        const auto hero = data.HeroByScriptId(id);
+        if (!hero || !own(ItemKind::Hero, hero->Id)) return false;
+        // The first hero of a class takes the class's slot, with the first owned weapon it may carry.
+        std::optional<N::Guid> weapon;
+        for (const auto& pair :
+             hero->AvailableWeapons.value_or(N::RecordList<N::Characters::CharacterWeaponRelation>{})) {
+            for (const auto weaponId : start.weapons) {
+                const auto item = data.WeaponByScriptId(weaponId);
+                if (!weapon && item && item->Id == pair->WeaponId) weapon = item->Id;
+            }
+        }
+        Statement slot(*this,
+                       "INSERT OR IGNORE INTO slots (profile_id, category, character_id, weapon_id) VALUES "
+                       "(?, ?, ?, ?)");
+        if (!slot.Bind(profile)
+                 .Bind(static_cast<std::int64_t>(hero->Category))
+                 .Bind(hero->Id)
+                 .Bind(weapon)
+                 .Run())
+            return false;
+    }
+    for (const auto id : start.weapons) {
+        const auto weapon = data.WeaponByScriptId(id);
+        if (!weapon || !own(ItemKind::Weapon, weapon->Id)) return false;
+    }
+    for (const auto& [id, count] : start.heroCards) {
+        const auto hero = data.HeroByScriptId(id);
+        if (!hero || !cards(ItemKind::Hero, hero->Id, count)) return false;
+    }
+    for (const auto& [id, count] : start.weaponCards) {
+        const auto weapon = data.WeaponByScriptId(id);
+        if (!weapon || !cards(ItemKind::Weapon, weapon->Id, count)) return false;
+    }
+    for (const auto& [slot, number] : start.chests) {
+        const auto chest = data.ChestByNumber(number);
+        Statement insert(*this,
+                         "INSERT OR REPLACE INTO chests (profile_id, slot, chest_id, received, opening) "
+                         "VALUES (?, ?, ?, ?, NULL)");
+        if (!chest ||
+            !insert.Bind(profile).Bind(std::int64_t{slot}).Bind(chest->Id).Bind(UtcNow().ToString()).Run())
+            return false;
+    }
+    return true;
+}
+
+bool ProfileStore::SaveProfile(const N::Profile& profile) {
+    std::lock_guard lock(mutex);
+    Statement update(*this, "UPDATE profiles SET record = ? WHERE id = ?");
+    return update.Bind(N::WriteJson(profile)).Bind(profile.Id).Run() && sqlite3_changes(db) == 1;
+}
+
+bool ProfileStore::DeleteProfile(const N::Guid& profile) {
+    std::lock_guard lock(mutex);
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    bool ok = true;
+    for (const char* sql :
+         {"DELETE FROM owned WHERE profile_id = ?", "DELETE FROM cards WHERE profile_id = ?",
+          "DELETE FROM slots WHERE profile_id = ?", "DELETE FROM chests WHERE profile_id = ?",
+          "DELETE FROM tutorials WHERE profile_id = ?", "DELETE FROM profiles WHERE id = ?"}) {
+        Statement remove(*this, sql);
+        ok = ok && remove.Bind(profile).Run();
+    }
+    const bool removed = ok && sqlite3_changes(db) == 1;
+    if (!ok || !Exec("COMMIT")) {
+        Exec("ROLLBACK");
+        return false;
+    }
+    return removed;
+}
+
+bool ProfileStore::ChangeOwner(const N::Guid& profile, const N::Guid& newAccount) {
+    std::lock_guard lock(mutex);
+    // The moved profile becomes the new owner's newest.
+    Statement update(
+        *this,
+        "UPDATE profiles SET account_id = ?, seq = (SELECT COALESCE(MAX(seq), 0) + 1 FROM profiles)"
+        " WHERE id = ?");
+    return update.Bind(newAccount).Bind(profile).Run() && sqlite3_changes(db) == 1;
+}
+
+std::vector<OwnedItem> ProfileStore::OwnedItems(const N::Guid& profile, ItemKind kind) {
+    std::lock_guard lock(mutex);
+    std::vector<OwnedItem> items;
+    Statement list(*this,
+                   "SELECT item_id, level, acquire_order FROM owned WHERE profile_id = ? AND kind = ? ORDER "
+                   "BY acquire_order");
+    list.Bind(profile).Bind(static_cast<std::int64_t>(kind));
+    while (list.Step()) {
+        if (auto id = list.GuidAt(0)) items.push_back({*id, list.Int(1), list.Int(2)});
+    }
+    return items;
+}
+
+std::vector<CardCount> ProfileStore::Cards(const N::Guid& profile, ItemKind kind) {
+    std::lock_guard lock(mutex);
+    std::vector<CardCount> cards;
+    Statement list(*this,
+                   "SELECT item_id, count FROM cards WHERE profile_id = ? AND kind = ? ORDER BY rowid");
+    list.Bind(profile).Bind(static_cast<std::int64_t>(kind));
+    while (list.Step()) {
+        if (auto id = list.GuidAt(0)) cards.push_back({*id, list.Int(1)});
+    }
+    return cards;
+}
+
+std::vector<SlotRow> ProfileStore::Slots(const N::Guid& profile) {
+    std::lock_guard lock(mutex);
+    std::vector<SlotRow> slots;
+    Statement list(*this,
+                   "SELECT category, character_id, weapon_id FROM slots WHERE profile_id = ? ORDER BY rowid");
+    list.Bind(profile);
+    while (list.Step()) {
+        slots.push_back({static_cast<N::ClassCategory>(list.Int(0)), list.GuidAt(1), list.GuidAt(2)});
+    }
+    return slots;
+}
+
+bool ProfileStore::SetSlotCharacter(const N::Guid& profile, N::ClassCategory category,
+                                    const N::Guid& character) {
+    std::lock_guard lock(mutex);
+    Statement upsert(
+        *this,
+        "INSERT INTO slots (profile_id, category, character_id, weapon_id) VALUES (?, ?, ?, NULL)"
+        " ON CONFLICT (profile_id, category) DO UPDATE SET character_id = excluded.character_id");
+    return upsert.Bind(profile).Bind(static_cast<std::int64_t>(category)).Bind(character).Run();
+}
+
+bool ProfileStore::SetSlotWeapon(const N::Guid& profile, N::ClassCategory category, const N::Guid& weapon) {
+    std::lock_guard lock(mutex);
+    Statement upsert(
+        *this,
+        "INSERT INTO slots (profile_id, category, character_id, weapon_id) VALUES (?, ?, NULL, ?)"
+        " ON CONFLICT (profile_id, category) DO UPDATE SET weapon_id = excluded.weapon_id");
+    return upsert.Bind(profile).Bind(static_cast<std::int64_t>(category)).Bind(weapon).Run();
+}
+
+std::vector<ChestRow> ProfileStore::Chests(const N::Guid& profile) {
+    std::lock_guard lock(mutex);
+    std::vector<ChestRow> chests;
+    Statement list(*this,
+                   "SELECT slot, chest_id, received, opening FROM chests WHERE profile_id = ? ORDER BY slot");
+    list.Bind(profile);
+    while (list.Step()) {
+        const auto id = list.GuidAt(1);
+        const auto received = N::DateTime::Parse(list.Text(2));
+        if (!id || !received) continue;
+        ChestRow row{list.Int(0), *id, *received, std::nullopt};
+        if (!list.Text(3).empty()) row.openingTime = N::DateTime::Parse(list.Text(3));
+        chests.push_back(row);
+    }
+    return chests;
+}
+
+N::Tutorial::ProfileTutorialItemModel ProfileStore::Tutorials(const N::Guid& profile) {
+    std::lock_guard lock(mutex);
+    N::Tutorial::ProfileTutorialItemModel flags;
+    Statement list(*this, "SELECT tutorial, state FROM tutorials WHERE profile_id = ?");
+    list.Bind(profile);
+    while (list.Step()) {
+        const bool state = list.Int(1) != 0;
+        switch (static_cast<N::Tutorial::TutorialVariants>(list.Int(0))) {
+            case N::Tutorial::TutorialVariants::BattleAndChest:
+                flags.BattleAndChestTutorialComplete = state;
+                break;
+            case N::Tutorial::TutorialVariants::SecondCharacter:
+                flags.SecondCharacterTutorialComplete = state;
+                break;
+            case N::Tutorial::TutorialVariants::SecondWeapon:
+                flags.SecondWeaponTutorialComplete = state;
+                break;
+            case N::Tutorial::TutorialVariants::CharacterUpgrade:
+                flags.CharacterUpgradeTutorialComplete = state;
+                break;
+        }
+    }
+    return flags;
+}
+
+bool ProfileStore::SetTutorial(const N::Guid& profile, N::Tutorial::TutorialVariants tutorial, bool state) {
+    std::lock_guard lock(mutex);
+    Statement upsert(*this,
+                     "INSERT OR REPLACE INTO tutorials (profile_id, tutorial, state) VALUES (?, ?, ?)");
+    return upsert.Bind(profile)
+        .Bind(static_cast<std::int64_t>(tutorial))
+        .Bind(std::int64_t{state ? 1 : 0})
+        .Run();
+}
+
+}  // namespace Quornix::LocalBackend

@@ -1,0 +1,92 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backend/records/Records.h"
+#include "devtools/localbackend/GameData.h"
+
+struct sqlite3;
+
+namespace Quornix::LocalBackend {
+
+// Item kinds of the owned-item and card tables.
+enum class ItemKind : int { Weapon = 0, Hero = 1 };
+
+struct OwnedItem {
+    VantrelLab::Nivorn::Guid itemId;
+    std::int32_t levelNumber = 0;
+    std::int32_t acquireOrder = 0;
+};
+struct CardCount {
+    VantrelLab::Nivorn::Guid itemId;
+    std::int32_t count = 0;
+};
+struct SlotRow {
+    VantrelLab::Nivorn::ClassCategory category = VantrelLab::Nivorn::ClassCategory::None;
+    std::optional<VantrelLab::Nivorn::Guid> characterId;
+    std::optional<VantrelLab::Nivorn::Guid> weaponId;
+};
+struct ChestRow {
+    std::int32_t slot = 0;
+    VantrelLab::Nivorn::Guid chestId;
+    VantrelLab::Nivorn::DateTime receivedTime;
+    std::optional<VantrelLab::Nivorn::DateTime> openingTime;
+};
+
+// Accounts, profiles and inventories in one SQLite file. Every statement is prepared with bound values;
+// logins are kept only as SHA-256 digests. All operations are safe to call from several threads.
+class ProfileStore {
+public:
+    static std::unique_ptr<ProfileStore> Open(const std::filesystem::path& file, const LogSink& log);
+    ~ProfileStore();
+    ProfileStore(const ProfileStore&) = delete;
+    ProfileStore& operator=(const ProfileStore&) = delete;
+
+    std::optional<VantrelLab::Nivorn::Guid> FindAccount(std::string_view provider, std::string_view login);
+    // The account of the login, made when there is none yet.
+    std::optional<VantrelLab::Nivorn::Guid> RegisterAccount(std::string_view provider,
+                                                            std::string_view login);
+    bool AccountExists(const VantrelLab::Nivorn::Guid& account);
+
+    // The account's profiles, oldest first.
+    std::vector<VantrelLab::Nivorn::Profile> Profiles(const VantrelLab::Nivorn::Guid& account);
+    std::optional<VantrelLab::Nivorn::Profile> GetProfile(const VantrelLab::Nivorn::Guid& profile);
+    std::optional<VantrelLab::Nivorn::Guid> OwnerOf(const VantrelLab::Nivorn::Guid& profile);
+    // A new profile with the starting inventory of the game data, written in one transaction.
+    std::optional<VantrelLab::Nivorn::Profile> NewProfile(const VantrelLab::Nivorn::Guid& account,
+                                                          const GameData& data);
+    bool SaveProfile(const VantrelLab::Nivorn::Profile& profile);
+    bool DeleteProfile(const VantrelLab::Nivorn::Guid& profile);
+    bool ChangeOwner(const VantrelLab::Nivorn::Guid& profile, const VantrelLab::Nivorn::Guid& newAccount);
+
+    std::vector<OwnedItem> OwnedItems(const VantrelLab::Nivorn::Guid& profile, ItemKind kind);
+    std::vector<CardCount> Cards(const VantrelLab::Nivorn::Guid& profile, ItemKind kind);
+    std::vector<SlotRow> Slots(const VantrelLab::Nivorn::Guid& profile);
+    bool SetSlotCharacter(const VantrelLab::Nivorn::Guid& profile, VantrelLab::Nivorn::ClassCategory category,
+                          const VantrelLab::Nivorn::Guid& character);
+    bool SetSlotWeapon(const VantrelLab::Nivorn::Guid& profile, VantrelLab::Nivorn::ClassCategory category,
+                       const VantrelLab::Nivorn::Guid& weapon);
+    std::vector<ChestRow> Chests(const VantrelLab::Nivorn::Guid& profile);
+    VantrelLab::Nivorn::Tutorial::ProfileTutorialItemModel Tutorials(const VantrelLab::Nivorn::Guid& profile);
+    bool SetTutorial(const VantrelLab::Nivorn::Guid& profile,
+                     VantrelLab::Nivorn::Tutorial::TutorialVariants tutorial, bool state);
+
+private:
+    class Statement;
+    ProfileStore(sqlite3* db, LogSink log) : db(db), log(std::move(log)) {}
+    bool Exec(const char* sql);
+    bool CreateTables();
+    void Fail(std::string_view what);
+    bool InsertStartingInventory(const VantrelLab::Nivorn::Guid& profile, const GameData& data);
+
+    std::mutex mutex;
+    sqlite3* db = nullptr;
+    LogSink log;
+};
+
+}  // namespace Quornix::LocalBackend

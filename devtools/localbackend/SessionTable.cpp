@@ -1,0 +1,74 @@
+#include "devtools/localbackend/SessionTable.h"
+
+#include <random>
+
+namespace Quornix::LocalBackend {
+
+namespace {
+
+std::string RandomToken() {
+    std::random_device device;
+    constexpr char digits[] = "0123456789abcdef";
+    std::string token;
+    for (int i = 0; i < 8; ++i) {
+        const std::uint32_t word = device();
+        for (int shift = 28; shift >= 0; shift -= 4) token.push_back(digits[(word >> shift) & 0xf]);
+    }
+    return token;
+}
+
+}  // namespace
+
+std::string SessionTable::Open(Session session) {
+    std::lock_guard lock(mutex);
+    std::string token = RandomToken();
+    while (sessions.contains(token)) token = RandomToken();
+    sessions.emplace(token, std::move(session));
+    return token;
+}
+
+std::optional<Session> SessionTable::Find(std::string_view token) const {
+    std::lock_guard lock(mutex);
+    if (token.empty()) return std::nullopt;
+    const auto found = sessions.find(token);
+    if (found == sessions.end()) return std::nullopt;
+    return found->second;
+}
+
+bool SessionTable::Update(std::string_view token, const Session& session) {
+    std::lock_guard lock(mutex);
+    const auto found = sessions.find(token);
+    if (found == sessions.end()) return false;
+    found->second = session;
+    return true;
+}
+
+void SessionTable::Close(std::string_view token) {
+    std::lock_guard lock(mutex);
+    const auto found = sessions.find(token);
+    if (found != sessions.end()) sessions.erase(found);
+}
+
+std::string SessionTable::TokenOf(std::string_view header) {
+    std::size_t at = 0;
+    while (at < header.size()) {
+        std::size_t end = header.find(';', at);
+        if (end == std::string_view::npos) end = header.size();
+        std::string_view pair = header.substr(at, end - at);
+        while (!pair.empty() && pair.front() == ' ') pair.remove_prefix(1);
+        if (pair.size() > CookieName.size() && pair.substr(0, CookieName.size()) == CookieName &&
+            pair[CookieName.size()] == '=') {
+            std::string_view value = pair.substr(CookieName.size() + 1);
+            while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+            return std::string(value);
+        }
+        at = end + 1;
+    }
+    return {};
+}
+
+std::string SessionTable::SetCookieText(std::string_view token) {
+    return std::string(CookieName) + "=" + std::string(token) + "; path=/; HttpOnly";
+}
+
+}  // namespace Quornix::LocalBackend

@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace Quornix::LocalBackend {
+
+// SHA-256 of a text as 64 lower-case hexadecimal digits; the profile store keeps logins only in this form.
+std::string Sha256Hex(std::string_view text);
+
+}  // namespace Quornix::LocalBackend
