@@ -223,7 +223,7 @@ Engine::Routine ProfileController::CreateAcc(LoginProvider provider) {
 
 Engine::Routine ProfileController::EnterWithActiveProfile() {
     // Only an answered empty list makes a profile: a failed list may hide one, and a second profile
-    // would never be played. A failed list is asked again after a growing pause.
+    // would never be played. A failed list is asked again after a growing pause and a new sign-in.
     ProfilePtr first;
     int failuresInRow = 0;
     while (!first) {
@@ -244,6 +244,10 @@ Engine::Routine ProfileController::EnterWithActiveProfile() {
         Engine::Log::Warning("[Profile] No profile to enter; asking again in " +
                              std::to_string(static_cast<int>(delay)) + " s");
         co_await Engine::WaitForSecondsRealtime{delay};
+        // The session may be what failed (the transport reports refusals as plain failures), so sign in
+        // again before asking.
+        const LoginProvider provider = UserData::LogedWith();
+        if (provider != LoginProvider::None) co_await AccAuth(provider);
     }
     auto chosen = Send("choose profile", [&] { return ServerAPI::Profiles().SetCurrentProfile(first->Id); });
     co_await Await(chosen, kWaitMs);

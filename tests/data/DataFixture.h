@@ -1,11 +1,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "backend/client/ServerSettings.h"
+#include "backend/client/transport/NivornClient.h"
 #include "data/UserData.h"
 #include "foundation/scenes/SceneSetup.h"
 #include "foundation/start/CoroutineTicker.h"
@@ -21,6 +25,24 @@ namespace QuornixTests {
 
 using namespace Quornix;
 
+// The real HTTP transport, counting the exchanges under way so that frames wait for replies.
+class CountingTransport final : public VantrelLab::Nivorn::Client::Transport::INivornClient {
+public:
+    void Send(std::string_view action, const std::string& data,
+              std::function<void(VantrelLab::Nivorn::Client::Transport::NivornResult)> callback) override {
+        ++*inFlight;
+        real.Send(action, data, [count = inFlight, callback = std::move(callback)](auto result) {
+            callback(std::move(result));
+            --*count;
+        });
+    }
+    int InFlight() const { return *inFlight; }
+
+private:
+    std::shared_ptr<std::atomic<int>> inFlight = std::make_shared<std::atomic<int>>(0);
+    VantrelLab::Nivorn::Client::Transport::NivornClient real;
+};
+
 // One client with a routine host, a window manager holding the account and waiting windows, and the
 // fake account backend. Replies come from the server's threads, so frames are stepped until a condition
 // holds; the client's clock moves only with the frames.
@@ -33,6 +55,7 @@ protected:
         app.GetLog().StartCapture();
         VantrelLab::Nivorn::Client::ServerSettings::SetServerURL(
             *VantrelLab::Nivorn::Client::Transport::AbsoluteUri::Parse(backend.Base()));
+        VantrelLab::Nivorn::Client::ServerSettings::SetCustomClient(transport);
         Foundation::SceneSetup::Register(app);
         host = &Foundation::CoroutineTicker::Ensure();
         Engine::GameObject::Build("WindowManager", [](Engine::GameObject& go) {
@@ -55,9 +78,15 @@ protected:
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             app.Step(kFrame);
-            std::this_thread::yield();
+            AwaitReplies();
         }
         return done();
+    }
+    // The client's clock stands still while a reply is under way, so no wait runs out before it.
+    void AwaitReplies() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (transport->InFlight() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
     }
     // Steps for a stretch of client time, letting replies arrive.
     void PumpFor(double seconds) {
@@ -75,6 +104,7 @@ protected:
         return false;
     }
 
+    std::shared_ptr<CountingTransport> transport = std::make_shared<CountingTransport>();
     FakeAccountBackend backend;
     Engine::Application app;
     Engine::Application::Scope scope;
