@@ -71,6 +71,19 @@ std::optional<DateTime> DateTime::FromUnixMilliseconds(std::int64_t ms) {
     return DateTime(UnixEpochTicks + ms * TimeSpan::TicksPerMillisecond, DateTimeKind::Utc);
 }
 
+std::optional<DateTime> DateTime::FromTimePoint(std::chrono::system_clock::time_point time) {
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, TimeSpan::TicksPerSecond>>;
+    const auto sinceEpoch = std::chrono::duration_cast<Ticks>(time.time_since_epoch()).count();
+    if (sinceEpoch < -UnixEpochTicks || sinceEpoch > MaxTicks - UnixEpochTicks) return std::nullopt;
+    return DateTime(UnixEpochTicks + sinceEpoch, DateTimeKind::Utc);
+}
+
+std::chrono::system_clock::time_point DateTime::ToTimePoint() const {
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, TimeSpan::TicksPerSecond>>;
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(Ticks(ticks - UnixEpochTicks)));
+}
+
 DateTime::Parts DateTime::ToParts() const {
     Parts parts;
     const std::int64_t days = ticks / TimeSpan::TicksPerDay;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -33,6 +34,8 @@ public:
     static std::optional<DateTime> FromParts(const Parts& parts,
                                              DateTimeKind kind = DateTimeKind::Unspecified);
     static std::optional<DateTime> FromUnixMilliseconds(std::int64_t ms);
+    // A moment of the system clock, in universal time; none outside the range.
+    static std::optional<DateTime> FromTimePoint(std::chrono::system_clock::time_point time);
 
     // ISO 8601: date, T, time to the second, an optional fraction of up to seven digits and an optional
     // zone (Z, +hh:mm or +hhmm). A moment with an offset is turned into universal time.
@@ -46,6 +49,8 @@ public:
     constexpr std::int64_t ToUnixMilliseconds() const {
         return (ticks - UnixEpochTicks) / TimeSpan::TicksPerMillisecond;
     }
+    // The same moment on the system clock, reading an unzoned moment as universal time.
+    std::chrono::system_clock::time_point ToTimePoint() const;
 
     // None when the result leaves the range.
     std::optional<DateTime> Add(TimeSpan span) const;

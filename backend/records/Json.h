@@ -245,6 +245,7 @@ struct Codec<std::int32_t> {
             out = static_cast<std::int32_t>(*value);
             return true;
         }
+        if (json.is_number()) return context.Fail("expected a whole number, found " + json.dump());
         return context.Fail("expected a whole number" + Found(json));
     }
     static OrderedJson Write(std::int32_t value) { return value; }

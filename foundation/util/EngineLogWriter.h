@@ -2,18 +2,20 @@
 #include <string>
 #include <string_view>
 
+#include "backend/client/TextWriter.h"
+
 namespace Quornix::Foundation {
 
 // A text writer that hands whole lines to the engine log as information entries: text stays in the
 // buffer until a line feed or an explicit Flush. The output that feeds it serialises writes, so the
 // buffer needs no lock of its own.
-class EngineLogWriter {
+class EngineLogWriter final : public VantrelLab::Nivorn::Client::TextWriter {
 public:
-    void Write(std::string_view value);
+    void Write(std::string_view value) override;
     void Write(char value);
     void Write(const char* buffer, int index, int count);
     // Writes the buffer (line feed included) as one entry and empties it; nothing when it is empty.
-    void Flush();
+    void Flush() override;
     static constexpr std::string_view Encoding() { return "utf-8"; }
     const std::string& Pending() const { return buffer; }
 

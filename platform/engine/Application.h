@@ -159,6 +159,7 @@ public:
 
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
+    std::uint64_t NextInstanceId() { return nextInstanceId++; }
 
     // Engine internals: component registration for the per-frame calls.
     void RegisterBehaviour(Component* component);
@@ -224,6 +225,7 @@ private:
     bool inFrame = false;
     bool quitRequested = false;
     bool ownsDataFolder = false;
+    std::uint64_t nextInstanceId = 1;
 };
 
 // Static-looking access to a per-application singleton: AppStatic<ServerData>::Get().

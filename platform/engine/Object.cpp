@@ -1,18 +1,16 @@
 #include "platform/engine/Object.h"
 
-#include <atomic>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 
 namespace Quornix::Engine {
 
-namespace {
-// Identities are unique across every application of the process; nothing reads them as state.
-std::atomic<std::uint64_t> nextInstanceId{1};
-}  // namespace
-
-Object::Object() : instanceId(nextInstanceId.fetch_add(1)), life(std::make_shared<const int>(0)) {}
+// Identities are counted per application, so two runs of one test give the same ones.
+Object::Object() : life(std::make_shared<const int>(0)) {
+    auto* app = Application::Current();
+    instanceId = app ? app->NextInstanceId() : 0;
+}
 Object::~Object() = default;
 
 void Object::Destroy(Object* object, double delay) {

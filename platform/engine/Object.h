@@ -31,7 +31,7 @@ protected:
     bool destroying = false;
 
 private:
-    std::uint64_t instanceId;
+    std::uint64_t instanceId = 0;
     std::shared_ptr<const int> life;
 };
 

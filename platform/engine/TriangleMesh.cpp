@@ -1,5 +1,7 @@
 #include "platform/engine/TriangleMesh.h"
 
+#include "platform/engine/Mesh.h"
+
 namespace Quornix::Engine {
 
 bool TriangleMesh::IsValid() const {
@@ -9,6 +11,14 @@ bool TriangleMesh::IsValid() const {
     if (!uv.empty() && uv.size() != vertices.size()) return false;
     if (!uv2.empty() && uv2.size() != vertices.size()) return false;
     return true;
+}
+
+TriangleMesh TriangleMesh::FromMesh(const Mesh& mesh) {
+    TriangleMesh out;
+    out.vertices = mesh.Vertices();
+    out.triangles = mesh.Triangles();
+    out.uv = mesh.Uv();
+    return out;
 }
 
 }  // namespace Quornix::Engine

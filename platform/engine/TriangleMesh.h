@@ -5,6 +5,8 @@
 
 namespace Quornix::Engine {
 
+class Mesh;
+
 // Triangle data a mesh collider takes: vertices in the object's space, three indices a triangle, and
 // optional per-vertex texture coordinates (uv, and a second set uv2 used by ground decals).
 struct TriangleMesh {
@@ -16,6 +18,8 @@ struct TriangleMesh {
     int TriangleCount() const { return static_cast<int>(triangles.size() / 3); }
     // Indices in range, a whole number of triangles and texture coordinates, when given, one per vertex.
     bool IsValid() const;
+    // The collider's copy of a render mesh (vertices, triangles, uv).
+    static TriangleMesh FromMesh(const Mesh& mesh);
 };
 
 }  // namespace Quornix::Engine

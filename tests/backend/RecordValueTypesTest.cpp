@@ -91,6 +91,16 @@ TEST(DateTimeTest, KnowsUnixTimeAndOrdersByTicksOnly) {
     EXPECT_FALSE(DateTime{}.Add(TimeSpan::FromTicks(-1)));
 }
 
+TEST(DateTimeTest, ConvertsToAndFromTheSystemClock) {
+    const auto time = std::chrono::sys_days{std::chrono::year{2026} / 1 / 1} + std::chrono::hours{5};
+    const auto moment = DateTime::FromTimePoint(time);
+    ASSERT_TRUE(moment);
+    EXPECT_EQ(moment->ToString(), "2026-01-01T05:00:00Z");
+    EXPECT_EQ(moment->ToTimePoint(), time);
+    EXPECT_EQ(DateTime::Parse("2021-03-04T05:06:07.25")->ToTimePoint(),
+              DateTime::Parse("2021-03-04T05:06:07.25Z")->ToTimePoint());
+}
+
 TEST(TimeSpanTest, ReadsAndWritesTheDurationForm) {
     struct Case {
         const char* text;

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "data/ServerData.h"
-#include "tests/data/DataFixture.h"
+#include "tests/data/SignInFixture.h"
 
 namespace QuornixTests {
 
@@ -10,7 +10,7 @@ namespace QuornixTests {
 // weapons 1001 and 1002 (Firearm, Simple) and 1003 (Melee, Middle). The player owns hero 1 with five
 // cards and weapon 1001 with two cards; the one slot (Firearm) holds both. Level 1 of a Simple item costs
 // four cards and 100 gold.
-class InventoryFixture : public DataFixture {
+class InventoryFixture : public SignInFixture {
 protected:
     using Guid = VantrelLab::Nivorn::Guid;
 

@@ -4,7 +4,7 @@
 
 #include "data/ServerData.h"
 #include "foundation/windows/WaitingWindow.h"
-#include "tests/data/DataFixture.h"
+#include "tests/data/SignInFixture.h"
 
 namespace QuornixTests {
 namespace {
@@ -14,7 +14,7 @@ using Data::ProfileController;
 using Data::UserData;
 namespace N = VantrelLab::Nivorn;
 
-class ProfileControllerTest : public DataFixture {
+class ProfileControllerTest : public SignInFixture {
 protected:
     // The profile controller alone, as the player data holder starts it.
     ProfileController& Start() {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/UserDataLoadStep.h"
-#include "tests/data/DataFixture.h"
+#include "tests/data/SignInFixture.h"
 
 namespace QuornixTests {
 namespace {
@@ -14,7 +14,7 @@ const std::vector<std::string> kInventoryRoutes = {
     "TicketsPlayer/GetWeaponProperties", "BoostersPlayer/GetCharacterProperties",
     "ChestsPlayer/GetProperties"};
 
-class UserDataTest : public DataFixture {
+class UserDataTest : public SignInFixture {
 protected:
     void SetUp() override { backend.AddAccount("NativeAuth", device, {2}); }
 };

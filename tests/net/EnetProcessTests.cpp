@@ -20,12 +20,13 @@ struct Endpoint : ViewEndpoint {
     std::vector<std::string> calls;
     std::vector<std::int32_t> stream;
     std::int32_t written = 0;
+    bool writing = false;  // streams before the peer joined would reach nobody
     void OnNetworkRpc(const std::string& method, const ValueArray& args, const MessageInfo&) override {
         calls.push_back(method + (args.empty() ? "" : ":" + ToString(args[0])));
     }
     void OnNetworkSerialize(NetworkStream& s, const MessageInfo&) override {
         if (s.IsWriting()) {
-            if (written < 20) s.SendNext(++written);
+            if (writing && written < 20) s.SendNext(++written);
         } else if (auto v = s.ReceiveNextAs<std::int32_t>()) {
             stream.push_back(*v);
         }
@@ -73,6 +74,7 @@ int RunClient(int role, std::uint16_t port) {
         if (!Pump(
                 client, [&] { return client.InRoom() && client.PlayerList().size() == 2; }, 20))
             return 12;
+        endpoint.writing = true;
         client.SetRoomCustomProperties({{"RM", Value(std::int32_t{4321})}});
         client.SetPlayerCustomProperties(2, {{"Team", Value(std::int32_t{2})}});
         client.Instantiate("PlayerPrefab", {1, 2, 3}, glm::quat(1, 0, 0, 0), 0,

@@ -10,6 +10,7 @@
 #include "platform/engine/Collider.h"
 #include "platform/engine/Collision.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Mesh.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/PhysicsWorld.h"
 #include "platform/engine/Rigidbody.h"
@@ -498,3 +499,20 @@ TEST_F(PhysicsTest, ContactCallbacksThatDestroyObjectsAreSafe) {
 }
 
 }  // namespace
+
+TEST(PhysicsMeshCollider, TakesARenderMeshWithItsTextureCoordinates) {
+    Quornix::Engine::Application app;
+    using namespace Quornix::Engine;
+    auto quad = Mesh::CreateQuad();
+    ASSERT_TRUE(quad);
+    auto tri = std::make_shared<const TriangleMesh>(TriangleMesh::FromMesh(*quad));
+    EXPECT_TRUE(tri->IsValid());
+    EXPECT_EQ(tri->uv.size(), tri->vertices.size());
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetRotation(Quat::Euler(90, 0, 0));
+    ground->AddComponent<MeshCollider>()->SetMesh(tri);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0.1f, 5, 0.1f), Vec::Down(), hit, 10));
+    EXPECT_GE(hit.textureCoord.x, 0.0f);
+    EXPECT_LE(hit.textureCoord.x, 1.0f);
+}

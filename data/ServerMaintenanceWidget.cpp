@@ -1,0 +1,58 @@
+#include "data/ServerMaintenanceWidget.h"
+
+#include <cmath>
+
+#include "backend/client/ServerAPI.h"
+#include "data/BackendCall.h"
+#include "foundation/util/VantrelDateTimeExtensions.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Time.h"
+
+namespace Quornix::Data {
+
+namespace Nv = VantrelLab::Nivorn;
+
+void ServerMaintenanceWidget::Start() {
+    if (auto* tween = _tweenPosition.Get()) _defaultCurve = tween->animationCurve;
+    StartCoroutine(GetServerInfo());
+}
+
+void ServerMaintenanceWidget::CheckForServerWorking() {
+    StartCoroutine(GetServerInfo());
+}
+
+Engine::Routine ServerMaintenanceWidget::GetServerInfo() {
+    auto handle = StartCall([] { return Nv::Client::ServerAPI::Announcement().GetServerMaintenanceTime(); });
+    co_await Nv::Client::ResponseHelper::WaitUntilComplete(handle, ResponseWaitMs);
+    if (Failed(handle) || !handle->Data() || !*handle->Data()) co_return;
+    const auto moment = (*handle->Data())->NextServerMaintenanceTime;
+    ShowServerWorkingWindowIfNeed(moment.ToUnixMilliseconds() / 1000);
+}
+
+void ServerMaintenanceWidget::ShowServerWorkingWindowIfNeed(std::int64_t timeNextWork) {
+    // The device's local wall-clock reading, counted as if it were universal time.
+    const auto local = Engine::Application::Require().GetClock().LocalNow();
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(local.time_since_epoch()).count();
+    const std::int64_t timeLeft = timeNextWork - now;
+    if (timeLeft > 0) ShowWidget(timeLeft);
+}
+
+void ServerMaintenanceWidget::ShowWidget(std::int64_t timeDiff) {
+    if (auto* timer = _timer.Get()) timer->Init(static_cast<float>(timeDiff), 1);
+    if (auto* tween = _tweenPosition.Get()) {
+        tween->animationCurve = _defaultCurve;
+        tween->PlayForward();
+    }
+}
+
+void ServerMaintenanceWidget::Hide() {
+    auto* tween = _tweenPosition.Get();
+    if (!tween) return;
+    tween->duration = HideDuration;
+    // Ease in and out from (0, 0) to (1, 1).
+    tween->animationCurve = [](float t) { return t * t * (3 - 2 * t); };
+    tween->PlayReverse();
+}
+
+}  // namespace Quornix::Data

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/TweenPosition.h"
+#include "store/ChestTimer.h"
+
+namespace Quornix::Data {
+
+// Asks the backend for its next announced maintenance when created and, when that moment lies ahead,
+// slides into view with a countdown to it. It blocks nothing.
+class ServerMaintenanceWidget : public Engine::Component {
+public:
+    static constexpr float HideDuration = 0.5f;
+
+    Engine::Ref<UI::TweenPosition> _tweenPosition;
+    Engine::Ref<Store::ChestTimer> _timer;
+
+    void CheckForServerWorking();
+    void Hide();
+    Engine::Routine GetServerInfo();
+    void ShowServerWorkingWindowIfNeed(std::int64_t timeNextWork);
+    void ShowWidget(std::int64_t timeDiff);
+
+protected:
+    void Start() override;
+
+private:
+    std::function<float(float)> _defaultCurve;
+};
+
+}  // namespace Quornix::Data

@@ -1,0 +1,88 @@
+#include "data/localization/LocalizationStore.h"
+
+#include "backend/client/ServerAPI.h"
+#include "data/BackendCall.h"
+#include "data/localization/LocalizationCsv.h"
+#include "platform/engine/FileStore.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Preferences.h"
+
+namespace Quornix::Data {
+
+namespace Nv = VantrelLab::Nivorn;
+
+std::string LocalizationStore::SavedPath() {
+    return Engine::FileStore::Current().PersistentDataPath().string() + "/" + std::string(FileName);
+}
+
+bool LocalizationStore::HasSaved() {
+    return Engine::Preferences::Current().HasKey(VersionKey) && Engine::FileStore::Current().Exists(FileName);
+}
+
+std::optional<DataVersion> LocalizationStore::SavedVersion() {
+    const std::string text = Engine::Preferences::Current().GetString(VersionKey);
+    auto version = DataVersion::Parse(text);
+    if (!version)
+        Engine::Log::Error("[Localization] The saved text version is not a version: \"" + text +
+                           "\"; the texts will be downloaded again");
+    return version;
+}
+
+bool LocalizationStore::UseSavedLocalization() {
+    const auto text = Engine::FileStore::Current().ReadAllText(FileName);
+    if (!text) {
+        Engine::Log::Error("[Localization] The saved texts cannot be read: " + SavedPath());
+        return false;
+    }
+    return LocalizationCsv::LoadIntoTable(*text);
+}
+
+Engine::Routine LocalizationStore::Refresh(DataVersion serverVersion, bool& succeeded, bool logSavedPath) {
+    succeeded = true;
+    if (HasSaved()) {
+        const auto saved = SavedVersion();
+        Engine::Log::Info("LOCALIZATION: Saved ver. " +
+                          (saved ? saved->ToString() : Engine::Preferences::Current().GetString(VersionKey)));
+        if (logSavedPath) Engine::Log::Info("LOCALIZATION: Saved at: " + SavedPath());
+        if (saved && *saved >= serverVersion) {
+            Engine::Log::Info("LOCALIZATION: сохраненная версия такая же или новее серверной");
+            if (UseSavedLocalization()) co_return;
+        } else {
+            Engine::Log::Info("LOCALIZATION: сохраненная версия тоже меньше чем серверная");
+        }
+    } else {
+        Engine::Log::Info(
+            "LOCALIZATION: нету ключа в версии локализации в префах или нету самого сохраненного файла "
+            "локализации");
+    }
+    co_await LoadSaveUseLocalization(serverVersion, succeeded);
+}
+
+Engine::Routine LocalizationStore::LoadSaveUseLocalization(DataVersion serverVersion, bool& succeeded) {
+    Engine::Log::Info("LOCALIZATION: загрузка локализации с сервера");
+    Engine::Log::Info(SavedPath());
+    auto handle = StartCall([] { return Nv::Client::ServerAPI::Localization().GetFullCsvAsync(); });
+    co_await Nv::Client::ResponseHelper::WaitUntilComplete(handle, ResponseWaitMs);
+    succeeded = false;
+    if (Failed(handle) || !handle->Data()) {
+        Engine::Log::Error("[Localization] The texts could not be downloaded: " + FailureText(handle));
+        co_return;
+    }
+    const std::string& csv = *handle->Data();
+    // A reply that is no table would replace a good copy with nothing usable: keep the old one.
+    const auto rows = LocalizationCsv::Parse(csv);
+    if (!rows || rows->empty() || (*rows)[0].size() < 2) {
+        Engine::Log::Error("[Localization] The downloaded texts are not a table; the saved copy stays");
+        co_return;
+    }
+    if (!Engine::FileStore::Current().WriteAllText(FileName, csv)) {
+        Engine::Log::Error("[Localization] The texts could not be saved to " + SavedPath());
+        co_return;
+    }
+    auto& prefs = Engine::Preferences::Current();
+    prefs.SetString(VersionKey, serverVersion.ToString());
+    prefs.Save();
+    succeeded = UseSavedLocalization();
+}
+
+}  // namespace Quornix::Data

@@ -1,0 +1,47 @@
+#include "data/start/LocalizationVersionCheck.h"
+
+#include "data/ServerData.h"
+#include "data/localization/LocalizationStore.h"
+#include "menu/StartLanguage.h"
+#include "platform/engine/Log.h"
+
+namespace Quornix::Data {
+
+namespace {
+DataVersion ServerTextVersion() {
+    return ServerData::GetVersion(LocalizationStore::LocalizationFullName);
+}
+}  // namespace
+
+void LocalizationVersionCheck::ProcessStep() {
+    state = State::IN_PROGRESS;
+    const DataVersion server = ServerTextVersion();
+    const DataVersion builtIn = Menu::StartLanguage::localizationVersion();
+    if (builtIn >= server) {
+        Engine::Log::Info("LOCALIZATION: Using Build-In Localization (ver. " + builtIn.ToString() + ")");
+        state = State::SUCCESS;
+        return;
+    }
+    Engine::Log::Info("LOCALIZATION: UPDATE NEED");
+    Engine::Log::Info("LOCALIZATION: Server ver. " + server.ToString());
+    Engine::Log::Info("LOCALIZATION: Build-In ver. " + builtIn.ToString());
+    StartCoroutine(Check());
+}
+
+Engine::Routine LocalizationVersionCheck::Check() {
+    bool succeeded = false;
+    co_await LocalizationStore::Refresh(ServerTextVersion(), succeeded, true);
+    state = succeeded ? State::SUCCESS : State::FAILED;
+}
+
+void LocalizationVersionCheck::UseSavedLocalization() {
+    state = LocalizationStore::UseSavedLocalization() ? State::SUCCESS : State::FAILED;
+}
+
+Engine::Routine LocalizationVersionCheck::LoadSaveUseLocalization() {
+    bool succeeded = false;
+    co_await LocalizationStore::LoadSaveUseLocalization(ServerTextVersion(), succeeded);
+    state = succeeded ? State::SUCCESS : State::FAILED;
+}
+
+}  // namespace Quornix::Data

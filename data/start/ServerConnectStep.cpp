@@ -1,0 +1,31 @@
+#include "data/start/ServerConnectStep.h"
+
+#include "backend/client/ServerSettings.h"
+#include "data/GameDataSettings.h"
+#include "platform/engine/Log.h"
+
+namespace Quornix::Data {
+
+namespace {
+struct SharedWriter {
+    std::shared_ptr<ServerConnectStep::TextWriterToEngineLog> writer =
+        std::make_shared<ServerConnectStep::TextWriterToEngineLog>();
+};
+}  // namespace
+
+std::shared_ptr<ServerConnectStep::TextWriterToEngineLog> ServerConnectStep::_textWriter() {
+    return Engine::AppStatic<SharedWriter>::Get().writer;
+}
+
+void ServerConnectStep::ProcessStep() {
+    state = State::IN_PROGRESS;
+    VantrelLab::Nivorn::Client::ServerSettings::SetLogOut(_textWriter());
+    const std::string& address = GameDataSettings::Current().serverURL;
+    if (auto url = VantrelLab::Nivorn::Client::Transport::AbsoluteUri::Parse(address))
+        VantrelLab::Nivorn::Client::ServerSettings::SetServerURL(*url);
+    else
+        Engine::Log::Error("[Data] The backend address is not an absolute address: " + address);
+    state = State::SUCCESS;
+}
+
+}  // namespace Quornix::Data

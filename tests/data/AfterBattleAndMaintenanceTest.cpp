@@ -1,0 +1,110 @@
+#include "data/ServerData.h"
+#include "data/ServerDataVersionController.h"
+#include "data/ServerMaintenanceWidget.h"
+#include "data/localization/LocalizationStore.h"
+#include "menu/StartLanguage.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/Localization.h"
+#include "tests/data/DataFixture.h"
+
+namespace QuornixTest {
+
+class AfterBattleCheckTest : public DataFixture {
+protected:
+    void SetUp() override {
+        app->Scenes().Register(2, "MainMenu", [](Engine::Scene&) {});
+        app->Scenes().Register(5, "ServerDataVersionCheck", [](Engine::Scene&) {
+            Engine::GameObject::Create("Check")->AddComponent<Data::ServerDataVersionController>();
+        });
+        Data::ServerData::SetAllVersions(List(DefaultVersions(), V(1, 0, 0, 1)));
+        Menu::StartLanguage::SetLocalizationVersion(*Data::DataVersion::Parse("1.0.0.5"));
+    }
+    static std::shared_ptr<const Data::ServerData::Versions> List(
+        const std::map<std::string, Nv::VersionValue>& v, Nv::VersionValue root) {
+        return std::make_shared<Data::ServerData::Versions>(
+            *Nv::ReadJson<Data::ServerData::Versions>(VersionsJson(v, root)).value);
+    }
+    void RunCheck() {
+        app->Scenes().LoadScene(5);
+        StepUntil([&] { return app->Scenes().ActiveScene().BuildIndex() == 2; });
+        ASSERT_EQ(app->Scenes().ActiveScene().BuildIndex(), 2);
+    }
+};
+
+TEST_F(AfterBattleCheckTest, UnchangedRootSendsNothingMoreAndOpensTheMainMenu) {
+    RunCheck();
+    EXPECT_EQ(backend->Total(), 1u);
+    EXPECT_TRUE(LogHas("Root version not changed"));
+}
+
+TEST_F(AfterBattleCheckTest, RaisedRootDownloadsOnlyTheChangedTablesAndTexts) {
+    auto versions = DefaultVersions();
+    versions["VantrelLab.Nivorn.Progress.ProgressTierModel"] = V(1, 0, 0, 2);
+    versions[std::string(Data::LocalizationStore::LocalizationFullName)] = V(1, 0, 0, 9);
+    backend->replies["VersionsPlayer/GetAllVersions"] = VersionsJson(versions, V(1, 0, 0, 2));
+    backend->replies["LocalizationPlayer/GetCsv"] = "Key,English\ngreeting,new texts\n";
+    RunCheck();
+    EXPECT_EQ(backend->Total(), 3u);
+    EXPECT_EQ(backend->Count("ProgressLevelsPlayer/GetTiers"), 1);
+    EXPECT_EQ(backend->Count("LocalizationPlayer/GetCsv"), 1);
+    EXPECT_EQ(Prefs().GetString("ProgressTiersVersion"), "1.0.0.2");
+    EXPECT_EQ(Prefs().GetString("SavedLocalizationVersion"), "1.0.0.9");
+    EXPECT_EQ(UI::Localization::Get("greeting"), "new texts");
+    EXPECT_EQ(Data::ServerData::AllVersions()->Root, V(1, 0, 0, 2));
+    int notNeeded = 0;
+    for (const auto& line : app->GetLog().Captured()) notNeeded += line.text == "-----Update not needed";
+    EXPECT_EQ(notNeeded, 5);
+}
+
+TEST_F(AfterBattleCheckTest, FailuresStillReachTheMainMenu) {
+    backend->failing.insert("VersionsPlayer/GetAllVersions");
+    RunCheck();
+    backend->failing.clear();
+    app->Scenes().LoadScene(1 + 4);
+    auto versions = DefaultVersions();
+    versions["VantrelLab.Nivorn.Progress.ProgressTierModel"] = V(1, 0, 0, 2);
+    backend->replies["VersionsPlayer/GetAllVersions"] = VersionsJson(versions, V(1, 0, 0, 2));
+    backend->failing.insert("ProgressLevelsPlayer/GetTiers");
+    RunCheck();
+    EXPECT_FALSE(Prefs().HasKey("ProgressTiersVersion"));
+}
+
+class MaintenanceWidgetTest : public DataFixture {
+protected:
+    Data::ServerMaintenanceWidget* Widget(const std::string& moment) {
+        backend->replies["AnnouncementPlayer/GetServerMaintenanceTime"] =
+            R"({"NextServerMaintenanceTime":")" + moment + R"("})";
+        auto* go = Engine::GameObject::Create("Maintenance");
+        tween = go->AddComponent<UI::TweenPosition>();
+        tween->animationCurve = [](float t) { return t; };
+        timer = Engine::GameObject::Create("Timer")->AddComponent<Store::ChestTimer>();
+        auto* widget = go->AddComponent<Data::ServerMaintenanceWidget>();
+        widget->_tweenPosition = tween;
+        widget->_timer = timer;
+        app->Step(0.02);
+        return widget;
+    }
+    UI::TweenPosition* tween = nullptr;
+    Store::ChestTimer* timer = nullptr;
+};
+
+TEST_F(MaintenanceWidgetTest, AMomentAheadSlidesInWithItsCountdown) {
+    // The device clock starts at 2026-01-01T00:00:00.
+    auto* widget = Widget("2026-01-01T00:01:30");
+    EXPECT_TRUE(timer->IsRunning());
+    EXPECT_NEAR(timer->maxVisualValue, 90, 0.5);
+    EXPECT_TRUE(tween->Enabled());
+    EXPECT_TRUE(tween->Direction());
+    widget->Hide();
+    EXPECT_FLOAT_EQ(tween->duration, 0.5f);
+    EXPECT_FALSE(tween->Direction());
+}
+
+TEST_F(MaintenanceWidgetTest, APastMomentDoesNothing) {
+    Widget("2026-01-01T00:00:00");
+    EXPECT_FALSE(timer->IsRunning());
+    EXPECT_FALSE(tween->Enabled());
+    EXPECT_EQ(Store::ChestTimer::Text(3725), "01:02:05");
+}
+
+}  // namespace QuornixTest

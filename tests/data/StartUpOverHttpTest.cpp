@@ -1,0 +1,75 @@
+#include <chrono>
+#include <thread>
+
+#include "data/GameDataSettings.h"
+#include "data/ServerData.h"
+#include "data/start/GameVersionCheck.h"
+#include "data/start/LocalizationVersionCheck.h"
+#include "data/start/ServerConnectStep.h"
+#include "data/start/ServerDataLoadStep.h"
+#include "menu/StartLanguage.h"
+#include "platform/ui/Localization.h"
+#include "tests/backend/LoopbackServer.h"
+#include "tests/data/DataFixture.h"
+
+namespace QuornixTest {
+
+using State = Foundation::GameStartStep::State;
+
+// The game-data steps in start-up order against a real HTTP server on loopback.
+class StartUpOverHttpTest : public DataFixture {
+protected:
+    void SetUp() override {
+        server.Fallback([this](const QuornixTests::LoopbackServer::Request& request) {
+            const std::string route = request.path.substr(1);
+            const auto found = backend->replies.find(route);
+            if (found == backend->replies.end()) return QuornixTests::LoopbackServer::Answer(404, "");
+            const bool csv = route == "LocalizationPlayer/GetCsv";
+            return QuornixTests::LoopbackServer::Answer(200, found->second, {}, csv ? "text/plain" : "application/json");
+        });
+        auto versions = DefaultVersions();
+        versions["VantrelLab.Nivorn.Localization.LocalizationItemModel"] = V(1, 0, 0, 3);
+        backend->replies["VersionsPlayer/GetAllVersions"] = VersionsJson(versions);
+        backend->replies["LocalizationPlayer/GetCsv"] = "Key,English\nMsg_WrongVersion,Update please\n";
+    }
+    void UseHttp() {
+        Nv::Client::ServerSettings::SetCustomClient(nullptr);
+        Data::GameDataSettings::Current().serverURL = server.Base();
+    }
+    // Runs one step as the runner would, waiting for replies from the server's threads.
+    template <class Step>
+    State Run() {
+        auto* step = Add<Step>(typeid(Step).name());
+        step->ProcessStep();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (step->state == State::IN_PROGRESS && std::chrono::steady_clock::now() < deadline) {
+            app->Step(0.0);
+            std::this_thread::yield();
+        }
+        return step->state;
+    }
+    std::size_t Requests() const { return server.Requests().size(); }
+
+    QuornixTests::LoopbackServer server;
+};
+
+TEST_F(StartUpOverHttpTest, ColdThenWarmStart) {
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "cold" : "warm");
+        if (start == 1) Start();
+        UseHttp();
+        const std::size_t before = Requests();
+        EXPECT_EQ(Run<Data::ServerConnectStep>(), State::SUCCESS);
+        EXPECT_EQ(Run<Data::GameVersionCheck>(), State::SUCCESS);
+        EXPECT_EQ(Run<Data::ServerDataLoadStep>(), State::SUCCESS);
+        EXPECT_EQ(Run<Data::LocalizationVersionCheck>(), State::SUCCESS);
+        // Permissions, the 23 or 11 requests of the load step, and the texts once.
+        EXPECT_EQ(Requests() - before, start == 0 ? 1u + 23u + 1u : 1u + 11u);
+        EXPECT_EQ(UI::Localization::Get("Msg_WrongVersion"), "Update please");
+        ASSERT_TRUE(Data::ServerData::Weapons().GetData());
+        EXPECT_EQ(Data::ServerData::Weapons().GetData()->size(), 1u);
+        EXPECT_TRUE(LogHas(start == 0 ? "Load \"ProgressTiers\" From Server" : "\"ProgressTiers\" From Prefs file"));
+    }
+}
+
+}  // namespace QuornixTest
