@@ -5,11 +5,11 @@
 #include "ads/InitAdvStep.h"
 #include "ads/InitAnalyticsStep.h"
 #include "ads/LoadAdvertisingSettingsStep.h"
-#include "data/GameVersionCheck.h"
-#include "data/LocalizationVersionCheck.h"
-#include "data/ServerConnectStep.h"
-#include "data/ServerDataLoadStep.h"
 #include "data/UserDataLoadStep.h"
+#include "data/start/GameVersionCheck.h"
+#include "data/start/LocalizationVersionCheck.h"
+#include "data/start/ServerConnectStep.h"
+#include "data/start/ServerDataLoadStep.h"
 #include "foundation/loading/LoadingVisualProgress.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "foundation/start/BanCheck.h"
@@ -168,13 +168,13 @@ void GameStartController::StartProbe() {
     probeOverdueReported = false;
     probeStartedAt = now;
     Engine::Ref<GameStartController> self(this);
-    app.Services().ResolveHostAsync(StartupSettings::Current().WatchdogHost(),
-                                    [self](Engine::HostLookup outcome) {
-                                        GameStartController* runner = self.Get();
-                                        if (!runner) return;
-                                        runner->probeInFlight = false;
-                                        runner->CheckInternetCallback(outcome == Engine::HostLookup::Resolved);
-                                    });
+    app.Services().ResolveHostAsync(
+        StartupSettings::Current().WatchdogHost(), [self](Engine::HostLookup outcome) {
+            GameStartController* runner = self.Get();
+            if (!runner) return;
+            runner->probeInFlight = false;
+            runner->CheckInternetCallback(outcome == Engine::HostLookup::Resolved);
+        });
 }
 
 void GameStartController::CheckInternetCallback(bool isConnected) {
