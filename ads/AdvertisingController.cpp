@@ -40,7 +40,8 @@ void AdvertisingController::UpdateData() {
 }
 
 Engine::Routine AdvertisingController::LoadSettingsData() {
-    auto handle = BackendCall::Try("Advertising settings", [] { return ServerAPI::Advertising().GetSettingsAsync(); });
+    auto handle =
+        BackendCall::Try("Advertising settings", [] { return ServerAPI::Advertising().GetSettingsAsync(); });
     if (handle) co_await ResponseHelper::WaitUntilComplete(handle, BackendCall::kWaitMilliseconds);
     if (BackendCall::Failed(handle) || !handle->Data() || !*handle->Data()) {
         std::string error = "no answer";

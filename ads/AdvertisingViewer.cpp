@@ -18,9 +18,9 @@ void AdvertisingViewer::StartInit() {
     if (settings.mediationAppKey.empty())
         Engine::Log::Info("[Ads] No mediation key is set; the mediation network stays off");
     else
-        Services::AdMediation::Current().Init(settings.mediationAppKey,
-                                              {Services::AdUnit::RewardedVideo, Services::AdUnit::Offerwall,
-                                               Services::AdUnit::Interstitial});
+        Services::AdMediation::Current().Init(
+            settings.mediationAppKey,
+            {Services::AdUnit::RewardedVideo, Services::AdUnit::Offerwall, Services::AdUnit::Interstitial});
     if (settings.videoGameId.empty())
         Engine::Log::Info("[Ads] No video-ad game id is set; the video-ad service stays off");
     else

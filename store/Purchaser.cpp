@@ -27,11 +27,13 @@ void Purchaser::Init() {
 void Purchaser::InitializeStore() {
     if (IsInitialized()) return;
     Services::PurchaseConfiguration configuration;
-    for (std::string_view id : kProductIds) configuration.AddProduct(std::string(id), Services::ProductType::Consumable);
+    for (std::string_view id : kProductIds)
+        configuration.AddProduct(std::string(id), Services::ProductType::Consumable);
     Services::InAppPurchasing::Current().Initialize(*this, configuration, LifeToken());
 }
 
-void Purchaser::OnInitialized(Services::IStoreController& controller, Services::IExtensionProvider& extensions) {
+void Purchaser::OnInitialized(Services::IStoreController& controller,
+                              Services::IExtensionProvider& extensions) {
     Engine::Log::Info("OnInitialized: PASS");
     storeController = &controller;
     extensionProvider = &extensions;
@@ -39,7 +41,8 @@ void Purchaser::OnInitialized(Services::IStoreController& controller, Services::
 }
 
 void Purchaser::OnInitializeFailed(Services::InitializationFailureReason reason) {
-    Engine::Log::Info(std::string("OnInitializeFailed InitializationFailureReason:") + Services::ToString(reason));
+    Engine::Log::Info(std::string("OnInitializeFailed InitializationFailureReason:") +
+                      Services::ToString(reason));
     OnStoreInitializeFailed.Raise();
 }
 

@@ -13,7 +13,7 @@ namespace Quornix::Store {
 class Purchaser : public Engine::Component, public Services::IStoreListener {
 public:
     static constexpr std::array<std::string_view, 11> kProductIds = {
-        "gems1", "gems2", "gems3", "gems4", "gems5", "gems6",
+        "gems1",       "gems2",       "gems3",       "gems4",      "gems5",     "gems6",
         "chestoffer1", "chestoffer2", "chestoffer3", "goldoffer1", "cardoffer1"};
 
     // The first manager created; a second one does not replace it.
@@ -26,7 +26,8 @@ public:
     void Init();
     bool IsInitialized() const { return storeController != nullptr && extensionProvider != nullptr; }
 
-    void OnInitialized(Services::IStoreController& controller, Services::IExtensionProvider& extensions) override;
+    void OnInitialized(Services::IStoreController& controller,
+                       Services::IExtensionProvider& extensions) override;
     void OnInitializeFailed(Services::InitializationFailureReason reason) override;
     Services::PurchaseProcessingResult ProcessPurchase(const Services::PurchaseEventArgs& args) override;
     void OnPurchaseFailed(const Services::Product& product, Services::PurchaseFailureReason reason) override;

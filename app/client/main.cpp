@@ -1,26 +1,52 @@
-// The headless client: one application, the start scene, a number of frames.
+// The headless client: one application, the start scene and the frame loop, with a readable trace of what
+// the player would see.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <thread>
+#include <typeindex>
+#include <vector>
 
+#include "data/GameDataSettings.h"
+#include "devtools/localbackend/LocalBackend.h"
+#include "foundation/scenes/SceneSetup.h"
+#include "foundation/start/StartupSettings.h"
+#include "foundation/util/TypeName.h"
+#include "foundation/windows/ConfirmWindow.h"
+#include "foundation/windows/WindowManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/services/InAppPurchasing.h"
 #include "platform/services/ServiceConfig.h"
+#include "platform/ui/Label.h"
+#include "store/Purchaser.h"
 
 namespace {
 using namespace Quornix::Engine;
+using Quornix::Foundation::StartupSettings;
 
-// Marks the start scene's life in the event trace until the start-up pipeline takes its place.
-class StartSceneMarker final : public Component {
-protected:
-    void Start() override { Log::Info("[Client] Start scene running"); }
-};
+constexpr const char* kDescription = R"(Quornix headless client.
+
+Starts one client with the start scene and runs its frame loop: the fifteen start-up steps (game-services
+sign-in, backend set-up and check, profile, ban and version checks, game data, analytics, purchases, texts,
+ads, terms, runtime values) and then the main menu. Nothing is drawn; the trace on standard output says
+what the player would see:
+  [Start] Step N/15 <object> ... started / succeeded / failed   the start-up pipeline
+  [Start] Connection lost / Connection back                     the no-internet overlay
+  [Trace] Window shown / hidden: <window> "<text>"              windows and dialogs
+  [Trace] Scene loaded: <index> <name>                          scene changes
+With no backend at the address, step 3 shows the server dialog ("ui.ServiceInfo") and the client waits
+there until the run ends; the dialog's yes button would quit.
+
+Settings come from --settings FILE (JSON: {"backend", "data", "probeHost", "frames", "fps", "fast"}) and
+from the options below, which win over the file.)";
 
 // Service keys come from the environment, so they stay off command lines that other users can read.
 std::string FromEnvironment(const char* name) {
@@ -28,30 +54,133 @@ std::string FromEnvironment(const char* name) {
     return value ? value : "";
 }
 
-void LoadStoreCatalogue(const std::string& path) {
+std::optional<nlohmann::json> ReadJsonFile(const std::string& path, const char* what) {
     std::ifstream in(path);
     if (!in.is_open()) {
-        Log::Error("[Client] Store catalogue cannot be read: " + path);
-        return;
+        Log::Error(std::string("[Client] ") + what + " cannot be read: " + path);
+        return std::nullopt;
     }
-    nlohmann::json entries = nlohmann::json::parse(in, nullptr, false);
-    if (entries.is_discarded())
-        Log::Error("[Client] Store catalogue is not valid JSON: " + path);
-    else
-        Quornix::Services::InAppPurchasing::Current().LoadCatalogue(entries);
+    nlohmann::json value = nlohmann::json::parse(in, nullptr, false);
+    if (value.is_discarded()) {
+        Log::Error(std::string("[Client] ") + what + " is not valid JSON: " + path);
+        return std::nullopt;
+    }
+    return value;
 }
+
+void LoadStoreCatalogue(const std::string& path) {
+    if (auto entries = ReadJsonFile(path, "Store catalogue"))
+        Quornix::Services::InAppPurchasing::Current().LoadCatalogue(*entries);
+}
+
+// Without a catalogue the local store sells every product at one price, so purchases can initialise.
+void LoadLocalCatalogue() {
+    std::vector<Quornix::Services::StoreCatalogueEntry> entries;
+    for (std::string_view id : Quornix::Store::Purchaser::kProductIds)
+        entries.push_back({std::string(id), 0.99, "$0.99", "USD", std::string(id), "", true});
+    Quornix::Services::InAppPurchasing::Current().SetCatalogue(std::move(entries));
+}
+
+// The settings file: every field optional; a field of the wrong type is an error and leaves the default.
+struct FileSettings {
+    std::optional<std::string> backend, data, probeHost;
+    std::optional<int> frames;
+    std::optional<double> fps;
+    std::optional<bool> fast;
+};
+
+template <class T>
+void ReadField(const nlohmann::json& json, const char* key, std::optional<T>& out, bool& ok) {
+    if (!json.contains(key)) return;
+    try {
+        out = json.at(key).get<T>();
+    } catch (const nlohmann::json::exception&) {
+        std::fprintf(stderr, "Settings file: \"%s\" has the wrong type\n", key);
+        ok = false;
+    }
+}
+
+bool ReadSettingsFile(const std::string& path, FileSettings& out) {
+    std::ifstream in(path);
+    if (!in.is_open()) {
+        std::fprintf(stderr, "Settings file cannot be read: %s\n", path.c_str());
+        return false;
+    }
+    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        std::fprintf(stderr, "Settings file is not a JSON object: %s\n", path.c_str());
+        return false;
+    }
+    bool ok = true;
+    ReadField(json, "backend", out.backend, ok);
+    ReadField(json, "data", out.data, ok);
+    ReadField(json, "probeHost", out.probeHost, ok);
+    ReadField(json, "frames", out.frames, ok);
+    ReadField(json, "fps", out.fps, ok);
+    ReadField(json, "fast", out.fast, ok);
+    return ok;
+}
+
+// Prints the windows as they come and go, and the scenes as they load.
+class Trace {
+public:
+    explicit Trace(Application& app) {
+        app.Scenes().AddSceneLoaded([](Scene& scene, LoadSceneMode) {
+            Log::Info("[Trace] Scene loaded: " + std::to_string(scene.BuildIndex()) + " " + scene.Name());
+        });
+        app.AddHook(Application::Phase::FrameEnd, [this] { Windows(); });
+    }
+
+private:
+    static std::string Describe(Quornix::Foundation::BaseWindow* window) {
+        std::string text = Quornix::Foundation::TypeName(std::type_index(typeid(*window)));
+        if (auto* confirm = dynamic_cast<Quornix::Foundation::ConfirmWindow*>(window)) {
+            if (auto* header = confirm->_header.Get()) text += " \"" + header->text + "\"";
+            if (auto* yes = confirm->_yesButtonText.Get()) text += " [" + yes->text + "]";
+        }
+        return text;
+    }
+
+    void Windows() {
+        std::vector<std::string> now;
+        if (auto* manager = Quornix::Foundation::WindowManager::Instance())
+            for (auto* window : manager->ShownWindows()) now.push_back(Describe(window));
+        for (const auto& w : shown)
+            if (std::find(now.begin(), now.end(), w) == now.end()) Log::Info("[Trace] Window hidden: " + w);
+        for (const auto& w : now)
+            if (std::find(shown.begin(), shown.end(), w) == shown.end())
+                Log::Info("[Trace] Window shown: " + w);
+        shown = std::move(now);
+    }
+
+    std::vector<std::string> shown;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Quornix headless client"};
+    CLI::App cli{kDescription};
     int frames = 600;
     double fps = 60;
+    bool fast = false;
     std::string dataFolder;
     bool realClock = false;
-    cli.add_option("--frames", frames, "Frames to run before exiting")->check(CLI::NonNegativeNumber);
-    cli.add_option("--fps", fps, "Frames per second of the frame loop")->check(CLI::PositiveNumber);
+    std::string backend;
+    std::string probeHost;
+    std::string settingsFile;
+    cli.add_option("--settings", settingsFile, "JSON settings file; the options below win over it");
+    cli.add_option("--frames", frames, "Frames to run before exiting (default 600)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--fps", fps, "Frames per second of the frame loop (default 60)")
+        ->check(CLI::PositiveNumber);
+    cli.add_flag("--fast", fast, "Run the frames as fast as possible instead of on the wall clock");
+    cli.add_option("--backend", backend,
+                   "Backend base address; without one the local backend runs inside the client on a free "
+                   "loopback port");
+    cli.add_option("--probe-host", probeHost,
+                   "Host name the connectivity watchdog resolves (default: the backend address's host)");
     cli.add_option("--data", dataFolder, "Data folder (preferences, downloads); a temporary one when empty");
-    cli.add_flag("--real-clock", realClock, "Use the wall clock instead of a clock stepped with the frames");
+    cli.add_flag("--real-clock", realClock,
+                 "Use the wall clock for dates instead of a clock stepped with the frames");
     Quornix::Services::ServiceSettings services;
     std::string platformName = "Android";
     std::string storeCatalogue;
@@ -63,24 +192,80 @@ int main(int argc, char** argv) {
     cli.add_option("--games-player-name", services.gameServicesAccount.displayName,
                    "Game-services display name");
     cli.add_option("--store-catalogue", storeCatalogue,
-                   "JSON list of store products: [{\"id\", \"price\", \"priceText\", \"currency\"}]");
+                   "JSON list of store products: [{\"id\", \"price\", \"priceText\", \"currency\"}]; "
+                   "without it every product sells at 0.99 USD");
+    cli.footer("Service keys: QUORNIX_ANALYTICS_KEY, QUORNIX_MEDIATION_APP_KEY, QUORNIX_VIDEO_GAME_ID.");
     CLI11_PARSE(cli, argc, argv);
+
+    FileSettings file;
+    if (!settingsFile.empty() && !ReadSettingsFile(settingsFile, file)) return 2;
+    if (!cli.count("--frames") && file.frames) frames = *file.frames;
+    if (!cli.count("--fps") && file.fps) fps = *file.fps;
+    if (!cli.count("--fast") && file.fast) fast = *file.fast;
+    if (!cli.count("--backend") && file.backend) backend = *file.backend;
+    if (!cli.count("--probe-host") && file.probeHost) probeHost = *file.probeHost;
+    if (!cli.count("--data") && file.data) dataFolder = *file.data;
+    if (frames < 0 || !(fps > 0)) {
+        std::fprintf(stderr, "frames must be at least 0 and fps above 0\n");
+        return 2;
+    }
 
     ApplicationSettings settings;
     settings.dataFolder = dataFolder;
     settings.realClock = realClock;
+    // Outlives the application, so requests still in flight at the end find it answering.
+    std::unique_ptr<Quornix::LocalBackend::LocalBackend> embeddedBackend;
     Application app(settings);
+    if (backend.empty()) {
+        // No address given: the local backend runs inside this process on a free loopback port.
+        Quornix::LocalBackend::LocalBackendOptions options;
+        options.dataDir = app.Settings().dataFolder;
+        options.log = [](std::string_view line) { Log::Info("[Backend] " + std::string(line)); };
+        std::string error;
+        embeddedBackend = Quornix::LocalBackend::LocalBackend::Start(options, &error);
+        if (!embeddedBackend) {
+            Log::Error("[Client] The embedded backend did not start: " + error);
+            return 1;
+        }
+        backend = embeddedBackend->BaseUrl();
+        Log::Info("[Client] Embedded backend at " + backend);
+    }
     services.platform = *Quornix::Services::PlatformIdentity::Parse(platformName);
     services.gameServicesAccount.signInSucceeds = !services.gameServicesAccount.playerId.empty();
     services.analyticsApiKey = FromEnvironment("QUORNIX_ANALYTICS_KEY");
     services.mediationAppKey = FromEnvironment("QUORNIX_MEDIATION_APP_KEY");
     services.videoGameId = FromEnvironment("QUORNIX_VIDEO_GAME_ID");
     Quornix::Services::ServiceConfig::Current().Apply(services);
-    if (!storeCatalogue.empty()) LoadStoreCatalogue(storeCatalogue);
-    app.Scenes().Register(0, "Start",
-                          [](Scene&) { GameObject::Create("Start")->AddComponent<StartSceneMarker>(); });
-    app.Scenes().LoadScene(0);
-    for (int i = 0; i < frames && !app.QuitRequested(); ++i) app.Step(1.0 / fps);
+    if (storeCatalogue.empty())
+        LoadLocalCatalogue();
+    else
+        LoadStoreCatalogue(storeCatalogue);
+    StartupSettings& startup = StartupSettings::Current();
+    if (!backend.empty()) startup.backendAddress = backend;
+    startup.probeHost = probeHost;
+    // The game-data connect step reads its own copy of the address.
+    Quornix::Data::GameDataSettings::Current().serverURL = startup.backendAddress;
+    Log::Info("[Client] Backend " + startup.backendAddress + ", watchdog host " + startup.WatchdogHost());
+
+    Quornix::Foundation::SceneSetup::Register(app);
+    Trace trace(app);
+    app.Scenes().LoadScene(Quornix::Foundation::SceneSetup::kStartScene);
+
+    using Clock = std::chrono::steady_clock;
+    const auto framePeriod = std::chrono::duration<double>(1.0 / fps);
+    auto last = Clock::now();
+    auto next = last;
+    for (int i = 0; i < frames && !app.QuitRequested(); ++i) {
+        if (fast) {
+            app.Step(1.0 / fps);
+            continue;
+        }
+        next += std::chrono::duration_cast<Clock::duration>(framePeriod);
+        std::this_thread::sleep_until(next);
+        const auto now = Clock::now();
+        app.Step(std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
     Log::Info("[Client] Stopped after " + std::to_string(app.Time().frameCount) + " frames, " +
               std::to_string(app.Time().time) + " s of game time");
     return 0;

@@ -103,8 +103,8 @@ void LevelLoader::Awake() {
 void LevelLoader::Start() {
     Engine::Object::DontDestroyOnLoad(gameObject());
     Battle::MultiplayerManager* manager = Battle::MultiplayerManager::Instance();
-    _maxPlayersInGame =
-        Battle::MultiplayerManager::MaxPlayers(manager ? manager->currentGameMode : Battle::GameModeType::BattleTest);
+    _maxPlayersInGame = Battle::MultiplayerManager::MaxPlayers(manager ? manager->currentGameMode
+                                                                       : Battle::GameModeType::BattleTest);
     OnUpdateProgress(0);
     Engine::Ref<LevelLoader> self(this);
     sceneLoadedId = Scenes().AddSceneLoaded([self](Engine::Scene& scene, Engine::LoadSceneMode) {
@@ -112,9 +112,11 @@ void LevelLoader::Start() {
         if (!overlay || scene.BuildIndex() == kLoaderScene) return;
         overlay->Unsubscribe();
         Engine::Log::Info("[Loader] The battle scene " + scene.Name() + " has loaded");
-        overlay->Invoke([self] {
-            if (LevelLoader* o = self.Get()) o->SetLoadingAdvice();
-        }, kAdviceDelay);
+        overlay->Invoke(
+            [self] {
+                if (LevelLoader* o = self.Get()) o->SetLoadingAdvice();
+            },
+            kAdviceDelay);
         if (LoadingVisualProgress* progress = overlay->loadingVisualProgress.Get())
             progress->ShowPrepareVisualProgress();
         if (Engine::AudioSource* audio = overlay->audioSource.Get()) audio->Play();
@@ -154,9 +156,11 @@ void LevelLoader::SetLoadingAdvice() {
 void LevelLoader::OnStartGame() {
     if (LoadingVisualProgress* progress = loadingVisualProgress.Get()) progress->StopVisualProgress(false);
     Engine::Ref<LevelLoader> self(this);
-    Invoke([self] {
-        if (LevelLoader* o = self.Get()) o->DestroySelf();
-    }, kRemoveDelay);
+    Invoke(
+        [self] {
+            if (LevelLoader* o = self.Get()) o->DestroySelf();
+        },
+        kRemoveDelay);
 }
 
 void LevelLoader::DestroySelf() {

@@ -54,7 +54,6 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsFrameCalls() const override { return false; }
 
 private:
     static Engine::Routine LoadLoaderScene();

@@ -130,6 +130,7 @@ LoadingVisualProgress* AddLoadingIndicator(GameObject& parent) {
         figure->from = AddChildObject(go, "From")->transform();
         figure->to = AddChildObject(go, "To")->transform();
         figure->to->SetLocalPosition({100, 0, 0});
+        progress->characters.emplace_back(figure);
     }
     return progress;
 }
@@ -170,6 +171,10 @@ void BuildLoaderScene(Engine::Scene&) {
         LoadingVisualProgress* progress = AddLoadingIndicator(go);
         auto* message = AddChild<UI::Label>(go, "LoadingMessage");
         auto* audio = go.AddComponent<Engine::AudioSource>();
+        auto clip = std::make_shared<Engine::AudioClip>();
+        clip->name = "LoaderFound";
+        clip->length = 2;
+        audio->clip = clip;
         auto* loader = go.AddComponent<LevelLoader>();
         loader->loadingVisualProgress = progress;
         loader->loadingMessage = message;

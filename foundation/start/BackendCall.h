@@ -19,8 +19,8 @@ struct BackendCall {
         try {
             return call();
         } catch (const std::exception& e) {
-            Engine::Log::Error(std::string("[Start] ") + std::string(what) + ": the request could not be sent: " +
-                               e.what());
+            Engine::Log::Error(std::string("[Start] ") + std::string(what) +
+                               ": the request could not be sent: " + e.what());
         }
         return nullptr;
     }

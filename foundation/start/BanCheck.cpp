@@ -16,7 +16,8 @@ void BanCheck::ProcessStep() {
 
 Engine::Routine BanCheck::CheckBan() {
     co_await Engine::NextFrame{};
-    auto handle = BackendCall::Try("Current profile", [] { return ServerAPI::Profiles().GetCurrentProfile(); });
+    auto handle =
+        BackendCall::Try("Current profile", [] { return ServerAPI::Profiles().GetCurrentProfile(); });
     if (handle) co_await ResponseHelper::WaitUntilComplete(handle, BackendCall::kWaitMilliseconds);
     if (BackendCall::Failed(handle) || !handle->Data() || !*handle->Data()) {
         FailOnRequest();

@@ -19,8 +19,8 @@ void GoogleAuthStep::ProcessStep() {
         if (success) {
             // The player id is personal data: the log says whether there is one, never its value.
             Engine::Log::Info("[GoogleAuth] Sign-in succeeded: " + current.UserName() + ", id " +
-                              (current.UserId().empty() ? "none" : "<redacted>") +
-                              ", authenticated " + authenticated);
+                              (current.UserId().empty() ? "none" : "<redacted>") + ", authenticated " +
+                              authenticated);
         } else {
             Engine::Log::Info("[GoogleAuth] Sign-in failed: " + message + ", authenticated " + authenticated);
         }

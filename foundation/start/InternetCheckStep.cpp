@@ -24,7 +24,8 @@ void InternetCheckStep::ProcessStep() {
     Engine::AppServices::Current().ResolveHostAsync(StartupSettings::Current().internetCheckHost,
                                                     [self](Engine::HostLookup outcome) {
                                                         InternetCheckStep* step = self.Get();
-                                                        if (!step || step->state != State::IN_PROGRESS) return;
+                                                        if (!step || step->state != State::IN_PROGRESS)
+                                                            return;
                                                         if (outcome == Engine::HostLookup::Resolved) {
                                                             step->HideOverlay();
                                                             step->state = State::SUCCESS;

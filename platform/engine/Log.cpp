@@ -9,6 +9,8 @@ namespace Quornix::Engine {
 void WriteStandard(LogLevel level, std::string_view text) {
     const char* prefix = level == LogLevel::Error ? "E " : level == LogLevel::Warning ? "W " : "I ";
     std::FILE* out = level == LogLevel::Info ? stdout : stderr;
+    // Entries written whole by line writers carry their own line feed.
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
     std::fprintf(out, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
     std::fflush(out);
 }
