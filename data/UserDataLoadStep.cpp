@@ -2,7 +2,7 @@
 
 #include "backend/client/ServerSettings.h"
 #include "data/UserData.h"
-#include "data/start/ServerConnectStep.h"
+#include "data/ServerConnectStep.h"
 #include "foundation/start/CoroutineTicker.h"
 
 namespace Quornix::Data {

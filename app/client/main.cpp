@@ -12,7 +12,6 @@
 #include <typeindex>
 #include <vector>
 
-#include "data/GameDataSettings.h"
 #include "devtools/localbackend/LocalBackend.h"
 #include "foundation/scenes/SceneSetup.h"
 #include "foundation/start/StartupSettings.h"
@@ -243,8 +242,6 @@ int main(int argc, char** argv) {
     StartupSettings& startup = StartupSettings::Current();
     if (!backend.empty()) startup.backendAddress = backend;
     startup.probeHost = probeHost;
-    // The game-data connect step reads its own copy of the address.
-    Quornix::Data::GameDataSettings::Current().serverURL = startup.backendAddress;
     Log::Info("[Client] Backend " + startup.backendAddress + ", watchdog host " + startup.WatchdogHost());
 
     Quornix::Foundation::SceneSetup::Register(app);

@@ -1,6 +1,6 @@
 #include "data/CharsStaticLib.h"
 #include "data/ServerData.h"
-#include "data/start/ServerDataLoadStep.h"
+#include "data/ServerDataLoadStep.h"
 #include "tests/data/DataFixture.h"
 
 namespace QuornixTest {

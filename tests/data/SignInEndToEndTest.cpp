@@ -6,7 +6,6 @@
 #include <random>
 #include <thread>
 
-#include "data/GameDataSettings.h"
 #include "data/UserData.h"
 #include "data/UserDataLoadStep.h"
 #include "devtools/localbackend/LocalBackend.h"
@@ -66,7 +65,6 @@ protected:
             : app(Settings(folder)), scope(app) {
             app.Services().SetHostLookupOverride(Engine::HostLookup::Resolved);
             Foundation::StartupSettings::Current().backendAddress = base;
-            Data::GameDataSettings::Current().serverURL = base;
             Foundation::PlayerPrefsController::SetKey(
                 Foundation::PlayerPrefsController::ACCEPT_PRIVACY_POLICY);
             nlohmann::json products = nlohmann::json::array();

@@ -1,7 +1,8 @@
 #include "data/GameDataSettings.h"
+#include "foundation/start/StartupSettings.h"
 #include "data/ServerData.h"
-#include "data/start/GameVersionCheck.h"
-#include "data/start/ServerConnectStep.h"
+#include "data/GameVersionCheck.h"
+#include "data/ServerConnectStep.h"
 #include "foundation/windows/ConfirmWindow.h"
 #include "foundation/windows/WindowManager.h"
 #include "platform/engine/AppServices.h"
@@ -68,13 +69,13 @@ protected:
 };
 
 TEST_F(StartUpChecksTest, ServerConnectPointsTheClientAtTheBackendAndSucceedsAtOnce) {
-    Data::GameDataSettings::Current().serverURL = "http://127.0.0.1:5999";
+    Foundation::StartupSettings::Current().backendAddress = "http://127.0.0.1:5999";
     auto* step = Add<Data::ServerConnectStep>("Connect");
     EXPECT_EQ(step->state, State::READY_TO_START);
     step->ProcessStep();
     EXPECT_EQ(step->state, State::SUCCESS);
     EXPECT_EQ(Nv::Client::ServerSettings::ServerURL().Port(), 5999);
-    EXPECT_EQ(step->ToString(), "Server Connect");
+    EXPECT_STREQ(step->DisplayName(), "Server Connect");
 }
 
 TEST_F(StartUpChecksTest, VersionTable) {

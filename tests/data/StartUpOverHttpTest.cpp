@@ -2,11 +2,12 @@
 #include <thread>
 
 #include "data/GameDataSettings.h"
+#include "foundation/start/StartupSettings.h"
 #include "data/ServerData.h"
-#include "data/start/GameVersionCheck.h"
-#include "data/start/LocalizationVersionCheck.h"
-#include "data/start/ServerConnectStep.h"
-#include "data/start/ServerDataLoadStep.h"
+#include "data/GameVersionCheck.h"
+#include "data/LocalizationVersionCheck.h"
+#include "data/ServerConnectStep.h"
+#include "data/ServerDataLoadStep.h"
 #include "menu/StartLanguage.h"
 #include "platform/ui/Localization.h"
 #include "tests/backend/LoopbackServer.h"
@@ -34,7 +35,7 @@ protected:
     }
     void UseHttp() {
         Nv::Client::ServerSettings::SetCustomClient(nullptr);
-        Data::GameDataSettings::Current().serverURL = server.Base();
+        Foundation::StartupSettings::Current().backendAddress = server.Base();
     }
     // Runs one step as the runner would, waiting for replies from the server's threads.
     template <class Step>

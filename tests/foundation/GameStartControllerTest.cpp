@@ -119,10 +119,13 @@ TEST_F(GameStartControllerTest, ConnectionLostWhileStepSevenWaitsRerunsOnlyStepS
 
     app.Services().SetHostLookupOverride(Engine::HostLookup::Resolved);
     ASSERT_TRUE(StepUntil([&] { return Runner() && Runner()->CurrentStepIndex() > 6; }));
-    EXPECT_EQ(RequestCount("/VersionsPlayer/GetAllVersions"), 2);
-    EXPECT_EQ(LogCount("Step 7/15 ServerDataLoadStep (Server Data Load) started"), 2);
+    // Step 7 asks for the version list in its catalogue chain and its tables chain; the rerun starts no
+    // second catalogue chain while the first one still runs, so three lists in all.
+    EXPECT_EQ(RequestCount("/VersionsPlayer/GetAllVersions"), 3);
+    EXPECT_EQ(LogCount("Step 7/15 ServerDataLoadStep (Load Data From Server) started"), 2);
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(LogCount("[Start] Step " + std::to_string(i) + "/15 "), 2) << i;
-    EXPECT_EQ(RequestCount("/TimePlayer/GetServerTime"), 1);
+    // Step 3 once, and the server clock of step 7's tables chain once.
+    EXPECT_EQ(RequestCount("/TimePlayer/GetServerTime"), 2);
     EXPECT_EQ(RequestCount("/ProfilesPlayer/GetCurrentProfile"), 1);
 }
 

@@ -69,6 +69,16 @@ protected:
         server.On("/ProfilesPlayer/GetCurrentProfile", LoopbackServer::Answer(200, R"({"IsBanned":false})"));
         server.On("/VersionsPlayer/GetAllVersions", LoopbackServer::Answer(200, "{}"));
         server.On("/AdvertisingPlayer/GetSettings", LoopbackServer::Answer(200, "{}"));
+        // The game-data routes whose replies are lists.
+        for (const char* route :
+             {"/WeaponPlayer/GetItems", "/CharactersPlayer/GetItems", "/TicketsPlayer/GetPrices",
+              "/ChestsPlayer/GetChests", "/MobsPlayer/GetMobs", "/AdvertisingPlayer/GetAllAds",
+              "/ProgressLevelsPlayer/GetRanks", "/ProgressLevelsPlayer/GetLevels",
+              "/ProgressLevelsPlayer/GetTiers", "/EconomicsPlayer/GetProducts", "/OfferPlayer/GetAllOffers",
+              "/NicksPlayer/GetAllNicks", "/AdvertisingPlayer/GetAllViews"})
+            server.On(route, LoopbackServer::Answer(200, "[]"));
+        server.On("/PermissionsPlayer/GetSettings",
+                  LoopbackServer::Answer(200, R"({"AllowClientVersion":"1.0"})"));
     }
 
     void AcceptTerms() {

@@ -23,7 +23,7 @@ public:
 
     void ProcessStep() override;
     void ResetState() override { state = State::READY_TO_START; }
-    std::string ToString() const { return "Game Version Check"; }
+    const char* DisplayName() const override { return "Game Version Check"; }
 
     void OpenStore();
     Engine::Routine CheckVersion();

@@ -1,26 +1,26 @@
-#include "data/start/ServerConnectStep.h"
+#include "data/ServerConnectStep.h"
 
 #include "backend/client/ServerSettings.h"
-#include "data/GameDataSettings.h"
+#include "foundation/start/StartupSettings.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
 namespace Quornix::Data {
 
 namespace {
 struct SharedWriter {
-    std::shared_ptr<ServerConnectStep::TextWriterToEngineLog> writer =
-        std::make_shared<ServerConnectStep::TextWriterToEngineLog>();
+    std::shared_ptr<Foundation::EngineLogWriter> writer = std::make_shared<Foundation::EngineLogWriter>();
 };
 }  // namespace
 
-std::shared_ptr<ServerConnectStep::TextWriterToEngineLog> ServerConnectStep::_textWriter() {
+std::shared_ptr<Foundation::EngineLogWriter> ServerConnectStep::_textWriter() {
     return Engine::AppStatic<SharedWriter>::Get().writer;
 }
 
 void ServerConnectStep::ProcessStep() {
     state = State::IN_PROGRESS;
     VantrelLab::Nivorn::Client::ServerSettings::SetLogOut(_textWriter());
-    const std::string& address = GameDataSettings::Current().serverURL;
+    const std::string& address = Foundation::StartupSettings::Current().backendAddress;
     if (auto url = VantrelLab::Nivorn::Client::Transport::AbsoluteUri::Parse(address))
         VantrelLab::Nivorn::Client::ServerSettings::SetServerURL(*url);
     else

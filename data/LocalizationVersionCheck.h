@@ -14,7 +14,7 @@ public:
 
     void ProcessStep() override;
     void ResetState() override { state = State::READY_TO_START; }
-    std::string ToString() const { return "Check Localization Version"; }
+    const char* DisplayName() const override { return "Check Localization Version"; }
 
     void UseSavedLocalization();
     Engine::Routine LoadSaveUseLocalization();

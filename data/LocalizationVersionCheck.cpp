@@ -1,4 +1,4 @@
-#include "data/start/LocalizationVersionCheck.h"
+#include "data/LocalizationVersionCheck.h"
 
 #include "data/ServerData.h"
 #include "data/localization/LocalizationStore.h"
@@ -31,7 +31,10 @@ void LocalizationVersionCheck::ProcessStep() {
 Engine::Routine LocalizationVersionCheck::Check() {
     bool succeeded = false;
     co_await LocalizationStore::Refresh(ServerTextVersion(), succeeded, true);
-    state = succeeded ? State::SUCCESS : State::FAILED;
+    if (succeeded)
+        state = State::SUCCESS;
+    else
+        FailOnRequest();
 }
 
 void LocalizationVersionCheck::UseSavedLocalization() {
@@ -41,7 +44,10 @@ void LocalizationVersionCheck::UseSavedLocalization() {
 Engine::Routine LocalizationVersionCheck::LoadSaveUseLocalization() {
     bool succeeded = false;
     co_await LocalizationStore::LoadSaveUseLocalization(ServerTextVersion(), succeeded);
-    state = succeeded ? State::SUCCESS : State::FAILED;
+    if (succeeded)
+        state = State::SUCCESS;
+    else
+        FailOnRequest();
 }
 
 }  // namespace Quornix::Data

@@ -2,7 +2,6 @@
 #include <memory>
 #include <string>
 
-#include "backend/client/TextWriter.h"
 #include "foundation/start/GameStartStep.h"
 #include "foundation/util/EngineLogWriter.h"
 
@@ -16,18 +15,13 @@ public:
 
     void ProcessStep() override;
     void ResetState() override { state = State::READY_TO_START; }
-    std::string ToString() const { return "Server Connect"; }
+    const char* DisplayName() const override { return "Server Connect"; }
 
-    // The writer every instance shares: the backend client's lines as engine log entries.
-    class TextWriterToEngineLog final : public VantrelLab::Nivorn::Client::TextWriter {
-    public:
-        void Write(std::string_view text) override { writer.Write(text); }
-        void Flush() override { writer.Flush(); }
+    // The writer every instance of one application shares: the backend client's lines as engine log entries.
+    static std::shared_ptr<Foundation::EngineLogWriter> _textWriter();
 
-    private:
-        Foundation::EngineLogWriter writer;
-    };
-    static std::shared_ptr<TextWriterToEngineLog> _textWriter();
+protected:
+    bool WantsFrameCalls() const override { return false; }
 };
 
 }  // namespace Quornix::Data

@@ -1,4 +1,4 @@
-#include "data/start/GameVersionCheck.h"
+#include "data/GameVersionCheck.h"
 
 #include "backend/client/ServerAPI.h"
 #include "data/BackendCall.h"
@@ -30,7 +30,7 @@ Engine::Routine GameVersionCheck::CheckVersion() {
     auto handle = StartCall([] { return Nv::Client::ServerAPI::Permissions().GetPermissions(); });
     co_await Nv::Client::ResponseHelper::WaitUntilComplete(handle, ResponseWaitMs);
     if (Failed(handle)) {
-        state = State::FAILED;
+        FailOnRequest();
         co_return;
     }
     const auto& data = handle->Data();

@@ -1,4 +1,4 @@
-#include "data/start/ServerDataLoadStep.h"
+#include "data/ServerDataLoadStep.h"
 
 #include "data/UserData.h"
 #include "platform/engine/Application.h"
@@ -21,8 +21,8 @@ void ServerDataLoadStep::ProcessStep() {
     StartCoroutine(LoadData(current));
 }
 
-void ServerDataLoadStep::Fail(int forAttempt) {
-    if (forAttempt == attempt) state = State::FAILED;
+void ServerDataLoadStep::FailAttempt(int forAttempt) {
+    if (forAttempt == attempt) FailOnRequest();
 }
 
 void ServerDataLoadStep::ChainEnded(int forAttempt) {
@@ -88,7 +88,7 @@ Engine::Routine ServerDataLoadStep::LoadData(int forAttempt) {
     co_await ResponseHelper::WaitUntilComplete(versions, ResponseWaitMs);
     if (Failed(versions) || !versions->Data() || !*versions->Data()) {
         Engine::Log::Error("[Data] The data-version list could not be loaded: " + FailureText(versions));
-        Fail(forAttempt);
+        FailAttempt(forAttempt);
         co_return;
     }
     std::shared_ptr<const ServerData::Versions> list = *versions->Data();
@@ -106,7 +106,7 @@ Engine::Routine ServerDataLoadStep::LoadData(int forAttempt) {
     if (!compareFailed) co_await compare.template operator()<Nv::Economics::EconomicsProductModel>();
     if (!compareFailed) co_await compare.template operator()<Nv::Offers::OfferModel>();
     if (compareFailed) {
-        Fail(forAttempt);
+        FailAttempt(forAttempt);
         co_return;
     }
 
@@ -114,7 +114,7 @@ Engine::Routine ServerDataLoadStep::LoadData(int forAttempt) {
     co_await ResponseHelper::WaitUntilComplete(time, ResponseWaitMs);
     if (Failed(time) || !time->Data()) {
         Engine::Log::Error("[Data] The server time could not be loaded: " + FailureText(time));
-        Fail(forAttempt);
+        FailAttempt(forAttempt);
         co_return;
     }
     const auto now = Engine::Application::Require().GetClock().UtcNow();
@@ -124,7 +124,7 @@ Engine::Routine ServerDataLoadStep::LoadData(int forAttempt) {
     co_await ResponseHelper::WaitUntilComplete(views, ResponseWaitMs);
     if (Failed(views)) {
         Engine::Log::Error("[Data] The ad views could not be loaded: " + FailureText(views));
-        Fail(forAttempt);
+        FailAttempt(forAttempt);
         co_return;
     }
     const auto& viewData = views->Data();

@@ -18,7 +18,7 @@ public:
 
     void ProcessStep() override;
     void ResetState() override { state = State::READY_TO_START; }
-    std::string ToString() const { return "Load Data From Server"; }
+    const char* DisplayName() const override { return "Load Data From Server"; }
 
     // Uses the cached table when its version is current for `versionResponse`, else downloads it.
     template <class T>
@@ -29,7 +29,7 @@ private:
     Engine::Routine WaitForLoad(int forAttempt);
     Engine::Routine LoadConstantsFormServer();
     Engine::Routine LoadData(int forAttempt);
-    void Fail(int forAttempt);
+    void FailAttempt(int forAttempt);
     void ChainEnded(int forAttempt);
 
     int attempt = 0;
