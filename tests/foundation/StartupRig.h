@@ -79,6 +79,23 @@ protected:
             server.On(route, LoopbackServer::Answer(200, "[]"));
         server.On("/PermissionsPlayer/GetSettings",
                   LoopbackServer::Answer(200, R"({"AllowClientVersion":"1.0"})"));
+        // Step 4: a device account with one profile, and an empty inventory.
+        server.On("/NativeAuth/CheckAccount", LoopbackServer::Answer(200, R"({"Value":true})"));
+        server.On("/NativeAuth/Login",
+                  LoopbackServer::Answer(200, R"({"AccountId":"0f0f0f0f-0000-0000-0000-000000000001"})",
+                                         {"session=rig; path=/"}));
+        for (const char* route :
+             {"/NativeAuth/Logoff", "/GoogleAuth/Logoff", "/ProfilesPlayer/SetCurrentProfile",
+              "/TutorialPlayer/GetProfileTutorialProgress"})
+            server.On(route, LoopbackServer::Answer(200, "{}"));
+        server.On(
+            "/ProfilesPlayer/GetProfiles",
+            LoopbackServer::Answer(200, R"([{"Id":"0f0f0f0f-0000-0000-0000-000000000002","Level":0}])"));
+        for (const char* route : {"/SlotsPlayer/GetSlotCharacters", "/CharactersPlayer/GetProperties",
+                                  "/WeaponPlayer/GetProperties", "/TicketsPlayer/GetCharacterProperties",
+                                  "/TicketsPlayer/GetWeaponProperties",
+                                  "/BoostersPlayer/GetCharacterProperties", "/ChestsPlayer/GetProperties"})
+            server.On(route, LoopbackServer::Answer(200, "[]"));
     }
 
     void AcceptTerms() {
