@@ -1,7 +1,7 @@
+#include "data/LocalizationVersionCheck.h"
 #include "data/ServerData.h"
 #include "data/localization/LocalizationCsv.h"
 #include "data/localization/LocalizationStore.h"
-#include "data/LocalizationVersionCheck.h"
 #include "menu/StartLanguage.h"
 #include "platform/engine/FileStore.h"
 #include "platform/ui/Localization.h"

@@ -1,6 +1,6 @@
 #include "data/ServerData.h"
-#include "data/UserData.h"
 #include "data/ServerDataLoadStep.h"
+#include "data/UserData.h"
 #include "tests/data/DataFixture.h"
 
 namespace QuornixTest {

@@ -84,9 +84,7 @@ protected:
             for (int i = 0; i < maxFrames; ++i) {
                 if (done()) return true;
                 app.Step(0.02);
-                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-                while (transport->InFlight() > 0 && std::chrono::steady_clock::now() < deadline)
-                    std::this_thread::yield();
+                AwaitReplies(*transport);
             }
             return done();
         }

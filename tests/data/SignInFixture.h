@@ -19,29 +19,12 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/services/GameServices.h"
+#include "tests/backend/CountingTransport.h"
 #include "tests/data/FakeAccountBackend.h"
 
 namespace QuornixTests {
 
 using namespace Quornix;
-
-// The real HTTP transport, counting the exchanges under way so that frames wait for replies.
-class CountingTransport final : public VantrelLab::Nivorn::Client::Transport::INivornClient {
-public:
-    void Send(std::string_view action, const std::string& data,
-              std::function<void(VantrelLab::Nivorn::Client::Transport::NivornResult)> callback) override {
-        ++*inFlight;
-        real.Send(action, data, [count = inFlight, callback = std::move(callback)](auto result) {
-            callback(std::move(result));
-            --*count;
-        });
-    }
-    int InFlight() const { return *inFlight; }
-
-private:
-    std::shared_ptr<std::atomic<int>> inFlight = std::make_shared<std::atomic<int>>(0);
-    VantrelLab::Nivorn::Client::Transport::NivornClient real;
-};
 
 // One client with a routine host, a window manager holding the account and waiting windows, and the
 // fake account backend. Replies come from the server's threads, so frames are stepped until a condition
@@ -83,11 +66,7 @@ protected:
         return done();
     }
     // The client's clock stands still while a reply is under way, so no wait runs out before it.
-    void AwaitReplies() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (transport->InFlight() > 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-    }
+    void AwaitReplies() { QuornixTests::AwaitReplies(*transport); }
     // Steps for a stretch of client time, letting replies arrive.
     void PumpFor(double seconds) {
         const double end = app.Time().unscaledTime + seconds;

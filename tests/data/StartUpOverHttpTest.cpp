@@ -2,12 +2,12 @@
 #include <thread>
 
 #include "data/GameDataSettings.h"
-#include "foundation/start/StartupSettings.h"
-#include "data/ServerData.h"
 #include "data/GameVersionCheck.h"
 #include "data/LocalizationVersionCheck.h"
 #include "data/ServerConnectStep.h"
+#include "data/ServerData.h"
 #include "data/ServerDataLoadStep.h"
+#include "foundation/start/StartupSettings.h"
 #include "menu/StartLanguage.h"
 #include "platform/ui/Localization.h"
 #include "tests/backend/LoopbackServer.h"
@@ -26,7 +26,8 @@ protected:
             const auto found = backend->replies.find(route);
             if (found == backend->replies.end()) return QuornixTests::LoopbackServer::Answer(404, "");
             const bool csv = route == "LocalizationPlayer/GetCsv";
-            return QuornixTests::LoopbackServer::Answer(200, found->second, {}, csv ? "text/plain" : "application/json");
+            return QuornixTests::LoopbackServer::Answer(200, found->second, {},
+                                                        csv ? "text/plain" : "application/json");
         });
         auto versions = DefaultVersions();
         versions["VantrelLab.Nivorn.Localization.LocalizationItemModel"] = V(1, 0, 0, 3);
@@ -69,7 +70,8 @@ TEST_F(StartUpOverHttpTest, ColdThenWarmStart) {
         EXPECT_EQ(UI::Localization::Get("Msg_WrongVersion"), "Update please");
         ASSERT_TRUE(Data::ServerData::Weapons().GetData());
         EXPECT_EQ(Data::ServerData::Weapons().GetData()->size(), 1u);
-        EXPECT_TRUE(LogHas(start == 0 ? "Load \"ProgressTiers\" From Server" : "\"ProgressTiers\" From Prefs file"));
+        EXPECT_TRUE(
+            LogHas(start == 0 ? "Load \"ProgressTiers\" From Server" : "\"ProgressTiers\" From Prefs file"));
     }
 }
 
