@@ -1,25 +1,99 @@
 #pragma once
+#include <memory>
+
 #include "backend/records/AdvertisingRecords.h"
+#include "backend/records/ChestRecords.h"
 #include "data/DataTable.h"
-#include "platform/engine/Application.h"
+#include "data/ItemType.h"
+#include "data/LoginProvider.h"
+#include "data/ProfileController.h"
+#include "data/inventory/BoostersController.h"
+#include "data/inventory/CharacterTickets.h"
+#include "data/inventory/CharactersController.h"
+#include "data/inventory/SlotsController.h"
+#include "data/inventory/WeaponTickets.h"
+#include "data/inventory/WeaponsController.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+#include "platform/ui/Event.h"
+#include "store/ChestsController.h"
+#include "store/StoreItemData.h"
 
 namespace Quornix::Data {
 
-// The signed-in player's data. So far the ad views that the start-up load fetches and the account
-// level (0 until a profile is loaded); the profile controllers join it with the sign-in work.
-struct UserData {
-    int currentLevel = 0;
-    DataTable<VantrelLab::Nivorn::Advertising::AdvertisingProfileRelation> playerAdvertisingInfo;
+// The signed-in player's data for the application's life: the profile controller and the seven
+// inventory controllers, ready once all seven have reported a load since the last load or reload began.
+// The controllers are none until the sign-in has entered a profile.
+class UserData {
+public:
+    static constexpr int DATA_CONTROLLER_COUNT = 7;
+    using Guid = VantrelLab::Nivorn::Guid;
+    using Reward = VantrelLab::Nivorn::Chests::ChestRewardInfo;
 
-    static UserData& Current();
-    static int CurrentLevel() { return Current().currentLevel; }
+    static UI::Event<>& OnUpdateData();
 
-    static DataTable<VantrelLab::Nivorn::Advertising::AdvertisingProfileRelation> PlayerAdvertisingInfo() {
-        return Current().playerAdvertisingInfo;
-    }
-    static void SetPlayerAdvertisingInfo(DataTable<VantrelLab::Nivorn::Advertising::AdvertisingProfileRelation> v) {
-        Current().playerAdvertisingInfo = std::move(v);
-    }
+    static ProfileController* profileController();
+    static SlotsController* slotsController();
+    static CharactersController* charactersController();
+    static WeaponsController* weaponsController();
+    static CharacterTickets* characterTickets();
+    static WeaponTickets* weaponTickets();
+    static BoostersController* boostersController();
+    static Store::ChestsController* chestsController();
+
+    // Starts the load once; a later call (a start-up step started again) leaves the running load alone.
+    static void Init(Engine::Component& host);
+    static bool IsReady();
+    static void UpdateAllUserData();
+    // Starts a routine on the holder's host.
+    static Engine::RoutineHandle StartRoutine(Engine::Routine routine);
+
+    // Values of the current profile; 0 while none is entered.
+    static int CurrentLevel();
+    static int CurrentRank();
+    static int CurrentExp();
+    static int CurrentGold();
+    static int CurrentGems();
+
+    static LoginProvider LogedWith();
+    static void SetLogedWith(LoginProvider provider);
+    static DataTable<VantrelLab::Nivorn::Advertising::AdvertisingProfileRelation> PlayerAdvertisingInfo();
+    static void SetPlayerAdvertisingInfo(
+        DataTable<VantrelLab::Nivorn::Advertising::AdvertisingProfileRelation> v);
+    static int VictoryCountInOneGame();
+    static void SetVictoryCountInOneGame(int value);
+    static int& BattleCountInOneGame();
+    static bool& isWinCountIncrease();
+    static int& currentAvailableCharacter();
+
+    static std::optional<Guid> GetItemGuid(int itemID, ItemType type);
+    static int GetItemLevelByID(int itemID, ItemType type);
+    static int GetCurrentTicketsCount(int itemID, ItemType type);
+    static bool IsHaveItem(int itemID, ItemType type);
+    static bool IsHaveWeapon(const Guid& id);
+    static bool IsHaveCharacter(const Guid& id);
+
+    static void UpdateLocalCharacterData(const Reward& reward);
+    static void UpdateLocalWeaponData(const Reward& reward);
+    static void BuyItemUpgrade(const Store::StoreItemData& item, ItemType type);
+
+    static int GetHardPurchaseCount();
+    static int GetRealPurchaseCount();
+    static void BuyHardPurchase();
+    static void BuyRealPurchase();
+
+    // Load reports counted since the last load or reload began.
+    static int LoadReportCount();
+
+private:
+    struct State;
+    static State& Get();
+    static State* Find();
+    static Engine::Routine InitPlayerData();
+    static Engine::Routine UpdateAllUserDataWithDelay();
+    static void OnDataLoaded();
+    template <class Controller>
+    static Controller* MakeController(std::unique_ptr<Controller>& slot);
 };
 
 }  // namespace Quornix::Data

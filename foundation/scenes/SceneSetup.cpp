@@ -12,6 +12,7 @@
 #include "foundation/windows/ConfirmWindow.h"
 #include "foundation/windows/WaitingWindow.h"
 #include "foundation/windows/WindowManager.h"
+#include "menu/AccountWindow.h"
 #include "menu/MainMenuWindow.h"
 #include "menu/TermsWindow.h"
 #include "platform/engine/Application.h"
@@ -88,6 +89,21 @@ void RegisterWindowTemplates(Engine::Resources& resources) {
         window->confirmToggle = toggle;
         window->acceptButton = accept;
     });
+    resources.RegisterTemplate(std::string(SceneSetup::kAccountWindow), [](GameObject& go) {
+        go.AddComponent<UI::Panel>();
+        auto* window = go.AddComponent<Menu::AccountWindow>();
+        for (auto [card, prefix] :
+             {std::pair{&window->nativeCard, "Native"}, std::pair{&window->remoteCard, "Remote"}}) {
+            card->name = AddChild<UI::Label>(go, std::string(prefix) + "Name");
+            card->gold = AddChild<UI::Label>(go, std::string(prefix) + "Gold");
+            card->gems = AddChild<UI::Label>(go, std::string(prefix) + "Gems");
+            card->rank = AddChild<UI::Label>(go, std::string(prefix) + "Rank");
+        }
+        window->googleButton = AddButton(go, "GoogleButton");
+        window->nativeButton = AddButton(go, "NativeButton");
+        window->overwriteButton = AddButton(go, "OverwriteButton");
+        window->backButton = AddButton(go, "BackButton");
+    });
     resources.RegisterTemplate(std::string(SceneSetup::kMainMenuWindow), [](GameObject& go) {
         go.AddComponent<UI::Panel>();
         go.AddComponent<Menu::MainMenuWindow>();
@@ -132,7 +148,7 @@ void BuildStartScene(Engine::Scene&) {
     GameObject::Build("UIRoot", [](GameObject& root) {
         AddWindowManager(root,
                          {std::string(SceneSetup::kConfirmWindow), std::string(SceneSetup::kWaitingWindow),
-                          std::string(SceneSetup::kTermsWindow)});
+                          std::string(SceneSetup::kTermsWindow), std::string(SceneSetup::kAccountWindow)});
         LoadingVisualProgress* progress = AddLoadingIndicator(root);
         progress->gameObject()->SetActive(false);
         auto* overlayPanel = AddChild<UI::Panel>(root, "NoInternet");
@@ -180,7 +196,7 @@ void BuildMainMenuScene(Engine::Scene&) {
     GameObject::Build("UIRoot", [](GameObject& root) {
         AddWindowManager(root,
                          {std::string(SceneSetup::kMainMenuWindow), std::string(SceneSetup::kConfirmWindow),
-                          std::string(SceneSetup::kWaitingWindow)});
+                          std::string(SceneSetup::kWaitingWindow), std::string(SceneSetup::kAccountWindow)});
         AddChild<Battle::MultiplayerManager>(root, "MultiplayerManager");
         AddChild<MainMenuStart>(root, "MainMenu");
     });

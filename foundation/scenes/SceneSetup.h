@@ -18,6 +18,7 @@ struct SceneSetup {
     static constexpr std::string_view kWaitingWindow = "UI/Windows/WaitingWindow";
     static constexpr std::string_view kTermsWindow = "UI/Windows/TermsWindow";
     static constexpr std::string_view kMainMenuWindow = "UI/Windows/MainMenuWindow";
+    static constexpr std::string_view kAccountWindow = "UI/Windows/AccountWindow";
 
     static void Register(Engine::Application& app);
     // Texts the start-up shows, for keys the localization table does not have yet.

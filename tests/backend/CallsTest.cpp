@@ -112,6 +112,11 @@ TEST_F(CallsTest, RepliesByKind) {
         while (handle->IsLoading() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
         ASSERT_FALSE(handle->IsLoading());
     }
+    // The parse-error line ends without a line feed, so it reaches the engine log with the next line.
+    auto last = BaseServerAPI::CallServerAsync<std::shared_ptr<Nick>>("Record", CookieAction::Ignore);
+    const auto lastDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (last->IsLoading() && std::chrono::steady_clock::now() < lastDeadline) std::this_thread::yield();
+    ASSERT_FALSE(last->IsLoading());
 
     EXPECT_TRUE(empty->Data().has_value());
     EXPECT_FALSE(empty->Exception().has_value());

@@ -8,7 +8,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "backend/client/ServerSettings.h"
 #include "foundation/scenes/SceneSetup.h"
 #include "foundation/settings/PlayerPrefsController.h"
 #include "foundation/start/GameStartController.h"
@@ -79,6 +81,23 @@ protected:
             server.On(route, LoopbackServer::Answer(200, "[]"));
         server.On("/PermissionsPlayer/GetSettings",
                   LoopbackServer::Answer(200, R"({"AllowClientVersion":"1.0"})"));
+        // Step 4: a device account with one profile, and an empty inventory.
+        server.On("/NativeAuth/CheckAccount", LoopbackServer::Answer(200, R"({"Value":true})"));
+        server.On("/NativeAuth/Login",
+                  LoopbackServer::Answer(200, R"({"AccountId":"0f0f0f0f-0000-0000-0000-000000000001"})",
+                                         {"session=rig; path=/"}));
+        for (const char* route :
+             {"/NativeAuth/Logoff", "/GoogleAuth/Logoff", "/ProfilesPlayer/SetCurrentProfile",
+              "/TutorialPlayer/GetProfileTutorialProgress"})
+            server.On(route, LoopbackServer::Answer(200, "{}"));
+        server.On(
+            "/ProfilesPlayer/GetProfiles",
+            LoopbackServer::Answer(200, R"([{"Id":"0f0f0f0f-0000-0000-0000-000000000002","Level":0}])"));
+        for (const char* route : {"/SlotsPlayer/GetSlotCharacters", "/CharactersPlayer/GetProperties",
+                                  "/WeaponPlayer/GetProperties", "/TicketsPlayer/GetCharacterProperties",
+                                  "/TicketsPlayer/GetWeaponProperties",
+                                  "/BoostersPlayer/GetCharacterProperties", "/ChestsPlayer/GetProperties"})
+            server.On(route, LoopbackServer::Answer(200, "[]"));
     }
 
     void AcceptTerms() {
@@ -103,6 +122,12 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         for (double t = 0; t < maxGameSeconds; t += kFrame) {
             if (done()) return true;
+            // Game time waits for loopback replies, so a slow machine cannot time a request out; a test
+            // that holds replies on purpose steps on.
+            while (heldRoutes.empty() && VantrelLab::Nivorn::Client::ServerSettings::CallsInFlight() > 0) {
+                if (std::chrono::steady_clock::now() > deadline) return false;
+                std::this_thread::yield();
+            }
             app.Step(kFrame);
             if (eachFrame) eachFrame();
             if (std::chrono::steady_clock::now() > deadline) return false;
@@ -126,6 +151,10 @@ protected:
     }
 
     int ActiveScene() { return app.Scenes().ActiveScene().BuildIndex(); }
+
+    // Held routes keep their requests in flight on purpose; game time goes on past them.
+    void Track(HeldRoute& route) { heldRoutes.push_back(&route); }
+    std::vector<HeldRoute*> heldRoutes;
 
     LoopbackServer server;
     Engine::Application app;

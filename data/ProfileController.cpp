@@ -1,0 +1,422 @@
+#include "data/ProfileController.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "backend/client/ResponseHelper.h"
+#include "backend/client/ServerAPI.h"
+#include "backend/client/ServerSettings.h"
+#include "data/ServerData.h"
+#include "data/UserData.h"
+#include "foundation/start/BackendCall.h"
+#include "menu/AccountWindow.h"
+#include "platform/engine/AppServices.h"
+#include "platform/engine/Log.h"
+#include "platform/services/GameServices.h"
+#include "store/CurrencyWidget.h"
+
+namespace Quornix::Data {
+
+namespace N = VantrelLab::Nivorn;
+using Foundation::BackendCall;
+using N::Client::ResponseHelper;
+using N::Client::ServerAPI;
+
+namespace {
+
+const N::Client::AuthClient& AuthOf(LoginProvider provider) {
+    return provider == LoginProvider::Google ? ServerAPI::Auth::Google() : ServerAPI::Auth::Native();
+}
+
+LoginProvider Other(LoginProvider provider) {
+    return provider == LoginProvider::Google ? LoginProvider::Native : LoginProvider::Google;
+}
+
+std::string Label(LoginProvider provider) {
+    return provider == LoginProvider::Google ? "GoogleAuth" : "NativeAuth";
+}
+
+// Sends one call; a call that cannot be sent gives no handle, which counts as failed.
+template <class Call>
+auto Send(std::string_view what, Call&& call) {
+    return BackendCall::Try(what, std::forward<Call>(call));
+}
+
+template <class Handle>
+Engine::Routine Await(Handle handle, float timeoutMs) {
+    if (handle) co_await ResponseHelper::WaitUntilComplete(handle, timeoutMs);
+}
+
+// The backend client raises this on a worker thread, but hands it to the main thread of the client it
+// belongs to; it looks the controller up there, so a late call after shutdown does nothing.
+void ReSignIn(LoginProvider provider) {
+    ProfileController* controller = UserData::profileController();
+    if (!controller) return;
+    if (provider == LoginProvider::Google)
+        controller->GoogleAuth();
+    else
+        controller->NativeAuth();
+}
+
+}  // namespace
+
+ProfileController::ProfileController() {
+    OnSetCurrentProfile.Add([] {});
+    for (TutorialVariants tutorial : {TutorialVariants::BattleAndChest, TutorialVariants::CharacterUpgrade,
+                                      TutorialVariants::SecondCharacter, TutorialVariants::SecondWeapon})
+        _tutorialProgress[tutorial] = false;
+}
+
+void ProfileController::Init(Engine::Component& host) {
+    _initScript.Reset(&host);
+    StartRoutine(StartAuthorization());
+}
+
+Engine::RoutineHandle ProfileController::StartRoutine(Engine::Routine routine) {
+    Engine::Component* host = _initScript.Get();
+    if (!host) {
+        Engine::Log::Error("[Profile] No routine host: the routine does not run");
+        return {};
+    }
+    return host->StartCoroutine(std::move(routine));
+}
+
+std::string ProfileController::LoginOf(LoginProvider provider) {
+    if (provider == LoginProvider::Google) return Services::GameServices::Current().UserId();
+    return Engine::AppServices::Current().DeviceUniqueIdentifier();
+}
+
+void ProfileController::SetCurrentProfile(ProfilePtr profile) {
+    _currentProfile = std::move(profile);
+    OnSetCurrentProfile.Invoke();
+}
+
+// ---- sign-in at start-up ----
+
+Engine::Routine ProfileController::StartAuthorization() {
+    if (Services::GameServices::Current().IsAuthenticated()) {
+        co_await CheckAccount(LoginProvider::Google);
+        co_await CheckAccount(LoginProvider::Native);
+        co_await ShowAccountWindowIfNeed();
+    } else {
+        co_await CheckAccount(LoginProvider::Native);
+        co_await EnterWithAcc(LoginProvider::Native);
+    }
+}
+
+Engine::Routine ProfileController::CheckAccount(LoginProvider provider) {
+    // Sent again until the backend answers; a backend that fails at once is not asked every frame.
+    int failuresInRow = 0;
+    while (true) {
+        ++accountCheckCount;
+        const std::string login = LoginOf(provider);
+        auto handle = Send("account check", [&] { return AuthOf(provider).CheckAccountAsync(login); });
+        co_await Await(handle, kWaitMs);
+        if (!BackendCall::Failed(handle) && handle->Data()) {
+            ExistsFlag(provider) = handle->Data()->Value;
+            break;
+        }
+        const double delay = CheckRetryDelay(++failuresInRow);
+        Engine::Log::Warning("[Profile] " + Label(provider) + " account check failed; asking again in " +
+                             std::to_string(static_cast<int>(delay)) + " s");
+        co_await Engine::WaitForSecondsRealtime{delay};
+    }
+    if (!ExistsFlag(provider)) co_return;
+    co_await CheckForProgress(provider);
+    co_await AccLogOut(provider);
+}
+
+Engine::Routine ProfileController::CheckForProgress(LoginProvider provider) {
+    co_await AccAuth(provider);
+    // Without a session of this account the list would be another account's (or none).
+    if (!lastSignIn.accountId) {
+        ProgressFlag(provider) = false;
+        co_return;
+    }
+    auto handle = Send("profile list", [] { return ServerAPI::Profiles().GetProfilesAsync(); });
+    co_await Await(handle, kWaitMs);
+    if (!BackendCall::Failed(handle) && handle->Data() && !handle->Data()->empty() &&
+        handle->Data()->front()) {
+        ProgressFlag(provider) = true;
+        ProfileOf(provider) = handle->Data()->front();
+    } else {
+        ProgressFlag(provider) = false;
+    }
+}
+
+Engine::Routine ProfileController::AccAuth(LoginProvider provider) {
+    const std::string login = LoginOf(provider);
+    auto handle = Send("sign-in", [&] { return AuthOf(provider).LoginAsync(login); });
+    N::Client::ServerSettings::SetUnauthorizedCallback([provider] { ReSignIn(provider); });
+    co_await Await(handle, kWaitMs);
+    UserData::SetLogedWith(provider);
+    lastSignIn = {};
+    if (!BackendCall::Failed(handle) && handle->Data() && *handle->Data())
+        lastSignIn.accountId = (*handle->Data())->AccountId;
+}
+
+Engine::Routine ProfileController::AccLogOut(LoginProvider provider) {
+    auto handle = Send("log-off", [&] { return AuthOf(provider).Logoff(); });
+    co_await Await(handle, kWaitMs);
+    UserData::SetLogedWith(LoginProvider::None);
+}
+
+int ProfileController::GetGoogleAccLevel() const {
+    return _googleAccHasProgress && _remoteProfile ? _remoteProfile->Level : -1;
+}
+
+int ProfileController::GetNativeAccLevel() const {
+    return _nativeAccHasProgress && _nativeProfile ? _nativeProfile->Level : -1;
+}
+
+Engine::Routine ProfileController::ShowAccountWindowIfNeed() {
+    if (!_nativeAccExistInSKSystem ||
+        (_googleAccExistInSKSystem && GetGoogleAccLevel() >= GetNativeAccLevel()))
+        co_await EnterWithAcc(LoginProvider::Google);
+    else
+        co_await ShowAccountWindow();
+}
+
+Engine::Routine ProfileController::ShowAccountWindow() {
+    // The sign-in ends here; the player's choice in the window enters a profile.
+    if (!Menu::AccountWindow::ShowWindow())
+        Engine::Log::Error("[Profile] The account window cannot be shown: no window manager has it");
+    co_return;
+}
+
+void ProfileController::ShowAccountWindowOverwrite() {
+    StartRoutine(ShowAccountWindow());
+}
+
+// ---- entry ----
+
+Engine::Routine ProfileController::EnterWithGoogle() {
+    return EnterWithAcc(LoginProvider::Google);
+}
+
+Engine::Routine ProfileController::EnterWithNative() {
+    return EnterWithAcc(LoginProvider::Native);
+}
+
+void ProfileController::EnterWithCurrentProfile() {
+    StartRoutine(UserData::LogedWith() == LoginProvider::Google ? EnterWithGoogle() : EnterWithNative());
+}
+
+Engine::Routine ProfileController::EnterWithAcc(LoginProvider provider) {
+    if (UserData::LogedWith() == Other(provider)) co_await AccLogOut(Other(provider));
+    if (!ExistsFlag(provider)) co_await CreateAcc(provider);
+    co_await AccAuth(provider);
+    co_await EnterWithActiveProfile();
+}
+
+Engine::Routine ProfileController::CreateAcc(LoginProvider provider) {
+    Engine::Log::Warning(provider == LoginProvider::Google ? "IEnumerator CreateGoogleAcc()"
+                                                           : "IEnumerator CreateNativeAcc()");
+    if (ProgressFlag(provider)) co_await DeleteProfile(provider);
+    const std::string login = LoginOf(provider);
+    auto registered = Send("register", [&] { return AuthOf(provider).RegisterAsync(login); });
+    co_await Await(registered, kWaitMs);
+    co_await AccAuth(provider);
+    auto created = Send("new profile", [] { return ServerAPI::Profiles().NewProfileAsync(); });
+    co_await Await(created, kWaitMs);
+}
+
+Engine::Routine ProfileController::EnterWithActiveProfile() {
+    // Only an answered empty list makes a profile: a failed list may hide one, and a second profile
+    // would never be played. A failed list is asked again after a growing pause and a new sign-in.
+    ProfilePtr first;
+    int failuresInRow = 0;
+    while (!first) {
+        auto list = Send("profile list", [] { return ServerAPI::Profiles().GetProfilesAsync(); });
+        co_await Await(list, kWaitMs);
+        if (!BackendCall::Failed(list) && list->Data()) {
+            if (list->Data()->empty()) {
+                auto created = Send("new profile", [] { return ServerAPI::Profiles().NewProfileAsync(); });
+                co_await Await(created, kWaitMs);
+                list = Send("profile list", [] { return ServerAPI::Profiles().GetProfilesAsync(); });
+                co_await Await(list, kWaitMs);
+            }
+            if (!BackendCall::Failed(list) && list->Data() && !list->Data()->empty())
+                first = list->Data()->front();
+        }
+        if (first) break;
+        const double delay = CheckRetryDelay(++failuresInRow);
+        Engine::Log::Warning("[Profile] No profile to enter; asking again in " +
+                             std::to_string(static_cast<int>(delay)) + " s");
+        co_await Engine::WaitForSecondsRealtime{delay};
+        // The session may be what failed (the transport reports refusals as plain failures), so sign in
+        // again before asking.
+        const LoginProvider provider = UserData::LogedWith();
+        if (provider != LoginProvider::None) co_await AccAuth(provider);
+    }
+    auto chosen = Send("choose profile", [&] { return ServerAPI::Profiles().SetCurrentProfile(first->Id); });
+    co_await Await(chosen, kWaitMs);
+    SetCurrentProfile(first);
+    if (UserData::LogedWith() == LoginProvider::Google)
+        _remoteProfile = first;
+    else
+        _nativeProfile = first;
+    co_await GetTutorialData();
+    _isReady = true;
+}
+
+// ---- deletion and move ----
+
+Engine::Routine ProfileController::DeleteProfile(LoginProvider provider) {
+    const ProfilePtr profile = ProfileOf(provider);
+    if (!profile) {
+        Engine::Log::Info("[Profile] " + Label(provider) + " has no profile: nothing is deleted");
+    } else {
+        co_await AccAuth(provider);
+        if (!lastSignIn.accountId) {
+            Engine::Log::Error("[Profile] Profile " + profile->Id.ToString() + " is not deleted: the " +
+                               Label(provider) + " sign-in failed");
+        } else {
+            // Deleted only while the signed-in account still lists it (a moved profile is not its own).
+            auto list = Send("profile list", [] { return ServerAPI::Profiles().GetProfilesAsync(); });
+            co_await Await(list, kWaitMs);
+            const bool owned = !BackendCall::Failed(list) && list->Data() &&
+                               std::any_of(list->Data()->begin(), list->Data()->end(),
+                                           [&](const ProfilePtr& p) { return p && p->Id == profile->Id; });
+            if (owned) {
+                auto deleted = Send("delete profile",
+                                    [&] { return ServerAPI::Profiles().DeleteProfileAsync(profile->Id); });
+                co_await Await(deleted, kWaitMs);
+            } else {
+                Engine::Log::Error("[Profile] Profile " + profile->Id.ToString() +
+                                   " is not deleted: " + Label(provider) + " does not list it");
+            }
+        }
+    }
+    co_await CheckAccount(provider);
+    co_await AccLogOut(provider);
+    ProfileOf(provider) = nullptr;
+}
+
+void ProfileController::OverwriteNativeToGoogle() {
+    StartRoutine(OverwriteNativeAccToGoogle());
+}
+
+Engine::Routine ProfileController::OverwriteNativeAccToGoogle() {
+    _isReady = false;
+    if (UserData::LogedWith() == LoginProvider::Google)
+        co_await AccLogOut(LoginProvider::Google);
+    else if (UserData::LogedWith() == LoginProvider::Native)
+        co_await AccLogOut(LoginProvider::Native);
+    co_await DeleteProfile(LoginProvider::Google);
+    co_await AccAuth(LoginProvider::Google);
+    const std::optional<Guid> googleAccount = lastSignIn.accountId;
+    co_await AccLogOut(LoginProvider::Google);
+    co_await AccAuth(LoginProvider::Native);
+    const bool nativeSignedIn = lastSignIn.accountId.has_value();
+    const ProfilePtr moving = _nativeProfile;
+    bool moved = false;
+    if (!moving) {
+        Engine::Log::Error("[Profile] No device profile: nothing is moved");
+    } else if (!googleAccount || !nativeSignedIn) {
+        Engine::Log::Error(std::string("[Profile] The device profile is not moved: the ") +
+                           (!googleAccount ? "GoogleAuth" : "NativeAuth") + " sign-in failed");
+    } else {
+        auto handle = Send("move profile", [&] {
+            return ServerAPI::Profiles().ChangeOwnerAsync(moving->Id, *googleAccount);
+        });
+        co_await Await(handle, kWaitMs);
+        moved = !BackendCall::Failed(handle);
+    }
+    if (moved) co_await DeleteProfile(LoginProvider::Native);
+    co_await EnterWithAcc(LoginProvider::Google);
+}
+
+void ProfileController::GoogleAuth() {
+    StartRoutine(AccAuth(LoginProvider::Google));
+}
+
+void ProfileController::NativeAuth() {
+    StartRoutine(AccAuth(LoginProvider::Native));
+}
+
+// ---- tutorial flags ----
+
+void ProfileController::CopyTutorialFlags(const N::Tutorial::ProfileTutorialItemModel& flags) {
+    _tutorialProgress[TutorialVariants::BattleAndChest] = flags.BattleAndChestTutorialComplete;
+    _tutorialProgress[TutorialVariants::SecondCharacter] = flags.SecondCharacterTutorialComplete;
+    _tutorialProgress[TutorialVariants::SecondWeapon] = flags.SecondWeaponTutorialComplete;
+    _tutorialProgress[TutorialVariants::CharacterUpgrade] = flags.CharacterUpgradeTutorialComplete;
+}
+
+Engine::Routine ProfileController::GetTutorialData() {
+    auto handle =
+        Send("tutorial flags", [] { return ServerAPI::Tutorial().GetProfileTutorialProgressAsync(); });
+    co_await Await(handle, kWaitMs);
+    if (!BackendCall::Failed(handle) && handle->Data() && *handle->Data())
+        CopyTutorialFlags(**handle->Data());
+}
+
+void ProfileController::SetTutorialComplete(TutorialVariants tutorial, bool value) {
+    StartRoutine(CompleteTutorialForProfile(tutorial, value));
+}
+
+Engine::Routine ProfileController::CompleteTutorialForProfile(TutorialVariants tutorial, bool value) {
+    auto handle = Send("set tutorial flag", [&] {
+        return ServerAPI::Tutorial().SetProfileTutorialProgressAsync(tutorial, value);
+    });
+    co_await Await(handle, kWaitMs);
+    if (!BackendCall::Failed(handle) && handle->Data() && *handle->Data())
+        CopyTutorialFlags(**handle->Data());
+}
+
+bool ProfileController::IsTutorialComplete(TutorialVariants tutorial) const {
+    const auto found = _tutorialProgress.find(tutorial);
+    return found != _tutorialProgress.end() && found->second;
+}
+
+// ---- reload and local changes ----
+
+void ProfileController::UpdateData() {
+    StartRoutine(UpdateDataWithDelay());
+}
+
+Engine::Routine ProfileController::UpdateDataWithDelay() {
+    auto handle = Send("current profile", [] { return ServerAPI::Profiles().GetCurrentProfile(); });
+    co_await Await(handle, kWaitMs);
+    if (!BackendCall::Failed(handle) && handle->Data() && *handle->Data()) SetCurrentProfile(*handle->Data());
+}
+
+void ProfileController::AddExp(int value) {
+    if (!_currentProfile) return;
+    _currentProfile->Exp += value;
+    UpdateLevelIfNeed();
+}
+
+void ProfileController::UpdateLevelIfNeed() {
+    std::vector<std::shared_ptr<N::Progress::ProgressLevelModel>> levels;
+    if (const auto table = ServerData::ProgressLevels())
+        for (const auto& row : *table)
+            if (row) levels.push_back(row);
+    std::stable_sort(levels.begin(), levels.end(),
+                     [](const auto& a, const auto& b) { return a->Scores < b->Scores; });
+    int level = 0;
+    for (const auto& row : levels)
+        if (row->Scores <= _currentProfile->Exp) level = row->Number;
+    _currentProfile->Level = level;
+}
+
+void ProfileController::AddGold(int value) {
+    if (_currentProfile) _currentProfile->SoftCurrencyCount += value;
+}
+
+void ProfileController::AddGems(int value) {
+    if (_currentProfile) _currentProfile->HardCurrencyCount += value;
+}
+
+void ProfileController::RemoveGold(int value) {
+    if (_currentProfile) _currentProfile->SoftCurrencyCount -= value;
+    if (Store::CurrencyWidget* widget = Store::CurrencyWidget::Instance()) widget->UpdateCurrency();
+}
+
+void ProfileController::RemoveGems(int value) {
+    if (_currentProfile) _currentProfile->HardCurrencyCount -= value;
+    if (Store::CurrencyWidget* widget = Store::CurrencyWidget::Instance()) widget->UpdateCurrency();
+}
+
+}  // namespace Quornix::Data

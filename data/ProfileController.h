@@ -1,0 +1,134 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backend/records/Guid.h"
+#include "backend/records/ProfileRecords.h"
+#include "backend/records/TutorialRecords.h"
+#include "data/LoginProvider.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/ui/Event.h"
+
+namespace Quornix::Data {
+
+// Signs the player in at start-up, decides which of the two backend accounts (game services or device)
+// is played, and keeps the played profile. Local currency and experience changes mirror what the backend
+// has already booked; nothing here writes the profile back.
+class ProfileController {
+public:
+    using Profile = VantrelLab::Nivorn::Profile;
+    using ProfilePtr = std::shared_ptr<Profile>;
+    using Guid = VantrelLab::Nivorn::Guid;
+    using TutorialVariants = VantrelLab::Nivorn::Tutorial::TutorialVariants;
+
+    // Bounds of the pause before an account check that failed is sent again.
+    static constexpr double kFirstCheckRetrySeconds = 1;
+    static constexpr double kLongestCheckRetrySeconds = 30;
+    static constexpr float kWaitMs = 100000;
+    static constexpr float kDeletionSignInWaitMs = 10000;
+
+    // The pause before retry number `failuresInRow` (1 for the first).
+    static constexpr double CheckRetryDelay(int failuresInRow) {
+        double delay = kFirstCheckRetrySeconds;
+        for (int i = 1; i < failuresInRow && delay < kLongestCheckRetrySeconds; ++i) delay *= 2;
+        return delay < kLongestCheckRetrySeconds ? delay : kLongestCheckRetrySeconds;
+    }
+
+    UI::Event<> OnSetCurrentProfile;
+
+    ProfileController();
+
+    void Init(Engine::Component& host);
+
+    const ProfilePtr& CurrentProfile() const { return _currentProfile; }
+    void SetCurrentProfile(ProfilePtr profile);
+    const ProfilePtr& NativeProfile() const { return _nativeProfile; }
+    const ProfilePtr& RemoteProfile() const { return _remoteProfile; }
+    bool IsReady() const { return _isReady; }
+
+    int CurrentGold() const { return _currentProfile ? _currentProfile->SoftCurrencyCount : 0; }
+    int CurrentGems() const { return _currentProfile ? _currentProfile->HardCurrencyCount : 0; }
+    void AddGold(int value);
+    void AddGems(int value);
+    void RemoveGold(int value);
+    void RemoveGems(int value);
+    void AddExp(int value);
+
+    // Routines for the account window, which runs them inside its waiting window.
+    Engine::Routine EnterWithGoogle();
+    Engine::Routine EnterWithNative();
+    void EnterWithCurrentProfile();
+    void OverwriteNativeToGoogle();
+    void ShowAccountWindowOverwrite();
+    // Sign in again (the backend client's action for a refused session).
+    void GoogleAuth();
+    void NativeAuth();
+
+    void SetTutorialComplete(TutorialVariants tutorial, bool value);
+    bool IsTutorialComplete(TutorialVariants tutorial) const;
+    void UpdateData();
+
+    // The account levels the account choice compares: the profile's level, or -1 without progress.
+    int GetGoogleAccLevel() const;
+    int GetNativeAccLevel() const;
+    bool GoogleAccountExists() const { return _googleAccExistInSKSystem; }
+    bool NativeAccountExists() const { return _nativeAccExistInSKSystem; }
+    // Account checks sent since start-up, failures included.
+    int AccountCheckCount() const { return accountCheckCount; }
+
+private:
+    // What a sign-in left: the account it reached, none when it failed.
+    struct SignInResult {
+        std::optional<Guid> accountId;
+    };
+
+    Engine::RoutineHandle StartRoutine(Engine::Routine routine);
+    static std::string LoginOf(LoginProvider provider);
+
+    Engine::Routine StartAuthorization();
+    Engine::Routine CheckAccount(LoginProvider provider);
+    Engine::Routine CheckForProgress(LoginProvider provider);
+    Engine::Routine AccAuth(LoginProvider provider);
+    Engine::Routine AccLogOut(LoginProvider provider);
+    Engine::Routine ShowAccountWindowIfNeed();
+    Engine::Routine ShowAccountWindow();
+    Engine::Routine EnterWithAcc(LoginProvider provider);
+    Engine::Routine CreateAcc(LoginProvider provider);
+    Engine::Routine EnterWithActiveProfile();
+    Engine::Routine DeleteProfile(LoginProvider provider);
+    Engine::Routine OverwriteNativeAccToGoogle();
+    Engine::Routine GetTutorialData();
+    Engine::Routine CompleteTutorialForProfile(TutorialVariants tutorial, bool value);
+    Engine::Routine UpdateDataWithDelay();
+
+    void CopyTutorialFlags(const VantrelLab::Nivorn::Tutorial::ProfileTutorialItemModel& flags);
+    void UpdateLevelIfNeed();
+    ProfilePtr& ProfileOf(LoginProvider provider) {
+        return provider == LoginProvider::Google ? _remoteProfile : _nativeProfile;
+    }
+    bool& ExistsFlag(LoginProvider provider) {
+        return provider == LoginProvider::Google ? _googleAccExistInSKSystem : _nativeAccExistInSKSystem;
+    }
+    bool& ProgressFlag(LoginProvider provider) {
+        return provider == LoginProvider::Google ? _googleAccHasProgress : _nativeAccHasProgress;
+    }
+
+    ProfilePtr _currentProfile;
+    ProfilePtr _nativeProfile;
+    ProfilePtr _remoteProfile;
+    bool _isReady = false;
+    Engine::Ref<Engine::Component> _initScript;
+    bool _googleAccExistInSKSystem = false;
+    bool _nativeAccExistInSKSystem = false;
+    bool _nativeAccHasProgress = false;
+    bool _googleAccHasProgress = false;
+    std::map<TutorialVariants, bool> _tutorialProgress;
+    SignInResult lastSignIn;
+    int accountCheckCount = 0;
+};
+
+}  // namespace Quornix::Data

@@ -1,0 +1,98 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "backend/client/IResponseHandler.h"
+#include "backend/client/ResponseHelper.h"
+#include "backend/records/ChestRecords.h"
+#include "backend/records/Guid.h"
+#include "backend/records/Json.h"
+#include "foundation/start/BackendCall.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/ui/Event.h"
+
+namespace Quornix::Data {
+
+// Base of the player's inventory controllers: the records of one kind, loaded whole from one backend
+// route and patched locally after the backend has booked a change. Every load reports, failed or not.
+template <class T>
+class BaseDataController {
+public:
+    using Record = T;
+    using Records = VantrelLab::Nivorn::RecordList<T>;
+    using Handle = std::shared_ptr<VantrelLab::Nivorn::Client::IResponseHandler<Records>>;
+    using Guid = VantrelLab::Nivorn::Guid;
+    using Reward = VantrelLab::Nivorn::Chests::ChestRewardInfo;
+
+    static constexpr float kWaitMs = 100000;
+
+    UI::Event<> OnDataLoaded;
+
+    BaseDataController() {
+        OnDataLoaded.Add([] {});
+    }
+    virtual ~BaseDataController() = default;
+    BaseDataController(const BaseDataController&) = delete;
+    BaseDataController& operator=(const BaseDataController&) = delete;
+
+    void Init(Engine::Component& host) {
+        _initScript.Reset(&host);
+        wasInited = true;
+        StartRoutine(LoadAllData());
+    }
+    bool WasInited() const { return wasInited; }
+
+    // Reloads; a controller that was never initialised ends at once, without a report.
+    Engine::Routine UpdateData() {
+        if (!wasInited) co_return;
+        co_await LoadAllData();
+    }
+
+    virtual const Records& GetData() const { return _data; }
+    Records& Data() { return _data; }
+    virtual void SetData(Records records) { _data = std::move(records); }
+
+    virtual Engine::Routine LoadAllData() {
+        auto handle = Foundation::BackendCall::Try(Name(), [this] { return GetDataResponse(); });
+        if (handle) co_await VantrelLab::Nivorn::Client::ResponseHelper::WaitUntilComplete(handle, kWaitMs);
+        if (handle && !handle->IsLoading() && handle->Exception()) {
+            Engine::Log::Error("[Data] Exception: " + std::string(Name()) + " load failed: " +
+                               handle->Exception()->kind + " : " + handle->Exception()->message);
+        } else if (!Foundation::BackendCall::Failed(handle) && handle->Data()) {
+            _data = *handle->Data();
+        } else {
+            Engine::Log::Error("[Data] " + std::string(Name()) + " load got no reply");
+        }
+        OnDataLoaded.Invoke();
+    }
+
+    virtual Handle GetDataResponse() = 0;
+
+    // The local update after a reward: the Guid of the item it concerned; the base changes nothing.
+    virtual std::optional<Guid> AddItemLocal(const Reward&) { return std::nullopt; }
+
+    Engine::RoutineHandle StartRoutine(Engine::Routine routine) {
+        Engine::Component* host = _initScript.Get();
+        if (!host) {
+            Engine::Log::Error("[Data] " + std::string(Name()) +
+                               ": no routine host, the routine does not run");
+            return {};
+        }
+        return host->StartCoroutine(std::move(routine));
+    }
+
+protected:
+    // The controller's name in log lines.
+    virtual std::string_view Name() const = 0;
+
+    bool wasInited = false;
+    Engine::Ref<Engine::Component> _initScript;
+    Records _data;
+};
+
+}  // namespace Quornix::Data

@@ -1,0 +1,94 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "backend/client/ServerSettings.h"
+#include "backend/client/transport/NivornClient.h"
+#include "data/UserData.h"
+#include "foundation/scenes/SceneSetup.h"
+#include "foundation/start/CoroutineTicker.h"
+#include "foundation/windows/WindowManager.h"
+#include "menu/AccountWindow.h"
+#include "platform/engine/AppServices.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/services/GameServices.h"
+#include "tests/backend/CountingTransport.h"
+#include "tests/data/FakeAccountBackend.h"
+
+namespace QuornixTests {
+
+using namespace Quornix;
+
+// One client with a routine host, a window manager holding the account and waiting windows, and the
+// fake account backend. Replies come from the server's threads, so frames are stepped until a condition
+// holds; the client's clock moves only with the frames.
+class SignInFixture : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 0.01;
+    static constexpr const char* kGooglePlayer = "g-player-1";
+
+    SignInFixture() : scope(app) {
+        app.GetLog().StartCapture();
+        VantrelLab::Nivorn::Client::ServerSettings::SetServerURL(
+            *VantrelLab::Nivorn::Client::Transport::AbsoluteUri::Parse(backend.Base()));
+        VantrelLab::Nivorn::Client::ServerSettings::SetCustomClient(transport);
+        Foundation::SceneSetup::Register(app);
+        host = &Foundation::CoroutineTicker::Ensure();
+        Engine::GameObject::Build("WindowManager", [](Engine::GameObject& go) {
+            go.AddComponent<Foundation::WindowManager>()->windowTemplates = {
+                std::string(Foundation::SceneSetup::kAccountWindow),
+                std::string(Foundation::SceneSetup::kWaitingWindow)};
+        });
+        app.Step(kFrame);
+        device = Engine::AppServices::Current().DeviceUniqueIdentifier();
+    }
+
+    void SignInGameServices() {
+        auto& services = Services::GameServices::Current();
+        services.SetAccount({true, kGooglePlayer, "Player"});
+        services.SignInNow();
+    }
+
+    // Steps frames until done() holds or the frame budget is used up.
+    bool Pump(const std::function<bool()>& done, int maxFrames = 30000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            app.Step(kFrame);
+            AwaitReplies();
+        }
+        return done();
+    }
+    // The client's clock stands still while a reply is under way, so no wait runs out before it.
+    void AwaitReplies() { QuornixTests::AwaitReplies(*transport); }
+    // Steps for a stretch of client time, letting replies arrive.
+    void PumpFor(double seconds) {
+        const double end = app.Time().unscaledTime + seconds;
+        Pump([&] { return app.Time().unscaledTime >= end; }, 1000000);
+    }
+
+    Menu::AccountWindow* ShownAccountWindow() {
+        auto* window = Foundation::WindowManager::Instance()->GetWindowByType<Menu::AccountWindow>();
+        return window && window->isShown ? window : nullptr;
+    }
+    bool LogHas(std::string_view fragment) {
+        for (const auto& line : app.GetLog().Captured())
+            if (line.text.find(fragment) != std::string::npos) return true;
+        return false;
+    }
+
+    std::shared_ptr<CountingTransport> transport = std::make_shared<CountingTransport>();
+    FakeAccountBackend backend;
+    Engine::Application app;
+    Engine::Application::Scope scope;
+    Engine::Component* host = nullptr;
+    std::string device;
+};
+
+}  // namespace QuornixTests
