@@ -13,12 +13,12 @@
 #include "backend/client/ServerSettings.h"
 #include "backend/records/Records.h"
 #include "data/GameDataSettings.h"
-#include "foundation/start/StartupSettings.h"
 #include "data/GameVersionCheck.h"
 #include "data/LocalizationVersionCheck.h"
 #include "data/ServerConnectStep.h"
 #include "data/ServerDataLoadStep.h"
 #include "foundation/start/CoroutineTicker.h"
+#include "foundation/start/StartupSettings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -74,29 +74,34 @@ std::map<std::string, std::string> Replies() {
     Nv::RecordList<Nv::Tickets::TicketPriceModel> prices;
     for (int l = 1; l <= 20; ++l)
         for (auto rarity : {Nv::RarityLevel::Simple, Nv::RarityLevel::Middle, Nv::RarityLevel::Epic})
-            prices.push_back(std::make_shared<Nv::Tickets::TicketPriceModel>(GuidOf(900 + l), l, rarity, l * 50, l * 2));
+            prices.push_back(
+                std::make_shared<Nv::Tickets::TicketPriceModel>(GuidOf(900 + l), l, rarity, l * 50, l * 2));
     r["WeaponPlayer/GetItems"] = Nv::WriteJson(weapons);
     r["CharactersPlayer/GetItems"] = Nv::WriteJson(heroes);
     r["TicketsPlayer/GetPrices"] = Nv::WriteJson(prices);
-    for (const char* route : {"ChestsPlayer/GetChests", "MobsPlayer/GetMobs", "AdvertisingPlayer/GetAllAds",
-                              "ProgressLevelsPlayer/GetRanks", "ProgressLevelsPlayer/GetLevels",
-                              "ProgressLevelsPlayer/GetTiers", "EconomicsPlayer/GetProducts",
-                              "OfferPlayer/GetAllOffers", "AdvertisingPlayer/GetAllViews", "NicksPlayer/GetAllNicks"})
+    for (const char* route :
+         {"ChestsPlayer/GetChests", "MobsPlayer/GetMobs", "AdvertisingPlayer/GetAllAds",
+          "ProgressLevelsPlayer/GetRanks", "ProgressLevelsPlayer/GetLevels", "ProgressLevelsPlayer/GetTiers",
+          "EconomicsPlayer/GetProducts", "OfferPlayer/GetAllOffers", "AdvertisingPlayer/GetAllViews",
+          "NicksPlayer/GetAllNicks"})
         r[route] = "[]";
-    for (const char* route : {"ProgressLevelsPlayer/GetRanksSettings", "EconomicsPlayer/StoreRatingRewardSettings",
-                              "NicksPlayer/GetSettings", "ChestsPlayer/GetSettings", "BattlesPlayer/GetSettings",
-                              "CensurePlayer/GetSettings"})
+    for (const char* route :
+         {"ProgressLevelsPlayer/GetRanksSettings", "EconomicsPlayer/StoreRatingRewardSettings",
+          "NicksPlayer/GetSettings", "ChestsPlayer/GetSettings", "BattlesPlayer/GetSettings",
+          "CensurePlayer/GetSettings"})
         r[route] = "{}";
     r["TimePlayer/GetServerTime"] = R"({"Value":"2026-01-01T00:00:00"})";
     r["PermissionsPlayer/GetSettings"] = R"({"AllowClientVersion":"1.0"})";
     Nv::RecordList<Nv::Versions::VersionDataModel> models;
     const auto v = *Nv::VersionValue::Make(1, 0, 0, 1);
-    for (auto name : {"Root", "VantrelLab.Nivorn.Characters.CharacterItemModel", "VantrelLab.Nivorn.Weapons.WeaponItemModel",
-                      "VantrelLab.Nivorn.Chests.ChestItemModel", "VantrelLab.Nivorn.Mobs.MobItemModel",
-                      "VantrelLab.Nivorn.Tickets.TicketPriceModel", "VantrelLab.Nivorn.Advertising.AdvertisingItemModel",
-                      "VantrelLab.Nivorn.Progress.ProgressRankModel", "VantrelLab.Nivorn.Progress.ProgressLevelModel",
-                      "VantrelLab.Nivorn.Progress.ProgressTierModel", "VantrelLab.Nivorn.Economics.EconomicsProductModel",
-                      "VantrelLab.Nivorn.Offers.OfferModel"})
+    for (auto name :
+         {"Root", "VantrelLab.Nivorn.Characters.CharacterItemModel",
+          "VantrelLab.Nivorn.Weapons.WeaponItemModel", "VantrelLab.Nivorn.Chests.ChestItemModel",
+          "VantrelLab.Nivorn.Mobs.MobItemModel", "VantrelLab.Nivorn.Tickets.TicketPriceModel",
+          "VantrelLab.Nivorn.Advertising.AdvertisingItemModel",
+          "VantrelLab.Nivorn.Progress.ProgressRankModel", "VantrelLab.Nivorn.Progress.ProgressLevelModel",
+          "VantrelLab.Nivorn.Progress.ProgressTierModel", "VantrelLab.Nivorn.Economics.EconomicsProductModel",
+          "VantrelLab.Nivorn.Offers.OfferModel"})
         models.push_back(std::make_shared<Nv::Versions::VersionDataModel>(name, v, Nv::DateTime()));
     r["VersionsPlayer/GetAllVersions"] = Nv::WriteJson(Nv::Versions::AllVersionsResponseData(models));
     return r;

@@ -12,6 +12,8 @@ namespace Quornix::Heroes {
 // The client-part accessors of a weapon without a row give empty, None or the default push force.
 class Weapon {
 public:
+    // No weapon yet: no client row and the default numbers.
+    Weapon() = default;
     Weapon(std::optional<WeaponClient> client, WeaponServer server)
         : client(std::move(client)), server(std::move(server)) {}
 

@@ -89,6 +89,12 @@ enum class WeaponAttackLogic : int {
 // Selects hit effects, death animations and the reaction of interactive props.
 enum class DamageType : int { None = 0, Melee = 1, Explode = 2, Bullet = 3, Electro = 4, Flame = 5 };
 
-enum class GrenadeActivateTypes : int { Contact = 0, Timer = 1, ContactToHeroOrTimer = 2, None = 255 };
+// One byte wherever it travels (grenade payload item 0).
+enum class GrenadeActivateTypes : std::uint8_t {
+    Contact = 0,
+    Timer = 1,
+    ContactToHeroOrTimer = 2,
+    None = 255
+};
 
 }  // namespace Quornix::Heroes

@@ -1,0 +1,27 @@
+#pragma once
+#include <algorithm>
+
+#include "platform/engine/Component.h"
+#include "platform/ui/Event.h"
+
+namespace Quornix::Battle {
+
+// A hero's health bar over its HUD panel.
+class HealthBarController : public Engine::Component {
+public:
+    UI::Event<> OnBarDeath;
+    // Fills the bar to the factor; at 0 or below raises the bar's death event.
+    void SetHealthFactor(float factor) {
+        fill = std::clamp(factor, 0.0f, 1.0f);
+        if (!(factor > 0)) OnBarDeath.Invoke();
+    }
+    float Fill() const { return fill; }
+
+protected:
+    bool WantsFrameCalls() const override { return false; }
+
+private:
+    float fill = 1;
+};
+
+}  // namespace Quornix::Battle

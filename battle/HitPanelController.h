@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/HealthBarController.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace Quornix::Battle {
+
+// A hero's HUD panel: nickname label and health bar.
+struct HudPanel {
+    std::string nickname;
+    Engine::Ref<HealthBarController> healthBarController;
+};
+
+// The battle HUD's hit panel: the heroes' panels by view id and the floating damage numbers.
+class HitPanelController : public Engine::Component {
+public:
+    struct ShownDamage {
+        std::string text;
+        Engine::Vector3 position{0};
+    };
+
+    HudPanel* GetHudPanelById(std::int32_t viewId);
+    // Makes (or returns) the panel of a view id; its bar lives on this object.
+    HudPanel& RegisterHudPanel(std::int32_t viewId, const std::string& nickname);
+    void RemoveHudPanel(std::int32_t viewId) { panels.erase(viewId); }
+    // Shows "-{0}" one unit above the position, only when that point is in the battle camera's view.
+    void ShowDamage(const Engine::Vector3& position, float damage);
+    const std::vector<ShownDamage>& Shown() const { return shown; }
+
+protected:
+    bool WantsFrameCalls() const override { return false; }
+
+private:
+    std::map<std::int32_t, HudPanel> panels;
+    std::vector<ShownDamage> shown;
+};
+
+}  // namespace Quornix::Battle

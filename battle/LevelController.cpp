@@ -1,0 +1,44 @@
+#include "battle/LevelController.h"
+
+#include "foundation/pools/LocalObjectPool.h"
+#include "foundation/util/SceneInstance.h"
+#include "heroes/PeerInput.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Resources.h"
+#include "platform/net/NetworkView.h"
+
+namespace Quornix::Battle {
+
+LevelController* LevelController::Instance() {
+    return Foundation::GetInstance<LevelController>();
+}
+
+bool LevelController::GetGOResource(std::string_view name) {
+    return Engine::Application::Require().GetResources().HasTemplate(name);
+}
+
+void LevelController::Awake() {
+    Foundation::SetInstance<LevelController>(this);
+    auto* view = GetComponent<Net::NetworkView>();
+    if (!view) return;
+    view->RegisterRpc(this, "CreateParticleSystem", [](const Net::ValueArray& a, const Net::MessageInfo& i) {
+        auto path = Net::NetworkView::Arg<std::string>(a, 0);
+        auto position = Net::NetworkView::Arg<Engine::Vector3>(a, 1);
+        if (a.size() != 2 || !path || !position || !Heroes::PeerInput::Finite(*position))
+            return Heroes::PeerInput::Reject("CreateParticleSystem", i, "arguments");
+        if (!GetGOResource(*path))
+            return Heroes::PeerInput::Reject("CreateParticleSystem", i, "unknown template");
+        Foundation::LocalObjectPool::GetObjectFromPool(*path, *position, Engine::Quat::Identity(), 0);
+    });
+}
+
+void LevelController::OnDestroy() {
+    Foundation::ClearInstance<LevelController>(this);
+}
+
+void LevelController::RPC_CreateParticleSystem(const std::string& path, const Engine::Vector3& position) {
+    if (auto* view = GetComponent<Net::NetworkView>())
+        view->RPC("CreateParticleSystem", Net::RpcTarget::All, {Net::Value(path), Net::Value(position)});
+}
+
+}  // namespace Quornix::Battle

@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/engine/Component.h"
+#include "platform/net/NetworkView.h"
+#include "platform/ui/Event.h"
+
+namespace Quornix::Battle {
+
+// The battle's hero spawner. Least form: the local player's dead hero is removed over the network;
+// the modes' spawners show their screens after it.
+class PlayerSpawner : public Engine::Component {
+public:
+    static PlayerSpawner* Instance();
+    // Removes the hero's buffered calls and destroys it over the network.
+    virtual void SwitchToSelectScreen(Net::NetworkView* view);
+    UI::Event<> OnSwitchedToSelectScreen;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    bool WantsFrameCalls() const override { return false; }
+};
+
+}  // namespace Quornix::Battle

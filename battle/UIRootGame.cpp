@@ -1,0 +1,50 @@
+#include "battle/UIRootGame.h"
+
+#include <cmath>
+
+#include "foundation/util/SceneInstance.h"
+#include "heroes/CameraTPS.h"
+#include "platform/engine/Camera.h"
+
+namespace Quornix::Battle {
+
+UIRootGame* UIRootGame::Instance() {
+    return Foundation::GetInstance<UIRootGame>();
+}
+
+void UIRootGame::Awake() {
+    Foundation::SetInstance<UIRootGame>(this);
+}
+
+void UIRootGame::OnDestroy() {
+    Foundation::ClearInstance<UIRootGame>(this);
+}
+
+HudPanel* HitPanelController::GetHudPanelById(std::int32_t viewId) {
+    auto it = panels.find(viewId);
+    return it == panels.end() ? nullptr : &it->second;
+}
+
+HudPanel& HitPanelController::RegisterHudPanel(std::int32_t viewId, const std::string& nickname) {
+    HudPanel& panel = panels[viewId];
+    panel.nickname = nickname;
+    if (!panel.healthBarController) {
+        auto* bar = Engine::GameObject::Create("HealthBar_" + std::to_string(viewId));
+        bar->transform()->SetParent(transform(), false);
+        panel.healthBarController.Reset(bar->AddComponent<HealthBarController>());
+    }
+    return panel;
+}
+
+void HitPanelController::ShowDamage(const Engine::Vector3& position, float damage) {
+    auto* root = UIRootGame::Instance();
+    if (!root || !root->MapCameraTPS) return;
+    auto* camera = root->MapCameraTPS->GetComponent<Engine::Camera>();
+    if (!camera || !std::isfinite(damage)) return;
+    const Engine::Vector3 point = position + Engine::Vec::Up();
+    const Engine::Vector3 viewport = camera->WorldToViewportPoint(point);
+    if (!(viewport.x > 0 && viewport.x < 1 && viewport.y > 0 && viewport.y < 1 && viewport.z > 0)) return;
+    shown.push_back({"-" + std::to_string(static_cast<long long>(damage)), point});
+}
+
+}  // namespace Quornix::Battle

@@ -1,0 +1,115 @@
+// Six heroes, one per client, running and turning in one in-process room for a simulated minute at
+// 60 frames a second. Reports the cost of one frame of one client (all of its heroes, the network
+// service and physics) and the bytes each client sends per hero per second.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "battle/LevelModeControllerAbstract.h"
+#include "battle/PlayerInstantData.h"
+#include "battle/UIRootGame.h"
+#include "foundation/settings/RuntimeValues.h"
+#include "heroes/HeroDataSource.h"
+#include "heroes/HeroGlobalData.h"
+#include "heroes/HeroTemplates.h"
+#include "heroes/InputController.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/LayerMask.h"
+#include "platform/engine/Resources.h"
+#include "platform/net/InProcessNetwork.h"
+#include "platform/net/Network.h"
+
+namespace {
+
+using namespace Quornix;
+
+constexpr int Clients = 6;
+constexpr double Frame = 1.0 / 60;
+constexpr int FramesPerMinute = 60 * 60;
+
+struct Room {
+    std::shared_ptr<Net::InProcessNetwork> hub = std::make_shared<Net::InProcessNetwork>(3);
+    std::vector<std::unique_ptr<Engine::Application>> apps;
+    std::vector<Engine::Ref<Heroes::InputController>> inputs;
+
+    Net::NetworkClient& Client(int i) { return Net::Network::Of(*apps[i]).GetClient(); }
+    void StepAll(int frames = 1) {
+        for (int f = 0; f < frames; ++f)
+            for (auto& app : apps) app->Step(Frame);
+    }
+
+    Room() {
+        for (int i = 0; i < Clients; ++i) {
+            Engine::ApplicationSettings s;
+            s.name = "bench" + std::to_string(i);
+            apps.push_back(std::make_unique<Engine::Application>(s));
+            Engine::Application::Scope scope(*apps.back());
+            Client(i).Settings().inProcess = hub;
+            Client(i).ConnectUsingSettings("0.6");
+        }
+        StepAll(10);
+        {
+            Engine::Application::Scope scope(*apps[0]);
+            Net::RoomOptions options;
+            options.maxPlayers = Clients;
+            Client(0).CreateRoom("R", options, {"ZarnLobby"});
+        }
+        StepAll(6);
+        for (int i = 1; i < Clients; ++i) {
+            Engine::Application::Scope scope(*apps[i]);
+            Client(i).JoinRoom("R");
+        }
+        StepAll(10);
+        for (int i = 0; i < Clients; ++i) {
+            Engine::Application::Scope scope(*apps[i]);
+            Foundation::RuntimeValues::Layers().Init();
+            Heroes::HeroTemplates::Register(apps[i]->GetResources());
+            Heroes::HeroGlobalData::RegisterNetworkType(Client(i));
+            auto* ground = Engine::GameObject::Create("Ground");
+            ground->SetLayer(Engine::LayerMask::NameToLayer("Terrain"));
+            ground->transform()->SetPosition({0, -0.5f, 0});
+            ground->AddComponent<Engine::BoxCollider>()->SetSize({400, 1, 400});
+            Engine::GameObject::Create("Mode")->AddComponent<Battle::LevelModeControllerAbstract>();
+            inputs.emplace_back(Heroes::InputController::Create());
+            Battle::PlayerInstantData data;
+            data.team = i % 2 ? Heroes::Team::TeamTwo : Heroes::Team::TeamOne;
+            data.nickname = "p" + std::to_string(i);
+            data.PlayerID = static_cast<std::int16_t>(i + 1);
+            Net::Network::Of(*apps[i]).Instantiate(std::string(Heroes::HeroTemplates::Hero),
+                                                   {static_cast<float>(i * 4), 0, 0},
+                                                   Engine::Quat::Identity(), 0, data.ToArray());
+        }
+        StepAll(90);
+        // Every hero runs forward and turns.
+        for (auto& input : inputs) {
+            input->joystick->AxisY = 1;
+            input->joystick->AxisX = 0.3f;
+        }
+    }
+};
+
+void BM_HeroSyncFrame(benchmark::State& state) {
+    Room room;
+    std::uint64_t sentBefore = 0;
+    for (int i = 0; i < Clients; ++i) sentBefore += room.Client(i).BytesSent();
+    int frames = 0;
+    for (auto _ : state) {
+        // One frame of every client; the cost reported is per client.
+        room.StepAll();
+        for (auto& input : room.inputs) input->touchpad->RotateX = (frames % 120) < 60 ? 1.0f : -1.0f;
+        ++frames;
+    }
+    std::uint64_t sent = 0;
+    for (int i = 0; i < Clients; ++i) sent += room.Client(i).BytesSent();
+    const double simulatedSeconds = static_cast<double>(state.iterations()) * Frame;
+    state.counters["client_frame_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * Clients),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+    state.counters["bytes_per_hero_s"] =
+        static_cast<double>(sent - sentBefore) / Clients / (simulatedSeconds > 0 ? simulatedSeconds : 1);
+}
+BENCHMARK(BM_HeroSyncFrame)->Iterations(FramesPerMinute)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

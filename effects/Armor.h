@@ -1,0 +1,29 @@
+#pragma once
+#include <cmath>
+
+#include "platform/engine/Component.h"
+
+namespace Quornix::Effects {
+
+// A hero's armour: scales incoming damage. Both factors are 1 unless effects change them.
+class Armor : public Engine::Component {
+public:
+    float ReduceDamage(float damage) const { return armorFactor * damage * (2 - damageReduceMultiplier); }
+    float ArmorFactor() const { return armorFactor; }
+    void SetArmorFactor(float value) {
+        if (std::isfinite(value)) armorFactor = value;
+    }
+    float DamageReduceMultiplier() const { return damageReduceMultiplier; }
+    void SetDamageReduceMultiplier(float value) {
+        if (std::isfinite(value)) damageReduceMultiplier = value;
+    }
+
+protected:
+    bool WantsFrameCalls() const override { return false; }
+
+private:
+    float armorFactor = 1;
+    float damageReduceMultiplier = 1;
+};
+
+}  // namespace Quornix::Effects

@@ -1,0 +1,189 @@
+#include "foundation/util/StaticUtilites.h"
+
+#include <charconv>
+
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/net/Network.h"
+
+namespace Quornix::Foundation {
+
+namespace {
+using Engine::Vector3;
+Vector3 Flat(Vector3 v) {
+    v.y = 0;
+    return v;
+}
+// The horizontal and vertical angle tests shared by the cones.
+bool InAngles(const Engine::Transform& aim, const Vector3& d, float hCone, float vCone) {
+    const Vector3 forward = aim.Forward();
+    if (!(Engine::Vec::Angle(Flat(d), Flat(forward)) < hCone * 0.5f)) return false;
+    return Engine::Vec::Angle({1, d.y, 0}, {1, forward.y, 0}) < vCone * 0.5f;
+}
+}  // namespace
+
+bool StaticUtilites::InTagetCone(const Engine::Transform& aim, const Engine::Transform& enemy, float h,
+                                 float v) {
+    const Vector3 d =
+        Engine::Vec::Normalized(enemy.Position() + Engine::Vec::Up() * ConeAimRaise - aim.Position());
+    if (!InAngles(aim, d, h, v)) return false;
+    return glm::dot(Flat(d), aim.Forward()) > 0;
+}
+
+bool StaticUtilites::InTagetCone_Melee(const Engine::Transform& aim, const Engine::Transform& enemy, float h,
+                                       float v) {
+    return InAngles(aim, Engine::Vec::Normalized(enemy.Position() - aim.Position()), h, v);
+}
+
+bool StaticUtilites::InTagetTrapeze(const Engine::Transform& aim, const Engine::Transform& enemy, float h,
+                                    float v, float backOffset) {
+    const Vector3 e = enemy.Position() + Engine::Vec::Up() * ConeAimRaise;
+    const Vector3 forward = aim.Forward();
+    const Vector3 b = Engine::Vec::Normalized(e - (aim.Position() - forward * backOffset));
+    const Vector3 d = Engine::Vec::Normalized(e - aim.Position());
+    if (!(Engine::Vec::Angle(Flat(b), Flat(forward)) < h)) return false;
+    const Vector3 level{enemy.Position().x, aim.Position().y, enemy.Position().z};
+    if (!(Engine::Vec::Angle(d, level - aim.Position()) < v * 0.5f)) return false;
+    return glm::dot(Flat(d), forward) > 0;
+}
+
+bool StaticUtilites::InTargetCilinder(const Engine::Transform& aim, const Engine::Transform& enemy,
+                                      float radius) {
+    return Engine::Vec::Magnitude(Flat(aim.Position() - enemy.Position())) < radius;
+}
+
+bool StaticUtilites::InTagetGrenadeSphere(const Vector3& center, const Engine::Transform& enemy,
+                                          float radius) {
+    return Engine::Vec::Magnitude(Flat(center - enemy.Position())) < radius;
+}
+
+float StaticUtilites::SignedAngleBetween(const Vector3& a, const Vector3& b, const Vector3& n) {
+    const float angle = Engine::Vec::Angle(a, b);
+    return glm::dot(n, glm::cross(a, b)) < 0 ? -angle : angle;
+}
+
+float StaticUtilites::RemapRange(float value, float minOld, float maxOld, float minNew, float maxNew) {
+    if (maxOld == minOld) return minNew;
+    return (value - minOld) * (maxNew - minNew) / (maxOld - minOld) + minNew;
+}
+
+std::string StaticUtilites::GetPlayerString(const Net::Player& player, std::string_view propName) {
+    auto it = player.customProperties.find(propName);
+    if (it == player.customProperties.end()) return {};
+    if (auto text = it->second.As<std::string>()) return *text;
+    return Net::ToString(it->second);
+}
+
+std::optional<int> StaticUtilites::GetPlayerInt(const Net::Player& player, std::string_view propName) {
+    const std::string text = GetPlayerString(player, propName);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
+        Engine::Log::Error("[StaticUtilites] player property '" + std::string(propName) +
+                           "' is not a whole number");
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool StaticUtilites::SetPlayerString(const Net::Player& player, const std::string& propName,
+                                     const std::string& propValue) {
+    return Net::Network::Client().SetPlayerCustomProperties(player.actorNumber,
+                                                            {{propName, Net::Value(propValue)}});
+}
+
+bool StaticUtilites::SetPlayerInt(const Net::Player& player, const std::string& propName, int propValue) {
+    return SetPlayerString(player, propName, std::to_string(propValue));
+}
+
+bool StaticUtilites::SetRoomString(const std::string& propName, const std::string& propValue) {
+    return Net::Network::Client().SetRoomCustomProperties({{propName, Net::Value(propValue)}});
+}
+
+bool StaticUtilites::SetRoomInt(const std::string& propName, int propValue) {
+    return SetRoomString(propName, std::to_string(propValue));
+}
+
+Engine::Routine StaticUtilites::FadeoutStop(Engine::Ref<Engine::AudioSource> A, float FadeTime) {
+    if (!A) co_return;
+    const float start = A->volume;
+    float t = FadeTime;
+    while (A) {
+        t -= static_cast<float>(Engine::Time::DeltaTime());
+        if (t <= 0) {
+            A->Stop();
+            co_return;
+        }
+        A->volume = t / FadeTime * start;
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine StaticUtilites::FadeinPlay(Engine::Ref<Engine::AudioSource> A, float FadeTime,
+                                           float ToVolume) {
+    if (!A) co_return;
+    A->volume = 0;
+    A->Play();
+    float t = FadeTime;
+    while (A) {
+        t -= static_cast<float>(Engine::Time::DeltaTime());
+        if (t <= 0) {
+            A->volume = ToVolume;
+            co_return;
+        }
+        A->volume = (FadeTime - t) / FadeTime * ToVolume;
+        co_await Engine::NextFrame{};
+    }
+}
+
+int StaticUtilites::GetOffsetRarity(VantrelLab::Nivorn::RarityLevel rarity) {
+    using R = VantrelLab::Nivorn::RarityLevel;
+    switch (rarity) {
+        case R::Simple:
+            return RARITY_SIMPLE_PRICE;
+        case R::Middle:
+            return RARITY_MIDDLE_PRICE;
+        case R::Epic:
+            return RARITY_EPIC_PRICE;
+        default:
+            return 100;
+    }
+}
+
+std::string StaticUtilites::GetCardBackgroundName(VantrelLab::Nivorn::RarityLevel rarity) {
+    using R = VantrelLab::Nivorn::RarityLevel;
+    const char* name = rarity == R::Simple   ? "card_green"
+                       : rarity == R::Middle ? "card_blue"
+                       : rarity == R::Epic   ? "card_purple"
+                                             : "card_unknown";
+    return std::string("UI/Textures/Cards/") + name;
+}
+
+std::string StaticUtilites::GetChestTextureName(VantrelLab::Nivorn::RarityLevel rarity) {
+    using R = VantrelLab::Nivorn::RarityLevel;
+    const char* name = rarity == R::Simple   ? "chest_01"
+                       : rarity == R::Middle ? "chest_02"
+                       : rarity == R::Epic   ? "chest_03"
+                                             : "chest_empty";
+    return std::string("UI/Textures/Chests/") + name;
+}
+
+std::string StaticUtilites::GetSpecIconByCategory(VantrelLab::Nivorn::ClassCategory category) {
+    using C = VantrelLab::Nivorn::ClassCategory;
+    switch (category) {
+        case C::Firearm:
+            return "icon_gun";
+        case C::Melee:
+            return "icon_sword";
+        case C::Expolde:
+            return "icon_bomb";
+        case C::Electro:
+            return "icon_electro";
+        default:
+            return {};
+    }
+}
+
+}  // namespace Quornix::Foundation

@@ -1,0 +1,86 @@
+#pragma once
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backend/records/Repository.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Routine.h"
+#include "platform/net/Player.h"
+
+namespace Quornix::Engine {
+class Transform;
+class AudioSource;
+}  // namespace Quornix::Engine
+
+namespace Quornix::Foundation {
+
+// Shared static helpers of the battle: hit and cone tests, random picks, room and player properties,
+// audio fades, rarity offsets and picture names.
+struct StaticUtilites {
+    static constexpr int RARITY_SIMPLE_PRICE = 0;
+    static constexpr int RARITY_MIDDLE_PRICE = 4;
+    static constexpr int RARITY_EPIC_PRICE = 7;
+    static constexpr float ConeAimRaise = 0.7f;
+
+    // Hit tests; strict comparisons, so a target exactly on an edge is outside.
+    static bool InTagetCone(const Engine::Transform& AimSigh, const Engine::Transform& enemy, float H_Cone,
+                            float V_Cone);
+    static bool InTagetCone_Melee(const Engine::Transform& AimSigh, const Engine::Transform& enemy,
+                                  float H_Cone, float V_Cone);
+    static bool InTagetTrapeze(const Engine::Transform& AimSigh, const Engine::Transform& enemy, float H_Cone,
+                               float V_Cone, float backOffset);
+    static bool InTargetCilinder(const Engine::Transform& AimSigh, const Engine::Transform& enemy,
+                                 float tagretRadius);
+    static bool InTagetGrenadeSphere(const Engine::Vector3& CircleCenter, const Engine::Transform& enemy,
+                                     float CircleRadius);
+    static float SignedAngleBetween(const Engine::Vector3& a, const Engine::Vector3& b,
+                                    const Engine::Vector3& n);
+    // Not clamped; an empty old range maps everything to the new minimum instead of dividing by zero.
+    static float RemapRange(float value, float minOldRange, float maxOldRage, float minNewRange,
+                            float maxNewRange);
+
+    static bool CoinToss() { return Engine::Random::Value01() < 0.5f; }
+    // One pass in list order; each qualifying item is picked with probability weight / total.
+    template <class T>
+    static std::optional<T> GetWeightedRandomItem(const std::vector<T>& items,
+                                                  const std::function<int(const T&)>& weightFunc,
+                                                  const std::vector<T>* excluded = nullptr) {
+        std::optional<T> pick;
+        int total = 0;
+        for (const T& item : items) {
+            if (excluded && std::find(excluded->begin(), excluded->end(), item) != excluded->end()) continue;
+            const int next = total + std::max(0, weightFunc(item));
+            const int r = next > 0 ? Engine::Random::RangeInt(0, next) : 0;
+            if (r >= total) pick = item;
+            total = next;
+        }
+        return pick;
+    }
+
+    // Custom properties of the room and its players, stored as text.
+    static std::string GetPlayerString(const Net::Player& player, std::string_view propName);
+    // None (and logged) when the property is missing or not a decimal integer.
+    static std::optional<int> GetPlayerInt(const Net::Player& player, std::string_view propName);
+    static bool SetPlayerString(const Net::Player& player, const std::string& propName,
+                                const std::string& propValue);
+    static bool SetPlayerInt(const Net::Player& player, const std::string& propName, int propValue);
+    static bool SetRoomString(const std::string& propName, const std::string& propValue);
+    static bool SetRoomInt(const std::string& propName, int propValue);
+
+    // Volume fades, run by the caller on a component of its choice.
+    static Engine::Routine FadeoutStop(Engine::Ref<Engine::AudioSource> A, float FadeTime);
+    static Engine::Routine FadeinPlay(Engine::Ref<Engine::AudioSource> A, float FadeTime, float ToVolume);
+
+    static int GetOffsetRarity(VantrelLab::Nivorn::RarityLevel rarity);
+    static std::string GetCardBackgroundName(VantrelLab::Nivorn::RarityLevel rarity);
+    static std::string GetChestTextureName(VantrelLab::Nivorn::RarityLevel rarity);
+    static std::string GetSpecIconByCategory(VantrelLab::Nivorn::ClassCategory category);
+};
+
+}  // namespace Quornix::Foundation

@@ -1,0 +1,73 @@
+#include "heroes/HealthRegeneration.h"
+
+#include "effects/UltaController.h"
+#include "heroes/DamageHandler.h"
+#include "platform/engine/Time.h"
+
+namespace Quornix::Heroes {
+
+RegenerationBreakReason::RegenerationBreakReason(DamageHandler* handler, Effects::UltaController* ulta)
+    : damageHandler(handler), ultaController(ulta) {
+    if (handler)
+        subscription = handler->OnDamage.Add([this] {
+            lastHitFrame = Engine::Time::FrameCount();
+            pending = true;
+        });
+}
+
+void RegenerationBreakReason::Dispose() {
+    if (auto* handler = damageHandler.Get(); handler && subscription) handler->OnDamage.Remove(subscription);
+    subscription = 0;
+}
+
+void RegenerationBreakReason::MarkAttack() {
+    lastAttackFrame = Engine::Time::FrameCount();
+    pending = true;
+}
+
+bool RegenerationBreakReason::IsDamaged() const {
+    return lastHitFrame + 1 == Engine::Time::FrameCount();
+}
+
+bool RegenerationBreakReason::IsAttack() const {
+    return lastAttackFrame + 1 == Engine::Time::FrameCount();
+}
+
+bool RegenerationBreakReason::IsWorking() const {
+    if (damageHandler && damageHandler->IsDead()) return true;
+    if (ultaController && ultaController->IsUsingNow()) return true;
+    return pending || IsDamaged() || IsAttack();
+}
+
+void HealthRegeneration::Start() {
+    damageHandler.Reset(GetComponent<DamageHandler>());
+    breakReason = std::make_unique<RegenerationBreakReason>(damageHandler.Get(),
+                                                            GetComponent<Effects::UltaController>());
+}
+
+void HealthRegeneration::OnDisable() {
+    if (breakReason) breakReason->Dispose();
+}
+
+void HealthRegeneration::FixedUpdate() {
+    auto* handler = damageHandler.Get();
+    auto* view = handler ? handler->GetComponent<Net::NetworkView>() : nullptr;
+    if (!handler || !breakReason || !view || !view->IsMine()) return;
+    if (breakReason->IsWorking()) {
+        countdown = TimeAfterLastBreak;
+        healing.Stop();
+    }
+    breakReason->ConsumePending();
+    countdown -= static_cast<float>(Engine::Time::FixedDeltaTime());
+    if (countdown < 0 && !healing.Running() && !handler->HealthIsFull())
+        healing = StartCoroutine(Heal(Engine::Ref<HealthRegeneration>(this)));
+}
+
+Engine::Routine HealthRegeneration::Heal(Engine::Ref<HealthRegeneration> self) {
+    while (self && self->damageHandler) {
+        self->damageHandler->Heal(self->damageHandler->HealthMaximal() * healingPercent);
+        co_await self->period;
+    }
+}
+
+}  // namespace Quornix::Heroes

@@ -1,0 +1,37 @@
+#include "heroes/HeroGlobalData.h"
+
+#include "platform/net/ByteReader.h"
+#include "platform/net/NetworkClient.h"
+
+namespace Quornix::Heroes {
+
+Net::Bytes HeroGlobalData::Write(const HeroGlobalData& data) {
+    Net::Bytes out;
+    out.reserve(WireSize);
+    Net::ByteWriter writer(out);
+    writer.I16(data.PlayerID);
+    writer.I32(static_cast<std::int32_t>(data.team));
+    writer.I32(data.OwnerViewID);
+    writer.I32(data.ActorID);
+    return out;
+}
+
+std::optional<HeroGlobalData> HeroGlobalData::Read(const Net::Bytes& bytes) {
+    if (bytes.size() != WireSize) return std::nullopt;
+    Net::ByteReader reader(bytes);
+    HeroGlobalData data;
+    std::int32_t team = 0;
+    if (!reader.I16(data.PlayerID) || !reader.I32(team) || !reader.I32(data.OwnerViewID) ||
+        !reader.I32(data.ActorID))
+        return std::nullopt;
+    data.team = static_cast<Team>(team);
+    return data;
+}
+
+bool HeroGlobalData::RegisterNetworkType(Net::NetworkClient& client) {
+    if (client.Types().Has(NetworkTypeCode)) return true;
+    return client.Types().Register<HeroGlobalData>(NetworkTypeCode, &HeroGlobalData::Write,
+                                                   &HeroGlobalData::Read);
+}
+
+}  // namespace Quornix::Heroes

@@ -1,0 +1,31 @@
+#pragma once
+#include <string_view>
+
+namespace Quornix::Engine {
+class Resources;
+}
+
+namespace Quornix::Heroes {
+
+// The object templates of heroes in battle, by resource path: the hero, its default skin and the
+// pooled effects its health and death use.
+struct HeroTemplates {
+    static constexpr std::string_view Hero = "Heroes/Hero";
+    static constexpr std::string_view Skin = "Character/Hero";
+
+    // Body collider of the hero (a capsule standing on the hero's origin).
+    static constexpr float BodyRadius = 0.4f;
+    static constexpr float BodyHeight = 1.8f;
+    // Skin clip timings in seconds; the attack clip fires "StartAttackEvent" at AttackEventTime.
+    static constexpr double IdleLength = 1.0;
+    static constexpr double RunLength = 0.66;
+    static constexpr double AttackLength = 0.5;
+    static constexpr double AttackEventTime = 0.1;
+    static constexpr double DeathLength = 1.5;
+    static constexpr double VictoryLength = 2.0;
+
+    // Registers every template with the application's resources (once per application).
+    static void Register(Engine::Resources& resources);
+};
+
+}  // namespace Quornix::Heroes

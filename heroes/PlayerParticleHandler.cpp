@@ -1,0 +1,163 @@
+#include "heroes/PlayerParticleHandler.h"
+
+#include <array>
+
+#include "foundation/pools/LocalObjectPool.h"
+#include "foundation/settings/RuntimeValues.h"
+#include "heroes/PeerInput.h"
+#include "heroes/SkinController.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Resources.h"
+
+namespace Quornix::Heroes {
+
+namespace {
+constexpr std::array<const char*, 7> BodyPaths = {"ParticleSystems/Character_Fire_vfx",
+                                                  "ParticleSystems/Blood/Blood_damage_Red",
+                                                  "ParticleSystems/Poison_Dot",
+                                                  "ParticleSystems/Heal_Dot",
+                                                  "ParticleSystems/Heal_Vampir_Dot",
+                                                  "Ulta/Batman_curseBat",
+                                                  "ParticleSystems/Fear_vfx"};
+constexpr const char* NoBloodPath = "ParticleSystems/Blood/Blood_damage_Empty";
+constexpr std::array<const char*, 5> FloorPaths = {
+    "ParticleSystems/FireFloor_Dot", "ParticleSystems/Heal_Zone", "ParticleSystems/Sandstorm_Dot",
+    "ParticleSystems/Disco_sphere", "ParticleSystems/Fire_Explosion_Dot"};
+constexpr std::array<const char*, 2> WeaponPaths = {"ParticleSystems/GreenFire_Dot",
+                                                    "ParticleSystems/MiniGun_Dot"};
+}  // namespace
+
+std::optional<std::string> PlayerParticleHandler::PathOf(int position, int id) {
+    auto pick = [id](const auto& table) -> std::optional<std::string> {
+        if (id < 0 || id >= static_cast<int>(table.size())) return std::nullopt;
+        return std::string(table[static_cast<std::size_t>(id)]);
+    };
+    switch (position) {
+        case 0:
+            if (id == static_cast<int>(BodyParticle::Blood) &&
+                Foundation::RuntimeValues::Settings().NoBloodMode)
+                return std::string(NoBloodPath);
+            return pick(BodyPaths);
+        case 1:
+            return pick(FloorPaths);
+        case 2:
+            return pick(WeaponPaths);
+        default:
+            return std::nullopt;
+    }
+}
+
+void PlayerParticleHandler::RegisterEffectTemplates(Engine::Resources& resources) {
+    auto add = [&resources](const char* path) {
+        if (resources.HasTemplate(path)) return;
+        resources.RegisterTemplate(path,
+                                   [](Engine::GameObject& g) { g.AddComponent<Engine::ParticleSystem>(); });
+    };
+    for (const char* p : BodyPaths) add(p);
+    for (const char* p : FloorPaths) add(p);
+    for (const char* p : WeaponPaths) add(p);
+    add(NoBloodPath);
+}
+
+void PlayerParticleHandler::Awake() {
+    skinController.Reset(GetComponent<SkinController>());
+    networkView.Reset(GetComponent<Net::NetworkView>());
+    created.reserve(10);
+    auto* view = networkView.Get();
+    if (!view) return;
+    view->RegisterRpc(this, "CreateParticleRPC", [this](const Net::ValueArray& a, const Net::MessageInfo& i) {
+        auto pos = Net::NetworkView::Arg<std::int32_t>(a, 0);
+        auto id = Net::NetworkView::Arg<std::int32_t>(a, 1);
+        if (a.size() != 2 || !pos || !id) return PeerInput::Reject("CreateParticleRPC", i, "arguments");
+        // An unknown effect still takes its list slot so the ids stay in step with the sender's.
+        created.emplace_back(Spawn(*pos, *id, std::nullopt));
+    });
+    view->RegisterRpc(this, "CreateParticleWithLifetimeRPC",
+                      [this](const Net::ValueArray& a, const Net::MessageInfo& i) {
+                          auto pos = Net::NetworkView::Arg<std::int32_t>(a, 0);
+                          auto id = Net::NetworkView::Arg<std::int32_t>(a, 1);
+                          auto seconds = PeerInput::FiniteFloat(a, 2);
+                          if (a.size() != 3 || !pos || !id || !seconds || *seconds < 0)
+                              return PeerInput::Reject("CreateParticleWithLifetimeRPC", i, "arguments");
+                          Spawn(*pos, *id, *seconds);
+                      });
+    view->RegisterRpc(
+        this, "DestroyParticleRPC", [this](const Net::ValueArray& a, const Net::MessageInfo& i) {
+            auto index = Net::NetworkView::Arg<std::int32_t>(a, 0);
+            if (a.size() != 1 || !index) return PeerInput::Reject("DestroyParticleRPC", i, "arguments");
+            if (*index < 0 || *index >= static_cast<std::int32_t>(created.size()) ||
+                !created[static_cast<std::size_t>(*index)]) {
+                Engine::Log::Error("particle for destroy is null \n instance id = " + std::to_string(*index) +
+                                   " \n ");
+                return;
+            }
+            auto& slot = created[static_cast<std::size_t>(*index)];
+            Foundation::LocalObjectPool::PushBackObject(slot.Get());
+            slot.Reset();
+        });
+}
+
+Engine::Transform* PlayerParticleHandler::Anchor(Position position) const {
+    switch (position) {
+        case Position::Body:
+            if (skinController && skinController->FixedBodyPoints() &&
+                skinController->FixedBodyPoints()->body)
+                return skinController->FixedBodyPoints()->body.Get();
+            return transform();
+        case Position::Floor:
+            return transform();
+        case Position::StartAttackPoint:
+            return TemporaryStartPoint ? TemporaryStartPoint.Get() : Anchor(Position::Body);
+    }
+    return transform();
+}
+
+Engine::GameObject* PlayerParticleHandler::Spawn(int position, int id, std::optional<float> seconds) {
+    auto path = PathOf(position, id);
+    if (!path) {
+        Engine::Log::Error("[Hero] particle position " + std::to_string(position) + " or type " +
+                           std::to_string(id) + " is out of range");
+        return nullptr;
+    }
+    auto* anchor = Anchor(static_cast<Position>(position));
+    if (position == static_cast<int>(Position::Floor)) {
+        Engine::RaycastHit hit;
+        if (!Engine::Physics::Raycast(anchor->Position(), Engine::Vec::Down(), hit, FloorRayLength,
+                                      Foundation::RuntimeValues::Layers().TerrainBittable)) {
+            return seconds ? nullptr : Engine::GameObject::Create("empty");
+        }
+        return Foundation::LocalObjectPool::GetObjectFromPool(
+            *path, hit.point + Engine::Vec::Up() * FloorLift, Engine::Quat::Identity(),
+            seconds.value_or(LONG_TIME));
+    }
+    auto* effect = Foundation::LocalObjectPool::GetObjectFromPool(
+        *path, anchor->Position(), Engine::Quat::Identity(), seconds.value_or(LONG_TIME));
+    if (!effect) return nullptr;
+    effect->transform()->SetParent(anchor, true);
+    effect->transform()->SetLocalScale(Engine::Vec::One());
+    if (!seconds) effect->transform()->SetLocalRotation(Engine::Quat::Identity());
+    return effect;
+}
+
+int PlayerParticleHandler::CreateParticle(Position position, int id) {
+    const int instance = static_cast<int>(created.size());
+    createArguments[0] = Net::Value(static_cast<std::int32_t>(position));
+    createArguments[1] = Net::Value(static_cast<std::int32_t>(id));
+    if (networkView) networkView->RPC("CreateParticleRPC", Net::RpcTarget::All, createArguments);
+    return instance;
+}
+
+void PlayerParticleHandler::CreateParticle(Position position, int id, float seconds) {
+    timedArguments[0] = Net::Value(static_cast<std::int32_t>(position));
+    timedArguments[1] = Net::Value(static_cast<std::int32_t>(id));
+    timedArguments[2] = Net::Value(seconds);
+    if (networkView) networkView->RPC("CreateParticleWithLifetimeRPC", Net::RpcTarget::All, timedArguments);
+}
+
+void PlayerParticleHandler::DestroyParticle(int instanceId) {
+    destroyArguments[0] = Net::Value(static_cast<std::int32_t>(instanceId));
+    if (networkView) networkView->RPC("DestroyParticleRPC", Net::RpcTarget::All, destroyArguments);
+}
+
+}  // namespace Quornix::Heroes

@@ -1,0 +1,58 @@
+#pragma once
+#include <functional>
+#include <list>
+
+#include "battle/PlayerInBattle.h"
+#include "heroes/HeroGlobalData.h"
+#include "heroes/aiming/Sights.h"
+#include "heroes/weapons/Interim.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
+
+namespace Quornix::Heroes {
+
+// Decides once a frame, on the owning client, whether the hero's weapon has a target.
+class AimingSystem {
+public:
+    virtual ~AimingSystem() = default;
+
+    std::function<void(const Battle::PlayerInBattle&)> OnFindTarget = [](const Battle::PlayerInBattle&) {};
+    std::function<void()> OnTargetChanged = [] {};
+    bool isNeedToShowSight = true;
+
+    virtual void UpdateVisualSight() {}
+    virtual void Show(bool isActive) = 0;
+    virtual void SetInternalParametres(const Weapon& weaponData, BaseSight* sight) = 0;
+    virtual Battle::PlayerInBattle FindEnemy() = 0;
+    virtual Battle::PlayerInBattle FindEnemyByBotLogic() = 0;
+    virtual void Init(const Weapon& weaponData, Engine::Transform* shooter, const HeroGlobalData& teamData,
+                      BaseSight* sight);
+    virtual Engine::Vector3 CheatGetSightPoition() { return Engine::Vector3(0); }
+
+    void FindEnemies() { FoundEnemy(FindEnemy()); }
+    void FindEnemiesByBotLogic() { FoundEnemy(FindEnemyByBotLogic()); }
+    void FoundEnemy(const Battle::PlayerInBattle& enemy);
+    bool IsPlayerEnemy(const Battle::PlayerInBattle& player) const { return player.team != _teamNumber; }
+
+    float DistanceMultiplier() const { return _distanceMultiplier; }
+    void SetDistanceMultiplier(float value) {
+        _distanceMultiplier = value;
+        UpdateVisualSight();
+    }
+
+protected:
+    // The nearest enemy that passes `test`, the earliest in the list on a tie; sets `_enemyWasFound`.
+    Battle::PlayerInBattle ChooseCandidate(const std::function<bool(Engine::Transform*)>& test);
+    // The rectangle in front of the shooter with a clear direct ray.
+    bool RectangleTest(Engine::Transform* target, float distance, float width) const;
+    // The entry with the id of `player` in the list now, or Empty.
+    Battle::PlayerInBattle Refresh(const Battle::PlayerInBattle& player) const;
+
+    std::list<Battle::PlayerInBattle>* _playersInBattle = nullptr;
+    bool _enemyWasFound = false;
+    Team _teamNumber = Team::Standalone;
+    Engine::Ref<Engine::Transform> _shooter;
+    float _distanceMultiplier = 1;
+};
+
+}  // namespace Quornix::Heroes

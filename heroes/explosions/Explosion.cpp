@@ -1,0 +1,356 @@
+#include "heroes/explosions/Explosion.h"
+
+#include <cmath>
+
+#include "battle/UIRootGame.h"
+#include "foundation/audio/AudioController.h"
+#include "foundation/decals/MapDecals.h"
+#include "foundation/pools/LocalObjectPool.h"
+#include "heroes/CameraTPS.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/Collision.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Time.h"
+#include "platform/net/Network.h"
+#include "platform/net/NetworkView.h"
+
+namespace Quornix::Heroes {
+
+using Engine::Vector3;
+using Net::NetworkView;
+using I = ExplosionInstantinationData;
+
+Net::ValueArray Explosion::GetGrenadeData(const Weapon& weapon, const HeroGlobalData& thrower,
+                                          const Vector3& throwDirection, bool autoAim,
+                                          const std::string& explosion, float throwUp, float throwForward) {
+    Net::ValueArray data(I::Size);
+    data[I::ActivateType] = Net::Value(static_cast<std::uint8_t>(weapon.GrenadeActivateType()));
+    data[I::ExplosionForce] = Net::Value(weapon.ExplosionExplosionForce());
+    data[I::DamageRadius] = Net::Value(weapon.ExplosionDamageRadius());
+    data[I::DamageMax] = Net::Value(weapon.WeaponDamage());
+    data[I::ExplosionDelay] = Net::Value(weapon.ExplosionActivateAfter());
+    data[I::TeamData] = thrower.ToValue();
+    data[I::WeaponID] = Net::Value(static_cast<std::int32_t>(weapon.WeaponID()));
+    data[I::ThrowDirection] = Net::Value(glm::vec3(throwDirection));
+    data[I::ThrowerID] = Net::Value(static_cast<std::int32_t>(thrower.OwnerViewID));
+    data[I::AutoAim] = Net::Value(autoAim);
+    data[I::WeaponLevel] = Net::Value(static_cast<std::int32_t>(weapon.WeaponLevel()));
+    data[I::ThrowForwardForce] = Net::Value(throwForward);
+    data[I::ThrowUpForce] = Net::Value(throwUp);
+    data[I::Explosion] = Net::Value(explosion);
+    return data;
+}
+
+bool Explosion::SetGrenadeData(const Net::ValueArray& data) {
+    auto fail = [] {
+        Engine::Log::Error("[Weapons] a grenade without a valid payload stays inert");
+        return false;
+    };
+    if (data.size() != I::Size) return fail();
+    auto type = NetworkView::Arg<std::uint8_t>(data, I::ActivateType);
+    auto force = NetworkView::Arg<float>(data, I::ExplosionForce);
+    auto radius = NetworkView::Arg<float>(data, I::DamageRadius);
+    auto damage = NetworkView::Arg<float>(data, I::DamageMax);
+    auto delay = NetworkView::Arg<float>(data, I::ExplosionDelay);
+    auto team = NetworkView::Arg<HeroGlobalData>(data, I::TeamData);
+    auto weapon = NetworkView::Arg<std::int32_t>(data, I::WeaponID);
+    auto thrower = NetworkView::Arg<std::int32_t>(data, I::ThrowerID);
+    auto autoAim = NetworkView::Arg<bool>(data, I::AutoAim);
+    auto level = NetworkView::Arg<std::int32_t>(data, I::WeaponLevel);
+    auto forward = NetworkView::Arg<float>(data, I::ThrowForwardForce);
+    auto up = NetworkView::Arg<float>(data, I::ThrowUpForce);
+    auto path = NetworkView::Arg<std::string>(data, I::Explosion);
+    if (!type || !force || !radius || !damage || !delay || !team || !weapon || !thrower || !autoAim ||
+        !level || !forward || !up || !path)
+        return fail();
+    const std::uint8_t t = *type;
+    if (t != 0 && t != 1 && t != 2 && t != 255) return fail();
+    for (float f : {*force, *radius, *damage, *delay, *forward, *up})
+        if (!std::isfinite(f)) return fail();
+    _grenadeActivateType = static_cast<GrenadeActivateTypes>(t);
+    _grenadeExplosionForce = *force;
+    _grenadeDamageRadius = std::max(0.0f, *radius);
+    _grenadeDamageMax = std::max(0.0f, *damage);
+    _grenadeActivateAfter = *delay;
+    teamData = *team;
+    _weaponID = *weapon;
+    _throwDirection = NetworkView::Arg<glm::vec3>(data, I::ThrowDirection);
+    _throwerViewID = *thrower;
+    isAutoAim = *autoAim;
+    _weaponLevel = *level;
+    _throwForward = *forward;
+    _throwUp = *up;
+    ExplosionPath = *path;
+    return true;
+}
+
+bool Explosion::IsOwner() const {
+    return networkView && networkView->IsMine();
+}
+
+void Explosion::Awake() {
+    networkView = GetComponent<NetworkView>();
+    LocalRB.Reset(GetComponent<Engine::Rigidbody>());
+}
+
+void Explosion::Start() {
+    if (created || !networkView) return;
+    created = true;
+    hasPayload = SetGrenadeData(networkView->InstantiationData());
+    if (!hasPayload) return;
+    RegisterCalls();
+    OnCreated();
+}
+
+void Explosion::RegisterCalls() {
+    networkView->RegisterRpc(
+        this, EXPLOSION_RPC, [this](const Net::ValueArray& a, const Net::MessageInfo& info) {
+            auto position = NetworkView::Arg<glm::vec3>(a, 0);
+            if (!position || (!IsOwner() && info.senderActor != networkView->OwnerActorNumber())) return;
+            OnBoomRemote(*position);
+        });
+}
+
+void Explosion::EnableColliders(bool enabled) {
+    for (auto* c : GetComponentsInChildren<Engine::Collider>(true)) c->SetEnabled(enabled);
+}
+
+void Explosion::OnCreated() {
+    if (DuringAudioSource) DuringAudioSource->priority = 245;
+    if (!IsOwner()) {
+        Explode = true;
+    } else if (_grenadeActivateType == GrenadeActivateTypes::Timer ||
+               _grenadeActivateType == GrenadeActivateTypes::ContactToHeroOrTimer) {
+        PlayDuringAudio();
+        StartTimer();
+    }
+    if (_throwDirection && LocalRB) {
+        LocalRB->AddForce(*_throwDirection * _throwForward + Engine::Vec::Up() * _throwUp,
+                          Engine::ForceMode::Impulse);
+        Spin(Vector3(Engine::Random::RangeInt(80, 100), Engine::Random::RangeInt(80, 150),
+                     Engine::Random::RangeInt(80, 150)));
+    }
+    colliderRoutine = StartCoroutine(EnableColliderLater());
+}
+
+Engine::Routine Explosion::EnableColliderLater() {
+    co_await Engine::WaitForSeconds{TimeThrow};
+    EnableColliders(true);
+}
+
+void Explosion::StartTimer() {
+    _timeWhenBoomTimerCalled = static_cast<float>(Engine::Time::SinceStart());
+    timerRoutine = StartCoroutine(Timer());
+}
+
+Engine::Routine Explosion::Timer() {
+    co_await Engine::WaitForSeconds{_grenadeActivateAfter};
+    BoomRemote(transform()->Position());
+}
+
+void Explosion::PlayDuringAudio() {
+    std::string clip;
+    if (!DuringAudioSource || !hasWeaponAudioClips ||
+        !WeaponAudioClips.GetRandomAudioClip(AudioSystem::AudioClipTypeEnum::DuringLife, clip))
+        return;
+    if (auto* controller = AudioSystem::AudioController::Instance()) {
+        DuringAudioSource->clip = controller->LoadAudioClip(clip);
+        DuringAudioSource->Play();
+    }
+}
+
+void Explosion::OnCollisionEnter(const Engine::Collision& collision) {
+    if (hasPayload && IsOwner()) OnSolidContact(collision);
+}
+
+void Explosion::OnSolidContact(const Engine::Collision& collision) {
+    bool counts = false;
+    bool hero = false;
+    for (const auto& contact : collision.contacts) {
+        Engine::Collider* other = contact.otherCollider ? contact.otherCollider : collision.collider;
+        if (!other) continue;
+        if (!other->CompareTag("Player")) {
+            counts = true;
+            continue;
+        }
+        auto* view = other->GetComponentInParent<NetworkView>();
+        if (view && view->ViewId() != _throwerViewID) counts = true;
+        hero = true;
+    }
+    if (!counts) return;
+    if (_grenadeActivateType == GrenadeActivateTypes::Contact ||
+        (_grenadeActivateType == GrenadeActivateTypes::ContactToHeroOrTimer && hero))
+        BoomRemote(transform()->Position());
+}
+
+void Explosion::Spin(const Vector3& torque) {
+    LocalRB->AddTorque(torque, Engine::ForceMode::Impulse);
+    // Our bodies have no spin limit of their own: a light grenade would turn thousands of times a second
+    // and bounce off the ground like a bullet before its contact is seen.
+    LocalRB->SetAngularVelocity(Engine::Vec::ClampMagnitude(LocalRB->AngularVelocity(), MAX_SPIN));
+}
+
+void Explosion::BoomRemote(const Vector3& position) {
+    if (Explode || !IsOwner()) return;
+    Explode = true;
+    networkView->RPC(EXPLOSION_RPC, Net::RpcTarget::All, {Net::Value(glm::vec3(position))});
+}
+
+void Explosion::OnBoomRemote(const Vector3& position) {
+    if (!ReadyToExplode) return;
+    ReadyToExplode = false;
+    transform()->SetPosition(position);
+    PlayExplosionSound(position);
+    if (IsOwner()) {
+        BoomInternal();
+        MineBoom();
+    }
+    BoomForAll();
+    if (auto* renderer = GetComponentInChildren<Engine::Renderer>(true)) renderer->SetEnabled(false);
+    if (IsOwner() && !removed) {
+        removed = true;
+        ExplosionGODestroyEvent.Raise();
+        Net::Network::Get().Destroy(networkView);
+    }
+}
+
+void Explosion::PlayExplosionSound(const Vector3& position) {
+    std::string clip;
+    if (!hasWeaponAudioClips ||
+        !WeaponAudioClips.GetRandomAudioClip(AudioSystem::AudioClipTypeEnum::Explosion, clip))
+        return;
+    if (auto* controller = AudioSystem::AudioController::Instance())
+        controller->PlayClipInPoint(position, clip,
+                                    AudioSystem::AudioController::DefaultExplosionAudioParams);
+}
+
+void Explosion::BoomInternal() {
+    timerRoutine.Stop();
+    colliderRoutine.Stop();
+    const Vector3 p = transform()->Position();
+    const Engine::LayerMask mask(Engine::LayerMask::OfLayer(9).value | Engine::LayerMask::OfLayer(15).value |
+                                 Engine::LayerMask::OfLayer(20).value);
+    const int count = Engine::Physics::OverlapSphereNonAlloc(p, _grenadeDamageRadius,
+                                                             std::span<Engine::Collider*>(_colliders), mask);
+    for (int i = 0; i < count; ++i) {
+        Engine::Collider* c = _colliders[static_cast<std::size_t>(i)];
+        _colliders[static_cast<std::size_t>(i)] = nullptr;
+        if (auto* body = c->AttachedRigidbody(); body && body != LocalRB.Get())
+            body->AddExplosionForce(_grenadeExplosionForce, p, _grenadeDamageRadius, 2,
+                                    Engine::ForceMode::Impulse);
+        if (c->CompareTag("Player") || c->CompareTag("Beatable")) {
+            auto* handler = c->GetComponentInParent<DamageHandler>();
+            if (!handler) continue;
+            if (DamageApplyer) {
+                auto* identity = c->GetComponentInParent<HeroGlobalDataComponent>();
+                if (identity && identity->Team() != teamData.team)
+                    DamageApplyer(handler, _grenadeDamageMax, p);
+            } else {
+                handler->Damage(_grenadeDamageMax, _weaponID, teamData, p);
+            }
+        } else if (c->CompareTag("Mob")) {
+            if (auto* mob = c->GetComponentInParent<AbstractMob>())
+                if (mob->GetTeam() == Team::Standalone || mob->GetTeam() != teamData.team)
+                    mob->Damage(_grenadeDamageMax, _weaponID, p, teamData);
+        }
+    }
+    // The grenade is done with its collider; the downward ray starts a little above the blast, since a
+    // fast grenade is often seen touching the ground with its centre already at or under the surface.
+    EnableColliders(false);
+    Engine::RaycastHit hit;
+    if (Engine::Physics::Raycast(p + Vector3(0, GROUND_RAY_LIFT, 0), Engine::Vec::Down(), hit)) {
+        if (auto* decals = hit.collider ? hit.collider->GetComponent<Foundation::MapDecals>() : nullptr)
+            decals->SetBoom(hit.textureCoord);
+        if (auto* level = Battle::LevelController::Instance())
+            level->RPC_CreateParticleSystem(ExplosionPath, hit.point + Vector3(0, 0.2f, 0));
+    }
+    // The thrower's own camera shakes by its distance from the blast.
+    if (auto* ui = Battle::UIRootGame::Instance())
+        if (Engine::GameObject* camera = ui->MapCameraTPS.Get())
+            if (auto* shaker = camera->GetComponent<CameraShaker>())
+                shaker->ShakeCameraByDistance(p, _grenadeDamageRadius);
+}
+
+void AutoAimExplosion::OnSolidContact(const Engine::Collision& collision) {
+    if (!isAutoAim) {
+        Explosion::OnSolidContact(collision);
+        return;
+    }
+    if (_isSnap) return;
+    Engine::Collider* other = collision.collider;
+    if (!other || !other->CompareTag("Player")) return;
+    auto* view = other->GetComponentInParent<NetworkView>();
+    auto* identity = other->GetComponentInParent<HeroGlobalDataComponent>();
+    if (!view || view->ViewId() == _throwerViewID || !identity || identity->Team() == teamData.team) return;
+    target.Reset(identity->transform());
+    EnableColliders(false);
+    _grenadeActivateType = GrenadeActivateTypes::Timer;
+    _isSnap = true;
+}
+
+void AutoAimExplosion::Update() {
+    if (!_isSnap) return;
+    Engine::Transform* hero = target.Get();
+    if (!hero) return;
+    if (!_isReferenceSet) {
+        _isReferenceSet = true;
+        Engine::Transform* body = hero->FindDeep("Body");
+        _bodyPoint.Reset(body ? body : hero);
+        if (LocalRB) LocalRB->SetIsKinematic(true);
+        // The fear effect of the hit hero belongs to the effects code; its remaining time is known here.
+    }
+    Engine::Transform* body = _bodyPoint ? _bodyPoint.Get() : hero;
+    transform()->SetPosition(body->Position() - hero->Forward() * _offset);
+}
+
+void MolotovGrenade::BoomForAll() {
+    const Vector3 p = transform()->Position();
+    for (const Vector3& offset :
+         {Engine::Vec::Right(), Engine::Vec::Forward(), Engine::Vec::Back(), Engine::Vec::Left()}) {
+        Engine::RaycastHit hit;
+        if (Engine::Physics::Raycast(p + offset + Vector3(0, 1, 0), Engine::Vec::Down(), hit, 10,
+                                     Engine::LayerMask::OfLayer(12)))
+            Foundation::LocalObjectPool::GetObjectFromPool(
+                "FireSpot", hit.point, Engine::Quat::FromToRotation(Engine::Vec::Up(), hit.normal), 0);
+    }
+}
+
+void HotDogExplosion::MineBoom() {
+    const Weapon weapon = WeaponsStaticLib::GetWeapon(_weaponID, _weaponLevel);
+    const Vector3 base = transform()->Position() + Vector3(0, 0.3f, 0);
+    for (int i = 0; i < CHILDREN; ++i) {
+        const Vector3 d =
+            Engine::Quat::AngleAxis(static_cast<float>(i) * 360.0f / CHILDREN, Engine::Vec::Up()) *
+            transform()->Forward();
+        Net::ValueArray payload =
+            GetGrenadeData(weapon, teamData, d, false, ExplosionPath, _throwUp, _throwForward);
+        if (networkView->IsRoomObject())
+            Net::Network::Get().InstantiateSceneObject(CHILD_TEMPLATE,
+                                                       base + d * Engine::Random::RangeFloat(0.3f, 0.5f),
+                                                       Engine::Quat::Identity(), 0, payload);
+        else
+            Net::Network::Get().Instantiate(CHILD_TEMPLATE, base + d * 0.2f, Engine::Quat::Identity(), 0,
+                                            payload);
+    }
+}
+
+void HotDogExplosionChilds::OnCreated() {
+    EnableColliders(true);
+    if (_grenadeActivateType == GrenadeActivateTypes::Timer ||
+        _grenadeActivateType == GrenadeActivateTypes::ContactToHeroOrTimer)
+        StartTimer();
+    if (!IsOwner()) Explode = true;
+    if (_throwDirection && LocalRB) {
+        LocalRB->AddForce(*_throwDirection * _throwForward * 0.2f +
+                              Engine::Vec::Up() * _throwUp * Engine::Random::RangeFloat(0.9f, 1.5f),
+                          Engine::ForceMode::Impulse);
+        Spin(Vector3(Engine::Random::RangeInt(-150, 150), Engine::Random::RangeInt(-150, 150),
+                     Engine::Random::RangeInt(-150, 150)));
+    }
+}
+
+}  // namespace Quornix::Heroes

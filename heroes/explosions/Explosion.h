@@ -1,0 +1,168 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+
+#include "foundation/audio/AudioClipNames.h"
+#include "heroes/HeroGlobalData.h"
+#include "heroes/weapons/Interim.h"
+#include "heroes/weapons/WeaponAbstractAction.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Rigidbody.h"
+#include "platform/net/Value.h"
+#include "platform/services/Event.h"
+
+namespace Quornix::Net {
+class NetworkView;
+}
+
+namespace Quornix::Heroes {
+
+// Indexes of the fourteen-item grenade payload.
+struct ExplosionInstantinationData {
+    static constexpr int ActivateType = 0;
+    static constexpr int ExplosionForce = 1;
+    static constexpr int DamageRadius = 2;
+    static constexpr int DamageMax = 3;
+    static constexpr int ExplosionDelay = 4;
+    static constexpr int TeamData = 5;
+    static constexpr int WeaponID = 6;
+    static constexpr int ThrowDirection = 7;
+    static constexpr int ThrowerID = 8;
+    static constexpr int AutoAim = 9;
+    static constexpr int WeaponLevel = 10;
+    static constexpr int ThrowForwardForce = 11;
+    static constexpr int ThrowUpForce = 12;
+    static constexpr int Explosion = 13;
+    static constexpr std::size_t Size = 14;
+};
+
+// A thrown grenade or launcher shell: goes off by contact, by a timer or by contact with a hero; one
+// "BoomRemoteRPC" then runs the explosion on every copy, and the owner's copy pushes, damages and marks.
+class Explosion : public Engine::Component {
+public:
+    static constexpr std::size_t MAX_TARGETS = 10;
+    static constexpr const char* EXPLOSION_RPC = "BoomRemoteRPC";
+    // Radians per second: the usual rigid-body spin limit.
+    static constexpr float MAX_SPIN = 7;
+    static constexpr float GROUND_RAY_LIFT = 0.5f;
+
+    static Net::ValueArray GetGrenadeData(const Weapon& weapon, const HeroGlobalData& thrower,
+                                          const Engine::Vector3& throwDirection, bool autoAim,
+                                          const std::string& explosion, float throwUp, float throwForward);
+    // False (and a logged error) when the array is not a grenade payload.
+    bool SetGrenadeData(const Net::ValueArray& data);
+
+    Engine::Ref<Engine::AudioSource> DuringAudioSource;
+    Net::NetworkView* networkView = nullptr;
+    bool ReadyToExplode = true;
+    bool Explode = false;
+    Engine::Ref<Engine::Rigidbody> LocalRB;
+    Services::Event<> ExplosionGODestroyEvent;
+    float TimeThrow = 0.1f;
+    DamageApplyerFn DamageApplyer;
+    std::string ExplosionPath;
+    Engine::Ref<Engine::Transform> target;
+    float _timeWhenBoomTimerCalled = 0;
+    AudioSystem::AudioClipNames WeaponAudioClips;
+    bool hasWeaponAudioClips = false;
+
+    void BoomRemote(const Engine::Vector3& position);
+    bool IsOwner() const;
+    bool HasPayload() const { return hasPayload; }
+    GrenadeActivateTypes ActivateType() const { return _grenadeActivateType; }
+    float DamageRadius() const { return _grenadeDamageRadius; }
+    float DamageMax() const { return _grenadeDamageMax; }
+    const HeroGlobalData& TeamData() const { return teamData; }
+    int ThrowerViewID() const { return _throwerViewID; }
+    void SetWeaponAudioClips(const AudioSystem::AudioClipNames& clips) {
+        WeaponAudioClips = clips;
+        hasWeaponAudioClips = true;
+    }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnCollisionEnter(const Engine::Collision& collision) override;
+
+    virtual void OnCreated();
+    virtual void PlayDuringAudio();
+    virtual void OnSolidContact(const Engine::Collision& collision);
+    virtual void PlayExplosionSound(const Engine::Vector3& position);
+    virtual void BoomInternal();
+    virtual void MineBoom() {}
+    virtual void BoomForAll() {}
+
+    void StartTimer();
+    // The throw's spin, kept within MAX_SPIN.
+    void Spin(const Engine::Vector3& torque);
+    void RegisterCalls();
+    void EnableColliders(bool enabled);
+    Engine::Routine Timer();
+    Engine::Routine EnableColliderLater();
+    void OnBoomRemote(const Engine::Vector3& position);
+
+    GrenadeActivateTypes _grenadeActivateType = GrenadeActivateTypes::None;
+    float _grenadeExplosionForce = 0;
+    float _grenadeDamageRadius = 0;
+    float _grenadeDamageMax = 33;
+    float _grenadeActivateAfter = 1;
+    int _weaponID = 0;
+    int _weaponLevel = 0;
+    std::optional<Engine::Vector3> _throwDirection;
+    int _throwerViewID = 0;
+    bool isAutoAim = false;
+    float _throwForward = 0;
+    float _throwUp = 0;
+    HeroGlobalData teamData;
+    std::array<Engine::Collider*, MAX_TARGETS> _colliders{};
+    bool hasPayload = false;
+    bool created = false;
+    bool removed = false;
+    Engine::RoutineHandle timerRoutine;
+    Engine::RoutineHandle colliderRoutine;
+};
+
+// Sticks to an enemy hero, frightens it and goes off by its timer behind the hero's back.
+class AutoAimExplosion : public Explosion {
+public:
+    float _offset = 0.5f;
+    bool IsStuck() const { return _isSnap; }
+
+protected:
+    void OnSolidContact(const Engine::Collision& collision) override;
+    void Update() override;
+
+private:
+    bool _isReferenceSet = false;
+    bool _isSnap = false;
+    Engine::Ref<Engine::Transform> _bodyPoint;
+};
+
+// Leaves four fire spots on the walkable ground around the explosion.
+class MolotovGrenade : public Explosion {
+protected:
+    void BoomForAll() override;
+};
+
+// Bursts into five child grenades.
+class HotDogExplosion : public Explosion {
+public:
+    static constexpr const char* CHILD_TEMPLATE = "Weapons/hotdog_grenade_childs";
+    static constexpr int CHILDREN = 5;
+
+protected:
+    void MineBoom() override;
+};
+
+class HotDogExplosionChilds : public Explosion {
+protected:
+    void OnCreated() override;
+};
+
+class GasGrenade : public Explosion {};
+class GeneralGrenade : public Explosion {};
+
+}  // namespace Quornix::Heroes

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace Quornix::Heroes {
+
+// Keeps a launcher shell pointing along its flight.
+class SuperLouncherPatronMovement : public Engine::Component {
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    Engine::Vector3 previous{0};
+};
+
+}  // namespace Quornix::Heroes

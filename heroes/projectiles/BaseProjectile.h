@@ -1,0 +1,144 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+
+#include "heroes/HeroGlobalData.h"
+#include "heroes/weapons/Interim.h"
+#include "heroes/weapons/WeaponAbstractAction.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/LayerMask.h"
+#include "platform/net/Value.h"
+
+namespace Quornix::Net {
+class NetworkView;
+}
+
+namespace Quornix::Heroes {
+
+// The seven-item instantiation payload of a networked projectile.
+struct ProjectilePayload {
+    static constexpr std::size_t Size = 7;
+    int weaponId = 0;
+    int weaponLevel = 0;
+    int shooterId = 0;
+    Engine::Vector3 direction{0};
+    std::string explosion;
+    int targetId = 0;
+
+    Net::ValueArray ToValues() const;
+    // None when the array is not a projectile payload.
+    static std::optional<ProjectilePayload> FromValues(const Net::ValueArray& data);
+};
+
+// A flying networked object: moves on the shooter's client only and deals damage at its point of contact.
+class BaseProjectile : public Engine::Component {
+public:
+    Net::NetworkView* networkView = nullptr;
+    Engine::Collider* m_collider = nullptr;
+    DamageApplyerFn DamageApplyer;
+    float velocity = 10;
+    float maxMovementDistance = 0;
+
+    bool IsOwner() const;
+    bool HasPayload() const { return payload.has_value(); }
+    const std::optional<ProjectilePayload>& Payload() const { return payload; }
+    const HeroGlobalData& TeamData() const { return _teamData; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnTriggerEnter(Engine::Collider* other) override;
+
+    virtual void OnCreated();
+    virtual void Move();
+    virtual void UpdateInternal() {}
+    virtual bool IsMaxDistancePassed() const;
+    virtual void OnMaxDistancePassed();
+    virtual void OnTriggerContact(Engine::Collider* other);
+    // Removes the projectile from the network once.
+    void RemoveFromNetwork();
+
+    std::optional<ProjectilePayload> payload;
+    HeroGlobalData _teamData;
+    Engine::Vector3 _movementDirection{0};
+    Engine::Vector3 _startPosition{0};
+    Weapon weaponData;
+    int _weaponID = 0;
+    float _damageMax = 0;
+    float _damageRadius = 0;
+    Engine::LayerMask _damageObjectMask;
+    bool removed = false;
+};
+
+// Explodes on contact or at the end of its range and damages an area ("ExplosionRPC").
+class ExplosionProjectile : public BaseProjectile {
+public:
+    static constexpr std::size_t MAX_TARGETS = 10;
+    bool IsExploded() const { return _isExploded; }
+    void OnCollisionEnter(const Engine::Collision& collision) override;
+
+protected:
+    void OnCreated() override;
+    void Update() override;
+    void OnTriggerContact(Engine::Collider* other) override;
+    void OnMaxDistancePassed() override;
+    void Explode();
+    virtual void ExplosionInternal();
+
+    std::string _explosionVFX;
+    bool _isExploded = false;
+    bool _explodedHere = false;
+    std::array<Engine::Collider*, MAX_TARGETS> _targets{};
+};
+
+// Ball lightning: zaps enemies near its path with electric lines ("ShowSubLineRPC").
+class BallLightingProjectile : public ExplosionProjectile {
+public:
+    static constexpr const char* SUB_TARGET_LINE_VFX = "ParticleSystems/Electro/ElectroLine";
+
+protected:
+    void OnCreated() override;
+    void UpdateInternal() override;
+
+private:
+    void Zap();
+    void ShowLine(const Engine::Vector3& end);
+    float _damagedInterval = 0;
+    float _damageSubTargets = 0;
+    float _damageSubTargetDistance = 0;
+    float _timePassed = 0;
+};
+
+// Ball lightning that homes on its target.
+class BallLightningProjectileAutoAim : public ExplosionProjectile {
+protected:
+    void OnEnable() override;
+    void Move() override;
+
+private:
+    float _distanceTraveled = 0;
+    float _step = 0;
+    int _targetId = 0;
+};
+
+// A pooled object dropped from its parent: it falls after a moment and goes back to the pool after landing.
+class AutoDestroyer : public Engine::Component {
+public:
+    static constexpr double THROW_DELAY = 0.7;
+    static constexpr double POOL_RETURN_DELAY = 2.5;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnCollisionEnter(const Engine::Collision& collision) override;
+
+private:
+    Engine::Routine Drop();
+    Engine::Routine ReturnLater();
+    int TERRAIN_LAYER = -1;
+    bool landed = false;
+};
+
+}  // namespace Quornix::Heroes

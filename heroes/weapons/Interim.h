@@ -1,0 +1,73 @@
+#pragma once
+// Interim forms of the prop damage handler, the creature hook and the battle scene's effect call, kept to
+// the names the weapons use. They give way to the full forms of the battle and mob code when those are
+// merged; until then the weapons and their tests run on these.
+#include <cstdint>
+#include <list>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/LevelModeControllerAbstract.h"
+#include "battle/PlayerInBattle.h"
+#include "heroes/DamageHandler.h"
+#include "heroes/HeroGlobalData.h"
+#include "heroes/HeroGlobalDataComponent.h"
+#include "heroes/LifeObjDamageHandler.h"
+#include "heroes/PlayerDamageHandler.h"
+#include "heroes/Team.h"
+#include "heroes/WeaponsStaticLib.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/services/Event.h"
+
+namespace Quornix::Net {
+class NetworkView;
+}
+
+namespace Quornix::Heroes {
+
+// A prop's handler: hits go to the prop's reaction, health is not touched; never initialised, so its
+// team stays Standalone and both teams hit it.
+class ObjectDamageHandler : public DamageHandler {
+public:
+    void DamageInternal(float& damage, int weaponId, const HeroGlobalData& source,
+                        std::optional<Engine::Vector3> hitPosition) override;
+    int HitsTaken() const { return hitsTaken; }
+
+private:
+    int hitsTaken = 0;
+};
+
+// A computer-controlled creature that weapons can hurt.
+class AbstractMob : public Engine::Component {
+public:
+    virtual void Damage(float damageWeapon, int weaponID, const Engine::Vector3& applyPosition,
+                        const HeroGlobalData& sourceDamage) = 0;
+    virtual Heroes::Team GetTeam() const { return Heroes::Team::Mob; }
+};
+
+}  // namespace Quornix::Heroes
+
+namespace Quornix::Battle {
+
+// The battle scene's root: spreads effects to every client with "CreateParticleSystem".
+class LevelController : public Engine::Component {
+public:
+    static LevelController* Instance();
+    // Every client, the sender included, takes the effect from its pool at the position.
+    void RPC_CreateParticleSystem(const std::string& path, const Engine::Vector3& position);
+    int EffectsShown() const { return effectsShown; }
+    Engine::Vector3 LastEffectPosition() const { return lastEffectPosition; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    int effectsShown = 0;
+    Engine::Vector3 lastEffectPosition{0};
+};
+
+}  // namespace Quornix::Battle

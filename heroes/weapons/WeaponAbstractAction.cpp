@@ -1,0 +1,107 @@
+#include "heroes/weapons/WeaponAbstractAction.h"
+
+#include <cmath>
+
+#include "foundation/start/CoroutineTicker.h"
+#include "platform/engine/GameObject.h"
+
+namespace Quornix::Heroes {
+
+using Battle::PlayerInBattle;
+
+WeaponAbstractAction::~WeaponAbstractAction() {
+    *life = false;
+    endOfAttack.Stop();
+}
+
+void WeaponAbstractAction::InitByWeaponData(const Weapon& weapon, WeaponVisualData* visual,
+                                            const HeroGlobalData& teamData) {
+    weaponData = weapon;
+    baseExplosionDamageRadius = weapon.ExplosionDamageRadius();
+    weaponVisualData.Reset(visual);
+    myTeamData = teamData;
+    if (visual) visual->Init();
+    isCanAttack = true;
+    InitInternal();
+}
+
+void WeaponAbstractAction::Destroy() {
+    DamageApplied.Clear();
+    if (destroyed) return;
+    destroyed = true;
+    if (auto* visual = weaponVisualData.Get()) visual->Destroy();
+}
+
+void WeaponAbstractAction::NotMineShoot(int targetID) {
+    if (GetTarget(targetID).IsEmpty()) return;
+    if (auto* visual = weaponVisualData.Get()) {
+        visual->ShowMuzzleVFX();
+        visual->ShowTraceVFX();
+    }
+    EndAttackingWithDelay(weaponData.RateOfFire());
+}
+
+void WeaponAbstractAction::DoMineAction(int targetID) {
+    if (GetTarget(targetID).IsEmpty()) {
+        EndAttackingWithDelay(0);
+        return;
+    }
+    isCanAttack = false;
+    if (auto* visual = weaponVisualData.Get()) {
+        visual->ShowMuzzleVFX();
+        visual->ShowTraceVFX();
+    }
+    DoMineActionInternal(targetID);
+}
+
+void WeaponAbstractAction::ApplyDamage(DamageHandler* damagedObject, float damage,
+                                       std::optional<Engine::Vector3> applyPosition) {
+    if (!damagedObject || damagedObject->TeamNumber() == myTeamData.team) return;
+    if (damage == DEFAULT_DAMAGE) damage = weaponData.WeaponDamage();
+    const float dealt = damage * DamageMultiplier;
+    damagedObject->Damage(dealt, weaponData.WeaponID(), myTeamData, applyPosition);
+    if (!dynamic_cast<ObjectDamageHandler*>(damagedObject)) DamageApplied.Raise(damagedObject, dealt);
+}
+
+DamageApplyerFn WeaponAbstractAction::MakeDamageApplyer() {
+    std::weak_ptr<bool> token = life;
+    return [this, token](DamageHandler* target, float damage, std::optional<Engine::Vector3> point) {
+        auto alive = token.lock();
+        if (alive && *alive) ApplyDamage(target, damage, point);
+    };
+}
+
+Engine::RoutineHandle WeaponAbstractAction::RunOnTicker(Engine::Routine routine) {
+    return Foundation::CoroutineTicker::Ensure().StartCoroutine(std::move(routine));
+}
+
+void WeaponAbstractAction::EndAttackingWithDelay(float delay) {
+    if (isCanAttack || endOfAttack.Running()) return;
+    ForceEndAttack();
+    endOfAttack = RunOnTicker(EndAttacking(delay * AttackSpeedMultiplier - MAGIC_OFFSET_FOR_EVERY_FRAME));
+}
+
+Engine::Routine WeaponAbstractAction::EndAttacking(double wait) {
+    std::weak_ptr<bool> token = life;
+    if (wait > 0)
+        co_await Engine::WaitForSecondsRealtime{wait};
+    else
+        co_await Engine::NextFrame{};
+    auto alive = token.lock();
+    if (!alive || !*alive) co_return;
+    isCanAttack = true;
+}
+
+PlayerInBattle WeaponAbstractAction::GetTarget(int targetID) const {
+    auto* mode = Battle::LevelModeControllerAbstract::Instance();
+    return mode ? mode->GetPlayer(targetID) : PlayerInBattle::Empty();
+}
+
+void WeaponAbstractAction::SetExplosionRadiusMultiplier(float value) {
+    // Computed from the weapon's own radius, so a multiplier of 0 on the way cannot lose it.
+    if (!std::isfinite(value)) return;
+    weaponData.SetExplosionDamageRadius(baseExplosionDamageRadius * value);
+    explosionRadiusMultiplier = value;
+}
+
+}  // namespace Quornix::Heroes

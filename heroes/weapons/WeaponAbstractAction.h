@@ -1,0 +1,81 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "battle/PlayerInBattle.h"
+#include "heroes/HeroGlobalData.h"
+#include "heroes/weapons/Interim.h"
+#include "heroes/weapons/WeaponVisualData.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/services/Event.h"
+
+namespace Quornix::Heroes {
+
+// The damage function a weapon hands to its projectiles and grenades.
+using DamageApplyerFn = std::function<void(DamageHandler*, float, std::optional<Engine::Vector3>)>;
+
+// Performs one attack of a hero's weapon; one per equipped weapon.
+class WeaponAbstractAction {
+public:
+    static constexpr double MAGIC_OFFSET_FOR_EVERY_FRAME = 0.06;
+    static constexpr float DEFAULT_DAMAGE = -100;
+
+    WeaponAbstractAction() = default;
+    virtual ~WeaponAbstractAction();
+    WeaponAbstractAction(const WeaponAbstractAction&) = delete;
+    WeaponAbstractAction& operator=(const WeaponAbstractAction&) = delete;
+
+    bool isCanAttack = false;
+    float AttackSpeedMultiplier = 1;
+    float DamageMultiplier = 1;
+    float DistanceMultiplier = 1;
+    std::function<void()> OnEndAttack;
+    bool isNeedTurnAtTarget = false;
+    Weapon weaponData;
+    Engine::Ref<WeaponVisualData> weaponVisualData;
+    HeroGlobalData myTeamData;
+    Services::Event<DamageHandler*, float> DamageApplied;
+
+    virtual void InitInternal() = 0;
+    virtual void Destroy();
+    virtual void DoMineActionInternal(int /*targetID*/) {}
+    virtual void CheatAttack(const Engine::Vector3& /*position*/) {}
+    virtual void TargetChanged() { EndAttackingWithDelay(0); }
+    virtual void NotMineShoot(int targetID);
+
+    void InitByWeaponData(const Weapon& weapon, WeaponVisualData* visual, const HeroGlobalData& teamData);
+    void DoMineAction(int targetID);
+    void ApplyDamage(DamageHandler* damagedObject, float damage,
+                     std::optional<Engine::Vector3> applyPosition = std::nullopt);
+    void EndAttackingWithDelay(float delay);
+    Battle::PlayerInBattle GetTarget(int targetID) const;
+    float ModifiedWeaponDistance() const { return weaponData.WeaponDistance() * DistanceMultiplier; }
+    float ExplosionRadiusMultiplier() const { return explosionRadiusMultiplier; }
+    void SetExplosionRadiusMultiplier(float value);
+    void ForceEndAttack() {
+        if (OnEndAttack) OnEndAttack();
+    }
+    bool EndOfAttackRunning() const { return endOfAttack.Running(); }
+    // ApplyDamage of this action for as long as it lives; a no-op afterwards.
+    DamageApplyerFn MakeDamageApplyer();
+    // Reads false once the action is destroyed; routines on the global host check it after every wait.
+    std::weak_ptr<const bool> LifeToken() const { return life; }
+
+protected:
+    // Starts a routine on the global host.
+    static Engine::RoutineHandle RunOnTicker(Engine::Routine routine);
+
+private:
+    Engine::Routine EndAttacking(double wait);
+
+    float explosionRadiusMultiplier = 1;
+    float baseExplosionDamageRadius = 0;
+    Engine::RoutineHandle endOfAttack;
+    std::shared_ptr<bool> life = std::make_shared<bool>(true);
+    bool destroyed = false;
+};
+
+}  // namespace Quornix::Heroes

@@ -1,0 +1,391 @@
+#include "heroes/weapons/WeaponSystem.h"
+
+#include <cmath>
+
+#include "foundation/audio/AudioController.h"
+#include "foundation/pools/LocalObjectPool.h"
+#include "heroes/AbstractAnimationController.h"
+#include "heroes/SkinController.h"
+#include "heroes/aiming/GunAimingSystem.h"
+#include "heroes/weapons/ExplosionWeaponAction.h"
+#include "heroes/weapons/WeaponBehaviours.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/net/NetworkView.h"
+
+namespace Quornix::Heroes {
+
+using Battle::PlayerInBattle;
+using Net::NetworkView;
+using Net::RpcTarget;
+
+namespace {
+constexpr AudioSystem::ACParams DefaultWeaponAudio{false, 0.5f, 30.0f, 32};
+}
+
+void WeaponSystem::Awake() {
+    networkView = GetComponent<NetworkView>();
+    if (networkView) {
+        const auto& data = networkView->InstantiationData();
+        weaponId = NetworkView::Arg<std::int32_t>(data, 3).value_or(0);
+        weaponLevel = NetworkView::Arg<std::int32_t>(data, 5).value_or(0);
+        isBot = data.size() > 7;
+    }
+    if (auto* identity = GetComponent<HeroGlobalDataComponent>()) _teamData = identity->Data();
+    damageHandler.Reset(GetComponent<DamageHandler>());
+    gunSight.Reset(GetComponentInChildren<GunSightVisual>(true));
+    grenadeSight.Reset(GetComponentInChildren<GrenadeSightVisual>(true));
+    for (auto* source : GetComponentsInChildren<Engine::AudioSource>(true)) audioSources.emplace_back(source);
+    RegisterCalls();
+}
+
+void WeaponSystem::Start() {
+    // The identity is complete once the hero root has read the instantiation data.
+    if (auto* identity = GetComponent<HeroGlobalDataComponent>()) _teamData = identity->Data();
+    InitWeaponData(weaponId, weaponLevel);
+    InitVisual();
+    if (auto* handler = damageHandler.Get())
+        deathSubscription = handler->OnDeath.Add([this](HeroGlobalData) { DestroyWeapon(); });
+    if (auto* mode = Battle::LevelModeControllerAbstract::Instance())
+        endRoundSubscription = mode->OnEndRound.Add([this] { HideWeapon(); });
+}
+
+void WeaponSystem::OnDestroy() {
+    if (auto* animation = animationController.Get())
+        animation->OnStartAttackEvent.Remove(attackEventSubscription);
+    if (auto* handler = damageHandler.Get()) handler->OnDeath.Remove(deathSubscription);
+    if (auto* mode = Battle::LevelModeControllerAbstract::Instance())
+        mode->OnEndRound.Remove(endRoundSubscription);
+    if (aiming) {
+        aiming->OnFindTarget = [](const PlayerInBattle&) {};
+        aiming->OnTargetChanged = [] {};
+    }
+    if (action) action->Destroy();
+    currentAudioTrack.reset();
+}
+
+bool WeaponSystem::IsMine() const {
+    return networkView && networkView->IsMine();
+}
+
+bool WeaponSystem::FromOwner(const Net::MessageInfo& info) const {
+    return networkView && (info.senderActor == networkView->OwnerActorNumber() || networkView->IsMine());
+}
+
+void WeaponSystem::RegisterCalls() {
+    if (!networkView) return;
+    networkView->RegisterRpc(this, "TargetFoundRPC",
+                             [this](const Net::ValueArray& a, const Net::MessageInfo& info) {
+                                 auto id = NetworkView::Arg<std::int32_t>(a, 0);
+                                 if (!id || !FromOwner(info)) return;
+                                 OnTargetFoundRpc(*id);
+                             });
+    networkView->RegisterRpc(this, "TargetChangedRPC",
+                             [this](const Net::ValueArray&, const Net::MessageInfo& info) {
+                                 if (FromOwner(info)) OnTargetChangedRpc();
+                             });
+    auto floatCall = [this](const char* name, auto apply) {
+        networkView->RegisterRpc(
+            this, name, [this, apply](const Net::ValueArray& a, const Net::MessageInfo&) {
+                auto value = NetworkView::Arg<float>(a, 0);
+                if (!value || !Sane(*value)) {
+                    Engine::Log::Error("[Weapons] a multiplier call with a bad value was dropped");
+                    return;
+                }
+                apply(*value);
+            });
+    };
+    floatCall("SetMultiplierDistanceRPC", [this](float v) {
+        if (IsMine()) SetDistanceMultiplier(v);
+    });
+    floatCall("SetAttackSpeedMultiplierRPC", [this](float v) {
+        if (action) action->AttackSpeedMultiplier = v;
+    });
+    floatCall("SetDamageMultiplier", [this](float v) {
+        if (IsMine()) SetDamageMultiplier(v);
+    });
+    floatCall("SetExplosionRadiusMultiplier", [this](float v) { SetExplosionRadiusMultiplier(v); });
+    floatCall("SetExplosionAimingRadiusMultiplier",
+              [this](float v) { SetExplosionAimingRadiusMultiplier(v); });
+    networkView->RegisterRpc(this, KillEventMethodName,
+                             [this](const Net::ValueArray& a, const Net::MessageInfo&) {
+                                 auto killed = NetworkView::Arg<HeroGlobalData>(a, 0);
+                                 auto weapon = NetworkView::Arg<std::int32_t>(a, 1);
+                                 if (killed && weapon && IsMine()) Killed.Raise(*killed, *weapon);
+                             });
+}
+
+void WeaponSystem::InitWeaponData(int id, int level) {
+    weaponData = WeaponsStaticLib::GetWeapon(id, level);
+    if (action) action->DamageApplied.Clear();
+    action = WeaponBehaviours::MakeAction(WeaponsStaticLib::GetAction(id));
+    WeaponChanged.Raise(weaponData, action.get());
+}
+
+bool WeaponSystem::ShowsSight() const {
+    return aiming && aiming->isNeedToShowSight && !isBot && IsMine();
+}
+
+Engine::Transform* WeaponSystem::RightHand() const {
+    if (auto* skin = GetComponent<SkinController>())
+        if (auto* points = skin->FixedBodyPoints(); points && points->rightHandBone)
+            return points->rightHandBone.Get();
+    if (auto* hand = transform()->FindDeep("RightHand")) return hand;
+    return transform();
+}
+
+void WeaponSystem::InitVisual() {
+    if (weaponWasInitialised && aiming) {
+        aiming->OnFindTarget = [](const PlayerInBattle&) {};
+        aiming->OnTargetChanged = [] {};
+    }
+    aiming = WeaponBehaviours::MakeAimingSystem(WeaponsStaticLib::GetAimingSystem(weaponData.WeaponID()));
+    const WeaponAttackLogic logic = weaponData.WeaponType();
+    BaseSight* sight = nullptr;
+    if (WeaponsStaticLib::IsWeaponElectric(logic) || WeaponsStaticLib::IsWeaponShoot(logic))
+        sight = gunSight.Get();
+    else if (WeaponsStaticLib::IsWeaponExplode(logic))
+        sight = grenadeSight.Get();
+    if (gunSight) gunSight->gameObject()->SetActive(false);
+    if (grenadeSight) grenadeSight->gameObject()->SetActive(false);
+    if (sight && ShowsSight()) sight->gameObject()->SetActive(true);
+    aiming->Init(weaponData, transform(), _teamData, sight);
+    aiming->OnFindTarget = [this](const PlayerInBattle& target) { TargetFound(target); };
+    aiming->OnTargetChanged = [this] { TargetChanged(); };
+
+    visualData.Reset();
+    if (Engine::GameObject* model =
+            Foundation::LocalObjectPool::GetObjectFromPool(weaponData.WeaponTemplate())) {
+        model->transform()->SetParent(RightHand(), false);
+        model->transform()->SetLocalPosition(Engine::Vector3(0));
+        model->transform()->SetLocalRotation(Engine::Quat::Identity());
+        visualData.Reset(model->GetComponent<WeaponVisualData>());
+    } else {
+        Engine::Log::Error("[Weapons] no model for weapon " + std::to_string(weaponData.WeaponID()));
+    }
+    action->InitByWeaponData(weaponData, visualData.Get(), _teamData);
+
+    if (weaponWasInitialised && currentAudioTrack) currentAudioTrack->ResetAudio();
+    isWeaponAudioLoop = false;
+    AudioSystem::AudioClipNames clips =
+        visualData ? visualData->WeaponAudioClips() : AudioSystem::AudioClipNames{};
+    switch (visualData ? visualData->WeaponAudioType() : AudioSystem::AudioWeaponGunsTypeEnum::None) {
+        case AudioSystem::AudioWeaponGunsTypeEnum::LoopByShootAndEnd:
+            currentAudioTrack = std::make_unique<AudioSystem::WeaponAudioLoopShoot>(clips, this);
+            isWeaponAudioLoop = true;
+            break;
+        case AudioSystem::AudioWeaponGunsTypeEnum::OneByShoot:
+            currentAudioTrack = std::make_unique<AudioSystem::WeaponAudioOneShoot>(clips, this);
+            break;
+        default:
+            currentAudioTrack = std::make_unique<AudioSystem::BasePlayerAudioTracks>(clips);
+            break;
+    }
+    AbstractAnimationController* animation = nullptr;
+    if (auto* skin = GetComponent<SkinController>()) animation = skin->AnimationController();
+    if (auto* old = animationController.Get()) old->OnStartAttackEvent.Remove(attackEventSubscription);
+    animationController.Reset(animation);
+    if (animation) attackEventSubscription = animation->OnStartAttackEvent.Add([this] { StartAttack(); });
+    SetWeaponSystemActive(true);
+    weaponWasInitialised = true;
+}
+
+void WeaponSystem::ChangeWeapon(int newWeaponID, int newWeaponLevel) {
+    if (!WeaponsStaticLib::GetWeaponClientPart(newWeaponID)) {
+        Engine::Log::Error("[Weapons] weapon " + std::to_string(newWeaponID) +
+                           " has no model; the weapon stays");
+        return;
+    }
+    SetWeaponSystemActive(false);
+    if (weaponWasInitialised && action) action->Destroy();
+    currentTargetId = EMPTY_TARGET_ID;
+    InitWeaponData(newWeaponID, newWeaponLevel);
+    InitVisual();
+}
+
+void WeaponSystem::SetWeaponSystemActive(bool active) {
+    isWeaponActive = active;
+    if (auto* visual = visualData.Get()) visual->Show(active);
+    if (aiming) aiming->Show(active && ShowsSight());
+}
+
+void WeaponSystem::HideWeapon() {
+    StopLoopingShot();
+    SetWeaponSystemActive(false);
+}
+
+void WeaponSystem::ShowWeapon() {
+    if (damageHandler && damageHandler->IsDead()) return;
+    if (dead) return;
+    SetWeaponSystemActive(true);
+}
+
+void WeaponSystem::DestroyWeapon() {
+    dead = true;
+    currentTargetId = EMPTY_TARGET_ID;
+    SetWeaponSystemActive(false);
+    if (action) action->Destroy();
+}
+
+void WeaponSystem::StopLoopingShot() {
+    if (isWeaponAudioLoop && currentAudioTrack) currentAudioTrack->EndAudioShoot();
+}
+
+void WeaponSystem::SetCurrentTargetId(int value) {
+    if (value == EMPTY_TARGET_ID && currentTargetId != EMPTY_TARGET_ID) StopLoopingShot();
+    currentTargetId = value;
+}
+
+Engine::Transform* WeaponSystem::TemporaryStartPoint() const {
+    auto* visual = visualData.Get();
+    return visual && visual->temporaryParticleStartAttackPoint
+               ? visual->temporaryParticleStartAttackPoint.Get()
+               : transform();
+}
+
+int WeaponSystem::SubscribeDamageApplied(std::function<void(DamageHandler*, float)> handler) {
+    return action ? action->DamageApplied.Subscribe(std::move(handler)) : 0;
+}
+
+void WeaponSystem::Update() {
+    if (!IsMine() || !isWeaponActive || !aiming) return;
+    if (isBot)
+        aiming->FindEnemiesByBotLogic();
+    else
+        aiming->FindEnemies();
+}
+
+void WeaponSystem::TargetFound(const PlayerInBattle& target) {
+    if (networkView)
+        networkView->RPC("TargetFoundRPC", RpcTarget::All,
+                         {Net::Value(static_cast<std::int32_t>(target.ID))});
+}
+
+void WeaponSystem::TargetChanged() {
+    if (networkView) networkView->RPC("TargetChangedRPC", RpcTarget::All);
+}
+
+void WeaponSystem::OnTargetFoundRpc(int targetId) {
+    if (!action) return;
+    if (action->isNeedTurnAtTarget && visualData) {
+        PlayerInBattle running = action->GetTarget(currentTargetId);
+        if (!running.IsEmpty())
+            visualData->RotateToTarget(running.body ? running.body.Get() : running.transform.Get());
+    }
+    if (action->isCanAttack) {
+        action->isCanAttack = false;
+        currentTargetId = targetId;
+        PlayAttackAnimation();
+    }
+}
+
+void WeaponSystem::OnTargetChangedRpc() {
+    SetCurrentTargetId(EMPTY_TARGET_ID);
+    StopLoopingShot();
+    if (action) action->TargetChanged();
+}
+
+void WeaponSystem::PlayAttackAnimation() {
+    if (auto* animation = animationController.Get()) {
+        animation->StartAttack(true);
+        return;
+    }
+    Invoke([this] { StartAttack(); }, HEADLESS_ATTACK_EVENT_DELAY);
+}
+
+bool WeaponSystem::OnMessage(std::string_view name, const std::any&) {
+    if (name != ATTACK_EVENT) return false;
+    StartAttack();
+    return true;
+}
+
+void WeaponSystem::StartAttack() {
+    if (!action) return;
+    if (currentTargetId == EMPTY_TARGET_ID) {
+        action->ForceEndAttack();
+        return;
+    }
+    if (IsMine())
+        action->DoMineAction(currentTargetId);
+    else
+        action->NotMineShoot(currentTargetId);
+    if (currentAudioTrack) currentAudioTrack->PlayAudioShoot();
+}
+
+bool WeaponSystem::PlayAudioClipNamesInRandom(bool isPlayOneShoot, AudioSystem::AudioClipTypeEnum kind,
+                                              const AudioSystem::AudioClipNames& clipNames,
+                                              Engine::AudioSource*& source) {
+    source = nullptr;
+    auto* controller = AudioSystem::AudioController::Instance();
+    if (!controller) return false;
+    return controller->PlayAudioClipNamesInRandom(isPlayOneShoot, kind, clipNames, audioSources,
+                                                  DefaultWeaponAudio, source);
+}
+
+float WeaponSystem::DistanceMultiplier() const {
+    const float value = action ? action->DistanceMultiplier : 1;
+    if (aiming && !Engine::Mathf::Approximately(aiming->DistanceMultiplier(), value))
+        Engine::Log::Warning("Рассихрон дистанции стрельбы и ее визуального представления");
+    return value;
+}
+
+void WeaponSystem::SetDistanceMultiplier(float value) {
+    if (aiming) aiming->SetDistanceMultiplier(value);
+    if (action) action->DistanceMultiplier = value;
+    if (!IsMine() && networkView)
+        networkView->RPC("SetMultiplierDistanceRPC", RpcTarget::Others, {Net::Value(value)});
+}
+
+void WeaponSystem::SetAttackSpeedMultiplier(float value) {
+    if (action) action->AttackSpeedMultiplier = value;
+    if (!IsMine() && networkView)
+        networkView->RPC("SetAttackSpeedMultiplierRPC", RpcTarget::Others, {Net::Value(value)});
+}
+
+void WeaponSystem::SetDamageMultiplier(float value) {
+    if (IsMine()) {
+        if (action) action->DamageMultiplier = value;
+    } else if (networkView) {
+        networkView->RPC("SetDamageMultiplier", RpcTarget::Others, {Net::Value(value)});
+    }
+}
+
+void WeaponSystem::SetExplosionRadiusMultiplier(float value) {
+    if (IsMine()) {
+        if (action) action->SetExplosionRadiusMultiplier(value);
+    } else if (networkView) {
+        networkView->RPC("SetExplosionRadiusMultiplier", networkView->Owner(), {Net::Value(value)});
+    }
+}
+
+float WeaponSystem::ExplosionAimingRadiusMultiplier() const {
+    auto* grenade = dynamic_cast<GrenadeAimingSystem*>(aiming.get());
+    return grenade ? grenade->ExplosionAimingRadiusMultiplier() : 1;
+}
+
+void WeaponSystem::SetExplosionAimingRadiusMultiplier(float value) {
+    if (IsMine()) {
+        if (auto* grenade = dynamic_cast<GrenadeAimingSystem*>(aiming.get()))
+            grenade->SetExplosionAimingRadiusMultiplier(value);
+    } else if (networkView) {
+        aimRadiusBucket[0] = Net::Value(value);
+        networkView->RPC("SetExplosionAimingRadiusMultiplier", networkView->Owner(), aimRadiusBucket);
+    }
+}
+
+float WeaponSystem::AimTimeMultiplier() const {
+    auto* hold = dynamic_cast<AccumulationAimingSystem*>(aiming.get());
+    return hold ? hold->AccumulationTimeMultiplier() : 1;
+}
+
+void WeaponSystem::SetAimTimeMultiplier(float value) {
+    if (auto* hold = dynamic_cast<AccumulationAimingSystem*>(aiming.get()))
+        hold->SetAccumulationTimeMultiplier(value);
+}
+
+void WeaponSystem::SetAutoAim(bool value) {
+    if (auto* thrown = dynamic_cast<ExplosionWeaponAction*>(action.get())) thrown->AutoAim = value;
+}
+
+}  // namespace Quornix::Heroes

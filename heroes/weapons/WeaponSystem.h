@@ -1,0 +1,131 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "foundation/audio/WeaponAudioTracks.h"
+#include "heroes/aiming/AimingSystem.h"
+#include "heroes/weapons/WeaponAbstractAction.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Component.h"
+#include "platform/net/Value.h"
+#include "platform/services/Event.h"
+
+namespace Quornix::Net {
+class NetworkView;
+struct MessageInfo;
+}  // namespace Quornix::Net
+
+namespace Quornix::Heroes {
+
+class AbstractAnimationController;
+
+// Every hero's weapon: builds it from the catalogue and runs the attack cycle. Only the owning client aims
+// and deals damage; every client plays the attack, driven by "TargetFoundRPC" and "TargetChangedRPC".
+class WeaponSystem : public Engine::Component, public AudioSystem::WeaponAudioOwner {
+public:
+    static constexpr int EMPTY_TARGET_ID = -1000;
+    static constexpr const char* KillEventMethodName = "OnKillRpc";
+    static constexpr const char* ATTACK_TRIGGER = "attackStart";
+    static constexpr const char* ATTACK_EVENT = "StartAttackEvent";
+    // Without an animator on the hero the attack event follows the trigger after this long.
+    static constexpr double HEADLESS_ATTACK_EVENT_DELAY = 0.1;
+    // Bounds of the stat multipliers accepted from other clients.
+    static constexpr float MAX_REMOTE_MULTIPLIER = 100;
+
+    Services::Event<HeroGlobalData, int> Killed;
+    Services::Event<const Weapon&, WeaponAbstractAction*> WeaponChanged;
+
+    void ChangeWeapon(int newWeaponID, int newWeaponLevel);
+    void ReturnDefaultWeapon() { ChangeWeapon(weaponId, weaponLevel); }
+    void HideWeapon();
+    void ShowWeapon();
+    void ForceEndAttack() {
+        if (action) action->ForceEndAttack();
+    }
+
+    float DistanceMultiplier() const;
+    void SetDistanceMultiplier(float value);
+    float AttackSpeedMultiplier() const { return action ? action->AttackSpeedMultiplier : 1; }
+    void SetAttackSpeedMultiplier(float value);
+    float DamageMultiplier() const { return action ? action->DamageMultiplier : 1; }
+    void SetDamageMultiplier(float value);
+    float ExplosionRadiusMultiplier() const { return action ? action->ExplosionRadiusMultiplier() : 1; }
+    void SetExplosionRadiusMultiplier(float value);
+    float ExplosionAimingRadiusMultiplier() const;
+    void SetExplosionAimingRadiusMultiplier(float value);
+    float AimTimeMultiplier() const;
+    void SetAimTimeMultiplier(float value);
+    void SetAutoAim(bool value);
+
+    WeaponVisualData* VisualData() const { return visualData.Get(); }
+    Engine::Transform* TemporaryStartPoint() const;
+    int CurrentTargetId() const { return currentTargetId; }
+    void SetCurrentTargetId(int value);
+    WeaponAbstractAction* Action() const { return action.get(); }
+    AimingSystem* Aiming() const { return aiming.get(); }
+    const Weapon& WeaponData() const { return weaponData; }
+    bool IsWeaponActive() const { return isWeaponActive; }
+    bool IsBot() const { return isBot; }
+    // Subscribes to the current action's damage events (a weapon change drops the subscription).
+    int SubscribeDamageApplied(std::function<void(DamageHandler*, float)> handler);
+
+    bool PlayAudioClipNamesInRandom(bool isPlayOneShoot, AudioSystem::AudioClipTypeEnum kind,
+                                    const AudioSystem::AudioClipNames& clipNames,
+                                    Engine::AudioSource*& source) override;
+    bool OnMessage(std::string_view name, const std::any& argument) override;
+    // The attack event of the animation.
+    void StartAttack();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    bool IsMine() const;
+    bool FromOwner(const Net::MessageInfo& info) const;
+    void RegisterCalls();
+    void InitWeaponData(int id, int level);
+    void InitVisual();
+    void SetWeaponSystemActive(bool active);
+    void DestroyWeapon();
+    void TargetFound(const Battle::PlayerInBattle& target);
+    void TargetChanged();
+    void OnTargetFoundRpc(int targetId);
+    void OnTargetChangedRpc();
+    void StopLoopingShot();
+    void PlayAttackAnimation();
+    bool ShowsSight() const;
+    Engine::Transform* RightHand() const;
+    static bool Sane(float value) {
+        return std::isfinite(value) && value >= 0 && value <= MAX_REMOTE_MULTIPLIER;
+    }
+
+    std::unique_ptr<AimingSystem> aiming;
+    std::vector<Engine::Ref<Engine::AudioSource>> audioSources;
+    std::unique_ptr<AudioSystem::BasePlayerAudioTracks> currentAudioTrack;
+    int currentTargetId = EMPTY_TARGET_ID;
+    Engine::Ref<DamageHandler> damageHandler;
+    Engine::Ref<GrenadeSightVisual> grenadeSight;
+    Engine::Ref<GunSightVisual> gunSight;
+    bool isBot = false;
+    bool isWeaponActive = false;
+    bool isWeaponAudioLoop = false;
+    Net::NetworkView* networkView = nullptr;
+    HeroGlobalData _teamData;
+    std::unique_ptr<WeaponAbstractAction> action;
+    Weapon weaponData;
+    int weaponId = 0;
+    int weaponLevel = 0;
+    bool weaponWasInitialised = false;
+    Engine::Ref<WeaponVisualData> visualData;
+    Net::ValueArray aimRadiusBucket{Net::Value(1.0f)};
+    Engine::Ref<AbstractAnimationController> animationController;
+    int attackEventSubscription = 0;
+    int deathSubscription = 0;
+    int endRoundSubscription = 0;
+    bool dead = false;
+};
+
+}  // namespace Quornix::Heroes

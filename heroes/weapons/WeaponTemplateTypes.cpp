@@ -1,0 +1,74 @@
+#include "heroes/weapons/WeaponTemplateTypes.h"
+
+#include <nlohmann/json.hpp>
+
+#include "heroes/explosions/Explosion.h"
+#include "heroes/projectiles/BaseProjectile.h"
+#include "heroes/weapons/WeaponVisualData.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/net/NetworkView.h"
+
+namespace Quornix::Heroes {
+
+namespace {
+using json = nlohmann::json;
+
+std::string Text(const json& j, const char* key) {
+    const auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+template <class T>
+void Plain(Engine::Resources& r, const char* name) {
+    r.RegisterComponentType(
+        name, [](Engine::GameObject& g, const json&) -> Engine::Component* { return g.AddComponent<T>(); });
+}
+
+template <class T>
+void Projectile(Engine::Resources& r, const char* name) {
+    r.RegisterComponentType(name, [](Engine::GameObject& g, const json& j) -> Engine::Component* {
+        auto* p = g.AddComponent<T>();
+        if (const auto it = j.find("velocity"); it != j.end() && it->is_number())
+            p->velocity = it->get<float>();
+        return p;
+    });
+}
+}  // namespace
+
+void WeaponTemplateTypes::Register(Engine::Resources& r) {
+    r.RegisterComponentType(
+        "WeaponVisualData", [](Engine::GameObject& g, const json& j) -> Engine::Component* {
+            auto* visual = g.AddComponent<WeaponVisualData>();
+            WeaponClientSO& so = visual->weaponClient;
+            so.traceVFX = Text(j, "traceVFX");
+            so.muzzleVFX = Text(j, "muzzleVFX");
+            so.projectileName = Text(j, "projectileName");
+            so.explosionTemplate = Text(j, "explosionTemplate");
+            so.specialTraceVFX = Text(j, "specialTraceVFX");
+            so.specialMuzzleVFX = Text(j, "specialMuzzleVFX");
+            so.specialExplosion = Text(j, "specialExplosion");
+            const auto audio = j.find("weaponAudioType");
+            const int kind = audio != j.end() && audio->is_number_integer() ? audio->get<int>() : 0;
+            // Unknown kinds sound like none.
+            so.weaponAudioType = kind >= 0 && kind <= 2
+                                     ? static_cast<AudioSystem::AudioWeaponGunsTypeEnum>(kind)
+                                     : AudioSystem::AudioWeaponGunsTypeEnum::None;
+            return visual;
+        });
+    r.RegisterComponentType("NetworkView", [](Engine::GameObject& g, const json&) -> Engine::Component* {
+        return g.AddComponent<Net::NetworkView>();
+    });
+    Plain<GeneralGrenade>(r, "GeneralGrenade");
+    Plain<GasGrenade>(r, "GasGrenade");
+    Plain<AutoAimExplosion>(r, "AutoAimExplosion");
+    Plain<MolotovGrenade>(r, "MolotovGrenade");
+    Plain<HotDogExplosion>(r, "HotDogExplosion");
+    Plain<HotDogExplosionChilds>(r, "HotDogExplosionChilds");
+    Projectile<BaseProjectile>(r, "BaseProjectile");
+    Projectile<ExplosionProjectile>(r, "ExplosionProjectile");
+    Projectile<BallLightingProjectile>(r, "BallLightingProjectile");
+    Projectile<BallLightningProjectileAutoAim>(r, "BallLightningProjectileAutoAim");
+}
+
+}  // namespace Quornix::Heroes

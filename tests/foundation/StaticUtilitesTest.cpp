@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "foundation/decals/MapDecals.h"
+#include "foundation/util/StaticUtilites.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+
+namespace Quornix::Foundation {
+namespace {
+
+class Utilities : public ::testing::Test {
+protected:
+    Engine::Transform* At(Engine::Vector3 p, Engine::Vector3 forward = {0, 0, 1}) {
+        auto* t = Engine::GameObject::Create()->transform();
+        t->SetPositionAndRotation(p, Engine::Quat::LookRotation(forward));
+        return t;
+    }
+    Engine::Application app;
+    Engine::Application::Scope scope{app};
+};
+
+TEST_F(Utilities, ConesAndCircles) {
+    auto* aim = At({0, 0, 0});
+    struct Case {
+        Engine::Vector3 target;
+        bool cone, melee, cylinder;
+    };
+    for (const Case c : {Case{{0, 0, 5}, true, true, false}, Case{{5, 0, 0.1f}, false, false, false},
+                         Case{{0, 0, -5}, false, false, false}, Case{{0, 0, 0}, false, true, true},
+                         Case{{0.5f, 0, 1}, true, true, true}}) {
+        auto* enemy = At(c.target);
+        EXPECT_EQ(StaticUtilites::InTagetCone(*aim, *enemy, 60, 60), c.cone)
+            << c.target.x << "," << c.target.z;
+        EXPECT_EQ(StaticUtilites::InTagetCone_Melee(*aim, *enemy, 60, 60), c.melee)
+            << c.target.x << "," << c.target.z;
+        EXPECT_EQ(StaticUtilites::InTargetCilinder(*aim, *enemy, 2), c.cylinder);
+    }
+    EXPECT_TRUE(StaticUtilites::InTagetGrenadeSphere({0, 0, 0}, *At({1, 50, 0}), 2)) << "height is ignored";
+    EXPECT_FALSE(StaticUtilites::InTagetGrenadeSphere({0, 0, 0}, *At({2, 0, 0}), 2))
+        << "the radius is outside";
+    EXPECT_FLOAT_EQ(StaticUtilites::SignedAngleBetween({1, 0, 0}, {0, 0, 1}, {0, 1, 0}), -90);
+    EXPECT_FLOAT_EQ(StaticUtilites::RemapRange(5, 0, 10, 0, 100), 50);
+    EXPECT_FLOAT_EQ(StaticUtilites::RemapRange(5, 3, 3, 7, 100), 7) << "an empty range divides by nothing";
+}
+
+TEST_F(Utilities, WeightedPickAndRarity) {
+    const std::vector<std::string> items{"a", "b"};
+    std::map<std::string, int> counts;
+    const std::function<int(const std::string&)> weight = [](const std::string& s) {
+        return s == "a" ? 3 : 1;
+    };
+    for (int i = 0; i < 4000; ++i) ++counts[*StaticUtilites::GetWeightedRandomItem(items, weight)];
+    EXPECT_NEAR(static_cast<double>(counts["a"]) / counts["b"], 3.0, 0.4);
+    const std::vector<std::string> none;
+    EXPECT_FALSE(StaticUtilites::GetWeightedRandomItem(none, weight));
+    EXPECT_FALSE(StaticUtilites::GetWeightedRandomItem(items, weight, &items));
+    using R = VantrelLab::Nivorn::RarityLevel;
+    EXPECT_EQ(StaticUtilites::GetOffsetRarity(R::Epic), 7);
+    EXPECT_EQ(StaticUtilites::GetOffsetRarity(R::Special), 100);
+    EXPECT_EQ(StaticUtilites::GetSpecIconByCategory(VantrelLab::Nivorn::ClassCategory::Pyro), "");
+    EXPECT_EQ(StaticUtilites::GetChestTextureName(R::Special), "UI/Textures/Chests/chest_empty");
+    Net::Player p;
+    p.customProperties["ID"] = Net::Value("12x");
+    EXPECT_FALSE(StaticUtilites::GetPlayerInt(p, "ID")) << "not a number: none, never a throw";
+    p.customProperties["ID"] = Net::Value("12");
+    EXPECT_EQ(StaticUtilites::GetPlayerInt(p, "ID"), 12);
+}
+
+TEST_F(Utilities, DecalStampsStayInsideAndSaturate) {
+    auto target = std::make_shared<Engine::Texture2D>(64, 64, Engine::TextureFormat::RGBA32, false);
+    target->Fill(Engine::Color::Clear());
+    Engine::Texture2D stamp(16, 16, Engine::TextureFormat::RGBA32, false);
+    stamp.Fill({1, 1, 1, 0.6f});
+    const Engine::Color red{1, 0, 0, 1};
+    MapDecals::Stamp(*target, stamp, {0, 0}, &red);  // at a corner: only a quarter lands
+    int marked = 0;
+    for (const auto& c : target->GetPixels()) marked += c.a > 0 ? 1 : 0;
+    EXPECT_EQ(marked, 8 * 8);
+    float last = target->GetPixel(0, 0).a;
+    for (int k = 0; k < 10; ++k) {
+        MapDecals::Stamp(*target, stamp, {0, 0}, &red);
+        const float a = target->GetPixel(0, 0).a;
+        EXPECT_GE(a, last);
+        EXPECT_LE(a, 1.0f);
+        last = a;
+    }
+    EXPECT_GT(last, 0.98f);
+    EXPECT_NEAR(target->GetPixel(0, 0).r, 1, 0.02);
+
+    Engine::Texture2D picture(8, 8, Engine::TextureFormat::RGBA32, false);
+    picture.Fill(Engine::Color::Clear());
+    picture.SetPixel(7, 4, Engine::Color::White());
+    auto same = TransformShadow::RotateImage(picture, 0);
+    EXPECT_EQ(same->GetPixel(7, 4), picture.GetPixel(7, 4));
+    auto turned = TransformShadow::RotateImage(picture, 90);
+    int lit = 0;
+    for (const auto& c : turned->GetPixels()) lit += c.a > 0.5f ? 1 : 0;
+    EXPECT_EQ(lit, 1);
+    EXPECT_EQ(turned->GetPixel(7, 4).a, 0) << "a quarter turn moves the pixel";
+}
+
+}  // namespace
+}  // namespace Quornix::Foundation

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "heroes/WeaponsStaticLib.h"
+#include "heroes/explosions/Explosion.h"
+#include "heroes/projectiles/BaseProjectile.h"
+#include "heroes/weapons/WeaponTemplateTypes.h"
+#include "heroes/weapons/WeaponVisualData.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/MapLoader.h"
+#include "platform/engine/Resources.h"
+#include "platform/net/NetworkView.h"
+
+namespace Quornix::Heroes {
+namespace {
+
+// Every fixture weapon with a model path has a model template with its visual record; thrown and
+// launched weapons name a networked grenade or projectile template that exists.
+TEST(WeaponTemplatesTest, EveryFixtureWeaponHasItsModelAndProjectile) {
+    Engine::Application app;
+    Engine::Application::Scope scope(app);
+    app.GetLog().StartCapture();  // payload-less shots log that they stay inert
+    Engine::Resources& resources = app.GetResources();
+    Engine::MapLoader::RegisterComponentTypes(resources);
+    WeaponTemplateTypes::Register(resources);
+    ASSERT_GT(resources.LoadTemplateFolder(), 0);
+
+    std::ifstream file(std::filesystem::path(QUORNIX_SOURCE_DIR) / "assets/gamedata/weapons.json");
+    const auto fixture = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(fixture.is_array());
+    int models = 0;
+    for (const auto& record : fixture) {
+        const int id =
+            std::stoi(record.at("ClientScriptId").get<std::string>()) - WeaponsStaticLib::ScriptIdOffset;
+        SCOPED_TRACE(id);
+        const auto row = WeaponsStaticLib::GetWeaponClientPart(id);
+        ASSERT_TRUE(row.has_value());
+        if (row->WeaponTemplate.empty()) continue;  // ulta attacks without a model
+        ASSERT_TRUE(resources.HasTemplate(row->WeaponTemplate)) << row->WeaponTemplate;
+        Engine::GameObject* model = resources.Instantiate(row->WeaponTemplate);
+        auto* visual = model->GetComponent<WeaponVisualData>();
+        ASSERT_NE(visual, nullptr);
+        ++models;
+        const WeaponAttackLogic logic = row->AttackLogic;
+        const bool fires =
+            WeaponsStaticLib::IsWeaponExplode(logic) || WeaponsStaticLib::IsWeaponProjectile(logic);
+        EXPECT_EQ(!visual->ProjectileName().empty(), fires);
+        if (!fires) continue;
+        ASSERT_TRUE(resources.HasTemplate(visual->ProjectileName())) << visual->ProjectileName();
+        Engine::GameObject* shot = resources.Instantiate(visual->ProjectileName());
+        EXPECT_NE(shot->GetComponent<Net::NetworkView>(), nullptr);
+        if (WeaponsStaticLib::IsWeaponExplode(logic))
+            EXPECT_NE(shot->GetComponent<Explosion>(), nullptr);
+        else
+            EXPECT_NE(shot->GetComponent<BaseProjectile>(), nullptr);
+        EXPECT_TRUE(resources.HasTemplate(visual->weaponClient.explosionTemplate));
+    }
+    EXPECT_EQ(models, 44);
+}
+
+}  // namespace
+}  // namespace Quornix::Heroes
