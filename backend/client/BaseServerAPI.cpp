@@ -95,26 +95,18 @@ std::shared_ptr<const BaseServerAPI::CallContext> BaseServerAPI::BeginCall(std::
     AvailableLogs::LogCallServer(*settings.Log(), serverEntity, body);
     auto context = std::make_shared<CallContext>(CallContext{nullptr, settings.Session(), settings.Log(),
                                                              ServerSettings::ServerURL(),
-                                                             ServerSettings::UnauthorizedCallback(),
-                                                             settings.InFlightCounter()});
+                                                             ServerSettings::UnauthorizedCallback()});
     if (auto* app = Quornix::Engine::Application::Current()) context->app = app->Link();
     return context;
 }
 
-void BaseServerAPI::Send(const CallContext& context, std::string_view serverEntity, const std::string& body,
+void BaseServerAPI::Send(std::string_view serverEntity, const std::string& body,
                          std::function<void(const Transport::NivornResult&)> completion) {
     std::shared_ptr<Transport::INivornClient> transport = ServerSettings::CustomClient();
     if (!transport) transport = std::make_shared<Transport::NivornClient>();
-    context.inFlight->fetch_add(1);
-    try {
-        transport->Send(serverEntity, body, [completion = std::move(completion)](Transport::NivornResult result) {
-            completion(result);
-        });
-    } catch (...) {
-        // Refused before it was under way: there is no completion to wait for.
-        context.inFlight->fetch_sub(1);
-        throw;
-    }
+    transport->Send(serverEntity, body, [completion = std::move(completion)](Transport::NivornResult result) {
+        completion(result);
+    });
 }
 
 bool BaseServerAPI::OnReply(const CallContext& context, const Transport::NivornResult& result) {

@@ -31,7 +31,7 @@ public:
         const std::string body = WriteJson(request);
         auto context = BeginCall(serverEntity, body);
         auto handle = std::make_shared<ResponseHandler<TResponse>>(context->app);
-        Send(*context, serverEntity, body, [context, handle, cookie](const Transport::NivornResult& result) {
+        Send(serverEntity, body, [context, handle, cookie](const Transport::NivornResult& result) {
             Completion(*context, result, *handle, cookie);
         });
         return handle;
@@ -61,11 +61,10 @@ private:
         std::shared_ptr<LogOutput> log;
         Transport::AbsoluteUri serverUrl;
         std::function<void()> unauthorized;
-        std::shared_ptr<std::atomic<int>> inFlight;
     };
 
     static std::shared_ptr<const CallContext> BeginCall(std::string_view serverEntity, std::string_view body);
-    static void Send(const CallContext& context, std::string_view serverEntity, const std::string& body,
+    static void Send(std::string_view serverEntity, const std::string& body,
                      std::function<void(const Transport::NivornResult&)> completion);
     // Logs the status and any error and runs the unauthorised path; true when the success path follows.
     static bool OnReply(const CallContext& context, const Transport::NivornResult& result);
@@ -84,7 +83,6 @@ private:
             LogUnexpected(context, error.what());
         }
         handle.Stop();
-        context.inFlight->fetch_sub(1);
     }
     // Applies the cookie action and logs the content; false when there is no content to decode.
     static bool BeginSuccess(const CallContext& context, const Transport::NivornResult& result,

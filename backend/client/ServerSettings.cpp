@@ -60,6 +60,4 @@ void ServerSettings::SetRequestTimeout(std::chrono::milliseconds timeout) {
     Instance().requestTimeout = timeout;
 }
 
-int ServerSettings::CallsInFlight() { return Instance().inFlight->load(); }
-
 }  // namespace VantrelLab::Nivorn::Client

@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -52,15 +51,11 @@ public:
     static ServerSettings& Instance();
     const std::shared_ptr<CookieSession>& Session() const { return session; }
     const std::shared_ptr<LogOutput>& Log() const { return logOut; }
-    // Calls sent and not yet completed; a test that steps game time can hold it while one is out.
-    static int CallsInFlight();
-    const std::shared_ptr<std::atomic<int>>& InFlightCounter() const { return inFlight; }
 
 private:
     Transport::AbsoluteUri serverUrl;
     std::shared_ptr<CookieSession> session;
     std::shared_ptr<LogOutput> logOut;
-    std::shared_ptr<std::atomic<int>> inFlight = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<Transport::INivornClient> customClient;
     std::function<void()> unauthorizedCallback;
     std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout;

@@ -102,7 +102,6 @@ TEST_F(GameStartControllerTest, RunsEveryStepInOrderIntoTheMainMenu) {
 
 TEST_F(GameStartControllerTest, ConnectionLostWhileStepSevenWaitsRerunsOnlyStepSeven) {
     HeldRoute versions;
-    Track(versions);
     server.On("/VersionsPlayer/GetAllVersions", versions.Handler(LoopbackServer::Answer(200, "{}")));
     AcceptTerms();
     StartClient();
@@ -153,7 +152,6 @@ TEST_F(GameStartControllerTest, StepPassedLooksAtTheFirstStepOfTheClass) {
 
 TEST_F(GameStartControllerTest, ProgressIndicatorIsHiddenWhileStepsThreeAndThirteenRun) {
     HeldRoute time;
-    Track(time);
     server.On("/TimePlayer/GetServerTime",
               time.Handler(LoopbackServer::Answer(200, R"({"Value":"2026-01-01T00:00:00Z"})")));
     StartClient();
@@ -187,7 +185,6 @@ TEST_F(GameStartControllerTest, ProgressIndicatorIsHiddenWhileStepsThreeAndThirt
 
 TEST_F(GameStartControllerTest, AReturningConnectionShowsTheIndicatorAgainUnlessTheStepHidesIt) {
     HeldRoute time;
-    Track(time);
     server.On("/TimePlayer/GetServerTime",
               time.Handler(LoopbackServer::Answer(200, R"({"Value":"2026-01-01T00:00:00Z"})")));
     StartClient();

@@ -8,9 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "backend/client/ServerSettings.h"
 #include "foundation/scenes/SceneSetup.h"
 #include "foundation/settings/PlayerPrefsController.h"
 #include "foundation/start/GameStartController.h"
@@ -122,12 +120,6 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         for (double t = 0; t < maxGameSeconds; t += kFrame) {
             if (done()) return true;
-            // Game time waits for loopback replies, so a slow machine cannot time a request out; a test
-            // that holds replies on purpose steps on.
-            while (heldRoutes.empty() && VantrelLab::Nivorn::Client::ServerSettings::CallsInFlight() > 0) {
-                if (std::chrono::steady_clock::now() > deadline) return false;
-                std::this_thread::yield();
-            }
             app.Step(kFrame);
             if (eachFrame) eachFrame();
             if (std::chrono::steady_clock::now() > deadline) return false;
@@ -151,10 +143,6 @@ protected:
     }
 
     int ActiveScene() { return app.Scenes().ActiveScene().BuildIndex(); }
-
-    // Held routes keep their requests in flight on purpose; game time goes on past them.
-    void Track(HeldRoute& route) { heldRoutes.push_back(&route); }
-    std::vector<HeldRoute*> heldRoutes;
 
     LoopbackServer server;
     Engine::Application app;
