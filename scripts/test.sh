@@ -4,5 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset test
-cmake --build --preset test -j "$(nproc)"
+# Sanitizer builds of the record-heavy files take much memory: at most eight compilers at once.
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
+cmake --build --preset test -j "$jobs"
 ctest --preset test -j 4 "$@"
