@@ -102,10 +102,11 @@ TEST_F(GameStartControllerTest, RunsEveryStepInOrderIntoTheMainMenu) {
 
 TEST_F(GameStartControllerTest, ConnectionLostWhileStepSevenWaitsRerunsOnlyStepSeven) {
     HeldRoute versions;
+    Track(versions);
     server.On("/VersionsPlayer/GetAllVersions", versions.Handler(LoopbackServer::Answer(200, "{}")));
     AcceptTerms();
     StartClient();
-    ASSERT_TRUE(StepUntil([&] { return versions.Arrived() == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return versions.Arrived() >= 1; }));
     ASSERT_EQ(Runner()->CurrentStepIndex(), 6);
     ASSERT_EQ(StepAt(6)->state, State::IN_PROGRESS);
 
@@ -115,9 +116,12 @@ TEST_F(GameStartControllerTest, ConnectionLostWhileStepSevenWaitsRerunsOnlyStepS
     EXPECT_FALSE(Runner()->IsActiveConnection());
     EXPECT_TRUE(Runner()->IsInternetVFXActive());
     EXPECT_FALSE(Runner()->IsVisualProgressActive());
-    versions.Release();
 
+    // The rerun starts while the first catalogue chain still waits for its list.
     app.Services().SetHostLookupOverride(Engine::HostLookup::Resolved);
+    ASSERT_TRUE(StepUntil(
+        [&] { return LogCount("Step 7/15 ServerDataLoadStep (Load Data From Server) started") == 2; }));
+    versions.Release();
     ASSERT_TRUE(StepUntil([&] { return Runner() && Runner()->CurrentStepIndex() > 6; }));
     // Step 7 asks for the version list in its catalogue chain and its tables chain; the rerun starts no
     // second catalogue chain while the first one still runs, so three lists in all.
@@ -152,6 +156,7 @@ TEST_F(GameStartControllerTest, StepPassedLooksAtTheFirstStepOfTheClass) {
 
 TEST_F(GameStartControllerTest, ProgressIndicatorIsHiddenWhileStepsThreeAndThirteenRun) {
     HeldRoute time;
+    Track(time);
     server.On("/TimePlayer/GetServerTime",
               time.Handler(LoopbackServer::Answer(200, R"({"Value":"2026-01-01T00:00:00Z"})")));
     StartClient();
@@ -185,6 +190,7 @@ TEST_F(GameStartControllerTest, ProgressIndicatorIsHiddenWhileStepsThreeAndThirt
 
 TEST_F(GameStartControllerTest, AReturningConnectionShowsTheIndicatorAgainUnlessTheStepHidesIt) {
     HeldRoute time;
+    Track(time);
     server.On("/TimePlayer/GetServerTime",
               time.Handler(LoopbackServer::Answer(200, R"({"Value":"2026-01-01T00:00:00Z"})")));
     StartClient();

@@ -5,10 +5,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "backend/client/ServerSettings.h"
 #include "foundation/scenes/SceneSetup.h"
 #include "foundation/settings/PlayerPrefsController.h"
 #include "foundation/start/GameStartController.h"
@@ -17,6 +20,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/InAppPurchasing.h"
+#include "tests/backend/CountingTransport.h"
 #include "tests/backend/LoopbackServer.h"
 
 namespace QuornixTests {
@@ -25,33 +29,43 @@ using namespace Quornix;
 
 constexpr double kFrame = 0.02;
 
-// A route that holds its reply until released, so a test can act while the client waits for it.
+// A route that holds its reply until released, so a test can act while the client waits for it. The
+// state is shared with the server's threads and released when the route goes, so a test that stops
+// early leaves no request waiting on it.
 class HeldRoute {
 public:
+    ~HeldRoute() { Release(); }
     LoopbackServer::Handler Handler(LoopbackServer::Reply reply) {
-        return [this, reply](const LoopbackServer::Request&) {
-            std::unique_lock lock(mutex);
-            ++arrived;
-            cv.notify_all();
-            cv.wait(lock, [this] { return released; });
+        return [state = state, reply](const LoopbackServer::Request&) {
+            std::unique_lock lock(state->mutex);
+            ++state->arrived;
+            state->cv.wait(lock, [&] { return state->released; });
             return reply;
         };
     }
     void Release() {
-        std::lock_guard lock(mutex);
-        released = true;
-        cv.notify_all();
+        std::lock_guard lock(state->mutex);
+        state->released = true;
+        state->cv.notify_all();
     }
     int Arrived() {
-        std::lock_guard lock(mutex);
-        return arrived;
+        std::lock_guard lock(state->mutex);
+        return state->arrived;
+    }
+    // Requests this route keeps waiting on purpose.
+    int Holding() {
+        std::lock_guard lock(state->mutex);
+        return state->released ? 0 : state->arrived;
     }
 
 private:
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool released = false;
-    int arrived = 0;
+    struct State {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool released = false;
+        int arrived = 0;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
 };
 
 // One client with the client's scenes, a loopback backend that answers every start-up route, and host
@@ -59,6 +73,7 @@ private:
 class StartupRig : public ::testing::Test {
 protected:
     StartupRig() : scope(app) {
+        VantrelLab::Nivorn::Client::ServerSettings::SetCustomClient(transport);
         app.GetLog().StartCapture();
         app.Services().SetHostLookupOverride(Engine::HostLookup::Resolved);
         Services::InAppPurchasing::Current().SetCatalogue({{"gems1", 0.99, "0.99", "USD", "Gems", "", true}});
@@ -98,6 +113,16 @@ protected:
             server.On(route, LoopbackServer::Answer(200, "[]"));
     }
 
+    ~StartupRig() override {
+        // No reply may land on an application that is going away. The held routes were the test's own
+        // and are gone by now; each was released before it went.
+        heldRoutes.clear();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (transport->InFlight() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        VantrelLab::Nivorn::Client::ServerSettings::SetCustomClient(nullptr);
+    }
+
     void AcceptTerms() {
         Foundation::PlayerPrefsController::SetKey(Foundation::PlayerPrefsController::ACCEPT_PRIVACY_POLICY);
     }
@@ -107,9 +132,24 @@ protected:
         return Runner()->Steps().at(static_cast<std::size_t>(index)).Get();
     }
 
+    // One frame of game time, taken only when every reply the test does not hold has come back, so a
+    // slow machine cannot run a step's game-time limits out while loopback is answering.
+    bool Frame(std::chrono::steady_clock::time_point deadline) {
+        while (transport->InFlight() > Holding()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::yield();
+        }
+        app.Step(kFrame);
+        return true;
+    }
+
     void Seconds(double seconds, const std::function<void()>& eachFrame = {}) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         for (double t = 0; t < seconds - 1e-9; t += kFrame) {
-            app.Step(kFrame);
+            if (!Frame(deadline)) {
+                ADD_FAILURE() << "a loopback reply did not come back";
+                return;
+            }
             if (eachFrame) eachFrame();
         }
     }
@@ -120,12 +160,18 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         for (double t = 0; t < maxGameSeconds; t += kFrame) {
             if (done()) return true;
-            app.Step(kFrame);
+            if (!Frame(deadline)) return false;
             if (eachFrame) eachFrame();
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::yield();
         }
         return done();
+    }
+
+    // Held routes keep their requests out on purpose; game time goes on past them.
+    void Track(HeldRoute& route) { heldRoutes.push_back(&route); }
+    int Holding() {
+        int holding = 0;
+        for (HeldRoute* route : heldRoutes) holding += route->Holding();
+        return holding;
     }
 
     int LogCount(std::string_view fragment) {
@@ -144,6 +190,8 @@ protected:
 
     int ActiveScene() { return app.Scenes().ActiveScene().BuildIndex(); }
 
+    std::shared_ptr<CountingTransport> transport = std::make_shared<CountingTransport>();
+    std::vector<HeldRoute*> heldRoutes;
     LoopbackServer server;
     Engine::Application app;
     Engine::Application::Scope scope;
