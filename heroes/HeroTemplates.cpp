@@ -6,8 +6,10 @@
 #include "data/CharsStaticLib.h"
 #include "effects/Armor.h"
 #include "effects/BlackBox.h"
+#include "effects/HudEffectIconHolder.h"
+#include "effects/StacksInput.h"
 #include "effects/UltaController.h"
-#include "effects/core/TemporaryEffectHandler.h"
+#include "effects/ZarnTemporaryEffectHandler.h"
 #include "heroes/BodyFixedPoints.h"
 #include "heroes/CameraTPS.h"
 #include "heroes/CharacterAnimatorController.h"
@@ -27,6 +29,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/net/NetworkView.h"
+#include "platform/ui/Sprite.h"
 
 namespace Quornix::Heroes {
 
@@ -67,6 +70,30 @@ void BuildSkin(Engine::GameObject& g) {
     driver->animator.Reset(animator);
 }
 
+// Each icon kind shows the atlas sprite of its own name.
+Effects::EffectIconPack DefaultIconPack() {
+    using Icon = Effects::TemporaryEffectIcon;
+    constexpr std::array<std::pair<Icon, const char*>, 12> sprites = {{{Icon::Electroshock, "Electroshock"},
+                                                                       {Icon::Fear, "Fear"},
+                                                                       {Icon::Fire, "Fire"},
+                                                                       {Icon::Fragility, "Fragility"},
+                                                                       {Icon::Poison, "Poison"},
+                                                                       {Icon::PowerUp, "PowerUp"},
+                                                                       {Icon::Run, "Run"},
+                                                                       {Icon::Speed, "Speed"},
+                                                                       {Icon::Stun, "Stun"},
+                                                                       {Icon::Trauma, "Trauma"},
+                                                                       {Icon::Vampire, "Vampire"},
+                                                                       {Icon::Bleeding, "Bleeding"}}};
+    Effects::EffectIconPack pack;
+    for (const auto& [kind, sprite] : sprites) pack.icons.push_back({kind, sprite});
+    return pack;
+}
+
+void BuildEffectIcon(Engine::GameObject& g) {
+    g.AddComponent<UI::Sprite>();
+}
+
 void BuildHero(Engine::GameObject& g) {
     using H = HeroTemplates;
     g.SetTag("Player");
@@ -82,8 +109,12 @@ void BuildHero(Engine::GameObject& g) {
     g.AddComponent<Effects::Armor>();
     g.AddComponent<Effects::BlackBox>();
     g.AddComponent<Effects::UltaController>();
-    g.AddComponent<Effects::Core::TemporaryEffectHandler>();
     g.AddComponent<PlayerDamageHandler>();
+    g.AddComponent<Effects::ZarnTemporaryEffectHandler>();
+    g.AddComponent<Effects::StacksInput>();
+    auto* icons = g.AddComponent<Effects::HudEffectIconHolder>();
+    icons->imageTemplate = std::string(H::EffectIcon);
+    icons->iconPack = DefaultIconPack();
     g.AddComponent<DeathController>();
     auto* skin = g.AddComponent<SkinController>();
     skin->characterContainer.Reset(Child(g, "Character"));
@@ -109,6 +140,8 @@ void HeroTemplates::Register(Engine::Resources& resources) {
     if (resources.HasTemplate(Hero)) return;
     resources.RegisterTemplate(std::string(Hero), BuildHero);
     resources.RegisterTemplate(std::string(Skin), BuildSkin);
+    if (!resources.HasTemplate(EffectIcon))
+        resources.RegisterTemplate(std::string(EffectIcon), BuildEffectIcon);
     // Every hero's skin path gets the stand-in skin until the skins have their own templates.
     for (const auto& c : Data::CharsStaticLib::_charsDictionary())
         if (!resources.HasTemplate(c.SkinName)) resources.RegisterTemplate(c.SkinName, BuildSkin);
