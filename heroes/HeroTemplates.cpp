@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "battle/SyncAnimatorAccessor.h"
 #include "data/CharsStaticLib.h"
 #include "effects/Armor.h"
 #include "effects/BlackBox.h"
@@ -118,6 +119,7 @@ void BuildHero(Engine::GameObject& g) {
     g.AddComponent<DeathController>();
     auto* skin = g.AddComponent<SkinController>();
     skin->characterContainer.Reset(Child(g, "Character"));
+    g.AddComponent<Battle::SyncAnimatorAccessor>();
     g.AddComponent<RandomMovement>();
     g.AddComponent<CameraTPS>();
     g.AddComponent<HealthRegeneration>();
