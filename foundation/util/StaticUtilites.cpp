@@ -263,22 +263,27 @@ std::string StaticUtilites::GetProductTexture(ShopVariants shopCategory, int amo
     return PathToIcon + std::to_string(index);
 }
 
+namespace {
+template <class Row, class Predicate>
+int CountRows(const Data::DataTable<Row>& table, Predicate&& counts) {
+    int n = 0;
+    if (table)
+        for (const auto& row : *table) n += row && counts(*row) ? 1 : 0;
+    return n;
+}
+}  // namespace
+
 int StaticUtilites::GemGemIcon(int amount) {
-    int count = 0;
-    if (const auto offers = Data::ServerData::AllProductsForReal())
-        for (const auto& offer : *offers)
-            count += offer &&
-                     offer->OfferTypeName == VantrelLab::Nivorn::Offers::OfferVariats::RealToHardOffer &&
-                     offer->Price <= amount;
-    return count;
+    return CountRows(Data::ServerData::AllProductsForReal(), [amount](const auto& offer) {
+        return offer.OfferTypeName == VantrelLab::Nivorn::Offers::OfferVariats::RealToHardOffer &&
+               offer.Price <= amount;
+    });
 }
 
 int StaticUtilites::GetGoldIcon(int amount) {
-    int count = 0;
-    if (const auto products = Data::ServerData::AllProducts())
-        for (const auto& product : *products)
-            count += product && product->Shop == ShopVariants::HardToSoftShop && product->Value <= amount;
-    return count;
+    return CountRows(Data::ServerData::AllProducts(), [amount](const auto& product) {
+        return product.Shop == ShopVariants::HardToSoftShop && product.Value <= amount;
+    });
 }
 
 std::string StaticUtilites::GetSpecIconByCategory(ClassCategory category) {

@@ -184,6 +184,7 @@ TEST_F(Visuals, AStarFadesAtItsFinishAndTheIconPopsHoweverTheStarGoes) {
     EXPECT_FALSE(early);
     EXPECT_FALSE(fade->Enabled()) << "it never arrived";
     EXPECT_TRUE(pop->Enabled()) << "removed before it arrives, the icon still pops";
+    makeStar();  // still flying when the client closes
 }
 
 TEST_F(Visuals, StaticBatchingJoinsTheChildMeshesBeforeTheFirstFrame) {
