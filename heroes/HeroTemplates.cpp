@@ -61,9 +61,7 @@ void BuildBodyParts(Engine::GameObject& skin) {
     auto* breaker = holder->gameObject()->AddComponent<BodyBreaker>();
     const int ragdoll = Engine::LayerMask::NameToLayer("Ragdoll");
     for (const Part& p : layout) {
-        auto* part = Engine::GameObject::Create(p.name);
-        part->transform()->SetParent(holder, false);
-        part->transform()->SetLocalPosition(p.position);
+        auto* part = Child(*holder->gameObject(), p.name, p.position)->gameObject();
         part->SetLayer(ragdoll);
         part->AddComponent<Engine::BoxCollider>()->SetSize(p.size);
         breaker->parts.emplace_back(part->AddComponent<Engine::Rigidbody>());
