@@ -287,7 +287,8 @@ void RegisterAssets(Resources& res) {
         "Texture2D", [](std::string_view, const json& j) -> std::shared_ptr<Asset> {
             TextureFormat format = TextureFormat::RGBA32;
             ReadEnum(j, "format", format,
-                     {{"RGB24", TextureFormat::RGB24},
+                     {{"Alpha8", TextureFormat::Alpha8},
+                      {"RGB24", TextureFormat::RGB24},
                       {"RGBA32", TextureFormat::RGBA32},
                       {"ARGB32", TextureFormat::ARGB32},
                       {"RGBAHalf", TextureFormat::RGBAHalf},
