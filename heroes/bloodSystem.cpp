@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/decals/DecalsTextureAssign.h"
 #include "foundation/decals/MapDecals.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "platform/engine/Collider.h"
@@ -33,6 +34,11 @@ void bloodSystem::Start() {
                            "; this blood paints nothing");
 }
 
+Engine::LayerMask bloodSystem::Mask() {
+    return Foundation::RuntimeValues::Layers().Terrain |
+           Engine::LayerMask::OfLayer(Foundation::DecalsTextureAssign::DecalLayer);
+}
+
 void bloodSystem::OnParticleCollision(Engine::GameObject* other) {
     auto* system = particles.Get();
     if (!system || !paintColor) return;
@@ -41,12 +47,16 @@ void bloodSystem::OnParticleCollision(Engine::GameObject* other) {
         const auto& e = collisionEvents[static_cast<std::size_t>(i)];
         const float speed = Engine::Vec::Magnitude(e.velocity);
         if (!(speed > 0)) continue;
-        Engine::RaycastHit hit;
-        if (!Engine::Physics::Raycast(e.intersection, e.velocity / speed, hit, RayLength,
-                                      Foundation::RuntimeValues::Layers().Terrain))
-            continue;
-        if (auto* decals = hit.collider ? hit.collider->GetComponent<Foundation::MapDecals>() : nullptr)
-            decals->SetBlood(hit.textureCoord, *paintColor);
+        // The decal ground lies on the terrain it was joined from: both are hit at the same distance, and
+        // the decal layer is looked at with the terrain so that the mark lands on it.
+        const auto hits = Engine::Physics::RaycastAll(e.intersection, e.velocity / speed, RayLength, Mask());
+        for (const auto& hit : hits) {
+            if (hit.distance > hits.front().distance + SameSurface) break;
+            if (auto* decals = hit.collider ? hit.collider->GetComponent<Foundation::MapDecals>() : nullptr) {
+                decals->SetBlood(hit.textureCoord, *paintColor);
+                break;
+            }
+        }
     }
 }
 

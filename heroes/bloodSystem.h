@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/LayerMask.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ParticleSystem.h"
 
@@ -15,6 +16,8 @@ public:
     enum class DrawType { blood_red = 0, blood_green = 1, blood_black = 2 };
     static constexpr float RayLength = 10;
     static constexpr int EventRoom = 10;
+    // Hits this close to the nearest one are on the same surface.
+    static constexpr float SameSurface = 1e-3f;
 
     DrawType drawType = DrawType::blood_red;
 
@@ -24,6 +27,8 @@ public:
     std::optional<Engine::Color> PaintColor() const { return paintColor; }
 
     void OnParticleCollision(Engine::GameObject* other) override;
+    // What the landing rays look at: the terrain and the ground decal layer over it.
+    static Engine::LayerMask Mask();
 
 protected:
     void Start() override;

@@ -269,11 +269,41 @@ TEST(BloodVFX, PathsByKindAndColour) {
     EXPECT_EQ(BloodVFX::GetBloodColor(42), BloodColor::Green) << "an unknown character bleeds the default";
 }
 
-// A flat square of ground 20 x 20 around the origin whose texture coordinates run 0..1 over it, carrying
-// the map's decals.
+TEST(DeathTemplates, BloodEffectsPaintInTheirOwnColourAndTheFountainFollows) {
+    Engine::Application app;
+    HeroTemplates::Register(app.GetResources());
+    using T = BloodVFX::BloodEffectType;
+    using D = bloodSystem::DrawType;
+    struct Case {
+        BloodColor color;
+        D draw;
+    };
+    for (const Case c : {Case{BloodColor::Red, D::blood_red}, Case{BloodColor::Green, D::blood_green},
+                         Case{BloodColor::Black, D::blood_black}})
+        for (const T type : {T::Small, T::Fountain, T::Explode}) {
+            const std::string path = BloodVFX::GetBloodTemplateByColor(c.color, type);
+            SCOPED_TRACE(path);
+            GameObject* effect = app.GetResources().Instantiate(path);
+            ASSERT_NE(effect, nullptr);
+            ASSERT_NE(effect->GetComponent<bloodSystem>(), nullptr);
+            EXPECT_EQ(effect->GetComponent<bloodSystem>()->drawType, c.draw);
+            EXPECT_TRUE(effect->GetComponent<Engine::ParticleSystem>()->collisionEnabled);
+            EXPECT_EQ(effect->GetComponent<FollowPosandRot>() != nullptr, type == T::Fountain);
+        }
+    GameObject* clouds = app.GetResources().Instantiate(DeathController::CrashClouds);
+    ASSERT_NE(clouds->GetComponent<CrashCloudsFollow>(), nullptr);
+    EXPECT_FALSE(clouds->GetComponent<CrashCloudsFollow>()->clouds->gameObject()->ActiveSelf());
+}
+
+// A flat square of terrain 20 x 20 around the origin and, as a map joins it, the decal ground on it: a
+// mesh on the decal layer whose texture coordinates run 0..1 over the square, carrying the map's decals.
 Foundation::MapDecals* DecalGround() {
+    auto* terrain = GameObject::Create("Terrain");
+    terrain->SetLayer(Engine::LayerMask::NameToLayer("Terrain"));
+    terrain->transform()->SetPosition({0, -0.5f, 0});
+    terrain->AddComponent<Engine::BoxCollider>()->SetSize({20, 1, 20});
     auto* ground = GameObject::Create("Decals");
-    ground->SetLayer(Engine::LayerMask::NameToLayer("Terrain"));
+    ground->SetLayer(Engine::LayerMask::NameToLayer("GroundDecal"));
     auto mesh = std::make_shared<Engine::TriangleMesh>();
     mesh->vertices = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
     mesh->triangles = {0, 2, 1, 0, 3, 2};
