@@ -19,7 +19,7 @@ public:
 
     float FORCE_MAX = 4;
     float UPWARD_FACTOR = 4;
-    // Part 0 is the head.
+    // The head comes first.
     std::vector<Engine::Ref<Engine::Rigidbody>> parts;
 
     void BreakAwayHead();
