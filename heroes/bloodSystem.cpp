@@ -47,16 +47,11 @@ void bloodSystem::OnParticleCollision(Engine::GameObject* other) {
         const auto& e = collisionEvents[static_cast<std::size_t>(i)];
         const float speed = Engine::Vec::Magnitude(e.velocity);
         if (!(speed > 0)) continue;
-        // The decal ground lies on the terrain it was joined from: both are hit at the same distance, and
-        // the decal layer is looked at with the terrain so that the mark lands on it.
+        // The decal layer is looked at with the terrain so that the mark lands on the decal ground.
         const auto hits = Engine::Physics::RaycastAll(e.intersection, e.velocity / speed, RayLength, Mask());
-        for (const auto& hit : hits) {
-            if (hit.distance > hits.front().distance + SameSurface) break;
-            if (auto* decals = hit.collider ? hit.collider->GetComponent<Foundation::MapDecals>() : nullptr) {
-                decals->SetBlood(hit.textureCoord, *paintColor);
-                break;
-            }
-        }
+        Foundation::MapDecals* decals = nullptr;
+        if (const auto* hit = Foundation::MapDecals::DecalHitOnNearestSurface(hits, &decals))
+            decals->SetBlood(hit->textureCoord, *paintColor);
     }
 }
 

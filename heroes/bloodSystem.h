@@ -16,8 +16,6 @@ public:
     enum class DrawType { blood_red = 0, blood_green = 1, blood_black = 2 };
     static constexpr float RayLength = 10;
     static constexpr int EventRoom = 10;
-    // Hits this close to the nearest one are on the same surface.
-    static constexpr float SameSurface = 1e-3f;
 
     DrawType drawType = DrawType::blood_red;
 

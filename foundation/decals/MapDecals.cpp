@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/engine/Collider.h"
 #include "platform/engine/Random.h"
 
 namespace Quornix::Foundation {
@@ -60,6 +61,18 @@ void MapDecals::SetBoom(const Engine::Vector2& uv) {
 void MapDecals::ShadowStamp(const Engine::Vector2& uv, const std::shared_ptr<Engine::Texture2D>& texture) {
     shadow = texture;
     if (BloodTex && texture) Stamp(*BloodTex, *texture, uv, nullptr);
+}
+
+const Engine::RaycastHit* MapDecals::DecalHitOnNearestSurface(const std::vector<Engine::RaycastHit>& hits,
+                                                              MapDecals** decals) {
+    for (const auto& hit : hits) {
+        if (hit.distance > hits.front().distance + SameSurface) break;
+        if (auto* found = hit.collider ? hit.collider->GetComponent<MapDecals>() : nullptr) {
+            if (decals) *decals = found;
+            return &hit;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace Quornix::Foundation

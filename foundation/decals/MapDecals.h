@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Physics.h"
 #include "platform/engine/Texture2D.h"
 
 namespace Quornix::Foundation {
@@ -31,6 +33,12 @@ public:
     // along the target's x axis. A coordinate that is not finite visits nothing.
     static void ForEachStampPixel(int W, int H, int w, int h, const Engine::Vector2& uv,
                                   const std::function<void(int x, int y, std::size_t index)>& visit);
+    // The decal ground among a ray's hits (nearest first) on the nearest surface, or none. The decal
+    // mesh lies exactly on the terrain it was joined from, so both come back at one distance in either
+    // order; a mark aimed at the terrain belongs on the decal ground.
+    static constexpr float SameSurface = 1e-3f;
+    static const Engine::RaycastHit* DecalHitOnNearestSurface(const std::vector<Engine::RaycastHit>& hits,
+                                                              MapDecals** decals);
     // A fully transparent decal texture of the map: no mipmaps, point filtering, repeating.
     static std::shared_ptr<Engine::Texture2D> MakeDecalTexture();
 

@@ -264,12 +264,14 @@ void Explosion::BoomInternal() {
     // The grenade is done with its collider; the downward ray starts a little above the blast, since a
     // fast grenade is often seen touching the ground with its centre already at or under the surface.
     EnableColliders(false);
-    Engine::RaycastHit hit;
-    if (Engine::Physics::Raycast(p + Vector3(0, GROUND_RAY_LIFT, 0), Engine::Vec::Down(), hit)) {
-        if (auto* decals = hit.collider ? hit.collider->GetComponent<Foundation::MapDecals>() : nullptr)
-            decals->SetBoom(hit.textureCoord);
+    // The mark goes on the decal ground even where the terrain under it answers the ray first.
+    const auto hits = Engine::Physics::RaycastAll(p + Vector3(0, GROUND_RAY_LIFT, 0), Engine::Vec::Down());
+    if (!hits.empty()) {
+        Foundation::MapDecals* decals = nullptr;
+        if (const auto* onDecals = Foundation::MapDecals::DecalHitOnNearestSurface(hits, &decals))
+            decals->SetBoom(onDecals->textureCoord);
         if (auto* level = Battle::LevelController::Instance())
-            level->RPC_CreateParticleSystem(ExplosionPath, hit.point + Vector3(0, 0.2f, 0));
+            level->RPC_CreateParticleSystem(ExplosionPath, hits.front().point + Vector3(0, 0.2f, 0));
     }
     // The thrower's own camera shakes by its distance from the blast.
     if (auto* ui = Battle::UIRootGame::Instance())

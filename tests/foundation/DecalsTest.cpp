@@ -129,6 +129,32 @@ TEST_F(Decals, TheGroundBecomesOneMeshWithPlanarUvAColliderOnTheDecalLayerAndACl
     EXPECT_NEAR(At(hit.textureCoord).g, 0.5f, 0.01f);
 }
 
+TEST_F(Decals, AMarkAimedAtTheTerrainUnderTheDecalGroundLandsOnTheDecalGroundButNotThroughAProp) {
+    BuildDecals({});
+    // The terrain the ground was joined from, its top exactly at the decal mesh.
+    GameObject* terrain = GameObject::Create("Terrain");
+    terrain->transform()->SetPosition({10, -0.5f, 5});
+    terrain->AddComponent<Engine::BoxCollider>()->SetSize({20, 1, 10});
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->SetPosition({4, 1, 4});
+    crate->AddComponent<Engine::BoxCollider>()->SetSize({1, 1, 1});
+
+    MapDecals* found = nullptr;
+    const auto open = Engine::Physics::RaycastAll({15, 5, 5}, Engine::Vec::Down());
+    ASSERT_GE(open.size(), 2u);
+    const Engine::RaycastHit* onGround = MapDecals::DecalHitOnNearestSurface(open, &found);
+    ASSERT_NE(onGround, nullptr);
+    EXPECT_EQ(found, decals);
+    EXPECT_NEAR(onGround->textureCoord.x, 0.75f, 1e-4);
+
+    found = nullptr;
+    EXPECT_EQ(MapDecals::DecalHitOnNearestSurface(Engine::Physics::RaycastAll({4, 5, 4}, Engine::Vec::Down()),
+                                                  &found),
+              nullptr);
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(MapDecals::DecalHitOnNearestSurface({}, &found), nullptr);
+}
+
 TEST_F(Decals, ShadowsAreTurnedToTheirPropsAndStampedOnTheGroundBelowOnly) {
     auto picture = Picture(8, Color::Clear());
     picture->SetPixel(7, 4, Color::White());
