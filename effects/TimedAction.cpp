@@ -1,5 +1,6 @@
 #include "effects/TimedAction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,11 @@ TimedAction::TimedAction(int priority, float value) : ConflictableAction(priorit
                            " длится 0 с");
         duration = 0;
     }
+}
+
+void TimedAction::Disable() {
+    // Past 2^24 s the extra second no longer fits in a float; the stop must still end the action.
+    passedTime = std::max(passedTime + duration + 1, std::nextafter(duration, INFINITY));
 }
 
 void TimedAction::Update() {

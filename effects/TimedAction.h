@@ -15,7 +15,7 @@ public:
 
     bool IsFinished() const override { return passedTime > duration; }
     void Update() override;
-    void Disable() override { passedTime += duration + 1; }
+    void Disable() override;
 
 protected:
     // Called by the update that finds the action finished.

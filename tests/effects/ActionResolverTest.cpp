@@ -129,6 +129,19 @@ TEST(ActionResolver, FearEndsAtOnceWhenOutrankedAndTheHighestNewcomerTakesOver) 
     EXPECT_EQ(w.journal->Lines(), (Lines{"ulta enable"}));
 }
 
+TEST(ActionResolver, ALongFearStillEndsAtOnceWhenOutranked) {
+    // Past 2^24 s a float no longer holds the extra second of the stop; the fear must end all the same.
+    for (const float seconds : {3.0e7f, 1.0e9f, std::numeric_limits<float>::max()}) {
+        ResolverWorld w;
+        w.box->Add(std::make_shared<FearAction>(seconds));
+        w.Step(2);
+        ASSERT_EQ(w.box->Currently()->Priority(), FearAction::PRIORITY) << seconds;
+        w.box->Add(w.Action("death", INT_MAX));
+        w.Step();
+        EXPECT_EQ(w.box->Currently()->Priority(), INT_MAX) << seconds;
+    }
+}
+
 TEST(ActionResolver, TimedFearFinishesAfterItsTimeAndTheHeroIsIdleAgain) {
     ResolverWorld w;
     auto fear = std::make_shared<FearAction>(0.5f);
