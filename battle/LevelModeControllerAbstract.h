@@ -35,11 +35,12 @@ public:
     // The round has been decided.
     bool IsGameEnd() const { return isGameEnd; }
     void SetIsGameEnd(bool value) { isGameEnd = value; }
-    // Ends the round on this client: decided, then both events in that order.
+    // Ends the round on this client: decided, the winner to the heroes and labels, then the round end to
+    // the effects, ultas and bots.
     void EndRound(int winnerTeam) {
         isGameEnd = true;
-        OnEndRound.Invoke();
         OnEndRoundTeamWin.Invoke(winnerTeam);
+        OnEndRound.Invoke();
     }
 
 protected:

@@ -323,5 +323,16 @@ TEST_F(OwnHero, EndOfRoundAnimationOnlyShowsVictoryForTheWinners) {
     EXPECT_EQ(animator->CurrentStateName(), "Defeat");
 }
 
+TEST_F(OwnHero, TheWinnerIsToldBeforeTheRoundEndCleansUp) {
+    std::vector<std::string> heard;
+    On([&] {
+        auto& mode = room.scenes[0].mode;
+        mode->OnEndRound.Add([&] { heard.push_back("end"); });
+        mode->OnEndRoundTeamWin.Add([&](int team) { heard.push_back("win " + std::to_string(team)); });
+        mode->EndRound(2);
+    });
+    EXPECT_EQ(heard, (std::vector<std::string>{"win 2", "end"}));
+}
+
 }  // namespace
 }  // namespace Quornix::Heroes::Testing
