@@ -7,6 +7,7 @@
 #include "foundation/decals/MapDecals.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "heroes/CameraTPS.h"
+#include "heroes/PeerInput.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Collision.h"
 #include "platform/engine/GameObject.h"
@@ -110,7 +111,8 @@ void Explosion::RegisterCalls() {
     networkView->RegisterRpc(
         this, EXPLOSION_RPC, [this](const Net::ValueArray& a, const Net::MessageInfo& info) {
             auto position = NetworkView::Arg<glm::vec3>(a, 0);
-            if (!position || (!IsOwner() && info.senderActor != networkView->OwnerActorNumber())) return;
+            // Only the owner asks for the explosion; the same call made up by another client is ignored.
+            if (!position || !PeerInput::FromController(*networkView, info)) return;
             OnBoomRemote(*position);
         });
 }

@@ -4,6 +4,7 @@
 
 #include "heroes/explosions/Explosion.h"
 #include "heroes/projectiles/BaseProjectile.h"
+#include "heroes/projectiles/ProjectileTransformView.h"
 #include "heroes/weapons/ElectricArc.h"
 #include "heroes/weapons/WeaponVisualData.h"
 #include "platform/engine/GameObject.h"
@@ -78,6 +79,7 @@ void WeaponTemplateTypes::Register(Engine::Resources& r) {
     Plain<HotDogExplosionChilds>(r, "HotDogExplosionChilds");
     Line<ElectricArc>(r, "ElectricArc");
     Line<ElectricRailGunLine>(r, "ElectricRailGunLine");
+    Plain<ProjectileTransformView>(r, "ProjectileTransformView");
     Projectile<BaseProjectile>(r, "BaseProjectile");
     Projectile<ExplosionProjectile>(r, "ExplosionProjectile");
     Projectile<BallLightingProjectile>(r, "BallLightingProjectile");

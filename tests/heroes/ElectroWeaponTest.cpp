@@ -107,18 +107,20 @@ TEST(ElectroWeaponTest, ChainJumpsToTheThreeNearestEnemiesWithinReachOnEveryClie
     for (const ChainCase& c : cases) {
         SCOPED_TRACE(c.name);
         WeaponRig rig(3, Arsenal());
+        rig.Template(ElectroChainAction::ELECTRO_LINE_FOR_SUB_VFX, [](Engine::GameObject& g) {
+            g.AddComponent<Engine::LineRenderer>();
+            g.AddComponent<ElectricRailGunLine>();
+            g.AddComponent<ShownCounter>();
+        });
         if (c.wall) rig.Wall(c.wall->first, c.wall->second);
         rig.Spawn(0, Team::TeamOne, 1, Chain, {0, 0, 0});
-        rig.Spawn(1, Team::TeamTwo, 2, Uzi, {0, 0, 6}, 180);
-        std::vector<std::pair<int, int>> others{{1, 2}};
+        rig.Bystander(1, Team::TeamTwo, 2, {0, 0, 6}, 180);
         for (std::size_t i = 0; i < c.near.size(); ++i) {
             const bool mate = std::find(c.mates.begin(), c.mates.end(), static_cast<int>(i)) != c.mates.end();
-            const int client = mate ? 2 : 1;
-            others.emplace_back(client, rig.Spawn(client, mate ? Team::TeamOne : Team::TeamTwo,
-                                                  static_cast<std::int16_t>(10 + i), Uzi, c.near[i], 180));
+            rig.Bystander(mate ? 2 : 1, mate ? Team::TeamOne : Team::TeamTwo,
+                          static_cast<std::int16_t>(10 + i), c.near[i], 180);
         }
         rig.Step(3);
-        for (auto [client, id] : others) rig.Disarm(client, id);
         // One attack: the shooter stops aiming at its first hit.
         rig.net.On(0, [&] {
             auto* ws = rig.Weapons(0, 1);
@@ -130,8 +132,11 @@ TEST(ElectroWeaponTest, ChainJumpsToTheThreeNearestEnemiesWithinReachOnEveryClie
             for (int client = 0; client < 3; ++client) ASSERT_EQ(rig.Health(client, 2), 100);
         }
         rig.Step(60);
+        const int jumps = static_cast<int>(std::count(c.expected.begin(), c.expected.end(), 96.0f));
         for (int client = 0; client < 3; ++client) {
             SCOPED_TRACE(client);
+            // Every client draws the jumps of the attack; only the shooter's deals their damage.
+            EXPECT_EQ(rig.Takes(client, ElectroChainAction::ELECTRO_LINE_FOR_SUB_VFX), jumps);
             EXPECT_EQ(rig.Health(client, 2), c.mainExpected);
             for (std::size_t i = 0; i < c.near.size(); ++i)
                 EXPECT_EQ(rig.Health(client, static_cast<int>(10 + i)), c.expected[i]) << "hero " << i;
@@ -142,11 +147,9 @@ TEST(ElectroWeaponTest, ChainJumpsToTheThreeNearestEnemiesWithinReachOnEveryClie
 TEST(ElectroWeaponTest, ChargeGrowsHitByHitAndStartsAgainOnANewTarget) {
     WeaponRig rig(2, Arsenal());
     rig.Spawn(0, Team::TeamOne, 1, Charge, {0, 0, 0});
-    rig.Spawn(1, Team::TeamTwo, 2, Uzi, {0, 0, 5}, 180);
-    rig.Spawn(1, Team::TeamTwo, 3, Uzi, {0, 0, 7}, 180);
+    rig.Bystander(1, Team::TeamTwo, 2, {0, 0, 5}, 180);
+    rig.Bystander(1, Team::TeamTwo, 3, {0, 0, 7}, 180);
     rig.Step(3);
-    rig.Disarm(1, 2);
-    rig.Disarm(1, 3);
     HitLog log;
     log.Listen(rig, 0, 1);
     // 5 points every 0.5 s, 10 % more for every second on the target, at most 30 %.
@@ -202,12 +205,11 @@ TEST(ElectroWeaponTest, RailBeamPiercesEveryEnemyOnItsLineAndEveryClientShowsIts
         p.y = 0;
         return p;
     };
-    rig.Spawn(1, Team::TeamTwo, 2, Uzi, {0, 0, 5}, 180);
-    rig.Spawn(1, Team::TeamTwo, 3, Uzi, along(8), 180);
-    rig.Spawn(2, Team::TeamOne, 4, Uzi, along(10), 180);     // a teammate on the line
-    rig.Spawn(1, Team::TeamTwo, 5, Uzi, along(13.5f), 180);  // beyond the beam
+    rig.Bystander(1, Team::TeamTwo, 2, {0, 0, 5}, 180);
+    rig.Bystander(1, Team::TeamTwo, 3, along(8), 180);
+    rig.Bystander(2, Team::TeamOne, 4, along(10), 180);     // a teammate on the line
+    rig.Bystander(1, Team::TeamTwo, 5, along(13.5f), 180);  // beyond the beam
     rig.Step(3);
-    for (auto [client, id] : {std::pair{1, 2}, {1, 3}, {2, 4}, {1, 5}}) rig.Disarm(client, id);
     HitLog log;
     log.Listen(rig, 0, 1);
     rig.Step(240);

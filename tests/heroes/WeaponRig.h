@@ -46,6 +46,15 @@ public:
         net.On(owner, [&] { return SpawnTestHero(team, id, weapon, position, yaw); });
         return id;
     }
+    // A hero that never attacks.
+    int Bystander(int owner, Team team, std::int16_t id, Engine::Vector3 position, float yaw = 0) {
+        net.On(owner, [&] {
+            auto* hero = SpawnTestHero(team, id, weapons.front().id, position, yaw);
+            if (hero) hero->GetComponent<TestHeroRoot>()->unarmed = true;
+            return 0;
+        });
+        return id;
+    }
 
     Engine::GameObject* Hero(int client, int id) {
         return net.On(client, [&]() -> Engine::GameObject* {

@@ -38,6 +38,8 @@ namespace Quornix::Heroes::Testing {
 class TestHeroRoot : public Engine::Component {
 public:
     float health = 100;
+    // A bystander: its weapon is hidden in its first frame, before the weapon system aims.
+    bool unarmed = false;
 
 protected:
     void Awake() override {
@@ -62,6 +64,14 @@ protected:
                                                                             identity.PlayerID);
         });
     }
+    void Update() override {
+        if (!unarmed || hidden) return;
+        hidden = true;
+        GetComponent<WeaponSystem>()->HideWeapon();
+    }
+
+private:
+    bool hidden = false;
 };
 
 struct TestWeapon {
