@@ -767,6 +767,15 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
 // ---- queries ----
 
 namespace {
+// The broad-phase filter every query shares: colliders by mask and trigger rule, bodies that hold any.
+bool QueryNeeds(const PhysicsWorldImpl& impl, btBroadphaseProxy* proxy, LayerMask mask, bool hitTriggers) {
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    auto* owner = static_cast<PhysicsOwner*>(obj->getUserPointer());
+    if (!owner) return false;
+    if (owner->collider) return impl.Accept(*owner->collider, mask, hitTriggers);
+    return !owner->body->children.empty();
+}
+
 struct RayCallback final : btCollisionWorld::RayResultCallback {
     struct Hit {
         ColliderEntry* entry;
@@ -785,11 +794,7 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         : impl(i), mask(m), hitTriggers(t), origin(o), all(a) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        auto* owner = static_cast<PhysicsOwner*>(obj->getUserPointer());
-        if (!owner) return false;
-        if (owner->collider) return impl->Accept(*owner->collider, mask, hitTriggers);
-        return !owner->body->children.empty();
+        return QueryNeeds(*impl, proxy, mask, hitTriggers);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -833,11 +838,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
         : impl(i), mask(m), hitTriggers(t), origin(o) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        auto* owner = static_cast<PhysicsOwner*>(obj->getUserPointer());
-        if (!owner) return false;
-        if (owner->collider) return impl->Accept(*owner->collider, mask, hitTriggers);
-        return !owner->body->children.empty();
+        return QueryNeeds(*impl, proxy, mask, hitTriggers);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -873,11 +874,7 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
         : impl(i), mask(m), hitTriggers(t), probe(p) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        auto* owner = static_cast<PhysicsOwner*>(obj->getUserPointer());
-        if (!owner) return false;
-        if (owner->collider) return impl->Accept(*owner->collider, mask, hitTriggers);
-        return !owner->body->children.empty();
+        return QueryNeeds(*impl, proxy, mask, hitTriggers);
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
