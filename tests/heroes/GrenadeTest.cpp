@@ -84,6 +84,17 @@ Explosion* Make(WeaponRig& rig, int owner, int thrower, const Throw& t) {
     });
 }
 
+// The sticky form of the timed bomb, dropped at `at`.
+Throw Sticky(Engine::Vector3 at, std::optional<GrenadeActivateTypes> type = std::nullopt) {
+    Throw t;
+    t.weapon = Angry;
+    t.path = AngryPath;
+    t.autoAim = true;
+    t.at = at;
+    t.type = type;
+    return t;
+}
+
 int Effects(WeaponRig& rig, int client) {
     return rig.net.On(client, [] { return Battle::LevelController::Instance()->EffectsShown(); });
 }
@@ -197,11 +208,7 @@ TEST(GrenadeTest, StickyGrenadeClingsOnTheThrowersCopyAndGoesOffByItsTimerBehind
     rig.Bystander(1, Team::TeamTwo, 2, {0, 0, 4}, 180);
     rig.Step(3);
     // Dropped 4.9 m over the heads: the enemy is touched a second after the throw.
-    Throw t;
-    t.weapon = Angry;
-    t.path = AngryPath;
-    t.autoAim = true;
-    t.at = {0, 1.8f + 0.15f + 4.9f, 4};
+    Throw t = Sticky({0, 1.8f + 0.15f + 4.9f, 4});
     Explosion* sticky = Make(rig, 0, 1, t);
     t.at.x = -4;
     t.type = GrenadeActivateTypes::Contact;  // so that it stays where it falls
@@ -260,13 +267,7 @@ TEST(GrenadeTest, StickyGrenadeWithoutATimerClingsButNeverGoesOff) {
         rig.Bystander(0, Team::TeamOne, 1, {0, 0, 0});
         rig.Bystander(1, Team::TeamTwo, 2, {0, 0, 4}, 180);
         rig.Step(3);
-        Throw t;
-        t.weapon = Angry;
-        t.path = AngryPath;
-        t.autoAim = true;
-        t.type = type;
-        t.at = {0, 2.3f, 4};
-        Explosion* sticky = Make(rig, 0, 1, t);
+        Explosion* sticky = Make(rig, 0, 1, Sticky({0, 2.3f, 4}, type));
         ASSERT_NE(sticky, nullptr);
         rig.Step(360);
         EXPECT_TRUE(rig.net.On(0, [&] { return dynamic_cast<AutoAimExplosion*>(sticky)->IsStuck(); }));
