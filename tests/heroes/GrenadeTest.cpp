@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "heroes/explosions/Explosion.h"
+#include "tests/heroes/HeroRig.h"
 #include "tests/heroes/WeaponRig.h"
 
 namespace Quornix::Heroes::Testing {
@@ -393,6 +394,48 @@ TEST(GrenadeTest, OneExplosionPerCopyAndNoneAskedForByAnotherClient) {
         EXPECT_EQ(Effects(rig, client), 1);
         EXPECT_EQ(rig.Health(client, 2), 70);
     }
+}
+
+}  // namespace
+}  // namespace Quornix::Heroes::Testing
+
+namespace Quornix::Heroes::Testing {
+namespace {
+
+// A hero made from the game's hero template, not the weapon tests' own: a blast next to it hurts it on
+// every client.
+TEST(GrenadeTest, BlastHurtsAHeroOfTheHeroTemplate) {
+    HeroRoom room(2);
+    const std::int32_t victim = room.Spawn(1, {0, 0, 3}, Team::TeamTwo);
+    for (int client = 0; client < 2; ++client)
+        room.rig.On(client, [&] {
+            Engine::Resources& resources = Engine::Application::Require().GetResources();
+            Engine::MapLoader::RegisterComponentTypes(resources);
+            WeaponTemplateTypes::Register(resources);
+            resources.LoadTemplateFolder();
+            LoadWeaponRows({{General, Thrown(), ""}});
+            Engine::GameObject::Build(
+                "Pool", [](Engine::GameObject& g) { g.AddComponent<Foundation::LocalObjectPool>(); });
+            Engine::GameObject::Build("Level", [](Engine::GameObject& g) {
+                g.AddComponent<Net::NetworkView>()->SetViewId(1);
+                g.AddComponent<Battle::LevelController>();
+            });
+        });
+    room.Step(10);
+    auto health = [&](int client) { return room.Find<DamageHandler>(client, victim)->HealthCurrent(); };
+    const float before = health(0);
+    ASSERT_GT(before, 0);
+    room.rig.On(0, [&] {
+        HeroGlobalData thrower;
+        thrower.SetData(1, Team::TeamOne, 0, 1);
+        return Net::Network::Get().Instantiate(
+            GeneralPath, {0, 0.5f, 2}, Engine::Quat::Identity(), 0,
+            Explosion::GetGrenadeData(WeaponsStaticLib::GetWeapon(General, 0), thrower, {0, 0, 1}, false,
+                                      BoomEffect, 0, 0));
+    });
+    room.Step(60);
+    for (int client = 0; client < 2; ++client) EXPECT_LT(health(client), before) << client;
+    EXPECT_EQ(health(0), health(1));
 }
 
 }  // namespace

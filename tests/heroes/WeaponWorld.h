@@ -33,6 +33,11 @@
 
 namespace Quornix::Heroes::Testing {
 
+// What every test hero of a client starts with.
+struct TestHeroSettings {
+    float health = 100;
+};
+
 // A hero for weapon tests: identity from the instantiation data, a body collider, a hitbox for explosions
 // and a body point one metre up.
 class TestHeroRoot : public Engine::Component {
@@ -43,6 +48,7 @@ public:
 
 protected:
     void Awake() override {
+        health = Engine::AppStatic<TestHeroSettings>::Get().health;
         auto* view = GetComponent<Net::NetworkView>();
         const auto& data = view->InstantiationData();
         const auto team = static_cast<Team>(Net::NetworkView::Arg<std::int32_t>(data, 0).value_or(0));
