@@ -7,13 +7,16 @@
 #include "battle/HealthBarController.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/ui/Grid.h"
 
 namespace Quornix::Battle {
 
-// A hero's HUD panel: nickname label and health bar.
+// A hero's HUD panel: nickname label, health bar and the grid of its effect icons.
 struct HudPanel {
     std::string nickname;
     Engine::Ref<HealthBarController> healthBarController;
+    Engine::Ref<UI::Grid> temporaryIconHolder;
+    UI::Grid* GetTemporaryIconHolder() const { return temporaryIconHolder.Get(); }
 };
 
 // The battle HUD's hit panel: the heroes' panels by view id and the floating damage numbers.

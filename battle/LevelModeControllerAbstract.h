@@ -32,8 +32,12 @@ public:
     // Raised when a round ends; and with the winning team number.
     UI::Event<> OnEndRound;
     UI::Event<int> OnEndRoundTeamWin;
-    // Ends the round on this client: both events in that order.
+    // The round has been decided.
+    bool IsGameEnd() const { return isGameEnd; }
+    void SetIsGameEnd(bool value) { isGameEnd = value; }
+    // Ends the round on this client: decided, then both events in that order.
     void EndRound(int winnerTeam) {
+        isGameEnd = true;
         OnEndRound.Invoke();
         OnEndRoundTeamWin.Invoke(winnerTeam);
     }
@@ -45,6 +49,7 @@ protected:
 
 private:
     std::list<PlayerInBattle> players;
+    bool isGameEnd = false;
 };
 
 }  // namespace Quornix::Battle

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/LevelModeControllerAbstract.h"
 #include "foundation/util/SceneInstance.h"
 #include "heroes/CameraTPS.h"
 #include "platform/engine/Camera.h"
@@ -10,6 +11,11 @@ namespace Quornix::Battle {
 
 UIRootGame* UIRootGame::Instance() {
     return Foundation::GetInstance<UIRootGame>();
+}
+
+bool UIRootGame::IsGameEnd() {
+    auto* mode = LevelModeControllerAbstract::Instance();
+    return mode && mode->IsGameEnd();
 }
 
 void UIRootGame::Awake() {
@@ -32,6 +38,11 @@ HudPanel& HitPanelController::RegisterHudPanel(std::int32_t viewId, const std::s
         auto* bar = Engine::GameObject::Create("HealthBar_" + std::to_string(viewId));
         bar->transform()->SetParent(transform(), false);
         panel.healthBarController.Reset(bar->AddComponent<HealthBarController>());
+    }
+    if (!panel.temporaryIconHolder) {
+        auto* icons = Engine::GameObject::Create("EffectIcons_" + std::to_string(viewId));
+        icons->transform()->SetParent(transform(), false);
+        panel.temporaryIconHolder.Reset(icons->AddComponent<UI::Grid>());
     }
     return panel;
 }

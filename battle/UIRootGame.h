@@ -15,6 +15,8 @@ namespace Quornix::Battle {
 class UIRootGame : public Engine::Component {
 public:
     static UIRootGame* Instance();
+    // The running mode's round-decided flag; false without a mode.
+    static bool IsGameEnd();
 
     Engine::Ref<Effects::UltaButtonController> ultaButtonController;
     Engine::Ref<HitPanelController> HitControl;

@@ -2,22 +2,49 @@
 
 namespace Quornix::Effects {
 
-bool BlackBox::Add(std::shared_ptr<ControlAction> action) {
-    if (!action) return false;
-    if (current && current->IsFinished()) current.reset();
-    const ControlAction* top = queued ? queued.get() : current.get();
-    if (top && action->Priority() <= top->Priority()) return false;
-    queued = std::move(action);
+using ActionResolver::ConflictableAction;
+
+BlackBox::BlackBox()
+    : toAdd([](const Action& a, const Action& b) { return a->CompareTo(*b); }, 2),
+      currently(ConflictableAction::NULL_ACTION()) {}
+
+bool BlackBox::Add(Action action) {
+    if (!action || action->Priority() <= currently->Priority()) return false;
+    toAdd.Add(std::move(action));
     return true;
 }
 
+BlackBox::Action BlackBox::GetHigthPriorityAction() const {
+    return toAdd.MaxOrDefault().value_or(nullptr);
+}
+
+void BlackBox::ClearAllActions() {
+    // Held here: stopping may re-enter the resolver.
+    Action current = currently;
+    current->Disable();
+    ClearOtherActions();
+}
+
 void BlackBox::Resolve() {
-    if (!queued) return;
-    current = std::move(queued);
-    queued.reset();
-    // The action may offer further actions or destroy the object while it runs.
-    auto running = current;
-    running->Enable(*gameObject());
+    Action current = currently;
+    if (HaveNewActions()) current->Disable();
+    current->Update();
+    if (!current->IsFinished()) return;
+    Action next = HaveNewActions() ? toAdd.Max() : ConflictableAction::NULL_ACTION();
+    currently = next;
+    // The action may offer further actions or destroy the object while it starts.
+    next->Enable(*gameObject());
+    ClearOtherActions();
+}
+
+void BlackBox::OnEnable() {
+    if (auto* mode = Battle::LevelModeControllerAbstract::Instance())
+        roundEnd.Subscribe(*mode, &Battle::LevelModeControllerAbstract::OnEndRound,
+                           [this] { ClearAllActions(); });
+}
+
+void BlackBox::OnDisable() {
+    roundEnd.Unsubscribe();
 }
 
 }  // namespace Quornix::Effects

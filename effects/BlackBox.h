@@ -1,37 +1,47 @@
 #pragma once
-#include <climits>
 #include <memory>
 
+#include "battle/LevelModeControllerAbstract.h"
+#include "effects/ComponentEventSubscription.h"
+#include "effects/ConflictableAction.h"
+#include "effects/core/BinaryTree.h"
 #include "platform/engine/Component.h"
 
 namespace Quornix::Effects {
 
-// A control action competing for a hero (stun, fear, death...). The resolver runs one at a time.
-class ControlAction {
-public:
-    virtual ~ControlAction() = default;
-    virtual int Priority() const = 0;
-    // Called by the resolver when the action takes over.
-    virtual void Enable(Engine::GameObject& target) = 0;
-    virtual bool IsFinished() const { return false; }
-};
-
-// The per-hero action resolver: an offered action is queued only when its priority is strictly higher
-// than the current one's, and enabled on the resolver's next frame.
+// The per-hero action resolver. At most one control action is current; a newcomer is queued only when
+// it outranks the current action, the current action is asked to stop while newcomers wait, and when it
+// reports that it is finished the highest waiting newcomer (the last added among equals) takes over and
+// the others are dropped. Runs on every client for every hero copy.
 class BlackBox : public Engine::Component {
 public:
-    bool Add(std::shared_ptr<ControlAction> action);
-    const ControlAction* Current() const { return current.get(); }
-    // Enables a queued action now (the frame call does it too).
+    using Action = std::shared_ptr<ActionResolver::ConflictableAction>;
+
+    BlackBox();
+
+    // Queues the action when its priority is strictly higher than the current one's (the waiting ones
+    // are not compared); otherwise drops it. True when queued.
+    bool Add(Action action);
+    bool HaveNewActions() const { return toAdd.Count() > 0; }
+    // The highest waiting action; none when nothing waits.
+    Action GetHigthPriorityAction() const;
+    void ClearOtherActions() { toAdd.Clear(); }
+    // Asks the current action to stop and drops the waiting ones; the current action stays current.
+    void ClearAllActions();
+    const Action& Currently() const { return currently; }
+
+    // One step of the resolver (the frame call runs it).
     void Resolve();
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override { Resolve(); }
 
 private:
-    std::shared_ptr<ControlAction> current;
-    std::shared_ptr<ControlAction> queued;
-    bool currentEnabled = false;
+    Core::BinaryTree<Action> toAdd;
+    Action currently;
+    ComponentEventSubscription<Battle::LevelModeControllerAbstract> roundEnd;
 };
 
 }  // namespace Quornix::Effects

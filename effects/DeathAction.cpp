@@ -2,10 +2,10 @@
 
 #include "heroes/DamageHandler.h"
 
-namespace Quornix::Effects {
+namespace Quornix::Effects::ActionResolver {
 
-void DeathAction::Enable(Engine::GameObject& target) {
-    if (auto* handler = target.GetComponent<Heroes::DamageHandler>()) handler->Death(weaponId, source);
+void DeathAction::Enable(Engine::GameObject& hero) {
+    if (auto* handler = hero.GetComponent<Heroes::DamageHandler>()) handler->Death(_weaponId, _sourceDamage);
 }
 
-}  // namespace Quornix::Effects
+}  // namespace Quornix::Effects::ActionResolver

@@ -1,24 +1,32 @@
 #pragma once
 #include <climits>
 
-#include "effects/BlackBox.h"
+#include "effects/ConflictableAction.h"
 #include "heroes/HeroGlobalData.h"
 
-namespace Quornix::Effects {
+namespace Quornix::Effects::ActionResolver {
 
-// The death as a control action: the highest priority, never finishes; enabling it asks the object's
-// damage handler for the death.
-class DeathAction final : public ControlAction {
+// The death as a control action: the highest priority, never stopped and never finished, so nothing
+// follows it; enabling it asks the object's damage handler for the death.
+class DeathAction final : public ConflictableAction {
 public:
-    DeathAction(Heroes::HeroGlobalData source, int weaponId) : source(source), weaponId(weaponId) {}
-    int Priority() const override { return INT_MAX; }
-    void Enable(Engine::GameObject& target) override;
-    const Heroes::HeroGlobalData& Source() const { return source; }
-    int WeaponId() const { return weaponId; }
+    DeathAction(Heroes::HeroGlobalData sourceDamage, int weaponId)
+        : ConflictableAction(INT_MAX), _sourceDamage(sourceDamage), _weaponId(weaponId) {}
+
+    bool IsFinished() const override { return false; }
+    void Enable(Engine::GameObject& hero) override;
+    void Disable() override {}
+    void Update() override {}
+    std::shared_ptr<ConflictableAction> Clone() const override {
+        return std::make_shared<DeathAction>(_sourceDamage, _weaponId);
+    }
+
+    const Heroes::HeroGlobalData& Source() const { return _sourceDamage; }
+    int WeaponId() const { return _weaponId; }
 
 private:
-    Heroes::HeroGlobalData source;
-    int weaponId;
+    Heroes::HeroGlobalData _sourceDamage;
+    int _weaponId;
 };
 
-}  // namespace Quornix::Effects
+}  // namespace Quornix::Effects::ActionResolver

@@ -63,7 +63,7 @@ void DamageHandler::Death(int weaponId, const HeroGlobalData& source) {
 
 void DamageHandler::SafeDeath(int weaponId, const HeroGlobalData& source) {
     if (auto* box = GetComponent<Effects::BlackBox>())
-        box->Add(std::make_shared<Effects::DeathAction>(source, weaponId));
+        box->Add(std::make_shared<Effects::ActionResolver::DeathAction>(source, weaponId));
 }
 
 void DamageHandler::Init() {

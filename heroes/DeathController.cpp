@@ -7,7 +7,11 @@
 #include "foundation/settings/RuntimeValues.h"
 #include "foundation/start/CoroutineTicker.h"
 #include "heroes/AbstractAnimationController.h"
+#include "heroes/BloodVFX.h"
+#include "heroes/BodyBreaker.h"
+#include "heroes/CrashCloudsFollow.h"
 #include "heroes/DamageHandler.h"
+#include "heroes/FollowPosandRot.h"
 #include "heroes/PlayerLogicRoot.h"
 #include "heroes/SkinController.h"
 #include "heroes/SwimWave.h"
@@ -23,7 +27,7 @@ using Kind = HeroDataSource::DamageKind;
 using DT = DeathController::DeathType;
 using LDT = DeathController::LastDamageType;
 using Audio = AudioSystem::AudioClipTypeEnum;
-constexpr const char* CrashClouds = "ParticleSystems/CrashClouds";
+using Blood = BloodVFX::BloodEffectType;
 constexpr const char* WaterExplosion = "DeathWaterExplosion";
 }  // namespace
 
@@ -119,6 +123,7 @@ void DeathController::Start() {
     skinController.Reset(GetComponent<SkinController>());
     networkView.Reset(GetComponent<Net::NetworkView>());
     if (skinController) characterId = skinController->SkinID();
+    bodyBreaker.Reset(GetComponentInChildren<BodyBreaker>(true));
     isBot = networkView && Battle::PlayerInstantData::IsBotData(networkView->InstantiationData());
 }
 
@@ -169,21 +174,18 @@ void DeathController::Play(DeathType type) {
             HideHead();
             if (heroRoot) heroRoot->StartRandomMove();
             break;
-        case SpecialAction::Burst: {
-            const auto blood = HeroDataSource::Get().Character(characterId, 0).bloodColor;
+        case SpecialAction::Burst:
             Foundation::LocalObjectPool::GetObjectFromPool(
-                std::string("ParticleSystems/Blood/DeathExplosion_") + BloodColorName(blood), position,
+                BloodVFX::GetBloodTemplateBySkinID(characterId, Blood::Explode), position,
                 Engine::Quat::Identity(), 0);
+            if (auto* breaker = Breaker()) breaker->BreakBody();
             break;
-        }
         case SpecialAction::None:
             break;
     }
 
     const double delay = effect.instant ? InstantDelay : NormalDelay;
-    if (auto* clouds = Foundation::LocalObjectPool::GetObjectFromPool(CrashClouds, {0, -1000, 0},
-                                                                      Engine::Quat::Identity(), delay + 2))
-        clouds->transform()->SetParent(nullptr, true);
+    SpawnClouds(transform(), delay);
     graveRunning = true;
     graveRoutine = Foundation::CoroutineTicker::Ensure().StartCoroutine(
         GraveRoutine(Engine::Ref<DeathController>(this), position, delay));
@@ -191,13 +193,40 @@ void DeathController::Play(DeathType type) {
 
 void DeathController::HideHead() {
     if (!skinController) return;
-    if (auto* points = skinController->FixedBodyPoints(); points && points->head) {
-        const auto blood = HeroDataSource::Get().Character(characterId, 0).bloodColor;
-        Foundation::LocalObjectPool::GetObjectFromPool(
-            std::string("ParticleSystems/Blood/BloodFountain_") + BloodColorName(blood),
-            points->head->Position(), Engine::Quat::Identity(), 3);
+    auto* points = skinController->FixedBodyPoints();
+    if (Engine::Transform* head = points ? points->head.Get() : nullptr) {
+        SpawnClouds(head, 0);
+        if (auto* fountain = Foundation::LocalObjectPool::GetObjectFromPool(
+                BloodVFX::GetBloodTemplateBySkinID(characterId, Blood::Fountain), head->Position(),
+                Engine::Quat::Identity(), FountainLife)) {
+            fountain->transform()->SetParent(nullptr, true);
+            auto* follow = fountain->GetOrAddComponent<FollowPosandRot>();
+            follow->Target.Reset(head);
+            follow->FolowRotete = true;
+            follow->FolowFullRotete = false;
+            // Turned as it will follow from the late frame on, so its first particles fly that way too.
+            fountain->transform()->SetRotation(Engine::Quat::Euler(follow->XRot, head->EulerAngles().y, 0));
+        }
     }
     skinController->SetHeadSize(HeadSize::NoHead);
+    if (auto* breaker = Breaker()) breaker->BreakAwayHead();
+}
+
+void DeathController::SpawnClouds(Engine::Transform* target, double delay) {
+    auto* clouds = Foundation::LocalObjectPool::GetObjectFromPool(
+        CrashClouds, CrashCloudsFollow::HiddenPosition, Engine::Quat::Identity(), delay + CloudsAfterDelay);
+    if (!clouds) return;
+    clouds->transform()->SetParent(nullptr, true);
+    if (auto* follow = clouds->GetComponent<CrashCloudsFollow>()) {
+        follow->TimeDelay = static_cast<float>(delay);
+        follow->SetTarget(target);
+    }
+}
+
+BodyBreaker* DeathController::Breaker() {
+    // A breaker still out with the parts of the skin's previous wearer was not there at the first frame.
+    if (!bodyBreaker) bodyBreaker.Reset(GetComponentInChildren<BodyBreaker>(true));
+    return bodyBreaker.Get();
 }
 
 Engine::Routine DeathController::GraveRoutine(Engine::Ref<DeathController> self, Engine::Vector3 position,

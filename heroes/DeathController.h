@@ -21,6 +21,7 @@ class Rigidbody;
 
 namespace Quornix::Heroes {
 
+class BodyBreaker;
 class PlayerLogicRoot;
 class SkinController;
 
@@ -72,6 +73,10 @@ public:
     static constexpr float NormalDelay = 3.0f;
     static constexpr float WaterRemoveDelay = 2.8f;
     static constexpr float SwimObjectLife = 3.0f;
+    static constexpr const char* CrashClouds = "ParticleSystems/CrashClouds";
+    // The clouds live this long past their delay; the blood fountain lives FountainLife.
+    static constexpr double CloudsAfterDelay = 2;
+    static constexpr double FountainLife = 3;
 
     // Raised when the grave is placed.
     UI::Event<> OnDeath;
@@ -97,6 +102,9 @@ protected:
 private:
     void Play(DeathType type);
     void HideHead();
+    // Dust clouds that rise at `target` after `delay` seconds.
+    static void SpawnClouds(Engine::Transform* target, double delay);
+    BodyBreaker* Breaker();
     void WaterDeath();
     void RemoveHero();
     static Engine::Routine GraveRoutine(Engine::Ref<DeathController> self, Engine::Vector3 position,
@@ -107,6 +115,7 @@ private:
     Engine::Ref<Engine::Rigidbody> body;
     Engine::Ref<SkinController> skinController;
     Engine::Ref<Net::NetworkView> networkView;
+    Engine::Ref<BodyBreaker> bodyBreaker;
     bool isBot = false;
     int characterId = 0;
     Engine::Vector3 damageSourcePosition{0};

@@ -48,6 +48,16 @@ HeroDataSource::CharacterLevel HeroDataSource::Character(int characterId, int le
     return {};
 }
 
+BloodColor HeroDataSource::Blood(int characterId) const {
+    // Every level of a character bleeds alike; a function in place of the catalogue gives it on its rows.
+    if (characterLevel) {
+        if (auto row = characterLevel(characterId, 0)) return row->bloodColor;
+    } else if (auto blood = Data::CharsStaticLib::GetBloodColor(characterId)) {
+        return static_cast<BloodColor>(static_cast<int>(*blood));
+    }
+    return CharacterLevel{}.bloodColor;
+}
+
 std::string HeroDataSource::Skin(int characterId) const {
     std::string path =
         skinTemplate ? skinTemplate(characterId) : Data::CharsStaticLib::GetSkinName(characterId);

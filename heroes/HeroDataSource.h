@@ -43,6 +43,8 @@ struct HeroDataSource {
     static HeroDataSource& Get();
 
     CharacterLevel Character(int characterId, int level) const;
+    // The character's blood colour; the level row's default when the character is unknown.
+    BloodColor Blood(int characterId) const;
     std::string Skin(int characterId) const;
     WeaponRow Weapon(int weaponId) const;
     std::optional<int> AccountLevel() const;

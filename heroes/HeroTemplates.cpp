@@ -3,15 +3,22 @@
 #include <array>
 #include <string>
 
+#include "battle/SyncAnimatorAccessor.h"
 #include "data/CharsStaticLib.h"
 #include "effects/Armor.h"
 #include "effects/BlackBox.h"
+#include "effects/HudEffectIconHolder.h"
+#include "effects/StacksInput.h"
 #include "effects/UltaController.h"
-#include "effects/core/TemporaryEffectHandler.h"
+#include "effects/ZarnTemporaryEffectHandler.h"
+#include "heroes/BloodVFX.h"
+#include "heroes/BodyBreaker.h"
 #include "heroes/BodyFixedPoints.h"
 #include "heroes/CameraTPS.h"
 #include "heroes/CharacterAnimatorController.h"
+#include "heroes/CrashCloudsFollow.h"
 #include "heroes/DeathController.h"
+#include "heroes/FollowPosandRot.h"
 #include "heroes/HealthRegeneration.h"
 #include "heroes/HeroGlobalDataComponent.h"
 #include "heroes/PlayerDamageHandler.h"
@@ -19,6 +26,7 @@
 #include "heroes/PlayerParticleHandler.h"
 #include "heroes/RandomMovement.h"
 #include "heroes/SkinController.h"
+#include "heroes/bloodSystem.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Collider.h"
@@ -27,6 +35,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/net/NetworkView.h"
+#include "platform/ui/Sprite.h"
 
 namespace Quornix::Heroes {
 
@@ -40,9 +49,34 @@ Engine::Transform* Child(Engine::GameObject& parent, const char* name,
     return go->transform();
 }
 
+// The loose parts a skin breaks into, head first, each a small box of its own.
+void BuildBodyParts(Engine::GameObject& skin) {
+    struct Part {
+        const char* name;
+        Engine::Vector3 position, size;
+    };
+    constexpr std::array<Part, 6> layout = {{{"HeadPart", {0, 1.6f, 0}, {0.5f, 0.5f, 0.5f}},
+                                             {"TorsoPart", {0, 1.0f, 0}, {0.6f, 0.6f, 0.4f}},
+                                             {"LeftArmPart", {-0.4f, 1.0f, 0}, {0.2f, 0.5f, 0.2f}},
+                                             {"RightArmPart", {0.4f, 1.0f, 0}, {0.2f, 0.5f, 0.2f}},
+                                             {"LeftLegPart", {-0.15f, 0.35f, 0}, {0.2f, 0.6f, 0.2f}},
+                                             {"RightLegPart", {0.15f, 0.35f, 0}, {0.2f, 0.6f, 0.2f}}}};
+    auto* holder = Child(skin, "BodyParts");
+    auto* breaker = holder->gameObject()->AddComponent<BodyBreaker>();
+    const int ragdoll = Engine::LayerMask::NameToLayer("Ragdoll");
+    for (const Part& p : layout) {
+        auto* part = Child(*holder->gameObject(), p.name, p.position)->gameObject();
+        part->SetLayer(ragdoll);
+        part->AddComponent<Engine::BoxCollider>()->SetSize(p.size);
+        breaker->parts.emplace_back(part->AddComponent<Engine::Rigidbody>());
+        part->SetActive(false);
+    }
+}
+
 void BuildSkin(Engine::GameObject& g) {
     using H = HeroTemplates;
     for (const char* look : {"Full", "Middle", "Small", "Skeleton"}) Child(g, look);
+    BuildBodyParts(g);
     auto* points = g.AddComponent<BodyFixedPoints>();
     points->head.Reset(Child(g, "Head", {0, 1.6f, 0}));
     points->body.Reset(Child(g, "Body", {0, 1.0f, 0}));
@@ -65,6 +99,30 @@ void BuildSkin(Engine::GameObject& g) {
     animator->AddTriggerTransition("swim", "Swim");
     auto* driver = g.AddComponent<CharacterAnimatorController>();
     driver->animator.Reset(animator);
+}
+
+// Each icon kind shows the atlas sprite of its own name.
+Effects::EffectIconPack DefaultIconPack() {
+    using Icon = Effects::TemporaryEffectIcon;
+    constexpr std::array<std::pair<Icon, const char*>, 12> sprites = {{{Icon::Electroshock, "Electroshock"},
+                                                                       {Icon::Fear, "Fear"},
+                                                                       {Icon::Fire, "Fire"},
+                                                                       {Icon::Fragility, "Fragility"},
+                                                                       {Icon::Poison, "Poison"},
+                                                                       {Icon::PowerUp, "PowerUp"},
+                                                                       {Icon::Run, "Run"},
+                                                                       {Icon::Speed, "Speed"},
+                                                                       {Icon::Stun, "Stun"},
+                                                                       {Icon::Trauma, "Trauma"},
+                                                                       {Icon::Vampire, "Vampire"},
+                                                                       {Icon::Bleeding, "Bleeding"}}};
+    Effects::EffectIconPack pack;
+    for (const auto& [kind, sprite] : sprites) pack.icons.push_back({kind, sprite});
+    return pack;
+}
+
+void BuildEffectIcon(Engine::GameObject& g) {
+    g.AddComponent<UI::Sprite>();
 }
 
 void BuildHero(Engine::GameObject& g) {
@@ -93,11 +151,16 @@ void BuildHero(Engine::GameObject& g) {
     g.AddComponent<Effects::Armor>();
     g.AddComponent<Effects::BlackBox>();
     g.AddComponent<Effects::UltaController>();
-    g.AddComponent<Effects::Core::TemporaryEffectHandler>();
     g.AddComponent<PlayerDamageHandler>();
+    g.AddComponent<Effects::ZarnTemporaryEffectHandler>();
+    g.AddComponent<Effects::StacksInput>();
+    auto* icons = g.AddComponent<Effects::HudEffectIconHolder>();
+    icons->imageTemplate = std::string(H::EffectIcon);
+    icons->iconPack = DefaultIconPack();
     g.AddComponent<DeathController>();
     auto* skin = g.AddComponent<SkinController>();
     skin->characterContainer.Reset(Child(g, "Character"));
+    g.AddComponent<Battle::SyncAnimatorAccessor>();
     g.AddComponent<RandomMovement>();
     g.AddComponent<CameraTPS>();
     g.AddComponent<HealthRegeneration>();
@@ -114,34 +177,74 @@ void BuildEffect(Engine::GameObject& g) {
     ps->duration = 1;
 }
 
+void BuildCrashClouds(Engine::GameObject& g) {
+    auto* follow = g.AddComponent<CrashCloudsFollow>();
+    follow->offset = {0, 0.2f, 0};
+    auto* clouds = Child(g, "Clouds")->gameObject();
+    auto* ps = clouds->AddComponent<Engine::ParticleSystem>();
+    ps->loop = false;
+    ps->duration = 1.5;
+    ps->playOnAwake = false;
+    follow->clouds.Reset(ps);
+    clouds->SetActive(false);
+}
+
+// Blood drops fly off, fall and mark the ground where they land.
+Engine::Resources::TemplateBuilder BloodBuilder(BloodColor color, BloodVFX::BloodEffectType type) {
+    return [color, type](Engine::GameObject& g) {
+        using T = BloodVFX::BloodEffectType;
+        auto* ps = g.AddComponent<Engine::ParticleSystem>();
+        ps->loop = false;
+        ps->duration = type == T::Fountain ? 2 : 0.5;
+        ps->rateOverTime = type == T::Small ? 10 : 30;
+        ps->startSpeed = type == T::Explode ? 6 : 3;
+        ps->startLifetime = 2;
+        ps->collisionEnabled = true;
+        ps->collidesWith = Engine::LayerMask::GetMask({"Terrain", "Bittable", "VecticalObject"});
+        ps->gravityModifier = 1;
+        auto* blood = g.AddComponent<bloodSystem>();
+        switch (color) {
+            case BloodColor::Red:
+                blood->drawType = bloodSystem::DrawType::blood_red;
+                break;
+            case BloodColor::Green:
+                blood->drawType = bloodSystem::DrawType::blood_green;
+                break;
+            case BloodColor::Black:
+                blood->drawType = bloodSystem::DrawType::blood_black;
+                break;
+        }
+        if (type == T::Fountain) g.AddComponent<FollowPosandRot>();
+    };
+}
+
 }  // namespace
 
 void HeroTemplates::Register(Engine::Resources& resources) {
     if (resources.HasTemplate(Hero)) return;
     resources.RegisterTemplate(std::string(Hero), BuildHero);
     resources.RegisterTemplate(std::string(Skin), BuildSkin);
+    if (!resources.HasTemplate(EffectIcon))
+        resources.RegisterTemplate(std::string(EffectIcon), BuildEffectIcon);
     // Every hero's skin path gets the stand-in skin until the skins have their own templates.
     for (const auto& c : Data::CharsStaticLib::_charsDictionary())
         if (!resources.HasTemplate(c.SkinName)) resources.RegisterTemplate(c.SkinName, BuildSkin);
-    constexpr std::array<const char*, 19> effects = {"ParticleSystems/CrashClouds",
-                                                     "ParticleSystems/hit_melee",
-                                                     "ParticleSystems/Electro/Electro_dmg",
-                                                     "ParticleSystems/Blood/Blood_damage_Red",
-                                                     "ParticleSystems/Blood/Blood_damage_Black",
-                                                     "ParticleSystems/Blood/Blood_damage_Green",
-                                                     "ParticleSystems/Blood/Blood_damage_Empty",
-                                                     "ParticleSystems/Blood/BloodFountain_Red",
-                                                     "ParticleSystems/Blood/BloodFountain_Black",
-                                                     "ParticleSystems/Blood/BloodFountain_Green",
-                                                     "ParticleSystems/Blood/DeathExplosion_Red",
-                                                     "ParticleSystems/Blood/DeathExplosion_Black",
-                                                     "ParticleSystems/Blood/DeathExplosion_Green",
-                                                     "DeathWaterExplosion",
-                                                     "Gravestones/Coffin",
-                                                     "Gravestones/Cross_Stone",
-                                                     "Gravestones/Cross_Wood",
-                                                     "Gravestones/Gravestone",
-                                                     "ParticleSystems/Fear_vfx"};
+    if (!resources.HasTemplate(DeathController::CrashClouds))
+        resources.RegisterTemplate(DeathController::CrashClouds, BuildCrashClouds);
+    using T = BloodVFX::BloodEffectType;
+    for (const BloodColor color : {BloodColor::Red, BloodColor::Black, BloodColor::Green})
+        for (const T type : {T::Small, T::Fountain, T::Explode})
+            if (auto path = BloodVFX::GetBloodTemplateByColor(color, type); !resources.HasTemplate(path))
+                resources.RegisterTemplate(path, BloodBuilder(color, type));
+    constexpr std::array<const char*, 9> effects = {"ParticleSystems/hit_melee",
+                                                    "ParticleSystems/Electro/Electro_dmg",
+                                                    "ParticleSystems/Blood/Blood_damage_Empty",
+                                                    "DeathWaterExplosion",
+                                                    "Gravestones/Coffin",
+                                                    "Gravestones/Cross_Stone",
+                                                    "Gravestones/Cross_Wood",
+                                                    "Gravestones/Gravestone",
+                                                    "ParticleSystems/Fear_vfx"};
     for (const char* path : effects)
         if (!resources.HasTemplate(path)) resources.RegisterTemplate(path, BuildEffect);
     PlayerParticleHandler::RegisterEffectTemplates(resources);

@@ -12,6 +12,8 @@ namespace Quornix::Heroes {
 struct HeroTemplates {
     static constexpr std::string_view Hero = "Heroes/Hero";
     static constexpr std::string_view Skin = "Character/Hero";
+    // One sprite widget per effect icon shown over a hero.
+    static constexpr std::string_view EffectIcon = "UI/EffectIcon";
 
     // Body collider of the hero (a capsule standing on the hero's origin).
     static constexpr float BodyRadius = 0.4f;

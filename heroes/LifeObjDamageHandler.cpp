@@ -5,6 +5,7 @@
 #include "battle/UIRootGame.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/settings/RuntimeValues.h"
+#include "heroes/BloodVFX.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/net/Network.h"
 
@@ -63,9 +64,9 @@ void LifeObjDamageHandler::ShowVisualDamageByWeapon(int weaponId,
 
 void LifeObjDamageHandler::CreateSmallBlood() {
     if (Foundation::RuntimeValues::Settings().NoBloodMode) return;
-    Foundation::LocalObjectPool::GetObjectFromPool(std::string(SMALL_BLOOD_VFX) + BloodColorName(bloodColor),
-                                                   transform()->Position() + Engine::Vec::Up(),
-                                                   transform()->Rotation(), 0);
+    Foundation::LocalObjectPool::GetObjectFromPool(
+        BloodVFX::GetBloodTemplateByColor(bloodColor, BloodVFX::BloodEffectType::Small),
+        transform()->Position() + Engine::Vec::Up(), transform()->Rotation(), 0);
 }
 
 void LifeObjDamageHandler::DeathInternal(int weaponId, const HeroGlobalData& source) {

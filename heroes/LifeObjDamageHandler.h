@@ -13,7 +13,6 @@ class LifeObjDamageHandler : public DamageHandler {
 public:
     static constexpr const char* ELECTRIC_DAMAGE_VFX = "ParticleSystems/Electro/Electro_dmg";
     static constexpr const char* MELEE_DAMAGE_VFX = "ParticleSystems/hit_melee";
-    static constexpr const char* SMALL_BLOOD_VFX = "ParticleSystems/Blood/Blood_damage_";
 
     BloodColor bloodColor = BloodColor::Green;
 

@@ -26,6 +26,13 @@ public:
         return owned && owned->Level ? owned->Level->LevelNumber : 0;
     }
 
+    // The level number of the owned record of that item id; none when it is not owned or has no level row.
+    std::optional<int> GetItemLevelByGuid(const Guid& itemGuid) const {
+        const RelationPtr owned = FindOwned(itemGuid);
+        if (!owned || !owned->Level) return std::nullopt;
+        return owned->Level->LevelNumber;
+    }
+
     bool IsHaveItem(int itemID) const {
         return std::any_of(this->_data.begin(), this->_data.end(), [&](const RelationPtr& r) {
             return r && r->Item && ItemId::MatchesNumber(r->Item->ClientScriptId, itemID);

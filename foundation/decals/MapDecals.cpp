@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/engine/Collider.h"
 #include "platform/engine/Random.h"
 
 namespace Quornix::Foundation {
@@ -10,32 +11,40 @@ namespace Quornix::Foundation {
 std::shared_ptr<Engine::Texture2D> MapDecals::MakeDecalTexture() {
     auto texture =
         std::make_shared<Engine::Texture2D>(DecalSize, DecalSize, Engine::TextureFormat::RGBA32, false);
+    texture->name = "DecalTexture";
+    texture->filterMode = Engine::FilterMode::Point;
+    texture->wrapMode = Engine::TextureWrapMode::Repeat;
     texture->Fill(Engine::Color::Clear());
     texture->Apply();
     return texture;
 }
 
-void MapDecals::Stamp(Engine::Texture2D& target, const Engine::Texture2D& stamp, const Engine::Vector2& uv,
-                      const Engine::Color* tint) {
-    const int W = target.Width(), H = target.Height(), w = stamp.Width(), h = stamp.Height();
+void MapDecals::ForEachStampPixel(int W, int H, int w, int h, const Engine::Vector2& uv,
+                                  const std::function<void(int, int, std::size_t)>& visit) {
     if (!(std::isfinite(uv.x) && std::isfinite(uv.y)) || w <= 0 || h <= 0) return;
+    // Far outside the texture nothing lands; this also keeps the conversion below in range.
+    if (std::fabs(uv.x) > 1e6f || std::fabs(uv.y) > 1e6f) return;
     const int x0 = static_cast<int>(uv.x * static_cast<float>(W)) - w / 2;
     const int y0 = static_cast<int>(uv.y * static_cast<float>(H)) - h / 2;
+    for (int x = std::max(x0, 0); x < x0 + w && x < W; ++x)
+        for (int y = std::max(y0, 0); y < y0 + h && y < H; ++y)
+            visit(x, y, static_cast<std::size_t>((x - x0) * h + (y - y0)));
+}
+
+void MapDecals::Stamp(Engine::Texture2D& target, const Engine::Texture2D& stamp, const Engine::Vector2& uv,
+                      const Engine::Color* tint) {
     const auto pixels = stamp.GetPixels();
-    for (int x = x0; x < x0 + w; ++x) {
-        for (int y = y0; y < y0 + h; ++y) {
-            if (x < 0 || y < 0 || x >= W || y >= H) continue;
-            const std::size_t index = static_cast<std::size_t>((x - x0) * h + (y - y0));
-            if (index >= pixels.size()) continue;
-            const Engine::Color s = pixels[index];
-            const Engine::Color d = target.GetPixel(x, y);
-            Engine::Color c = tint ? *tint : s;
-            c.a = std::clamp(d.a + s.a, 0.0f, 1.0f);
-            target.SetPixel(x, y,
-                            {d.r + (c.r - d.r) * s.a, d.g + (c.g - d.g) * s.a, d.b + (c.b - d.b) * s.a,
-                             d.a + (c.a - d.a) * s.a});
-        }
-    }
+    ForEachStampPixel(target.Width(), target.Height(), stamp.Width(), stamp.Height(), uv,
+                      [&](int x, int y, std::size_t index) {
+                          if (index >= pixels.size()) return;
+                          const Engine::Color s = pixels[index];
+                          const Engine::Color d = target.GetPixel(x, y);
+                          Engine::Color c = tint ? *tint : s;
+                          c.a = std::clamp(d.a + s.a, 0.0f, 1.0f);
+                          target.SetPixel(x, y,
+                                          {d.r + (c.r - d.r) * s.a, d.g + (c.g - d.g) * s.a,
+                                           d.b + (c.b - d.b) * s.a, d.a + (c.a - d.a) * s.a});
+                      });
     target.Apply();
 }
 
@@ -54,58 +63,16 @@ void MapDecals::ShadowStamp(const Engine::Vector2& uv, const std::shared_ptr<Eng
     if (BloodTex && texture) Stamp(*BloodTex, *texture, uv, nullptr);
 }
 
-std::shared_ptr<Engine::Texture2D> TransformShadow::RotateImage(const Engine::Texture2D& origin, int angle) {
-    const int w = origin.Width(), h = origin.Height();
-    auto out = std::make_shared<Engine::Texture2D>(w, h, Engine::TextureFormat::RGBA32, false);
-    const double phi = angle * 3.14159265358979323846 / 180.0;
-    const double c = std::cos(phi), s = std::sin(phi);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int dy = y - h / 2, dx = x - w / 2;
-            const int row = static_cast<int>(c * dy - s * dx + h / 2);
-            const int col = static_cast<int>(s * dy + c * dx + w / 2);
-            out->SetPixel(x, y,
-                          row >= 0 && row < h && col >= 0 && col < w ? origin.GetPixel(col, row)
-                                                                     : Engine::Color::Clear());
+const Engine::RaycastHit* MapDecals::DecalHitOnNearestSurface(const std::vector<Engine::RaycastHit>& hits,
+                                                              MapDecals** decals) {
+    for (const auto& hit : hits) {
+        if (hit.distance > hits.front().distance + SameSurface) break;
+        if (auto* found = hit.collider ? hit.collider->GetComponent<MapDecals>() : nullptr) {
+            if (decals) *decals = found;
+            return &hit;
         }
-    out->Apply();
-    return out;
-}
-
-void SetUpTexture::Awake() {
-    FilterTex = std::make_shared<Engine::Texture2D>(MaskSize, MaskSize, Engine::TextureFormat::RGBA32, false);
-    FilterTex->Fill(Engine::Color::Clear());
-    FilterTex->Apply();
-}
-
-void SetUpTexture::StampToTexture(const Engine::Vector2& uv, int numStamp) {
-    const auto& stamp = numStamp == 1 ? Stamp_Dovakin : Stamp;
-    if (!stamp || !FilterTex) return;
-    const int W = FilterTex->Width(), H = FilterTex->Height(), w = stamp->Width(), h = stamp->Height();
-    const int x0 = static_cast<int>(uv.x * static_cast<float>(W)) - w / 2;
-    const int y0 = static_cast<int>(uv.y * static_cast<float>(H)) - h / 2;
-    const auto pixels = stamp->GetPixels();
-    for (int x = x0; x < x0 + w; ++x)
-        for (int y = y0; y < y0 + h; ++y) {
-            if (x < 0 || y < 0 || x >= W || y >= H) continue;
-            const float a = pixels[static_cast<std::size_t>((x - x0) * h + (y - y0))].a;
-            FilterTex->SetPixel(x, y, {1, 1, 1, std::clamp(FilterTex->GetPixel(x, y).a + a, 0.0f, 1.0f)});
-        }
-    FilterTex->Apply();
-}
-
-void SetUpTexture::BlackSpotToTexture(const Engine::Vector2& uv, int spotSize) {
-    if (!FilterTex || spotSize <= 0) return;
-    const int W = FilterTex->Width(), H = FilterTex->Height();
-    const int x0 = static_cast<int>(uv.x * static_cast<float>(W)) - spotSize / 2;
-    const int y0 = static_cast<int>(uv.y * static_cast<float>(H)) - spotSize / 2;
-    for (int x = x0; x < x0 + spotSize; ++x)
-        for (int y = y0; y < y0 + spotSize; ++y) {
-            if (x < 0 || y < 0 || x >= W || y >= H) continue;
-            const float r = Engine::Random::RangeFloat(0.5f, 1);
-            FilterTex->SetPixel(x, y, {1, 1, 1, std::clamp(FilterTex->GetPixel(x, y).a + r, 0.0f, 1.0f)});
-        }
-    FilterTex->Apply();
+    }
+    return nullptr;
 }
 
 }  // namespace Quornix::Foundation

@@ -1,8 +1,11 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Physics.h"
 #include "platform/engine/Texture2D.h"
 
 namespace Quornix::Foundation {
@@ -25,32 +28,21 @@ public:
     // The stamping loop: pixels outside the target are skipped; alpha only rises, towards 1.
     static void Stamp(Engine::Texture2D& target, const Engine::Texture2D& stamp, const Engine::Vector2& uv,
                       const Engine::Color* tint);
-    // A fully transparent decal texture of the map.
+    // Visits the pixels of a w x h stamp centred at `uv` on a W x H target that lie inside the target,
+    // x in the outer loop; `index` is the stamp pixel's place in its row-by-row array, whose rows run
+    // along the target's x axis. A coordinate that is not finite visits nothing.
+    static void ForEachStampPixel(int W, int H, int w, int h, const Engine::Vector2& uv,
+                                  const std::function<void(int x, int y, std::size_t index)>& visit);
+    // The decal ground among a ray's hits (nearest first) on the nearest surface, or none. The decal
+    // mesh lies exactly on the terrain it was joined from, so both come back at one distance in either
+    // order; a mark aimed at the terrain belongs on the decal ground.
+    static constexpr float SameSurface = 1e-3f;
+    static const Engine::RaycastHit* DecalHitOnNearestSurface(const std::vector<Engine::RaycastHit>& hits,
+                                                              MapDecals** decals);
+    // A fully transparent decal texture of the map: no mipmaps, point filtering, repeating.
     static std::shared_ptr<Engine::Texture2D> MakeDecalTexture();
 
 protected:
-    bool WantsFrameCalls() const override { return false; }
-};
-
-// A prop's shadow picture, turned to the prop's heading before it is stamped.
-struct TransformShadow {
-    // A new texture of the same size turned by `angle` degrees about its centre; pixels turned in from
-    // outside stay transparent.
-    static std::shared_ptr<Engine::Texture2D> RotateImage(const Engine::Texture2D& originTexture, int angle);
-};
-
-// The alpha mask of a destructible ground piece, into which explosions stamp holes.
-class SetUpTexture : public Engine::Component {
-public:
-    static constexpr int MaskSize = 512;
-    std::shared_ptr<Engine::Texture2D> Stamp, Stamp_Dovakin;  // 32 x 32
-    std::shared_ptr<Engine::Texture2D> FilterTex;
-
-    void StampToTexture(const Engine::Vector2& uv, int numStamp);
-    void BlackSpotToTexture(const Engine::Vector2& uv, int spotSize);
-
-protected:
-    void Awake() override;
     bool WantsFrameCalls() const override { return false; }
 };
 

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "battle/UIRootGame.h"
+#include "effects/ZarnPropertiesCreator.h"
+#include "effects/core/TemporaryBuilder.h"
+#include "effects/core/TemporaryEffectHandler.h"
 #include "foundation/audio/AudioController.h"
 #include "foundation/decals/MapDecals.h"
 #include "foundation/pools/LocalObjectPool.h"
@@ -263,12 +266,14 @@ void Explosion::BoomInternal() {
     // The grenade is done with its collider; the downward ray starts a little above the blast, since a
     // fast grenade is often seen touching the ground with its centre already at or under the surface.
     EnableColliders(false);
-    Engine::RaycastHit hit;
-    if (Engine::Physics::Raycast(p + Vector3(0, GROUND_RAY_LIFT, 0), Engine::Vec::Down(), hit)) {
-        if (auto* decals = hit.collider ? hit.collider->GetComponent<Foundation::MapDecals>() : nullptr)
-            decals->SetBoom(hit.textureCoord);
+    // The mark goes on the decal ground even where the terrain under it answers the ray first.
+    const auto hits = Engine::Physics::RaycastAll(p + Vector3(0, GROUND_RAY_LIFT, 0), Engine::Vec::Down());
+    if (!hits.empty()) {
+        Foundation::MapDecals* decals = nullptr;
+        if (const auto* onDecals = Foundation::MapDecals::DecalHitOnNearestSurface(hits, &decals))
+            decals->SetBoom(onDecals->textureCoord);
         if (auto* level = Battle::LevelController::Instance())
-            level->RPC_CreateParticleSystem(ExplosionPath, hit.point + Vector3(0, 0.2f, 0));
+            level->RPC_CreateParticleSystem(ExplosionPath, hits.front().point + Vector3(0, 0.2f, 0));
     }
     // The thrower's own camera shakes by its distance from the blast.
     if (auto* ui = Battle::UIRootGame::Instance())
@@ -303,10 +308,47 @@ void AutoAimExplosion::Update() {
         Engine::Transform* body = hero->FindDeep("Body");
         _bodyPoint.Reset(body ? body : hero);
         if (LocalRB) LocalRB->SetIsKinematic(true);
-        // The fear effect of the hit hero belongs to the effects code; its remaining time is known here.
+        Frighten(*hero->gameObject());
     }
     Engine::Transform* body = _bodyPoint ? _bodyPoint.Get() : hero;
     transform()->SetPosition(body->Position() - hero->Forward() * _offset);
+}
+
+void AutoAimExplosion::OnCreated() {
+    Explosion::OnCreated();
+    networkView->RegisterRpc(this, FEAR_RPC, [this](const Net::ValueArray& a, const Net::MessageInfo& info) {
+        OnFearRpc(a, info);
+    });
+}
+
+void AutoAimExplosion::Frighten(Engine::GameObject& hero) {
+    // Only a burning fuse has a rest; a grenade without a timer frightens nobody.
+    if (!timerRoutine.Running()) return;
+    const float remaining =
+        _grenadeActivateAfter - (static_cast<float>(Engine::Time::SinceStart()) - _timeWhenBoomTimerCalled);
+    auto* view = hero.GetComponent<NetworkView>();
+    if (!(remaining > 0) || !view) return;
+    networkView->RPC(FEAR_RPC, Net::RpcTarget::All,
+                     {Net::Value(static_cast<std::int32_t>(view->ViewId())), Net::Value(remaining)});
+}
+
+void AutoAimExplosion::OnFearRpc(const Net::ValueArray& args, const Net::MessageInfo& info) {
+    auto viewId = NetworkView::Arg<std::int32_t>(args, 0);
+    auto seconds = NetworkView::Arg<float>(args, 1);
+    if (!viewId || !seconds || !std::isfinite(*seconds) ||
+        info.senderActor != networkView->OwnerActorNumber())
+        return;
+    NetworkView* view = Net::Network::Get().FindView(*viewId);
+    auto* handler =
+        view && view->IsMine() ? view->GetComponent<Effects::Core::TemporaryEffectHandler>() : nullptr;
+    const float remaining = std::min(*seconds, _grenadeActivateAfter);
+    if (!handler || !(remaining > 0)) return;
+    Effects::Core::TemporaryBuilder<> fear;
+    fear.InitByLifetime(FEAR_EFFECT, remaining)
+        .SetPropertyOnActivate(Effects::ZarnPropertiesCreator::Fear(remaining))
+        .SetPropertyOnActivate(
+            Effects::ZarnPropertiesCreator::Icon(Effects::TemporaryEffectIcon::Fear, remaining));
+    handler->Handle(fear.Build());
 }
 
 void MolotovGrenade::BoomForAll() {

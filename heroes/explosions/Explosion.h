@@ -16,7 +16,8 @@
 
 namespace Quornix::Net {
 class NetworkView;
-}
+struct MessageInfo;
+}  // namespace Quornix::Net
 
 namespace Quornix::Heroes {
 
@@ -128,14 +129,23 @@ protected:
 // Sticks to an enemy hero, frightens it and goes off by its timer behind the hero's back.
 class AutoAimExplosion : public Explosion {
 public:
+    // The fear for the rest of the fuse, sent to the client that owns the hero (its hero copy is the one
+    // that moves): (hero view id, seconds).
+    static constexpr const char* FEAR_RPC = "StickFearRPC";
+    static constexpr const char* FEAR_EFFECT = "fear";
+
     float _offset = 0.5f;
     bool IsStuck() const { return _isSnap; }
 
 protected:
+    void OnCreated() override;
     void OnSolidContact(const Engine::Collision& collision) override;
     void Update() override;
 
 private:
+    void Frighten(Engine::GameObject& hero);
+    void OnFearRpc(const Net::ValueArray& args, const Net::MessageInfo& info);
+
     bool _isReferenceSet = false;
     bool _isSnap = false;
     Engine::Ref<Engine::Transform> _bodyPoint;

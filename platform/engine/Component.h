@@ -62,6 +62,8 @@ public:
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnCollisionStay(const Collision& /*collision*/) {}
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    // A particle system on this object hit `other` this frame (its collision module).
+    virtual void OnParticleCollision(GameObject* /*other*/) {}
 
 protected:
     virtual void Awake() {}

@@ -175,6 +175,10 @@ void RegisterComponents(Resources& res) {
         Read(j, "startSpeed", p.startSpeed);
         Read(j, "startSize", p.startSize);
         Read(j, "startColor", p.startColor);
+        Read(j, "collisionEnabled", p.collisionEnabled);
+        if (auto it = j.find("collidesWith"); it != j.end()) p.collidesWith = ParseMask(*it);
+        Read(j, "gravityModifier", p.gravityModifier);
+        Read(j, "collisionRadius", p.collisionRadius);
     });
     Register<AudioSource>(res, "AudioSource", [&res](AudioSource& a, const json& j) {
         // A missing clip is the asset's fault, not the template's: it is warned about and left empty.
@@ -283,7 +287,8 @@ void RegisterAssets(Resources& res) {
         "Texture2D", [](std::string_view, const json& j) -> std::shared_ptr<Asset> {
             TextureFormat format = TextureFormat::RGBA32;
             ReadEnum(j, "format", format,
-                     {{"RGB24", TextureFormat::RGB24},
+                     {{"Alpha8", TextureFormat::Alpha8},
+                      {"RGB24", TextureFormat::RGB24},
                       {"RGBA32", TextureFormat::RGBA32},
                       {"ARGB32", TextureFormat::ARGB32},
                       {"RGBAHalf", TextureFormat::RGBAHalf},

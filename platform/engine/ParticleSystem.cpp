@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Physics.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
 
 namespace Quornix::Engine {
 
@@ -62,6 +64,7 @@ void ParticleSystem::DoStop(ParticleSystemStopBehavior behavior) {
 
 void ParticleSystem::DoClear() {
     batches.clear();
+    frameHits.clear();
     alive = 0;
 }
 
@@ -73,7 +76,13 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::Add(int count) {
     count = std::min(count, std::max(0, maxParticles - alive));
     if (count <= 0) return;
-    batches.push_back({0, count});
+    Batch batch{0, count};
+    if (collisionEnabled) {
+        batch.position = transform()->Position();
+        batch.velocity = transform()->Forward() * startSpeed;
+        batch.flying = true;
+    }
+    batches.push_back(batch);
     alive += count;
     totalEmitted += count;
 }
@@ -84,6 +93,54 @@ void ParticleSystem::Age(double seconds) {
         alive -= batches.front().count;
         batches.pop_front();
     }
+}
+
+void ParticleSystem::Move(double seconds) {
+    const Vector3 gravity = Physics::Gravity() * gravityModifier;
+    const float dt = static_cast<float>(seconds);
+    for (Batch& b : batches) {
+        if (!b.flying) continue;
+        b.velocity += gravity * dt;
+        const Vector3 step = b.velocity * dt;
+        const float length = glm::length(step);
+        if (!(length > 0)) continue;
+        const Vector3 direction = step / length;
+        const float radius = std::max(0.0f, collisionRadius);
+        RaycastHit hit;
+        if (Physics::Raycast(b.position, direction, hit, length + radius, collidesWith,
+                             QueryTriggerInteraction::Ignore)) {
+            // The particles' centres stop a radius short of the surface, where the hit is reported.
+            b.position = hit.point - direction * std::min(radius, hit.distance);
+            b.flying = false;
+            frameHits.push_back({b.position, hit.normal, b.velocity, Ref<Collider>(hit.collider)});
+        } else {
+            b.position += step;
+        }
+    }
+}
+
+void ParticleSystem::ReportCollisions() {
+    if (frameHits.empty()) return;
+    std::vector<Ref<GameObject>> hitObjects;
+    for (const auto& e : frameHits) {
+        GameObject* other = e.colliderComponent ? e.colliderComponent->gameObject() : nullptr;
+        if (other && std::find(hitObjects.begin(), hitObjects.end(), other) == hitObjects.end())
+            hitObjects.emplace_back(other);
+    }
+    // A receiver may add or remove components; the list is taken once.
+    std::vector<Ref<Component>> receivers;
+    for (const auto& c : gameObject()->Components()) receivers.emplace_back(c.get());
+    for (const auto& other : hitObjects)
+        for (const auto& receiver : receivers)
+            if (receiver && other && receiver->Enabled()) receiver->OnParticleCollision(other.Get());
+}
+
+int ParticleSystem::GetCollisionEvents(const GameObject* other,
+                                       std::vector<ParticleCollisionEvent>& events) const {
+    events.clear();
+    for (const auto& e : frameHits)
+        if (e.colliderComponent && e.colliderComponent->gameObject() == other) events.push_back(e);
+    return static_cast<int>(events.size());
 }
 
 double ParticleSystem::PlaybackTime() const {
@@ -99,8 +156,14 @@ void ParticleSystem::SetPlaybackTime(double t) {
 void ParticleSystem::Simulate(double seconds) {
     double dt = std::max(0.0, seconds * simulationSpeed);
     if (paused || dt <= 0) return;
+    frameHits.clear();
     Age(dt);
-    if (!playing) return;
+    if (collisionEnabled) Move(dt);
+    if (playing) Advance(dt);
+    ReportCollisions();
+}
+
+void ParticleSystem::Advance(double dt) {
     double before = std::max(0.0, elapsed - startDelay);
     elapsed += dt;
     double after = std::max(0.0, elapsed - startDelay);

@@ -44,9 +44,11 @@ int Texture2D::Index(int x, int y) const {
 
 Color Texture2D::Stored(const Color& c) const {
     Color out = c;
-    if (format == TextureFormat::RGB24 || format == TextureFormat::RGBA32 || format == TextureFormat::ARGB32)
+    if (format == TextureFormat::RGB24 || format == TextureFormat::RGBA32 ||
+        format == TextureFormat::ARGB32 || format == TextureFormat::Alpha8)
         out = ToColor(ToColor32(c));
     if (format == TextureFormat::RGB24) out.a = 1;
+    if (format == TextureFormat::Alpha8) out.r = out.g = out.b = 1;
     return out;
 }
 

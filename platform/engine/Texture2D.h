@@ -7,10 +7,11 @@
 namespace Quornix::Engine {
 
 // The engine's numbers for the formats the client uses.
-enum class TextureFormat { RGB24 = 3, RGBA32 = 4, ARGB32 = 5, RGBAHalf = 17, RGBAFloat = 20 };
+enum class TextureFormat { Alpha8 = 1, RGB24 = 3, RGBA32 = 4, ARGB32 = 5, RGBAHalf = 17, RGBAFloat = 20 };
 
 // A texture with pixels held in memory. Byte formats keep 8 bits a channel (a pixel set reads back
-// rounded to 1/255); RGB24 has no alpha (reads 1). Coordinates outside the texture follow the wrap mode.
+// rounded to 1/255); RGB24 has no alpha (reads 1); Alpha8 keeps only alpha (red, green and blue read 1).
+// Coordinates outside the texture follow the wrap mode.
 class Texture2D final : public Texture {
 public:
     static constexpr int MaxSize = 4096;

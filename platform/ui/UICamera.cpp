@@ -17,6 +17,7 @@ bool UICamera::Press(Engine::GameObject* target) {
     pressed.Reset(target);
     moved = {0, 0};
     dragging = false;
+    clickSuppressed = false;
     Notify(target, [](UIEventHandler& h) { h.OnPress(true); });
     return true;
 }
@@ -32,13 +33,14 @@ void UICamera::Drag(Engine::Vector2 delta) {
 void UICamera::Release() {
     Engine::GameObject* target = pressed.Get();
     const bool wasDragging = dragging;
+    const bool clicks = !clickSuppressed;
     pressed.Reset();
     dragging = false;
     if (!target) return;
     Notify(target, [](UIEventHandler& h) { h.OnPress(false); });
     if (wasDragging)
         Notify(target, [](UIEventHandler& h) { h.OnDragEnd(); });
-    else if (target->ActiveInHierarchy())
+    else if (clicks && target->ActiveInHierarchy())
         Notify(target, [](UIEventHandler& h) { h.OnClick(); });
 }
 

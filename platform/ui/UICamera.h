@@ -25,8 +25,10 @@ public:
     bool Press(Engine::GameObject* target);
     // The pressed touch moves by `delta`.
     void Drag(Engine::Vector2 delta);
-    // The pressed touch goes up: release, then drag end when it moved, else click.
+    // The pressed touch goes up: release, then drag end when it moved, else click (unless suppressed).
     void Release();
+    // The pressed touch no longer ends in a click (a drag handler took it).
+    void SuppressClick() { clickSuppressed = true; }
     // Press and release without moving. True when the press was accepted.
     bool Click(Engine::GameObject* target);
     // The touch goes away without a click (a window hid the pressed object).
@@ -47,6 +49,7 @@ private:
     Engine::Ref<Engine::GameObject> pressed;
     Engine::Vector2 moved{0};
     bool dragging = false;
+    bool clickSuppressed = false;
 };
 
 }  // namespace Quornix::UI

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/engine/Application.h"
+#include "platform/engine/Collider.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Physics.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
 
 using namespace Quornix::Engine;
 
@@ -95,6 +100,76 @@ TEST(ParticleSystem, PlaysOnActivationStopsOnDeactivationAndFollowsScaledTime) {
     ps->useUnscaledTime = true;
     app.Run(5, 0.1);
     EXPECT_NEAR(ps->PlaybackTime(), before + 0.5, 1e-6);
+}
+
+// Keeps what its object's particle system reports.
+class HitRecorder : public Component {
+public:
+    std::vector<GameObject*> others;
+    std::vector<ParticleCollisionEvent> events;
+
+    void OnParticleCollision(GameObject* other) override {
+        others.push_back(other);
+        std::vector<ParticleCollisionEvent> now;
+        GetComponent<ParticleSystem>()->GetCollisionEvents(other, now);
+        events.insert(events.end(), now.begin(), now.end());
+    }
+};
+
+GameObject* MakeGround(const char* name, int layer) {
+    GameObject* ground = GameObject::Create(name);
+    ground->SetLayer(layer);
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({50, 1, 50});
+    return ground;
+}
+
+TEST(ParticleSystem, CollidingParticlesFallOntoTheGroundAndReportTheirHitOnce) {
+    Application app;
+    GameObject* ground = MakeGround("Ground", 12);
+    ParticleSystem* ps = MakeSystem(false, 0.1);
+    ps->transform()->SetPositionAndRotation({0, 2, 0}, Quat::Euler(-45, 0, 0));  // up and forward
+    ps->collisionEnabled = true;
+    ps->gravityModifier = 1;
+    ps->startSpeed = 3;
+    ps->startLifetime = 5;
+    auto* recorder = ps->gameObject()->AddComponent<HitRecorder>();
+    ps->Play();
+    app.Run(200, 0.02);
+    ASSERT_FALSE(recorder->events.empty());
+    EXPECT_LE(static_cast<long long>(recorder->events.size()), ps->TotalEmitted());
+    for (GameObject* other : recorder->others) EXPECT_EQ(other, ground);
+    for (const auto& e : recorder->events) {
+        EXPECT_GT(e.intersection.y, 0) << "just above the ground's top";
+        EXPECT_LE(e.intersection.y, ps->collisionRadius + 1e-4f);
+        EXPECT_GT(e.intersection.z, 0.5f) << "thrown forward before falling";
+        EXPECT_LT(e.velocity.y, 0) << "falling when it hit";
+        EXPECT_NEAR(e.normal.y, 1, 1e-3);
+        EXPECT_EQ(e.colliderComponent.Get(), ground->GetComponent<BoxCollider>());
+    }
+    const auto hits = recorder->events.size();
+    app.Run(50, 0.02);
+    EXPECT_EQ(recorder->events.size(), hits) << "a landed emission hits nothing more";
+}
+
+TEST(ParticleSystem, CollisionsKeepToTheirLayersAndAreOffByDefault) {
+    struct Case {
+        bool enabled;
+        bool groundInMask;
+        bool hits;
+    };
+    for (const Case c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
+        Application app;
+        MakeGround("Ground", 12);
+        ParticleSystem* ps = MakeSystem(false, 0.1);
+        ps->transform()->SetPositionAndRotation({0, 1, 0}, Quat::Euler(90, 0, 0));  // straight down
+        ps->collisionEnabled = c.enabled;
+        ps->collidesWith = c.groundInMask ? LayerMask::OfLayer(12) : LayerMask::OfLayer(9);
+        auto* recorder = ps->gameObject()->AddComponent<HitRecorder>();
+        ps->Play();
+        app.Run(60, 0.02);
+        EXPECT_EQ(!recorder->events.empty(), c.hits) << c.enabled << " " << c.groundInMask;
+    }
 }
 
 }  // namespace

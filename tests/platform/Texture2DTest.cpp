@@ -17,6 +17,7 @@ TEST(Texture2D, PixelsSetReadBackInTheirFormatAndApplyIsCounted) {
     };
     for (Case c : {Case{TextureFormat::RGBA32, {128 / 255.0f, 64 / 255.0f, 1, 128 / 255.0f}},
                    Case{TextureFormat::RGB24, {128 / 255.0f, 64 / 255.0f, 1, 1}},
+                   Case{TextureFormat::Alpha8, {1, 1, 1, 128 / 255.0f}},
                    Case{TextureFormat::RGBAFloat, {0.5f, 0.25f, 1, 0.5f}}}) {
         Texture2D t(4, 2, c.format);
         t.SetPixel(3, 1, {0.5f, 0.25f, 1, 0.5f});

@@ -45,6 +45,18 @@ TEST(UICameraTest, AStillTouchClicksAndAMovedTouchDrags) {
     EXPECT_EQ(r->calls, (std::vector<std::string>{"press", "drag", "release", "dragend"}));
 }
 
+TEST(UICameraTest, ASuppressedTouchEndsWithoutAClickAndTheNextTouchClicksAgain) {
+    UiScene s;
+    auto* r = GameObject::Create("Target")->AddComponent<Recorder>();
+    s.camera->Press(r->gameObject());
+    s.camera->SuppressClick();
+    s.camera->Release();
+    EXPECT_EQ(r->calls, (std::vector<std::string>{"press", "release"}));
+    r->calls.clear();
+    EXPECT_TRUE(s.camera->Click(r->gameObject()));
+    EXPECT_EQ(r->calls, (std::vector<std::string>{"press", "release", "click"}));
+}
+
 TEST(UICameraTest, TheEventMaskDecidesWhichLayersReceiveTouches) {
     UiScene s;
     GameObject* go = GameObject::Create("Target");

@@ -1,9 +1,11 @@
-#include "foundation/visuals/SmallVisualBehaviours.h"
+#include "foundation/visuals/DotSignController.h"
 
 #include <cmath>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
 
 namespace Quornix::Foundation {
 
@@ -33,20 +35,6 @@ void DotSignController::Update() {
         }
         a += 2 * 3.14159265f / static_cast<float>(DotsCount);
     }
-}
-
-void LittleStarMover::Start() {
-    if (offset != Engine::Vector3{0}) transform()->SetLocalPosition(transform()->LocalPosition() + offset);
-    _speed = Engine::Random::RangeFloat(minSpeed, maxSpeed);
-}
-
-void LittleStarMover::Update() {
-    if (!finish) return;
-    const Engine::Vector3 p =
-        Engine::Vec::MoveTowards(transform()->Position(), finish->Position(),
-                                 static_cast<float>(Engine::Time::DeltaTime()) * _speed * 2);
-    transform()->SetPosition(p);
-    if (p == finish->Position()) Engine::Object::Destroy(gameObject());
 }
 
 }  // namespace Quornix::Foundation

@@ -1,0 +1,88 @@
+#include "effects/HudEffectIconHolder.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "battle/UIRootGame.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/net/NetworkView.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Sprite.h"
+
+namespace Quornix::Effects {
+
+void HudEffectIconHolder::Awake() {
+    EffectIconHolder::Awake();
+    auto* view = GetComponent<Net::NetworkView>();
+    if (!view) return;
+    view->RegisterRpc(this, ADD_ICON_RPC, [this](const Net::ValueArray& args, const Net::MessageInfo&) {
+        auto id = Net::NetworkView::Arg<std::int32_t>(args, 0);
+        auto time = Net::NetworkView::Arg<float>(args, 1);
+        if (!id || !time || !std::isfinite(*time)) {
+            Engine::Log::Error("[Effects] AddIconRPC: неверные аргументы");
+            return;
+        }
+        AddIconRPC(static_cast<TemporaryEffectIcon>(*id), *time);
+    });
+}
+
+void HudEffectIconHolder::Start() {
+    _networkView.Reset(GetComponent<Net::NetworkView>());
+    auto* root = Battle::UIRootGame::Instance();
+    auto* view = _networkView.Get();
+    if (!root || !root->HitControl || !view) return;
+    if (auto* panel = root->HitControl->GetHudPanelById(view->ViewId()))
+        _parentForIcons.Reset(panel->GetTemporaryIconHolder());
+}
+
+void HudEffectIconHolder::AddIcon(TemporaryEffectIcon id, float destroyTime) {
+    auto* view = _networkView ? _networkView.Get() : GetComponent<Net::NetworkView>();
+    if (!view) return AddIconRPC(id, destroyTime);
+    view->RPC(ADD_ICON_RPC, Net::RpcTarget::All,
+              {Net::Value(static_cast<std::int32_t>(id)), Net::Value(destroyTime)});
+}
+
+void HudEffectIconHolder::AddIconRPC(TemporaryEffectIcon id, float destroyTime) {
+    AddIconToHud(iconPack.IdToSpriteName(id), destroyTime);
+}
+
+void HudEffectIconHolder::AddIconToHud(const std::string& icon, float destroyTime) {
+    UI::Grid* grid = _parentForIcons.Get();
+    if (!grid) return;
+    auto* copy = Engine::Application::Require().GetResources().Instantiate(imageTemplate, grid->transform());
+    if (!copy) {
+        Engine::Log::Error("[Effects] Нет шаблона иконки эффекта " + imageTemplate);
+        return;
+    }
+    if (auto* sprite = copy->GetComponent<UI::Sprite>()) sprite->spriteName = icon;
+    RepositionIcons();
+    const double lifetime = std::max(0.0f, destroyTime);
+    Engine::Object::Destroy(copy, lifetime);
+    // The icon leaves the layout when its time is up, so the grid closes up at once.
+    Engine::Ref<Engine::GameObject> shown(copy);
+    Invoke(
+        [this, shown] {
+            if (auto* icon = shown.Get()) icon->SetActive(false);
+            RepositionIcons();
+        },
+        lifetime);
+}
+
+void HudEffectIconHolder::RepositionIcons() {
+    if (auto* grid = _parentForIcons.Get()) grid->Reposition();
+}
+
+void HudEffectIconHolder::RemoveAllIcon() {
+    auto* grid = _parentForIcons.Get();
+    if (!grid) return;
+    const std::vector<Engine::Transform*> icons = grid->transform()->Children();
+    for (Engine::Transform* child : icons) {
+        child->gameObject()->SetActive(false);
+        Engine::Object::Destroy(child->gameObject());
+    }
+}
+
+}  // namespace Quornix::Effects

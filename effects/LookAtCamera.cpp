@@ -1,0 +1,18 @@
+#include "effects/LookAtCamera.h"
+
+#include "battle/UIRootGame.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Transform.h"
+
+namespace Quornix::Effects {
+
+void LookAtCamera::Start() {
+    _camera.Reset(Engine::Camera::Main());
+}
+
+void LookAtCamera::Update() {
+    if (Battle::UIRootGame::IsGameEnd()) return;
+    if (auto* camera = _camera.Get()) transform()->LookAt(camera->transform()->Position());
+}
+
+}  // namespace Quornix::Effects

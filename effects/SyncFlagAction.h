@@ -1,0 +1,31 @@
+#pragma once
+#include "effects/TimedAction.h"
+#include "platform/engine/Object.h"
+
+namespace Quornix::Battle {
+class SyncAnimatorAccessor;
+}
+namespace Quornix::Heroes {
+class WeaponSystem;
+}
+
+namespace Quornix::Effects::ActionResolver {
+
+// A timed action shown by an animation flag on every client (dance, stun): the hero stops attacking and
+// hides its weapon while it lasts. Without the flag's accessor it only runs its time.
+class SyncFlagAction : public TimedAction {
+public:
+    using TimedAction::TimedAction;
+
+    void Enable(Engine::GameObject& hero) override;
+
+protected:
+    virtual void SetFlag(Battle::SyncAnimatorAccessor& accessor, bool value) = 0;
+    void End() override;
+
+private:
+    Engine::Ref<Battle::SyncAnimatorAccessor> _animator;
+    Engine::Ref<Heroes::WeaponSystem> _weaponSystem;
+};
+
+}  // namespace Quornix::Effects::ActionResolver

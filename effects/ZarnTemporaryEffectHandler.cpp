@@ -1,0 +1,30 @@
+#include "effects/ZarnTemporaryEffectHandler.h"
+
+namespace Quornix::Effects {
+
+void ZarnTemporaryEffectHandler::Awake() {
+    _damageHandler.Reset(GetComponent<Heroes::DamageHandler>());
+}
+
+void ZarnTemporaryEffectHandler::OnEnable() {
+    // A template may add the damage handler after this component.
+    if (!_damageHandler) _damageHandler.Reset(GetComponent<Heroes::DamageHandler>());
+    if (auto* handler = _damageHandler.Get())
+        death.Subscribe(*handler, &Heroes::DamageHandler::OnDeath,
+                        [this](Heroes::HeroGlobalData) { ClearEffect(); });
+    if (auto* mode = Battle::LevelModeControllerAbstract::Instance())
+        roundEnd.Subscribe(*mode, &Battle::LevelModeControllerAbstract::OnEndRound, [this] { Cleans(); });
+    SetIsDead(false);
+}
+
+void ZarnTemporaryEffectHandler::OnDisable() {
+    death.Unsubscribe();
+    roundEnd.Unsubscribe();
+}
+
+void ZarnTemporaryEffectHandler::ClearEffect() {
+    Cleans();
+    SetIsDead(true);
+}
+
+}  // namespace Quornix::Effects

@@ -1,0 +1,27 @@
+#pragma once
+#include "battle/LevelModeControllerAbstract.h"
+#include "effects/ComponentEventSubscription.h"
+#include "effects/core/TemporaryEffectHandler.h"
+#include "heroes/DamageHandler.h"
+
+namespace Quornix::Effects {
+
+// The effect handler of the game's damageable objects: every running effect goes when the object dies
+// or the round ends, and no new one registers while the object is dead (until it is enabled again).
+class ZarnTemporaryEffectHandler : public Core::TemporaryEffectHandler {
+public:
+    // The death: every running effect is deactivated and dropped, then registrations are refused.
+    void ClearEffect();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Engine::Ref<Heroes::DamageHandler> _damageHandler;
+    ComponentEventSubscription<Heroes::DamageHandler, Heroes::HeroGlobalData> death;
+    ComponentEventSubscription<Battle::LevelModeControllerAbstract> roundEnd;
+};
+
+}  // namespace Quornix::Effects

@@ -1,0 +1,11 @@
+#include "foundation/visuals/CombineStaticMeshes.h"
+
+#include "platform/engine/StaticBatching.h"
+
+namespace Quornix::Foundation {
+
+void CombineStaticMeshes::Start() {
+    Engine::StaticBatching::Combine(*gameObject());
+}
+
+}  // namespace Quornix::Foundation

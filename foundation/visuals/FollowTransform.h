@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
+
+namespace Quornix::Foundation {
+
+// Follows a target with an offset once `TimeDelay` seconds have passed.
+class FollowTransform : public Engine::Component {
+public:
+    Engine::Vector3 Offset{0};
+    Engine::Ref<Engine::Transform> Target;
+    float TimeDelay = 0;
+
+protected:
+    void Update() override;
+
+private:
+    float _timerDelay = 0;
+};
+
+}  // namespace Quornix::Foundation

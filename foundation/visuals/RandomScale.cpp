@@ -1,0 +1,13 @@
+#include "foundation/visuals/RandomScale.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+
+namespace Quornix::Foundation {
+
+void RandomScale::Awake() {
+    const float s = Engine::Random::RangeFloat(minSize, maxSize);
+    transform()->SetLocalScale({s, s, s});
+}
+
+}  // namespace Quornix::Foundation

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+
+namespace Quornix::Foundation {
+
+// Turns by a fixed number of degrees per frame about its own axes (not scaled by time).
+class RotateByVec : public Engine::Component {
+public:
+    Engine::Vector3 vec{0};
+
+protected:
+    void Update() override { transform()->Rotate(vec); }
+};
+
+}  // namespace Quornix::Foundation

@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/engine/Component.h"
+#include "platform/engine/LineRenderer.h"
+#include "platform/engine/Object.h"
+
+namespace Quornix::Foundation {
+
+// Jitters the main texture of a line (a beam) sideways every `offsetTime` seconds.
+class TextureOffset : public Engine::Component {
+public:
+    float time = 0;
+    float offsetTime = 0.05f;
+    Engine::Ref<Engine::LineRenderer> lineRenderer;
+
+protected:
+    void Update() override;
+};
+
+}  // namespace Quornix::Foundation

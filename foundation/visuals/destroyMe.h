@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+
+namespace Quornix::Foundation {
+
+// Destroys its object `deathtimer` seconds after its first frame.
+class destroyMe : public Engine::Component {
+public:
+    float deathtimer = 10;
+
+protected:
+    void Start() override { Engine::Object::Destroy(gameObject(), deathtimer); }
+};
+
+}  // namespace Quornix::Foundation
