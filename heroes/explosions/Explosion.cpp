@@ -111,13 +111,13 @@ void Explosion::Start() {
 }
 
 void Explosion::RegisterCalls() {
-    networkView->RegisterRpc(
-        this, EXPLOSION_RPC, [this](const Net::ValueArray& a, const Net::MessageInfo& info) {
-            auto position = NetworkView::Arg<glm::vec3>(a, 0);
-            // Only the owner asks for the explosion; the same call made up by another client is ignored.
-            if (!position || !PeerInput::FromController(*networkView, info)) return;
-            OnBoomRemote(*position);
-        });
+    networkView->RegisterRpc(this, EXPLOSION_RPC,
+                             [this](const Net::ValueArray& a, const Net::MessageInfo& info) {
+                                 auto position = NetworkView::Arg<glm::vec3>(a, 0);
+                                 // Only the owner asks; a call another client makes up is ignored.
+                                 if (!position || !PeerInput::FromController(*networkView, info)) return;
+                                 OnBoomRemote(*position);
+                             });
 }
 
 void Explosion::EnableColliders(bool enabled) {
