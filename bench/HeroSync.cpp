@@ -9,6 +9,7 @@
 #include "battle/LevelModeControllerAbstract.h"
 #include "battle/PlayerInstantData.h"
 #include "battle/UIRootGame.h"
+#include "bench/BenchRoom.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/HeroDataSource.h"
 #include "heroes/HeroGlobalData.h"
@@ -30,42 +31,16 @@ constexpr double Frame = 1.0 / 60;
 constexpr int FramesPerMinute = 60 * 60;
 
 struct Room {
-    std::shared_ptr<Net::InProcessNetwork> hub = std::make_shared<Net::InProcessNetwork>(3);
-    std::vector<std::unique_ptr<Engine::Application>> apps;
+    Bench::BenchRoom clients{Clients, "bench", Frame};
     std::vector<Engine::Ref<Heroes::InputController>> inputs;
 
-    Net::NetworkClient& Client(int i) { return Net::Network::Of(*apps[i]).GetClient(); }
-    void StepAll(int frames = 1) {
-        for (int f = 0; f < frames; ++f)
-            for (auto& app : apps) app->Step(Frame);
-    }
+    Net::NetworkClient& Client(int i) { return clients.Client(i); }
+    void StepAll(int frames = 1) { clients.StepAll(frames); }
 
     Room() {
-        for (int i = 0; i < Clients; ++i) {
-            Engine::ApplicationSettings s;
-            s.name = "bench" + std::to_string(i);
-            apps.push_back(std::make_unique<Engine::Application>(s));
-            Engine::Application::Scope scope(*apps.back());
-            Client(i).Settings().inProcess = hub;
-            Client(i).ConnectUsingSettings("0.6");
-        }
-        StepAll(10);
-        {
-            Engine::Application::Scope scope(*apps[0]);
-            Net::RoomOptions options;
-            options.maxPlayers = Clients;
-            Client(0).CreateRoom("R", options, {"ZarnLobby"});
-        }
-        StepAll(6);
-        for (int i = 1; i < Clients; ++i) {
-            Engine::Application::Scope scope(*apps[i]);
-            Client(i).JoinRoom("R");
-        }
-        StepAll(10);
-        for (int i = 0; i < Clients; ++i) {
-            Engine::Application::Scope scope(*apps[i]);
+        clients.Each([&](int i) {
             Foundation::RuntimeValues::Layers().Init();
-            Heroes::HeroTemplates::Register(apps[i]->GetResources());
+            Heroes::HeroTemplates::Register(clients.App(i).GetResources());
             Heroes::HeroGlobalData::RegisterNetworkType(Client(i));
             auto* ground = Engine::GameObject::Create("Ground");
             ground->SetLayer(Engine::LayerMask::NameToLayer("Terrain"));
@@ -77,10 +52,10 @@ struct Room {
             data.team = i % 2 ? Heroes::Team::TeamTwo : Heroes::Team::TeamOne;
             data.nickname = "p" + std::to_string(i);
             data.PlayerID = static_cast<std::int16_t>(i + 1);
-            Net::Network::Of(*apps[i]).Instantiate(std::string(Heroes::HeroTemplates::Hero),
-                                                   {static_cast<float>(i * 4), 0, 0},
-                                                   Engine::Quat::Identity(), 0, data.ToArray());
-        }
+            Net::Network::Of(clients.App(i))
+                .Instantiate(std::string(Heroes::HeroTemplates::Hero), {static_cast<float>(i * 4), 0, 0},
+                             Engine::Quat::Identity(), 0, data.ToArray());
+        });
         StepAll(90);
         // Every hero runs forward and turns.
         for (auto& input : inputs) {

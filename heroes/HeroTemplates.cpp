@@ -136,6 +136,17 @@ void BuildHero(Engine::GameObject& g) {
     collider->SetRadius(H::BodyRadius);
     collider->SetHeight(H::BodyHeight);
     collider->SetCenter({0, H::BodyHeight / 2, 0});
+    // Blasts look for heroes on the ragdoll layer, not the body's; a trigger of the body's size stands in
+    // for the skin's ragdoll.
+    auto* hitbox = Engine::GameObject::Create("Hitbox");
+    hitbox->SetTag("Player");
+    hitbox->SetLayer(Engine::LayerMask::NameToLayer("Ragdoll"));
+    hitbox->transform()->SetParent(g.transform(), false);
+    auto* box = hitbox->AddComponent<Engine::CapsuleCollider>();
+    box->SetRadius(H::BodyRadius);
+    box->SetHeight(H::BodyHeight);
+    box->SetCenter({0, H::BodyHeight / 2, 0});
+    box->SetIsTrigger(true);
     g.AddComponent<HeroGlobalDataComponent>();
     g.AddComponent<Effects::Armor>();
     g.AddComponent<Effects::BlackBox>();

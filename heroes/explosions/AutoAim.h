@@ -23,7 +23,6 @@ public:
 protected:
     void Awake() override;
     void FixedUpdate() override;
-    bool WantsFrameCalls() const override { return false; }
 
 private:
     Engine::Ref<Engine::Rigidbody> body;

@@ -10,6 +10,7 @@
 #include "foundation/decals/MapDecals.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "heroes/CameraTPS.h"
+#include "heroes/PeerInput.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Collision.h"
 #include "platform/engine/GameObject.h"
@@ -110,12 +111,13 @@ void Explosion::Start() {
 }
 
 void Explosion::RegisterCalls() {
-    networkView->RegisterRpc(
-        this, EXPLOSION_RPC, [this](const Net::ValueArray& a, const Net::MessageInfo& info) {
-            auto position = NetworkView::Arg<glm::vec3>(a, 0);
-            if (!position || (!IsOwner() && info.senderActor != networkView->OwnerActorNumber())) return;
-            OnBoomRemote(*position);
-        });
+    networkView->RegisterRpc(this, EXPLOSION_RPC,
+                             [this](const Net::ValueArray& a, const Net::MessageInfo& info) {
+                                 auto position = NetworkView::Arg<glm::vec3>(a, 0);
+                                 // Only the owner asks; a call another client makes up is ignored.
+                                 if (!position || !PeerInput::FromController(*networkView, info)) return;
+                                 OnBoomRemote(*position);
+                             });
 }
 
 void Explosion::EnableColliders(bool enabled) {

@@ -7,13 +7,17 @@
 
 namespace Quornix::Heroes {
 
+void ParticleSystemsStarter::Awake() {
+    // Where the shell was made: the first frame's plume runs from here, after the shell's first move.
+    previous = startPosition = transform()->Position();
+}
+
 void ParticleSystemsStarter::Start() {
     if (IsDestroyAfterExplosion)
         if (auto* boom = GetComponent<Explosion>()) {
             explosion.Reset(boom);
             subscription = boom->ExplosionGODestroyEvent.Subscribe([this] { DetachTrail(); });
         }
-    previous = startPosition = transform()->Position();
     for (auto& system : ArrayOfPSystems)
         if (auto* ps = system.Get()) ps->Play();
 }

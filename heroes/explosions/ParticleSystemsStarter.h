@@ -29,6 +29,7 @@ public:
     bool CollisionHappened() const { return _isColHappened; }
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnCollisionEnter(const Engine::Collision& collision) override;

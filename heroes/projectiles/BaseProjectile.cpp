@@ -2,6 +2,7 @@
 
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/settings/RuntimeValues.h"
+#include "heroes/PeerInput.h"
 #include "heroes/weapons/ElectricArc.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Collision.h"
@@ -64,8 +65,10 @@ void BaseProjectile::OnCreated() {
     if (!shooter.IsEmpty()) {
         _teamData.PlayerID = static_cast<std::int16_t>(shooter.ID);
         _teamData.team = shooter.team;
+        // All of the shooter's colliders: a hitbox under the body would otherwise end the shot at the muzzle.
         if (shooter.transform)
-            if (auto* shooterCollider = shooter.transform->gameObject()->GetComponent<Engine::Collider>())
+            for (auto* shooterCollider :
+                 shooter.transform->gameObject()->GetComponentsInChildren<Engine::Collider>(true))
                 for (auto* own : GetComponentsInChildren<Engine::Collider>(true))
                     Engine::Physics::IgnoreCollision(own, shooterCollider);
     }
@@ -124,11 +127,10 @@ void ExplosionProjectile::OnCreated() {
     BaseProjectile::OnCreated();
     _explosionVFX = payload->explosion;
     if (networkView)
-        networkView->RegisterRpc(
-            this, "ExplosionRPC", [this](const Net::ValueArray&, const Net::MessageInfo& info) {
-                if (networkView->IsMine() || info.senderActor == networkView->OwnerActorNumber())
-                    ExplosionInternal();
-            });
+        networkView->RegisterRpc(this, "ExplosionRPC",
+                                 [this](const Net::ValueArray&, const Net::MessageInfo& info) {
+                                     if (PeerInput::FromController(*networkView, info)) ExplosionInternal();
+                                 });
 }
 
 void ExplosionProjectile::Update() {
@@ -179,8 +181,7 @@ void BallLightingProjectile::OnCreated() {
         networkView->RegisterRpc(this, "ShowSubLineRPC",
                                  [this](const Net::ValueArray& a, const Net::MessageInfo& info) {
                                      auto end = NetworkView::Arg<glm::vec3>(a, 0);
-                                     if (end && info.senderActor == networkView->OwnerActorNumber())
-                                         ShowLine(*end);
+                                     if (end && PeerInput::FromController(*networkView, info)) ShowLine(*end);
                                  });
     if (!IsOwner()) return;
     _damagedInterval = weaponData.SubTargetDamageSpeed();

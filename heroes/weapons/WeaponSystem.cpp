@@ -5,6 +5,7 @@
 #include "foundation/audio/AudioController.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "heroes/AbstractAnimationController.h"
+#include "heroes/PeerInput.h"
 #include "heroes/SkinController.h"
 #include "heroes/aiming/GunAimingSystem.h"
 #include "heroes/weapons/ExplosionWeaponAction.h"
@@ -70,7 +71,8 @@ bool WeaponSystem::IsMine() const {
 }
 
 bool WeaponSystem::FromOwner(const Net::MessageInfo& info) const {
-    return networkView && (info.senderActor == networkView->OwnerActorNumber() || networkView->IsMine());
+    // Only the owner (the master for room objects) drives the attack; calls others make up are dropped.
+    return networkView && PeerInput::FromController(*networkView, info);
 }
 
 void WeaponSystem::RegisterCalls() {

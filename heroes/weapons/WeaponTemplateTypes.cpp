@@ -4,8 +4,11 @@
 
 #include "heroes/explosions/Explosion.h"
 #include "heroes/projectiles/BaseProjectile.h"
+#include "heroes/projectiles/ProjectileTransformView.h"
+#include "heroes/weapons/ElectricArc.h"
 #include "heroes/weapons/WeaponVisualData.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LineRenderer.h"
 #include "platform/engine/Resources.h"
 #include "platform/net/NetworkView.h"
 
@@ -23,6 +26,15 @@ template <class T>
 void Plain(Engine::Resources& r, const char* name) {
     r.RegisterComponentType(
         name, [](Engine::GameObject& g, const json&) -> Engine::Component* { return g.AddComponent<T>(); });
+}
+
+// An electric effect draws with the line renderer of its object, which it finds when it wakes.
+template <class T>
+void Line(Engine::Resources& r, const char* name) {
+    r.RegisterComponentType(name, [](Engine::GameObject& g, const json&) -> Engine::Component* {
+        g.GetOrAddComponent<Engine::LineRenderer>();
+        return g.AddComponent<T>();
+    });
 }
 
 template <class T>
@@ -65,6 +77,9 @@ void WeaponTemplateTypes::Register(Engine::Resources& r) {
     Plain<MolotovGrenade>(r, "MolotovGrenade");
     Plain<HotDogExplosion>(r, "HotDogExplosion");
     Plain<HotDogExplosionChilds>(r, "HotDogExplosionChilds");
+    Line<ElectricArc>(r, "ElectricArc");
+    Line<ElectricRailGunLine>(r, "ElectricRailGunLine");
+    Plain<ProjectileTransformView>(r, "ProjectileTransformView");
     Projectile<BaseProjectile>(r, "BaseProjectile");
     Projectile<ExplosionProjectile>(r, "ExplosionProjectile");
     Projectile<BallLightingProjectile>(r, "BallLightingProjectile");

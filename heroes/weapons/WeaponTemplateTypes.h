@@ -7,7 +7,8 @@ class Resources;
 namespace Quornix::Heroes {
 
 // The weapon components that data templates under assets/templates may name: the weapon model, the
-// grenade kinds, the projectile kinds and the network view that makes grenades and projectiles networked.
+// grenade kinds, the projectile kinds, the electric arc and line effects and the network view that makes
+// grenades and projectiles networked.
 struct WeaponTemplateTypes {
     static void Register(Engine::Resources& resources);
 };

@@ -16,7 +16,6 @@ constexpr std::string_view LogPrefix = "[Net] ";
 constexpr std::int64_t PingIntervalMs = 250;
 constexpr std::size_t FlushAtBytes = 64 * 1024;
 
-
 void Error(const std::string& text) {
     Engine::Log::Error(std::string(LogPrefix) + text);
 }
@@ -377,6 +376,7 @@ bool NetworkClient::Rpc(std::int32_t viewId, const std::string& method, RpcTarge
     m.buffered = target == RpcTarget::AllBuffered || target == RpcTarget::OthersBuffered;
     const bool remote = !runHere || target == RpcTarget::All || target == RpcTarget::AllBuffered;
     if (remote && !Queue(m)) return false;
+    ++rpcsSent;
     if (runHere) DeliverRpc(viewId, method, arguments, self, Time());
     return true;
 }
@@ -385,11 +385,15 @@ bool NetworkClient::Rpc(std::int32_t viewId, const std::string& method, std::int
                         const ValueArray& arguments) {
     if (!InRoom()) return false;
     if (targetActor == localPlayer->actorNumber) {
+        ++rpcsSent;
         DeliverRpc(viewId, method, arguments, targetActor, Time());
         return true;
     }
-    return Queue(Msg::Rpc{viewId, method, static_cast<std::uint8_t>(Msg::RpcTargetWire::Actor), targetActor,
-                          false, arguments, 0, 0});
+    if (!Queue(Msg::Rpc{viewId, method, static_cast<std::uint8_t>(Msg::RpcTargetWire::Actor), targetActor,
+                        false, arguments, 0, 0}))
+        return false;
+    ++rpcsSent;
+    return true;
 }
 
 void NetworkClient::RemoveRpcs(std::int32_t viewId) {

@@ -155,6 +155,8 @@ public:
     // Messages sent and received, for tests and the benchmark.
     std::uint64_t BytesSent() const { return bytesSent; }
     std::uint64_t BytesReceived() const { return bytesReceived; }
+    // Remote calls this client has made, whoever they went to.
+    std::uint64_t RpcsSent() const { return rpcsSent; }
 
 private:
     struct ViewEntry {
@@ -212,6 +214,7 @@ private:
     std::int32_t lastAck = 0;
     std::uint64_t bytesSent = 0;
     std::uint64_t bytesReceived = 0;
+    std::uint64_t rpcsSent = 0;
     std::vector<TransportEvent> events;
 };
 

@@ -131,6 +131,28 @@ TEST(WeaponSystemTest, MeleeHitsBothEnemiesInItsBoxAndNotTheTeammate) {
     }
 }
 
+// Another client telling the owner's copy that a target was found does not make the hero attack.
+TEST(WeaponSystemTest, OnlyTheOwnerStartsItsHerosAttacks) {
+    WeaponRig rig(3, Arsenal());
+    rig.Bystander(0, Team::TeamOne, 1, {0, 0, 0});
+    rig.Bystander(1, Team::TeamTwo, 2, {0, 0, 5}, 180);
+    rig.Step(3);
+    const std::int32_t view =
+        rig.net.On(0, [&] { return rig.Hero(0, 1)->GetComponent<Net::NetworkView>()->ViewId(); });
+    for (int frame = 0; frame < 60; ++frame) {
+        rig.net.On(2, [&] {
+            auto* shooter = Net::Network::Get().FindView(view);
+            return shooter &&
+                   shooter->RPC("TargetFoundRPC", Net::RpcTarget::All, {Net::Value(std::int32_t{2})});
+        });
+        rig.Step();
+    }
+    rig.Step(30);
+    for (int client = 0; client < 3; ++client) EXPECT_EQ(rig.Health(client, 2), 100) << client;
+    EXPECT_EQ(rig.net.On(0, [&] { return rig.Weapons(0, 1)->CurrentTargetId(); }),
+              WeaponSystem::EMPTY_TARGET_ID);
+}
+
 TEST(WeaponSystemTest, ThrowFormulaAndItsFallback) {
     Engine::Application app;
     Engine::Application::Scope scope(app);

@@ -7,12 +7,18 @@
 #include "heroes/WeaponsStaticLib.h"
 #include "heroes/explosions/Explosion.h"
 #include "heroes/projectiles/BaseProjectile.h"
+#include "heroes/projectiles/ProjectileTransformView.h"
+#include "heroes/weapons/ElectricArc.h"
+#include "heroes/weapons/ElectroActions.h"
 #include "heroes/weapons/WeaponTemplateTypes.h"
 #include "heroes/weapons/WeaponVisualData.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Collider.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LineRenderer.h"
 #include "platform/engine/MapLoader.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Rigidbody.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Heroes {
@@ -53,13 +59,49 @@ TEST(WeaponTemplatesTest, EveryFixtureWeaponHasItsModelAndProjectile) {
         ASSERT_TRUE(resources.HasTemplate(visual->ProjectileName())) << visual->ProjectileName();
         Engine::GameObject* shot = resources.Instantiate(visual->ProjectileName());
         EXPECT_NE(shot->GetComponent<Net::NetworkView>(), nullptr);
-        if (WeaponsStaticLib::IsWeaponExplode(logic))
+        if (WeaponsStaticLib::IsWeaponExplode(logic)) {
             EXPECT_NE(shot->GetComponent<Explosion>(), nullptr);
-        else
+        } else {
             EXPECT_NE(shot->GetComponent<BaseProjectile>(), nullptr);
+            // Only the shooter's copy moves; the others follow it to show its explosion in place.
+            EXPECT_NE(shot->GetComponent<ProjectileTransformView>(), nullptr);
+            // A trigger meets the heroes; an exploding shot also needs a solid core on a body that is not
+            // kinematic, or walls and the ground would never stop it.
+            bool trigger = false, solid = false;
+            for (auto* c : shot->GetComponents<Engine::Collider>()) (c->IsTrigger() ? trigger : solid) = true;
+            EXPECT_TRUE(trigger);
+            if (shot->GetComponent<ExplosionProjectile>()) {
+                EXPECT_TRUE(solid);
+                EXPECT_FALSE(shot->GetComponent<Engine::Rigidbody>()->IsKinematic());
+            }
+        }
         EXPECT_TRUE(resources.HasTemplate(visual->weaponClient.explosionTemplate));
     }
     EXPECT_EQ(models, 44);
+}
+
+// The electric weapons take their arc, jump line and beam end from the pool by these paths; the arc and the
+// line draw with a line renderer of their own.
+TEST(WeaponTemplatesTest, ElectricEffectsExistWithTheirLines) {
+    Engine::Application app;
+    Engine::Application::Scope scope(app);
+    Engine::Resources& resources = app.GetResources();
+    Engine::MapLoader::RegisterComponentTypes(resources);
+    WeaponTemplateTypes::Register(resources);
+    resources.LoadTemplateFolder();
+    Engine::GameObject* arc = resources.Instantiate(ElectroArcAction::ELECTRO_ARC_VFX);
+    ASSERT_NE(arc, nullptr);
+    ASSERT_NE(arc->GetComponent<ElectricArc>(), nullptr);
+    EXPECT_EQ(arc->GetComponent<ElectricArc>()->_lineRenderer.Get(),
+              arc->GetComponent<Engine::LineRenderer>());
+    for (const char* path :
+         {ElectroChainAction::ELECTRO_LINE_FOR_SUB_VFX, BallLightingProjectile::SUB_TARGET_LINE_VFX}) {
+        Engine::GameObject* line = resources.Instantiate(path);
+        ASSERT_NE(line, nullptr) << path;
+        EXPECT_NE(line->GetComponent<ElectricRailGunLine>(), nullptr) << path;
+        EXPECT_NE(line->GetComponent<Engine::LineRenderer>(), nullptr) << path;
+    }
+    EXPECT_TRUE(resources.HasTemplate(ElectroRailGunAction::ELECTRO_COLLISION_POINT_VFX));
 }
 
 }  // namespace

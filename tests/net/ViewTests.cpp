@@ -98,6 +98,10 @@ TEST_F(NetViews, RpcTargetsAndForeignViews) {
     EXPECT_EQ(sorted(1), (std::vector<std::string>{"1:\"owner\"", "3:\"all\""}));
     // The sender ran its All call first, before the others' calls could arrive.
     EXPECT_EQ(Find(rig, 2, id)->calls, (std::vector<std::string>{"3:\"all\"", "2:\"others\""}));
+    // Each call counts once for its sender, wherever it went.
+    EXPECT_EQ(rig.Client(0).RpcsSent(), 1u);
+    EXPECT_EQ(rig.Client(1).RpcsSent(), 1u);
+    EXPECT_EQ(rig.Client(2).RpcsSent(), 2u);
 }
 
 TEST_F(NetViews, LeaverObjectsVanishAndRoomObjectsStay) {
