@@ -18,6 +18,7 @@
 #include "foundation/util/TypeName.h"
 #include "foundation/windows/ConfirmWindow.h"
 #include "foundation/windows/WindowManager.h"
+#include "platform/engine/AppServices.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -254,6 +255,10 @@ int main(int argc, char** argv) {
     auto next = last;
     for (int i = 0; i < frames && !app.QuitRequested(); ++i) {
         if (fast) {
+            // Game time outruns the wall clock here: a host lookup under way is waited for (at most its
+            // bound), or the watchdog would take a quick lookup for a lost connection.
+            const auto bound = Clock::now() + app.Settings().hostLookupBound;
+            while (app.Services().LookupsUnderWay() > 0 && Clock::now() < bound) std::this_thread::yield();
             app.Step(1.0 / fps);
             continue;
         }

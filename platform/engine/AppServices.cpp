@@ -104,9 +104,11 @@ void AppServices::ResolveHostAsync(const std::string& host, std::function<void(H
         if (auto l = link.lock()) l->Post([done, outcome] { done(outcome); });
         return;
     }
-    StartLookup(host, [weak = link, done](bool ok) {
+    lookupsUnderWay->fetch_add(1);
+    StartLookup(host, [weak = link, done, count = lookupsUnderWay](bool ok) {
         if (auto l = weak.lock())
             l->Post([done, ok] { done(ok ? HostLookup::Resolved : HostLookup::Failed); });
+        count->fetch_sub(1);
     });
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -38,6 +39,9 @@ public:
     HostLookup ResolveHost(const std::string& host);
     // Runs off the calling thread; `done` runs on the application's thread at a later frame.
     void ResolveHostAsync(const std::string& host, std::function<void(HostLookup)> done);
+    // Asynchronous lookups whose answer has not been queued yet; a loop that steps game time faster than
+    // the wall clock waits for them, so a lookup never looks slow only because frames are.
+    int LookupsUnderWay() const { return lookupsUnderWay->load(); }
     // Tests and offline runs: answer every lookup with a fixed outcome instead of the system resolver.
     void SetHostLookupOverride(std::optional<HostLookup> outcome) { lookupOverride = outcome; }
 
@@ -53,6 +57,7 @@ private:
     std::vector<std::string> openedUrls;
     bool quitCalled = false;
     std::optional<HostLookup> lookupOverride;
+    std::shared_ptr<std::atomic<int>> lookupsUnderWay = std::make_shared<std::atomic<int>>(0);
 };
 
 }  // namespace Quornix::Engine
