@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "effects/core/SpecificInitProperty.h"
+#include "effects/core/ComponentBoundProperty.h"
 #include "platform/engine/Log.h"
 
 namespace Quornix::Effects::Core {

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "effects/core/SimpleStatelessProperty.h"
-#include "effects/core/SpecificInitProperty.h"
+#include "effects/core/ComponentBoundProperty.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"

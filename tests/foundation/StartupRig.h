@@ -117,9 +117,7 @@ protected:
         // No reply may land on an application that is going away. The held routes were the test's own
         // and are gone by now; each was released before it went.
         heldRoutes.clear();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (transport->InFlight() > 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
+        AwaitReplies(*transport);
         VantrelLab::Nivorn::Client::ServerSettings::SetCustomClient(nullptr);
     }
 
