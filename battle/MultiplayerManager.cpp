@@ -9,10 +9,12 @@ MultiplayerManager* MultiplayerManager::Instance() {
 }
 
 void MultiplayerManager::Awake() {
+    BattleJoinInfo::Awake();
     Foundation::SetInstance(this);
 }
 
 void MultiplayerManager::OnDestroy() {
+    BattleJoinInfo::OnDestroy();
     Foundation::ClearInstance(this);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/Component.h"
+#include "foundation/scenes/BattleJoinInfo.h"
 
 namespace Quornix::Battle {
 
@@ -7,7 +7,7 @@ enum class GameModeType { Escort = 0, EscortEducation = 1, Arena = 2, BattleTest
 
 // The multiplayer manager of the current scene. For now it holds the mode of the battle being joined;
 // connecting, matchmaking and the room life cycle come with the battle subsystem.
-class MultiplayerManager : public Engine::Component {
+class MultiplayerManager : public Foundation::BattleJoinInfo {
 public:
     static constexpr int ESCORT_MODE_MAX_PLAYER = 6;
     static constexpr int ARENA_MODE_MAX_PLAYER = 3;
@@ -28,6 +28,9 @@ public:
                 return SOME_MODE_MAX_PLAYER;
         }
     }
+
+    bool IsBattleTutorial() const override { return currentGameMode == GameModeType::EscortEducation; }
+    int MaxPlayersInGame() const override { return MaxPlayers(currentGameMode); }
 
 protected:
     void Awake() override;

@@ -1,8 +1,8 @@
 #include "data/LocalizationVersionCheck.h"
 
 #include "data/ServerData.h"
+#include "data/localization/BuiltInTextsVersion.h"
 #include "data/localization/LocalizationStore.h"
-#include "menu/StartLanguage.h"
 #include "platform/engine/Log.h"
 
 namespace Quornix::Data {
@@ -16,7 +16,7 @@ DataVersion ServerTextVersion() {
 void LocalizationVersionCheck::ProcessStep() {
     state = State::IN_PROGRESS;
     const DataVersion server = ServerTextVersion();
-    const DataVersion builtIn = Menu::StartLanguage::localizationVersion();
+    const DataVersion builtIn = BuiltInTextsVersion::Get();
     if (builtIn >= server) {
         Engine::Log::Info("LOCALIZATION: Using Build-In Localization (ver. " + builtIn.ToString() + ")");
         state = State::SUCCESS;

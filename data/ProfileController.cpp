@@ -9,11 +9,9 @@
 #include "data/ServerData.h"
 #include "data/UserData.h"
 #include "foundation/start/BackendCall.h"
-#include "menu/AccountWindow.h"
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Log.h"
 #include "platform/services/GameServices.h"
-#include "store/CurrencyWidget.h"
 
 namespace Quornix::Data {
 
@@ -169,6 +167,21 @@ int ProfileController::GetNativeAccLevel() const {
     return _nativeAccHasProgress && _nativeProfile ? _nativeProfile->Level : -1;
 }
 
+namespace {
+struct ProfileEvents {
+    UI::Event<> accountChoiceNeeded;
+    UI::Event<> currencyChanged;
+};
+}  // namespace
+
+UI::Event<>& ProfileController::OnAccountChoiceNeeded() {
+    return Engine::AppStatic<ProfileEvents>::Get().accountChoiceNeeded;
+}
+
+UI::Event<>& ProfileController::OnCurrencyChanged() {
+    return Engine::AppStatic<ProfileEvents>::Get().currencyChanged;
+}
+
 Engine::Routine ProfileController::ShowAccountWindowIfNeed() {
     if (!_nativeAccExistInSKSystem ||
         (_googleAccExistInSKSystem && GetGoogleAccLevel() >= GetNativeAccLevel()))
@@ -179,8 +192,9 @@ Engine::Routine ProfileController::ShowAccountWindowIfNeed() {
 
 Engine::Routine ProfileController::ShowAccountWindow() {
     // The sign-in ends here; the player's choice in the window enters a profile.
-    if (!Menu::AccountWindow::ShowWindow())
-        Engine::Log::Error("[Profile] The account window cannot be shown: no window manager has it");
+    if (!OnAccountChoiceNeeded().HasListeners())
+        Engine::Log::Error("[Profile] The account window cannot be shown: nothing shows it");
+    OnAccountChoiceNeeded().Invoke();
     co_return;
 }
 
@@ -411,12 +425,12 @@ void ProfileController::AddGems(int value) {
 
 void ProfileController::RemoveGold(int value) {
     if (_currentProfile) _currentProfile->SoftCurrencyCount -= value;
-    if (Store::CurrencyWidget* widget = Store::CurrencyWidget::Instance()) widget->UpdateCurrency();
+    OnCurrencyChanged().Invoke();
 }
 
 void ProfileController::RemoveGems(int value) {
     if (_currentProfile) _currentProfile->HardCurrencyCount -= value;
-    if (Store::CurrencyWidget* widget = Store::CurrencyWidget::Instance()) widget->UpdateCurrency();
+    OnCurrencyChanged().Invoke();
 }
 
 }  // namespace Quornix::Data

@@ -39,6 +39,10 @@ public:
     }
 
     UI::Event<> OnSetCurrentProfile;
+    // The sign-in leaves the choice of account to the player: the account window listens.
+    static UI::Event<>& OnAccountChoiceNeeded();
+    // Gold or gems were spent locally: the currency bar listens.
+    static UI::Event<>& OnCurrencyChanged();
 
     ProfileController();
 

@@ -1,8 +1,8 @@
 #include "data/ServerDataVersionController.h"
 
 #include "data/ServerTables.h"
+#include "data/localization/BuiltInTextsVersion.h"
 #include "data/localization/LocalizationStore.h"
-#include "menu/StartLanguage.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Scene.h"
 
@@ -53,7 +53,7 @@ Engine::Routine ServerDataVersionController::CheckTable(const ServerData::Versio
 Engine::Routine ServerDataVersionController::CheckTexts(const ServerData::Versions& newList) {
     const DataVersion server = EntryVersion(&newList, std::string(LocalizationStore::LocalizationFullName));
     EntryVersion(ServerData::AllVersions().get(), std::string(LocalizationStore::LocalizationFullName));
-    const DataVersion builtIn = Menu::StartLanguage::localizationVersion();
+    const DataVersion builtIn = BuiltInTextsVersion::Get();
     if (!(builtIn < server)) {
         Engine::Log::Info("LOCALIZATION: Using Build-In Localization (ver. " + builtIn.ToString() + ")");
         co_return;

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "foundation/timers/Timer.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/TweenPosition.h"
-#include "store/ChestTimer.h"
 
 namespace Quornix::Data {
 
@@ -16,7 +16,8 @@ public:
     static constexpr float HideDuration = 0.5f;
 
     Engine::Ref<UI::TweenPosition> _tweenPosition;
-    Engine::Ref<Store::ChestTimer> _timer;
+    // The chest slots' countdown in the scene; any countdown built on the shared timer serves.
+    Engine::Ref<Foundation::Timer<float>> _timer;
 
     void CheckForServerWorking();
     void Hide();

@@ -3,7 +3,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
-#include "store/CurrencyWidget.h"
 
 namespace Quornix::Data {
 
@@ -16,7 +15,8 @@ struct UserData::State {
     std::unique_ptr<CharacterTickets> characterTickets;
     std::unique_ptr<WeaponTickets> weaponTickets;
     std::unique_ptr<BoostersController> boosters;
-    std::unique_ptr<Store::ChestsController> chests;
+    std::vector<ControllerFactory> factories;
+    std::vector<std::unique_ptr<InventoryController>> added;
     DataTable<VantrelLab::Nivorn::Advertising::AdvertisingProfileRelation> playerAdvertisingInfo;
     LoginProvider logedWith = LoginProvider::Google;
     bool isReady = false;
@@ -57,7 +57,6 @@ QUORNIX_USERDATA_GETTER(WeaponsController, weaponsController, weapons)
 QUORNIX_USERDATA_GETTER(CharacterTickets, characterTickets, characterTickets)
 QUORNIX_USERDATA_GETTER(WeaponTickets, weaponTickets, weaponTickets)
 QUORNIX_USERDATA_GETTER(BoostersController, boostersController, boosters)
-QUORNIX_USERDATA_GETTER(Store::ChestsController, chestsController, chests)
 #undef QUORNIX_USERDATA_GETTER
 
 void UserData::Init(Engine::Component& host) {
@@ -69,9 +68,6 @@ void UserData::Init(Engine::Component& host) {
     }
     state.initStarted = true;
     state.scriptForInit.Reset(&host);
-    Store::CurrencyWidget::SetCurrencySource([] {
-        return Store::CurrencyWidget::Currency{CurrentGold(), CurrentGems()};
-    });
     StartRoutine(InitPlayerData());
 }
 
@@ -115,13 +111,35 @@ Engine::Routine UserData::InitPlayerData() {
     MakeController(state.characterTickets);
     MakeController(state.weaponTickets);
     MakeController(state.boosters);
-    MakeController(state.chests);
+    for (const ControllerFactory& make : state.factories) {
+        std::unique_ptr<InventoryController> controller = make ? make() : nullptr;
+        if (!controller) continue;
+        controller->OnDataLoaded.Add([] { OnDataLoaded(); });
+        if (Engine::Component* host = state.scriptForInit.Get()) controller->Init(*host);
+        state.added.push_back(std::move(controller));
+    }
+}
+
+void UserData::AddInventoryController(ControllerFactory factory) {
+    Get().factories.push_back(std::move(factory));
+}
+
+std::vector<InventoryController*> UserData::AddedControllers() {
+    std::vector<InventoryController*> list;
+    if (State* state = Find())
+        for (const auto& c : state->added) list.push_back(c.get());
+    return list;
+}
+
+int UserData::ControllerCount() {
+    State* state = Find();
+    return kOwnControllerCount + static_cast<int>(state ? state->factories.size() : 0);
 }
 
 void UserData::OnDataLoaded() {
     State& state = Get();
     ++state.dataControllerWasLoadedCount;
-    if (state.dataControllerWasLoadedCount >= DATA_CONTROLLER_COUNT) state.isReady = true;
+    if (state.dataControllerWasLoadedCount >= ControllerCount()) state.isReady = true;
 }
 
 void UserData::UpdateAllUserData() {
@@ -138,7 +156,7 @@ Engine::Routine UserData::UpdateAllUserDataWithDelay() {
     if (state.characterTickets) StartRoutine(state.characterTickets->UpdateData());
     if (state.weaponTickets) StartRoutine(state.weaponTickets->UpdateData());
     if (state.boosters) StartRoutine(state.boosters->UpdateData());
-    if (state.chests) StartRoutine(state.chests->UpdateData());
+    for (const auto& controller : state.added) StartRoutine(controller->UpdateData());
     while (!state.isReady) co_await Engine::NextFrame{};
     state.onUpdateData.Invoke();
 }
@@ -254,7 +272,7 @@ void UserData::UpdateLocalWeaponData(const Reward& reward) {
     weaponsController()->AddItemById(reward.ItemId);
 }
 
-void UserData::BuyItemUpgrade(const Store::StoreItemData& item, ItemType type) {
+void UserData::BuyItemUpgrade(const StoreItemData& item, ItemType type) {
     if (type == ItemType::Char) {
         if (characterTickets()) characterTickets()->RemoveTickets(item.ID, item.ticketsToUpgrade);
         if (charactersController()) charactersController()->LevelUpItem(item.ID);

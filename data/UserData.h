@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "backend/records/AdvertisingRecords.h"
 #include "backend/records/ChestRecords.h"
@@ -7,26 +9,30 @@
 #include "data/ItemType.h"
 #include "data/LoginProvider.h"
 #include "data/ProfileController.h"
+#include "data/StoreItemData.h"
 #include "data/inventory/BoostersController.h"
 #include "data/inventory/CharacterTickets.h"
 #include "data/inventory/CharactersController.h"
+#include "data/inventory/InventoryController.h"
 #include "data/inventory/SlotsController.h"
 #include "data/inventory/WeaponTickets.h"
 #include "data/inventory/WeaponsController.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/ui/Event.h"
-#include "store/ChestsController.h"
-#include "store/StoreItemData.h"
 
 namespace Quornix::Data {
 
 // The signed-in player's data for the application's life: the profile controller and the seven
-// inventory controllers, ready once all seven have reported a load since the last load or reload began.
-// The controllers are none until the sign-in has entered a profile.
+// inventory controllers, ready once all of them have reported a load since the last load or reload began.
+// Six are the player data's own; the chest slots belong to the store, which adds its controller through
+// AddInventoryController before the sign-in. The controllers are none until the sign-in has entered a
+// profile.
 class UserData {
 public:
     static constexpr int DATA_CONTROLLER_COUNT = 7;
+    // All but the chest slots.
+    static constexpr int kOwnControllerCount = DATA_CONTROLLER_COUNT - 1;
     using Guid = VantrelLab::Nivorn::Guid;
     using Reward = VantrelLab::Nivorn::Chests::ChestRewardInfo;
 
@@ -39,7 +45,16 @@ public:
     static CharacterTickets* characterTickets();
     static WeaponTickets* weaponTickets();
     static BoostersController* boostersController();
-    static Store::ChestsController* chestsController();
+    // The controllers the higher subsystems add, made when the player's data load begins.
+    using ControllerFactory = std::function<std::unique_ptr<InventoryController>()>;
+    static void AddInventoryController(ControllerFactory factory);
+    // The first added controller of class T; none before the load or when no such controller was added.
+    template <class T>
+    static T* FindController() {
+        for (InventoryController* c : AddedControllers())
+            if (auto* found = dynamic_cast<T*>(c)) return found;
+        return nullptr;
+    }
 
     // Starts the load once; a later call (a start-up step started again) leaves the running load alone.
     static void Init(Engine::Component& host);
@@ -75,7 +90,7 @@ public:
 
     static void UpdateLocalCharacterData(const Reward& reward);
     static void UpdateLocalWeaponData(const Reward& reward);
-    static void BuyItemUpgrade(const Store::StoreItemData& item, ItemType type);
+    static void BuyItemUpgrade(const StoreItemData& item, ItemType type);
 
     static int GetHardPurchaseCount();
     static int GetRealPurchaseCount();
@@ -89,6 +104,9 @@ private:
     struct State;
     static State& Get();
     static State* Find();
+    static std::vector<InventoryController*> AddedControllers();
+    // Controllers whose load reports make the data ready.
+    static int ControllerCount();
     static Engine::Routine InitPlayerData();
     static Engine::Routine UpdateAllUserDataWithDelay();
     static void OnDataLoaded();

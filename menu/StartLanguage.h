@@ -1,8 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "data/DataVersion.h"
-#include "platform/engine/Application.h"
+#include "data/localization/BuiltInTextsVersion.h"
 
 namespace Quornix::Menu {
 
@@ -10,19 +9,12 @@ namespace Quornix::Menu {
 // app; the language choice joins it with the menu work.
 class StartLanguage {
 public:
-    static Data::DataVersion localizationVersion() { return Engine::AppStatic<State>::Get().version; }
-    static void SetLocalizationVersion(Data::DataVersion version) {
-        Engine::AppStatic<State>::Get().version = version;
-    }
+    static Data::DataVersion localizationVersion() { return Data::BuiltInTextsVersion::Get(); }
+    static void SetLocalizationVersion(Data::DataVersion version) { Data::BuiltInTextsVersion::Set(version); }
     // A text that is not a version is logged and read as 0.0.
     static void SetLocalizationVersionText(std::string_view text) {
         SetLocalizationVersion(Data::DataVersion::ParseOrZero(text, "The built-in text version"));
     }
-
-private:
-    struct State {
-        Data::DataVersion version = Data::DataVersion::Zero();
-    };
 };
 
 }  // namespace Quornix::Menu

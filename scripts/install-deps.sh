@@ -2,7 +2,7 @@
 # Installs the Debian packages the client, its tools and its tests build against.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config python3
   libcurl4-openssl-dev nlohmann-json3-dev libglm-dev libbullet-dev librecast-dev
   libsqlite3-dev libenet-dev libcpp-httplib-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -3,6 +3,8 @@
 #include <string>
 #include <typeindex>
 
+#include "data/ProfileController.h"
+#include "data/UserData.h"
 #include "foundation/util/SceneInstance.h"
 #include "foundation/windows/WindowManager.h"
 #include "platform/engine/GameObject.h"
@@ -27,11 +29,13 @@ void CurrencyWidget::SetCurrencySource(CurrencySource source) {
 
 void CurrencyWidget::Awake() {
     if (!Foundation::ClaimKeptInstance(this)) return;
+    currencyHandler = Data::ProfileController::OnCurrencyChanged().Add([this] { UpdateCurrency(); });
     Subscribe();
 }
 
 void CurrencyWidget::OnDestroy() {
     if (Foundation::WindowManager* m = subscribedTo.Get()) m->OnSomeWindowVisible.Remove(windowHandler);
+    if (currencyHandler) Data::ProfileController::OnCurrencyChanged().Remove(currencyHandler);
     Foundation::ClearInstance(this);
 }
 
@@ -62,7 +66,8 @@ void CurrencyWidget::OnWindowOnTop(Foundation::BaseWindow* window) {
 
 void CurrencyWidget::UpdateCurrency() {
     auto& slot = Engine::AppStatic<CurrencySourceSlot>::Get();
-    const Currency c = slot.source ? slot.source() : Currency{};
+    const Currency c =
+        slot.source ? slot.source() : Currency{Data::UserData::CurrentGold(), Data::UserData::CurrentGems()};
     if (UI::Label* l = goldLabel.Get()) l->text = std::to_string(c.soft);
     if (UI::Label* l = gemsLabel.Get()) l->text = std::to_string(c.hard);
     realMoneyPurchaseMark = false;

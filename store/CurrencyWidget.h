@@ -22,7 +22,7 @@ class CurrencyWidget : public Engine::Component {
 public:
     static constexpr int LayerAboveWindow = 10;
 
-    // Gold and gems of the current profile, until the player data layer exists to read them from.
+    // Gold and gems shown; without a source set, the current profile's.
     struct Currency {
         int soft = 0;
         int hard = 0;
@@ -57,6 +57,7 @@ private:
     bool levelPanelShown = false;
     bool bankButtonEnabled = false;
     int windowHandler = 0;
+    int currencyHandler = 0;
     Engine::Ref<Foundation::WindowManager> subscribedTo;
 };
 

@@ -1,20 +1,7 @@
 #pragma once
+#include "foundation/windows/CurrencyWidgetSettings.h"
 
 namespace Quornix::Store {
-
-// How the currency bar shows itself over the window on top.
-struct CurrencyWidgetSettings {
-    int lay = 0;  // the window panel's depth plus 1
-    bool isShowWidget = false;
-    bool isShowLevelPanel = false;
-    bool isEnableToBankButton = false;
-
-    CurrencyWidgetSettings() = default;
-    CurrencyWidgetSettings(int lay, bool isShowWidget, bool isShowLevelPanel, bool isEnableToBankButton)
-        : lay(lay),
-          isShowWidget(isShowWidget),
-          isShowLevelPanel(isShowLevelPanel),
-          isEnableToBankButton(isEnableToBankButton) {}
-};
-
+// The window manager works it out for the window on top; the bar reads it.
+using CurrencyWidgetSettings = Foundation::CurrencyWidgetSettings;
 }  // namespace Quornix::Store

@@ -1,20 +1,7 @@
 #pragma once
-#include "backend/records/Guid.h"
-#include "backend/records/Repository.h"
+#include "data/StoreItemData.h"
 
 namespace Quornix::Store {
-
-// The hero store's snapshot of one item.
-struct StoreItemData {
-    int ID = 0;
-    VantrelLab::Nivorn::Guid guid;
-    int level = 0;
-    int maxLevel = 0;
-    VantrelLab::Nivorn::RarityLevel rarity = VantrelLab::Nivorn::RarityLevel::Simple;
-    VantrelLab::Nivorn::ClassCategory category = VantrelLab::Nivorn::ClassCategory::None;
-    int currentTickets = 0;
-    int ticketsToUpgrade = 0;
-    int goldToUpgrade = 0;
-};
-
+// The player data read it for a paid upgrade, so its definition lies with them.
+using StoreItemData = Data::StoreItemData;
 }  // namespace Quornix::Store

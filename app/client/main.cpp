@@ -12,8 +12,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "app/game/SceneSetup.h"
 #include "devtools/localbackend/LocalBackend.h"
-#include "foundation/scenes/SceneSetup.h"
 #include "foundation/start/StartupSettings.h"
 #include "foundation/util/TypeName.h"
 #include "foundation/windows/ConfirmWindow.h"
@@ -245,9 +245,9 @@ int main(int argc, char** argv) {
     startup.probeHost = probeHost;
     Log::Info("[Client] Backend " + startup.backendAddress + ", watchdog host " + startup.WatchdogHost());
 
-    Quornix::Foundation::SceneSetup::Register(app);
+    Quornix::Game::SceneSetup::Register(app);
     Trace trace(app);
-    app.Scenes().LoadScene(Quornix::Foundation::SceneSetup::kStartScene);
+    app.Scenes().LoadScene(Quornix::Game::SceneSetup::kStartScene);
 
     using Clock = std::chrono::steady_clock;
     const auto framePeriod = std::chrono::duration<double>(1.0 / fps);

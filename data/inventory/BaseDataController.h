@@ -9,6 +9,7 @@
 #include "backend/records/ChestRecords.h"
 #include "backend/records/Guid.h"
 #include "backend/records/Json.h"
+#include "data/inventory/InventoryController.h"
 #include "foundation/start/BackendCall.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
@@ -21,34 +22,22 @@ namespace Quornix::Data {
 // Base of the player's inventory controllers: the records of one kind, loaded whole from one backend
 // route and patched locally after the backend has booked a change. Every load reports, failed or not.
 template <class T>
-class BaseDataController {
+class BaseDataController : public InventoryController {
 public:
     using Record = T;
     using Records = VantrelLab::Nivorn::RecordList<T>;
     using Handle = std::shared_ptr<VantrelLab::Nivorn::Client::IResponseHandler<Records>>;
-    using Guid = VantrelLab::Nivorn::Guid;
-    using Reward = VantrelLab::Nivorn::Chests::ChestRewardInfo;
 
     static constexpr float kWaitMs = 100000;
 
-    UI::Event<> OnDataLoaded;
-
-    BaseDataController() {
-        OnDataLoaded.Add([] {});
-    }
-    virtual ~BaseDataController() = default;
-    BaseDataController(const BaseDataController&) = delete;
-    BaseDataController& operator=(const BaseDataController&) = delete;
-
-    void Init(Engine::Component& host) {
+    void Init(Engine::Component& host) override {
         _initScript.Reset(&host);
         wasInited = true;
         StartRoutine(LoadAllData());
     }
     bool WasInited() const { return wasInited; }
 
-    // Reloads; a controller that was never initialised ends at once, without a report.
-    Engine::Routine UpdateData() {
+    Engine::Routine UpdateData() override {
         if (!wasInited) co_return;
         co_await LoadAllData();
     }
@@ -72,9 +61,6 @@ public:
     }
 
     virtual Handle GetDataResponse() = 0;
-
-    // The local update after a reward: the Guid of the item it concerned; the base changes nothing.
-    virtual std::optional<Guid> AddItemLocal(const Reward&) { return std::nullopt; }
 
     Engine::RoutineHandle StartRoutine(Engine::Routine routine) {
         Engine::Component* host = _initScript.Get();

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "battle/MultiplayerManager.h"
 #include "foundation/loading/LoadingVisualProgress.h"
+#include "foundation/scenes/BattleJoinInfo.h"
 #include "foundation/start/CoroutineTicker.h"
 #include "foundation/util/SceneInstance.h"
 #include "platform/engine/Application.h"
@@ -88,8 +88,8 @@ void LevelLoader::FailLoadInternal() {
 }
 
 bool LevelLoader::IsBattleTutorial() {
-    Battle::MultiplayerManager* manager = Battle::MultiplayerManager::Instance();
-    return manager && manager->currentGameMode == Battle::GameModeType::EscortEducation;
+    const BattleJoinInfo* battle = BattleJoinInfo::Current();
+    return battle && battle->IsBattleTutorial();
 }
 
 void LevelLoader::Awake() {
@@ -102,9 +102,8 @@ void LevelLoader::Awake() {
 
 void LevelLoader::Start() {
     Engine::Object::DontDestroyOnLoad(gameObject());
-    Battle::MultiplayerManager* manager = Battle::MultiplayerManager::Instance();
-    _maxPlayersInGame = Battle::MultiplayerManager::MaxPlayers(manager ? manager->currentGameMode
-                                                                       : Battle::GameModeType::BattleTest);
+    const BattleJoinInfo* battle = BattleJoinInfo::Current();
+    _maxPlayersInGame = battle ? battle->MaxPlayersInGame() : BattleJoinInfo::kDefaultMaxPlayers;
     OnUpdateProgress(0);
     Engine::Ref<LevelLoader> self(this);
     sceneLoadedId = Scenes().AddSceneLoaded([self](Engine::Scene& scene, Engine::LoadSceneMode) {

@@ -2,21 +2,7 @@
 
 #include <cstdio>
 
-#include "ads/InitAdvStep.h"
-#include "ads/InitAnalyticsStep.h"
-#include "ads/LoadAdvertisingSettingsStep.h"
-#include "data/GameVersionCheck.h"
-#include "data/LocalizationVersionCheck.h"
-#include "data/ServerConnectStep.h"
-#include "data/ServerDataLoadStep.h"
-#include "data/UserDataLoadStep.h"
 #include "foundation/loading/LoadingVisualProgress.h"
-#include "foundation/settings/RuntimeValues.h"
-#include "foundation/start/BanCheck.h"
-#include "foundation/start/GoogleAuthStep.h"
-#include "foundation/start/LevelLoadStep.h"
-#include "foundation/start/PrivacyPolicyStep.h"
-#include "foundation/start/ServerCheckStep.h"
 #include "foundation/start/StartupSettings.h"
 #include "foundation/util/SceneInstance.h"
 #include "platform/engine/Application.h"
@@ -24,7 +10,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/TweenAlpha.h"
-#include "store/IAPStep.h"
 
 namespace Quornix::Foundation {
 
@@ -55,29 +40,25 @@ void GameStartController::OnDestroy() {
     ClearInstance(this);
 }
 
-template <class T>
-void GameStartController::AddStep(const char* objectName) {
-    Engine::GameObject* go = Engine::GameObject::Create(objectName);
-    steps.emplace_back(go->AddComponent<T>());
+namespace {
+struct StepListSlot {
+    std::vector<StartStepEntry> list;
+};
+}  // namespace
+
+void GameStartController::SetStepList(std::vector<StartStepEntry> list) {
+    Engine::AppStatic<StepListSlot>::Get().list = std::move(list);
+}
+
+const std::vector<StartStepEntry>& GameStartController::StepList() {
+    return Engine::AppStatic<StepListSlot>::Get().list;
 }
 
 void GameStartController::Start() {
     steps.clear();
-    AddStep<GoogleAuthStep>("GoogleAuthStep");
-    AddStep<Data::ServerConnectStep>("ServerConnectStepGO");
-    AddStep<GameStart::ServerCheckStep>("CheckServerAvailability");
-    AddStep<Data::UserDataLoadStep>("UserDataLoadStep");
-    AddStep<BanCheck>("BanCheck");
-    AddStep<Data::GameVersionCheck>("GameVersionCheck");
-    AddStep<Data::ServerDataLoadStep>("ServerDataLoadStep");
-    AddStep<Ads::InitAnalyticsStep>("InitAnalyticsStep");
-    AddStep<Store::IAPStep>("IAPStep");
-    AddStep<Data::LocalizationVersionCheck>("LocalizationVersionCheck");
-    AddStep<Ads::InitAdvStep>("InitAdvStep");
-    AddStep<Ads::LoadAdvertisingSettingsStep>("LoadAdvertisingSettingsStep");
-    AddStep<PrivacyPolicyStep>("PrivacyPolicyStep");
-    AddStep<RuntimeValues>("RuntimeValuesStep");
-    AddStep<LevelLoadStep>("LevelLoadStep");
+    if (StepList().empty()) Engine::Log::Error("[Start] No start-up steps are set for this application");
+    for (const StartStepEntry& entry : StepList())
+        steps.emplace_back(entry.make(*Engine::GameObject::Create(entry.objectName)));
     StartCoroutine(CheckInternetConnection());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "foundation/start/GameStartStep.h"
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
@@ -18,8 +20,25 @@ namespace Quornix::Foundation {
 
 class LoadingVisualProgress;
 
-// The start scene's step runner: builds the fixed list of start-up steps on its first frame, starts one
-// step at a time, moves on when it succeeds and re-arms it when it fails. A watchdog probes the backend's
+// One entry of the start-up list: the step's object name and how the step is made on that object.
+struct StartStepEntry {
+    std::string objectName;
+    std::function<GameStartStep*(Engine::GameObject&)> make;
+
+    // A step of class T, configured before its first frame (the higher subsystems' seams are set here).
+    template <class T>
+    static StartStepEntry Of(std::string name, std::function<void(T&)> configure = {}) {
+        return {std::move(name),
+                [configure = std::move(configure)](Engine::GameObject& go) -> GameStartStep* {
+                    T* step = go.AddComponent<T>();
+                    if (configure) configure(*step);
+                    return step;
+                }};
+    }
+};
+
+// The start scene's step runner: builds the application's list of start-up steps on its first frame, starts
+// one step at a time, moves on when it succeeds and re-arms it when it fails. A watchdog probes the backend's
 // host once a second; while the probe fails the runner is paused, the current step failed and the
 // connection-lost overlay pulses.
 class GameStartController : public Engine::Component {
@@ -31,6 +50,9 @@ public:
     static constexpr double kCheckInternetPeriodSeconds = 1;
 
     static GameStartController* Instance();
+    // The steps every start-up of this application runs, in order; the game's composition sets them.
+    static void SetStepList(std::vector<StartStepEntry> list);
+    static const std::vector<StartStepEntry>& StepList();
 
     // The wait before re-arming after `failuresInRow` request failures (1 for the first).
     static constexpr double RequestRetryDelay(int failuresInRow) {
@@ -69,8 +91,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    template <class T>
-    void AddStep(const char* objectName);
     Engine::Routine CheckInternetConnection();
     void StartProbe();
     void StartVFXInternet();

@@ -1,7 +1,5 @@
 #include "foundation/start/LevelLoadStep.h"
 
-#include "ads/AnalyticsEvents.h"
-#include "data/UserData.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Scene.h"
 
@@ -9,7 +7,7 @@ namespace Quornix::Foundation {
 
 void LevelLoadStep::ProcessStep() {
     state = State::IN_PROGRESS;
-    Ads::AnalyticsEvents::PlayerStartSessions(Data::UserData::CurrentLevel());
+    if (onSessionStart) onSessionStart();
     Engine::Application::Require().Scenes().LoadSceneAsync(kMainMenuScene);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "foundation/start/GameStartStep.h"
 
 namespace Quornix::Foundation {
@@ -8,6 +10,9 @@ namespace Quornix::Foundation {
 class LevelLoadStep : public GameStartStep {
 public:
     static constexpr int kMainMenuScene = 2;
+
+    // Reports the session start (analytics, with the player's level) before the menu loads.
+    std::function<void()> onSessionStart;
 
     LevelLoadStep() { ResetState(); }
     const char* DisplayName() const override { return "LoadMainScreen"; }

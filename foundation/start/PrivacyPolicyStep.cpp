@@ -1,8 +1,6 @@
 #include "foundation/start/PrivacyPolicyStep.h"
 
 #include "foundation/settings/PlayerPrefsController.h"
-#include "foundation/windows/WindowManager.h"
-#include "menu/TermsWindow.h"
 
 namespace Quornix::Foundation {
 
@@ -16,10 +14,7 @@ void PrivacyPolicyStep::ProcessStep() {
 }
 
 Engine::Routine PrivacyPolicyStep::WaitForAccept() {
-    // Run again after a connection loss: the window may still be up.
-    auto* manager = WindowManager::Instance();
-    auto* terms = manager ? manager->GetWindowByType<Menu::TermsWindow>() : nullptr;
-    if (!terms || !terms->isShown) Menu::TermsWindow::ShowWindow();
+    if (showTermsWindow) showTermsWindow();
     while (!PlayerPrefsController::HasKey(PlayerPrefsController::ACCEPT_PRIVACY_POLICY))
         co_await Engine::NextFrame{};
     state = State::SUCCESS;

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "foundation/start/GameStartStep.h"
 #include "platform/engine/Routine.h"
 
@@ -7,6 +9,9 @@ namespace Quornix::Foundation {
 // Start-up step 13: waits until the terms of use are accepted (the stored marker key exists).
 class PrivacyPolicyStep : public GameStartStep {
 public:
+    // Shows the terms window unless it is up already (a rerun after a connection loss finds it shown).
+    std::function<void()> showTermsWindow;
+
     PrivacyPolicyStep() {
         isNoNeedToShowProgress = true;
         ResetState();

@@ -2,11 +2,6 @@
 
 #include <charconv>
 
-#include "data/CharsStaticLib.h"
-#include "data/RarityOffset.h"
-#include "data/ServerData.h"
-#include "data/UserData.h"
-#include "heroes/WeaponsStaticLib.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Log.h"
@@ -145,72 +140,16 @@ Engine::Routine StaticUtilites::FadeinPlay(Engine::Ref<Engine::AudioSource> A, f
     }
 }
 
-int StaticUtilites::GetMyItemLevelByGuid(Data::ItemType item, const std::optional<Guid>& itemGuid) {
-    if (!itemGuid) return 0;
-    std::optional<int> level;
-    bool loaded = false;
-    if (item == Data::ItemType::Weapon) {
-        const auto* weapons = Data::UserData::weaponsController();
-        loaded = weapons != nullptr;
-        if (weapons) level = weapons->GetItemLevelByGuid(*itemGuid);
-    } else if (item == Data::ItemType::Char) {
-        const auto* heroes = Data::UserData::charactersController();
-        loaded = heroes != nullptr;
-        if (heroes) level = heroes->GetItemLevelByGuid(*itemGuid);
-    } else {
-        return 0;
-    }
-    if (level) return *level;
-    Engine::Log::Error(std::string("[StaticUtilites] GetMyItemLevelByGuid: ") +
-                       (loaded ? "the player does not own item " : "no player data for item ") +
-                       itemGuid->ToString());
-    return 0;
-}
-
-static_assert(Data::RarityOffset(VantrelLab::Nivorn::RarityLevel::Simple) ==
-              StaticUtilites::RARITY_SIMPLE_PRICE);
-static_assert(Data::RarityOffset(VantrelLab::Nivorn::RarityLevel::Middle) ==
-              StaticUtilites::RARITY_MIDDLE_PRICE);
-static_assert(Data::RarityOffset(VantrelLab::Nivorn::RarityLevel::Epic) == StaticUtilites::RARITY_EPIC_PRICE);
-
 int StaticUtilites::GetOffsetRarity(RarityLevel rarity) {
-    return Data::RarityOffset(rarity);
-}
-
-namespace {
-// The cached maxima and the price table they were read from.
-struct MaxLevelCache {
-    bool filled = false;
-    Data::DataTable<VantrelLab::Nivorn::Tickets::TicketPriceModel> source;
-    int SIMPLE_RARITY_MAX_LEVEL = 0;
-    int MIDDLE_RARITY_MAX_LEVEL = 0;
-    int EPIC_RARITY_MAX_LEVEL = 0;
-};
-}  // namespace
-
-int StaticUtilites::SetMaxLevelByRarity(RarityLevel rarityLevel) {
-    return Data::ServerData::TicketPrices().GetMaxLevelInRarity(rarityLevel).value_or(0);
-}
-
-int StaticUtilites::GetMaxLevelByRarity(RarityLevel rarityLevel) {
-    auto& cache = Engine::AppStatic<MaxLevelCache>::Get();
-    auto prices = Data::ServerData::TicketPrices().GetData();
-    if (!cache.filled || cache.source != prices) {
-        cache.SIMPLE_RARITY_MAX_LEVEL = SetMaxLevelByRarity(RarityLevel::Simple);
-        cache.MIDDLE_RARITY_MAX_LEVEL = SetMaxLevelByRarity(RarityLevel::Middle);
-        cache.EPIC_RARITY_MAX_LEVEL = SetMaxLevelByRarity(RarityLevel::Epic);
-        cache.source = std::move(prices);
-        cache.filled = true;
-    }
-    switch (rarityLevel) {
+    switch (rarity) {
         case RarityLevel::Simple:
-            return cache.SIMPLE_RARITY_MAX_LEVEL;
+            return RARITY_SIMPLE_PRICE;
         case RarityLevel::Middle:
-            return cache.MIDDLE_RARITY_MAX_LEVEL;
+            return RARITY_MIDDLE_PRICE;
         case RarityLevel::Epic:
-            return cache.EPIC_RARITY_MAX_LEVEL;
+            return RARITY_EPIC_PRICE;
         default:
-            return 0;
+            return RARITY_OTHER_PRICE;
     }
 }
 
@@ -245,45 +184,6 @@ std::shared_ptr<Engine::Texture2D> StaticUtilites::GetCardBackgroundByRarity(Rar
 
 std::shared_ptr<Engine::Texture2D> StaticUtilites::GetChestTexture(RarityLevel rarity) {
     return LoadPicture(GetChestTextureName(rarity));
-}
-
-std::string StaticUtilites::GetSpecIconByID(int itemID, Data::ItemType itemType) {
-    const auto category = itemType == Data::ItemType::Char
-                              ? Data::CharsStaticLib::GetCharSpecialization(itemID)
-                              : Heroes::WeaponsStaticLib::GetWeaponCategory(itemID);
-    return GetSpecIconByCategory(category.value_or(ClassCategory::None));
-}
-
-std::string StaticUtilites::GetProductTexture(ShopVariants shopCategory, int amount,
-                                              const std::string& PathToIcon) {
-    int index = shopCategory == ShopVariants::RealToHardShop   ? GemGemIcon(amount)
-                : shopCategory == ShopVariants::HardToSoftShop ? GetGoldIcon(amount)
-                                                               : 0;
-    if (index == 0) index = 1;
-    return PathToIcon + std::to_string(index);
-}
-
-namespace {
-template <class Row, class Predicate>
-int CountRows(const Data::DataTable<Row>& table, Predicate&& counts) {
-    int n = 0;
-    if (table)
-        for (const auto& row : *table) n += row && counts(*row) ? 1 : 0;
-    return n;
-}
-}  // namespace
-
-int StaticUtilites::GemGemIcon(int amount) {
-    return CountRows(Data::ServerData::AllProductsForReal(), [amount](const auto& offer) {
-        return offer.OfferTypeName == VantrelLab::Nivorn::Offers::OfferVariats::RealToHardOffer &&
-               offer.Price <= amount;
-    });
-}
-
-int StaticUtilites::GetGoldIcon(int amount) {
-    return CountRows(Data::ServerData::AllProducts(), [amount](const auto& product) {
-        return product.Shop == ShopVariants::HardToSoftShop && product.Value <= amount;
-    });
 }
 
 std::string StaticUtilites::GetSpecIconByCategory(ClassCategory category) {

@@ -10,7 +10,6 @@
 #include "backend/records/EconomicsRecords.h"
 #include "backend/records/Guid.h"
 #include "backend/records/Repository.h"
-#include "data/ItemType.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Random.h"
@@ -26,7 +25,8 @@ class Texture2D;
 namespace Quornix::Foundation {
 
 // Shared static helpers of the battle: hit and cone tests, random picks, room and player properties,
-// audio fades, owned item levels, rarity offsets and maximum levels, and picture names.
+// audio fades, rarity offsets and picture names. The helpers that read the game data and the player's
+// items are added by Data::StaticUtilites and Heroes::StaticUtilites, which extend this one.
 struct StaticUtilites {
     using RarityLevel = VantrelLab::Nivorn::RarityLevel;
     using ClassCategory = VantrelLab::Nivorn::ClassCategory;
@@ -39,6 +39,7 @@ struct StaticUtilites {
     static constexpr int RARITY_SIMPLE_PRICE = 0;
     static constexpr int RARITY_MIDDLE_PRICE = 4;
     static constexpr int RARITY_EPIC_PRICE = 7;
+    static constexpr int RARITY_OTHER_PRICE = 100;
     static constexpr float ConeAimRaise = 0.7f;
 
     // Hit tests; strict comparisons, so a target exactly on an edge is outside.
@@ -90,17 +91,7 @@ struct StaticUtilites {
     static Engine::Routine FadeoutStop(Engine::Ref<Engine::AudioSource> A, float FadeTime);
     static Engine::Routine FadeinPlay(Engine::Ref<Engine::AudioSource> A, float FadeTime, float ToVolume);
 
-    // The level of the player's own weapon or hero with that item id. 0 without an id or for any other
-    // kind, and 0 with a logged error when the player's data do not hold the item.
-    static int GetMyItemLevelByGuid(Data::ItemType item, const std::optional<Guid>& itemGuid);
-
     static int GetOffsetRarity(RarityLevel rarity);
-    // The highest item level of Simple, Middle and Epic from the upgrade prices, cached; 0 for any other
-    // rarity. The three are read together on first use and again once the prices have been replaced by
-    // a later load, so a reloaded catalogue never leaves stale maxima behind.
-    static int GetMaxLevelByRarity(RarityLevel rarityLevel);
-    // Reads one maximum from the upgrade prices; 0 (logged by the query) when the rarity has no row.
-    static int SetMaxLevelByRarity(RarityLevel rarityLevel);
 
     // Resource paths of the pictures, "{folder}/{name}".
     static std::string GetCardBackgroundName(RarityLevel rarity);
@@ -110,17 +101,6 @@ struct StaticUtilites {
     static std::shared_ptr<Engine::Texture2D> GetChestTexture(RarityLevel rarity);
 
     static std::string GetSpecIconByCategory(ClassCategory category);
-    // The icon of the hero's specialization (Char) or the weapon's class (any other kind); empty text
-    // when the catalogue does not know the item.
-    static std::string GetSpecIconByID(int itemID, Data::ItemType itemType);
-
-    // `PathToIcon` followed by the pack's picture number, at least 1: the more a pack holds, the larger.
-    static std::string GetProductTexture(ShopVariants shopCategory, int amount,
-                                         const std::string& PathToIcon);
-    // Gem packs (real-money offers of the gem kind) whose price is at most `amount`.
-    static int GemGemIcon(int amount);
-    // Gold packs of the shop whose value is at most `amount`.
-    static int GetGoldIcon(int amount);
 };
 
 }  // namespace Quornix::Foundation

@@ -29,6 +29,8 @@ public:
     // The highest recorded depth among the window's panels; 0 without panels.
     int HighestZOrder() const;
 
+    // The hub window under every other; the back key leaves it alone.
+    virtual bool IsHubWindow() const { return false; }
     // Asks the manager to hide this window.
     virtual void Hide();
     // After the manager activated the window, with the show settings' data.

@@ -3,7 +3,7 @@
 #include "foundation/audio/AudioController.h"
 #include "foundation/start/CoroutineTicker.h"
 #include "foundation/windows/WindowManager.h"
-#include "menu/TutorUiBlockHelper.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
@@ -12,6 +12,15 @@
 #include "platform/ui/TweenGroup.h"
 
 namespace Quornix {
+
+namespace {
+struct InputBlockHooks {
+    std::function<void()> block, unlock;
+};
+InputBlockHooks& InputBlockSlot() {
+    return Engine::AppStatic<InputBlockHooks>::Get();
+}
+}  // namespace
 
 using AudioSystem::AudioClipTypeEnum;
 
@@ -115,10 +124,14 @@ void SpeakerWindow::Dissaper() {
     Hide();
 }
 
+void SpeakerWindow::SetInputBlock(std::function<void()> block, std::function<void()> unlock) {
+    InputBlockSlot() = {std::move(block), std::move(unlock)};
+}
+
 Engine::Routine SpeakerWindow::InputBlock(Engine::Ref<SpeakerWindow> self) {
-    Menu::TutorUiBlockHelper::TryBlock();
+    if (InputBlockSlot().block) InputBlockSlot().block();
     co_await Engine::WaitForSecondsRealtime{InputBlockSeconds};
-    Menu::TutorUiBlockHelper::TryUnlock();
+    if (InputBlockSlot().unlock) InputBlockSlot().unlock();
     if (SpeakerWindow* w = self.Get()) {
         if (Engine::GameObject* bg = w->_background.Get()) bg->SetActive(false);
         w->_uiBlock = {};

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
     std::vector<std::string> TextMessages;
 
     static SpeakerWindow* ShowWindow(std::vector<std::string> someTexts);
+    // How the tutorial blocks and frees the interface's input while the guide leaves; nothing without.
+    static void SetInputBlock(std::function<void()> block, std::function<void()> unlock);
     static SpeakerWindow* ShowWindow(const std::string& someText);
 
     bool IsInactive() const { return _state == WindowState::Dissaper; }

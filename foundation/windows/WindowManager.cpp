@@ -4,7 +4,6 @@
 
 #include "foundation/util/SceneInstance.h"
 #include "foundation/util/TypeName.h"
-#include "menu/MainMenuWindow.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -120,7 +119,7 @@ void WindowManager::UpdateZOrder() {
     }
 }
 
-std::optional<Store::CurrencyWidgetSettings> WindowManager::GetCurrencyWidgetSettings(
+std::optional<CurrencyWidgetSettings> WindowManager::GetCurrencyWidgetSettings(
     std::type_index windowType) const {
     BaseWindow* window = FindRegistered(windowType);
     if (!window) {
@@ -128,14 +127,14 @@ std::optional<Store::CurrencyWidgetSettings> WindowManager::GetCurrencyWidgetSet
         return std::nullopt;
     }
     const int depth = window->panel ? window->panel->depth : 0;
-    return Store::CurrencyWidgetSettings(depth + 1, window->showWidget, window->showLevelPanel,
-                                         window->enableBankButton);
+    return CurrencyWidgetSettings(depth + 1, window->showWidget, window->showLevelPanel,
+                                  window->enableBankButton);
 }
 
 void WindowManager::Update() {
     if (!Engine::Input::Current().GetKeyDown(Engine::KeyCode::Escape)) return;
     BaseWindow* top = TopWindow();
-    if (!top || dynamic_cast<Menu::MainMenuWindow*>(top)) return;
+    if (!top || top->IsHubWindow()) return;
     if (top->isBackButtonEnabled()) top->Hide();
 }
 

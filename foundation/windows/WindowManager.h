@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "foundation/windows/BaseWindow.h"
+#include "foundation/windows/CurrencyWidgetSettings.h"
 #include "foundation/windows/WindowShowSettings.h"
 #include "platform/engine/Component.h"
 #include "platform/ui/Event.h"
-#include "store/CurrencyWidgetSettings.h"
 
 namespace Quornix::Foundation {
 
@@ -40,7 +40,7 @@ public:
     }
     BaseWindow* TopWindow() const;
     bool IsHaveTopWindow() const { return !shownWindows.empty(); }
-    std::optional<Store::CurrencyWidgetSettings> GetCurrencyWidgetSettings(std::type_index windowType) const;
+    std::optional<CurrencyWidgetSettings> GetCurrencyWidgetSettings(std::type_index windowType) const;
     // The stack, bottom first.
     std::vector<BaseWindow*> ShownWindows() const;
 

@@ -1,8 +1,9 @@
 #include "data/ServerData.h"
 #include "data/ServerDataVersionController.h"
 #include "data/ServerMaintenanceWidget.h"
+#include "data/localization/BuiltInTextsVersion.h"
 #include "data/localization/LocalizationStore.h"
-#include "menu/StartLanguage.h"
+#include "foundation/timers/Timer.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Localization.h"
 #include "tests/data/DataFixture.h"
@@ -17,7 +18,7 @@ protected:
             Engine::GameObject::Create("Check")->AddComponent<Data::ServerDataVersionController>();
         });
         Data::ServerData::SetAllVersions(List(DefaultVersions(), V(1, 0, 0, 1)));
-        Menu::StartLanguage::SetLocalizationVersion(*Data::DataVersion::Parse("1.0.0.5"));
+        Data::BuiltInTextsVersion::Set(*Data::DataVersion::Parse("1.0.0.5"));
     }
     static std::shared_ptr<const Data::ServerData::Versions> List(
         const std::map<std::string, Nv::VersionValue>& v, Nv::VersionValue root) {
@@ -69,6 +70,17 @@ TEST_F(AfterBattleCheckTest, FailuresStillReachTheMainMenu) {
     EXPECT_FALSE(Prefs().HasKey("ProgressTiersVersion"));
 }
 
+// A countdown as the chest slots give the widget: the shared timer, begun with its time left.
+class Countdown : public Foundation::Timer<float> {
+public:
+    void Init(float timeTillEnd_, float visualUpdatePeriod) override {
+        StopTimer();
+        Timer::Init(timeTillEnd_, visualUpdatePeriod);
+        maxVisualValue = timeTillEnd_;
+        Begin();
+    }
+};
+
 class MaintenanceWidgetTest : public DataFixture {
 protected:
     Data::ServerMaintenanceWidget* Widget(const std::string& moment) {
@@ -77,7 +89,7 @@ protected:
         auto* go = Engine::GameObject::Create("Maintenance");
         tween = go->AddComponent<UI::TweenPosition>();
         tween->animationCurve = [](float t) { return t; };
-        timer = Engine::GameObject::Create("Timer")->AddComponent<Store::ChestTimer>();
+        timer = Engine::GameObject::Create("Timer")->AddComponent<Countdown>();
         auto* widget = go->AddComponent<Data::ServerMaintenanceWidget>();
         widget->_tweenPosition = tween;
         widget->_timer = timer;
@@ -85,7 +97,7 @@ protected:
         return widget;
     }
     UI::TweenPosition* tween = nullptr;
-    Store::ChestTimer* timer = nullptr;
+    Countdown* timer = nullptr;
 };
 
 TEST_F(MaintenanceWidgetTest, AMomentAheadSlidesInWithItsCountdown) {
@@ -104,7 +116,6 @@ TEST_F(MaintenanceWidgetTest, APastMomentDoesNothing) {
     Widget("2026-01-01T00:00:00");
     EXPECT_FALSE(timer->IsRunning());
     EXPECT_FALSE(tween->Enabled());
-    EXPECT_EQ(Store::ChestTimer::Text(3725), "01:02:05");
 }
 
 }  // namespace QuornixTest

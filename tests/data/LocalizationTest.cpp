@@ -1,8 +1,8 @@
 #include "data/LocalizationVersionCheck.h"
 #include "data/ServerData.h"
+#include "data/localization/BuiltInTextsVersion.h"
 #include "data/localization/LocalizationCsv.h"
 #include "data/localization/LocalizationStore.h"
-#include "menu/StartLanguage.h"
 #include "platform/engine/FileStore.h"
 #include "platform/ui/Localization.h"
 #include "tests/data/DataFixture.h"
@@ -39,7 +39,7 @@ class LocalizationTest : public DataFixture {
 protected:
     void SetUp() override {
         UI::Localization::Set("English", "greeting", "built-in");
-        Menu::StartLanguage::SetLocalizationVersion(*DataVersion::Parse("1.0.0.5"));
+        Data::BuiltInTextsVersion::Set(*DataVersion::Parse("1.0.0.5"));
         backend->replies["LocalizationPlayer/GetCsv"] =
             "Key,Russian,English\ngreeting,Привет,\"Hello, \"\"server\"\"\"\n";
     }
@@ -101,7 +101,7 @@ TEST_F(LocalizationTest, SavedVersionWithoutItsFileDownloads) {
 
 TEST_F(LocalizationTest, NoServerEntryMeansBuiltIn) {
     Data::ServerData::SetAllVersions(nullptr);
-    Menu::StartLanguage::SetLocalizationVersion(DataVersion::Zero());
+    Data::BuiltInTextsVersion::Set(DataVersion::Zero());
     EXPECT_EQ(Run(), State::SUCCESS);
     EXPECT_EQ(backend->Total(), 0u);
 }

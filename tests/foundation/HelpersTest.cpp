@@ -135,23 +135,24 @@ TEST(DateTimeTest, UnixTimeRoundTripsAndCountdownTexts) {
         EXPECT_EQ(VantrelDateTimeExtensions::TimeSpanToString(c.seconds), c.text) << c.seconds;
 }
 
+// A participant entry as the battle keeps them: an id, a side, and the entry that stands for none.
+struct Participant {
+    int ID = -1000;
+    int team = 0;
+    static Participant Empty() { return {}; }
+    bool IsEmpty() const { return ID == -1000; }
+};
+
 TEST(LinkedListTest, FindsAndRemovesTheFirstEntryByID) {
-    using Battle::PlayerInBattle;
-    std::list<PlayerInBattle> list;
+    std::list<Participant> list;
     EXPECT_TRUE(Foundation::VantrelLinkedListExtensions::FindFirstByID(list, 1).IsEmpty());
-    auto entry = [](int id, Heroes::Team team) {
-        PlayerInBattle p;
-        p.ID = id;
-        p.team = team;
-        return p;
-    };
-    list.push_back(entry(1, Heroes::Team::TeamOne));
-    list.push_back(entry(1, Heroes::Team::TeamTwo));
-    EXPECT_EQ(Foundation::VantrelLinkedListExtensions::FindFirstByID(list, 1).team, Heroes::Team::TeamOne);
+    list.push_back({1, 1});
+    list.push_back({1, 2});
+    EXPECT_EQ(Foundation::VantrelLinkedListExtensions::FindFirstByID(list, 1).team, 1);
+    EXPECT_EQ(Foundation::VantrelLinkedListExtensions::FindFirstEntryByID(list, 2), nullptr);
     Foundation::VantrelLinkedListExtensions::RemoveFirstByKey(list, 1);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list.front().team, Heroes::Team::TeamTwo);
-    EXPECT_TRUE(PlayerInBattle::Empty().IsInvulnerable());
+    EXPECT_EQ(list.front().team, 2);
 }
 
 TEST(EngineLogWriterTest, WritesWholeLinesAsOneEntry) {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "menu/MainMenuWindow.h"
 #include "tests/foundation/WindowFixture.h"
 
 namespace QuornixTest {
+
+// The main menu's part: the window under every other, which the back key leaves alone.
+class HubWindow : public Quornix::Foundation::BaseWindow {
+public:
+    bool IsHubWindow() const override { return true; }
+};
 
 class WindowManagerTest : public ::testing::Test, protected WindowScene {
 protected:
@@ -12,7 +17,7 @@ protected:
         RegisterWindow<FirstWindow>("Windows/First", {0, 1, 2});
         RegisterWindow<SecondWindow>("Windows/Second", {0, 1});
         RegisterWindow<ThirdWindow>("Windows/Third", {0});
-        RegisterWindow<Menu::MainMenuWindow>("Windows/Main", {0});
+        RegisterWindow<HubWindow>("Windows/Main", {0});
         CreateManager({"Windows/First", "Windows/Second", "Windows/Third", "Windows/Main"});
         manager->OnSomeWindowVisible.Add([this](Foundation::BaseWindow* w) { raised.push_back(w); });
         first = manager->GetWindowByType<FirstWindow>();
@@ -113,9 +118,9 @@ class BackKeyTest : public WindowManagerTest, public ::testing::WithParamInterfa
 TEST_P(BackKeyTest, HidesTheTopWindowOnlyWhenAllowed) {
     const BackKeyCase& c = GetParam();
     manager->ShowWindow<FirstWindow>();
-    Foundation::BaseWindow* top =
-        c.mainMenuOnTop ? static_cast<Foundation::BaseWindow*>(manager->ShowWindow<Menu::MainMenuWindow>())
-                        : manager->ShowWindow<SecondWindow>();
+    Foundation::BaseWindow* top = c.mainMenuOnTop
+                                      ? static_cast<Foundation::BaseWindow*>(manager->ShowWindow<HubWindow>())
+                                      : manager->ShowWindow<SecondWindow>();
     top->SetBackButtonEnabled(c.backEnabled);
     PressBack();
     EXPECT_EQ(!top->isShown, c.expectHidden);

@@ -66,6 +66,13 @@ TEST(HeroRules, AllyOnlyWithinTheTwoTeams) {
     EXPECT_FALSE(HeroGlobalDataComponent::IsAlly(make(Team::TeamOne), Engine::GameObject::Create()));
 }
 
+TEST(HeroRules, TheEmptyParticipantIsInvulnerable) {
+    EXPECT_TRUE(Battle::PlayerInBattle::Empty().IsInvulnerable());
+    Battle::PlayerInBattle someone;
+    someone.ID = 3;
+    EXPECT_FALSE(someone.IsInvulnerable());
+}
+
 TEST(HeroRules, HealthLevelsAndAttackSpeed) {
     struct Case {
         float current, maximum;

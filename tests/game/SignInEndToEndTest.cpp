@@ -6,10 +6,10 @@
 #include <random>
 #include <thread>
 
+#include "app/game/SceneSetup.h"
 #include "data/UserData.h"
 #include "data/UserDataLoadStep.h"
 #include "devtools/localbackend/LocalBackend.h"
-#include "foundation/scenes/SceneSetup.h"
 #include "foundation/settings/PlayerPrefsController.h"
 #include "foundation/start/GameStartController.h"
 #include "foundation/start/StartupSettings.h"
@@ -18,8 +18,10 @@
 #include "platform/engine/Preferences.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/InAppPurchasing.h"
+#include "store/ChestsController.h"
 #include "store/Purchaser.h"
-#include "tests/data/SignInFixture.h"
+#include "store/StoreItemData.h"
+#include "tests/game/SignInFixture.h"
 
 namespace QuornixTests {
 namespace {
@@ -72,8 +74,8 @@ protected:
                 products.push_back({{"id", id}, {"price", 0.99}, {"priceText", "0.99"}, {"currency", "EUR"}});
             Services::InAppPurchasing::Current().LoadCatalogue(products);
             VantrelLab::Nivorn::Client::ServerSettings::SetCustomClient(transport);
-            Foundation::SceneSetup::Register(app);
-            app.Scenes().LoadScene(Foundation::SceneSetup::kStartScene);
+            Game::SceneSetup::Register(app);
+            app.Scenes().LoadScene(Game::SceneSetup::kStartScene);
         }
         static Engine::ApplicationSettings Settings(const std::filesystem::path& folder) {
             Engine::ApplicationSettings settings;
@@ -89,7 +91,7 @@ protected:
             return done();
         }
         bool InMainMenu() {
-            return app.Scenes().ActiveScene().BuildIndex() == Foundation::SceneSetup::kMainMenuScene;
+            return app.Scenes().ActiveScene().BuildIndex() == Game::SceneSetup::kMainMenuScene;
         }
         VantrelLab::Nivorn::Guid ProfileId() {
             auto* profiles = Data::UserData::profileController();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/util/StaticUtilites.h"
-#include "tests/data/InventoryFixture.h"
+#include "heroes/StaticUtilites.h"
+#include "tests/game/InventoryFixture.h"
 
 namespace QuornixTests {
 namespace {
@@ -9,7 +9,7 @@ namespace {
 using Data::ItemType;
 using Data::ServerData;
 using Data::UserData;
-using Foundation::StaticUtilites;
+using Heroes::StaticUtilites;
 namespace N = VantrelLab::Nivorn;
 
 // The shared helpers over the signed-in player's inventory and the loaded catalogues.

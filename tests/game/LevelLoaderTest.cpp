@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/game/SceneSetup.h"
 #include "battle/MultiplayerManager.h"
 #include "foundation/loading/LoadingVisualProgress.h"
 #include "foundation/scenes/LevelLoader.h"
-#include "foundation/scenes/SceneSetup.h"
 #include "foundation/start/CoroutineTicker.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AudioSource.h"
@@ -37,7 +37,7 @@ class LevelLoaderTest : public ::testing::Test {
 protected:
     LevelLoaderTest() : scope(app) {
         app.GetLog().StartCapture();
-        Foundation::SceneSetup::Register(app);
+        Game::SceneSetup::Register(app);
         app.Scenes().Register(
             10, kMap,
             [](Engine::Scene&) { Engine::GameObject::Create("UIRoot")->AddComponent<AnchorProbe>(); }, 8);
@@ -45,7 +45,7 @@ protected:
         UI::Localization::Set("English", "ui.levelloader.advice1", "Advice one");
         UI::Localization::Set("English", "ui.levelloader.advice2", "Advice two");
         UI::Localization::SetLanguage("English");
-        app.Scenes().LoadScene(Foundation::SceneSetup::kMainMenuScene);
+        app.Scenes().LoadScene(Game::SceneSetup::kMainMenuScene);
         Engine::GameObject* go = Engine::GameObject::Create("KeptManager");
         Engine::Object::DontDestroyOnLoad(go);
         manager = go->AddComponent<Battle::MultiplayerManager>();
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(LevelLoaderTest, PlayersFoundFollowsTheLoadAndRoundsHalvesToEven) {
     OpenOverlay();
-    EXPECT_EQ(app.Scenes().ActiveScene().BuildIndex(), Foundation::SceneSetup::kLoaderScene);
+    EXPECT_EQ(app.Scenes().ActiveScene().BuildIndex(), Game::SceneSetup::kLoaderScene);
     EXPECT_EQ(Text(), "0 of 6");
     const std::pair<float, const char*> table[] = {
         {0.25f, "2 of 6"}, {0.75f, "4 of 6"}, {0.5f, "3 of 6"}, {0, "0 of 6"}, {1, "6 of 6"}};
@@ -145,7 +145,7 @@ TEST_F(LevelLoaderTest, TheBattleTutorialHidesThePlayersTextButShowsTheAdvice) {
 
 TEST_F(LevelLoaderTest, ALoadOfTheLoaderSceneItselfChangesNothing) {
     OpenOverlay();
-    app.Scenes().LoadScene(Foundation::SceneSetup::kLoaderScene);
+    app.Scenes().LoadScene(Game::SceneSetup::kLoaderScene);
     Seconds(3);
     ASSERT_NE(LevelLoader::Instance(), nullptr);
     EXPECT_EQ(Text(), "0 of 6");
@@ -169,7 +169,7 @@ TEST_F(LevelLoaderTest, FailLoadStopsOnlyTheLoadersRoutinesAndGoesBackToTheMenu)
     const int ticksAtFail = ticks;
     Seconds(1);
     EXPECT_GT(ticks, ticksAtFail + 10);
-    EXPECT_EQ(app.Scenes().ActiveScene().BuildIndex(), Foundation::SceneSetup::kMainMenuScene);
+    EXPECT_EQ(app.Scenes().ActiveScene().BuildIndex(), Game::SceneSetup::kMainMenuScene);
     // The battle-scene routine is gone: the text stopped following the load.
     EXPECT_EQ(Text(), before);
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "data/UserDataLoadStep.h"
-#include "tests/data/SignInFixture.h"
+#include "store/ChestsController.h"
+#include "store/StoreItemData.h"
+#include "tests/game/SignInFixture.h"
 
 namespace QuornixTests {
 namespace {
@@ -27,7 +29,7 @@ TEST_F(UserDataTest, ReadyOnceAllSevenControllersHaveLoaded) {
     for (const auto& route : kInventoryRoutes) EXPECT_EQ(backend.Count(route), 1) << route;
     EXPECT_TRUE(UserData::slotsController() && UserData::charactersController() &&
                 UserData::weaponsController() && UserData::characterTickets() && UserData::weaponTickets() &&
-                UserData::boostersController() && UserData::chestsController());
+                UserData::boostersController() && Store::ChestsController::Current());
     EXPECT_EQ(UserData::CurrentLevel(), 2);
 }
 
@@ -35,7 +37,7 @@ TEST_F(UserDataTest, AFailedLoadStillReportsAndLeavesNoRecords) {
     backend.Fail("ChestsPlayer/GetProperties");
     UserData::Init(*host);
     ASSERT_TRUE(Pump([] { return UserData::IsReady(); }));
-    EXPECT_TRUE(UserData::chestsController()->GetData().empty());
+    EXPECT_TRUE(Store::ChestsController::Current()->GetData().empty());
     EXPECT_TRUE(LogHas("ChestsController load failed"));
 }
 

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/game/SceneSetup.h"
 #include "backend/client/ServerSettings.h"
-#include "foundation/scenes/SceneSetup.h"
 #include "foundation/settings/PlayerPrefsController.h"
 #include "foundation/start/GameStartController.h"
 #include "foundation/start/StartupSettings.h"
@@ -78,7 +78,7 @@ protected:
         app.Services().SetHostLookupOverride(Engine::HostLookup::Resolved);
         Services::InAppPurchasing::Current().SetCatalogue({{"gems1", 0.99, "0.99", "USD", "Gems", "", true}});
         Foundation::StartupSettings::Current().backendAddress = server.Base();
-        Foundation::SceneSetup::Register(app);
+        Game::SceneSetup::Register(app);
         server.On("/TimePlayer/GetServerTime",
                   LoopbackServer::Answer(200, R"({"Value":"2026-01-01T00:00:00Z"})"));
         server.On("/ProfilesPlayer/GetCurrentProfile", LoopbackServer::Answer(200, R"({"IsBanned":false})"));
@@ -124,7 +124,7 @@ protected:
     void AcceptTerms() {
         Foundation::PlayerPrefsController::SetKey(Foundation::PlayerPrefsController::ACCEPT_PRIVACY_POLICY);
     }
-    void StartClient() { app.Scenes().LoadScene(Foundation::SceneSetup::kStartScene); }
+    void StartClient() { app.Scenes().LoadScene(Game::SceneSetup::kStartScene); }
     Foundation::GameStartController* Runner() { return Foundation::GameStartController::Instance(); }
     Foundation::GameStartStep* StepAt(int index) {
         return Runner()->Steps().at(static_cast<std::size_t>(index)).Get();

@@ -1,4 +1,4 @@
-#include "tests/data/FakeAccountBackend.h"
+#include "tests/game/FakeAccountBackend.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

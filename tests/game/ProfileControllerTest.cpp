@@ -4,7 +4,7 @@
 
 #include "data/ServerData.h"
 #include "foundation/windows/WaitingWindow.h"
-#include "tests/data/SignInFixture.h"
+#include "tests/game/SignInFixture.h"
 
 namespace QuornixTests {
 namespace {

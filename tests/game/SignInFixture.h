@@ -8,10 +8,10 @@
 #include <string>
 #include <thread>
 
+#include "app/game/SceneSetup.h"
 #include "backend/client/ServerSettings.h"
 #include "backend/client/transport/NivornClient.h"
 #include "data/UserData.h"
-#include "foundation/scenes/SceneSetup.h"
 #include "foundation/start/CoroutineTicker.h"
 #include "foundation/windows/WindowManager.h"
 #include "menu/AccountWindow.h"
@@ -20,7 +20,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/services/GameServices.h"
 #include "tests/backend/CountingTransport.h"
-#include "tests/data/FakeAccountBackend.h"
+#include "tests/game/FakeAccountBackend.h"
 
 namespace QuornixTests {
 
@@ -39,12 +39,12 @@ protected:
         VantrelLab::Nivorn::Client::ServerSettings::SetServerURL(
             *VantrelLab::Nivorn::Client::Transport::AbsoluteUri::Parse(backend.Base()));
         VantrelLab::Nivorn::Client::ServerSettings::SetCustomClient(transport);
-        Foundation::SceneSetup::Register(app);
+        Game::SceneSetup::Register(app);
+        Game::SceneSetup::Compose();
         host = &Foundation::CoroutineTicker::Ensure();
         Engine::GameObject::Build("WindowManager", [](Engine::GameObject& go) {
             go.AddComponent<Foundation::WindowManager>()->windowTemplates = {
-                std::string(Foundation::SceneSetup::kAccountWindow),
-                std::string(Foundation::SceneSetup::kWaitingWindow)};
+                std::string(Game::SceneSetup::kAccountWindow), std::string(Game::SceneSetup::kWaitingWindow)};
         });
         app.Step(kFrame);
         device = Engine::AppServices::Current().DeviceUniqueIdentifier();

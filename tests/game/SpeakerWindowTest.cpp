@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/game/SceneSetup.h"
 #include "foundation/windows/SpeakerWindow.h"
 #include "menu/TutorUiBlockHelper.h"
 #include "platform/ui/Button.h"
@@ -27,6 +28,7 @@ protected:
         CreateManager({"Windows/Speaker"});
         camera = GameObject::Create("UICamera")->AddComponent<UI::UICamera>();
         GameObject::Create("Block")->AddComponent<Menu::TutorUiBlockHelper>();
+        Quornix::Game::SceneSetup::Compose();
     }
     UI::UICamera* camera = nullptr;
 };

@@ -17,8 +17,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/TweenAlpha.h"
+#include "store/ChestsController.h"
 #include "store/IAPStep.h"
-#include "tests/foundation/StartupRig.h"
+#include "store/StoreItemData.h"
+#include "tests/game/StartupRig.h"
 
 namespace QuornixTests {
 namespace {
@@ -87,7 +89,7 @@ TEST_F(GameStartControllerTest, OfflineStartShowsTheOverlayOnceAndStartsNoStepUn
 TEST_F(GameStartControllerTest, RunsEveryStepInOrderIntoTheMainMenu) {
     AcceptTerms();
     StartClient();
-    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == Foundation::SceneSetup::kMainMenuScene; }));
+    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == Game::SceneSetup::kMainMenuScene; }));
     Seconds(0.1);
     for (int i = 1; i <= 15; ++i)
         EXPECT_EQ(LogCount("[Start] Step " + std::to_string(i) + "/15 "), i == 15 ? 1 : 2) << i;
@@ -181,7 +183,7 @@ TEST_F(GameStartControllerTest, ProgressIndicatorIsHiddenWhileStepsThreeAndThirt
     ASSERT_TRUE(terms->isShown);
     terms->confirmToggle->Set(true);
     terms->acceptButton->OnClick();
-    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == Foundation::SceneSetup::kMainMenuScene; }, record));
+    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == Game::SceneSetup::kMainMenuScene; }, record));
     for (int i = 0; i < 15; ++i) {
         const bool hidden = i == 2 || i == 12;
         EXPECT_EQ(shown[i], std::set<bool>{!hidden}) << "step " << i + 1;
@@ -245,7 +247,7 @@ TEST_F(GameStartControllerTest, ABannedProfileIsAskedAgainAfterAGrowingPauseAndG
     EXPECT_EQ(LogCount("failed; it starts again in 4 s"), 1);
     banned = false;
     AcceptTerms();
-    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == Foundation::SceneSetup::kMainMenuScene; }));
+    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == Game::SceneSetup::kMainMenuScene; }));
 }
 
 }  // namespace

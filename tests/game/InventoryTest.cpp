@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Preferences.h"
-#include "tests/data/InventoryFixture.h"
+#include "store/ChestsController.h"
+#include "store/StoreItemData.h"
+#include "tests/game/InventoryFixture.h"
 
 namespace QuornixTests {
 namespace {
@@ -33,7 +35,7 @@ TEST_F(InventoryTest, LoadedRecordsAnswerTheLookups) {
     EXPECT_EQ(UserData::slotsController()->GetEquipedWeaponID(N::ClassCategory::Firearm), 1001);
     EXPECT_TRUE(UserData::weaponsController()->IsAvailableWeapon(1002, 1));
     EXPECT_FALSE(UserData::weaponsController()->IsAvailableWeapon(1003, 1));
-    EXPECT_FALSE(UserData::chestsController()->AddItemLocal(Reward(HeroId(1), 1, true)).has_value());
+    EXPECT_FALSE(Store::ChestsController::Current()->AddItemLocal(Reward(HeroId(1), 1, true)).has_value());
 }
 
 TEST_F(InventoryTest, EquipChangesTheSlotThenSendsTheHeroThenTheWeapon) {

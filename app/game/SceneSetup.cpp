@@ -1,23 +1,43 @@
-#include "foundation/scenes/SceneSetup.h"
+#include "app/game/SceneSetup.h"
 
 #include <string>
 #include <utility>
 
 #include "ads/AdvertisingController.h"
+#include "ads/AnalyticsEvents.h"
+#include "ads/InitAdvStep.h"
+#include "ads/InitAnalyticsStep.h"
+#include "ads/LoadAdvertisingSettingsStep.h"
 #include "battle/MultiplayerManager.h"
+#include "data/GameVersionCheck.h"
+#include "data/LocalizationVersionCheck.h"
+#include "data/ProfileController.h"
+#include "data/ServerConnectStep.h"
+#include "data/ServerDataLoadStep.h"
+#include "data/UserData.h"
+#include "data/UserDataLoadStep.h"
 #include "foundation/loading/LoadingVisualProgress.h"
 #include "foundation/scenes/LevelLoader.h"
+#include "foundation/settings/RuntimeValues.h"
+#include "foundation/start/BanCheck.h"
 #include "foundation/start/CoroutineTicker.h"
 #include "foundation/start/GameStartController.h"
+#include "foundation/start/GoogleAuthStep.h"
+#include "foundation/start/LevelLoadStep.h"
+#include "foundation/start/PrivacyPolicyStep.h"
+#include "foundation/start/ServerCheckStep.h"
 #include "foundation/windows/ConfirmWindow.h"
+#include "foundation/windows/SpeakerWindow.h"
 #include "foundation/windows/WaitingWindow.h"
 #include "foundation/windows/WindowManager.h"
 #include "menu/AccountWindow.h"
 #include "menu/MainMenuWindow.h"
 #include "menu/TermsWindow.h"
+#include "menu/TutorUiBlockHelper.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Button.h"
@@ -28,9 +48,13 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/TweenAlpha.h"
 #include "platform/ui/TweenPosition.h"
+#include "store/ChestsController.h"
+#include "store/IAPStep.h"
 #include "store/Purchaser.h"
 
-namespace Quornix::Foundation {
+namespace Quornix::Game {
+
+using namespace Foundation;
 
 namespace {
 using Engine::GameObject;
@@ -137,6 +161,7 @@ LoadingVisualProgress* AddLoadingIndicator(GameObject& parent) {
 
 // The start scene: the runner with its indicator, overlay and dialogs, and what lives for the whole run.
 void BuildStartScene(Engine::Scene&) {
+    SceneSetup::Compose();
     SceneSetup::AddBuiltInTexts();
     CoroutineTicker::Ensure();
     if (!Store::Purchaser::Instance()) {
@@ -212,6 +237,60 @@ void SceneSetup::AddBuiltInTexts() {
     if (UI::Localization::Language().empty()) UI::Localization::SetLanguage("English");
 }
 
+std::vector<StartStepEntry> SceneSetup::StartSteps() {
+    return {
+        StartStepEntry::Of<GoogleAuthStep>("GoogleAuthStep"),
+        StartStepEntry::Of<Data::ServerConnectStep>("ServerConnectStepGO"),
+        StartStepEntry::Of<GameStart::ServerCheckStep>("CheckServerAvailability"),
+        StartStepEntry::Of<Data::UserDataLoadStep>("UserDataLoadStep"),
+        StartStepEntry::Of<BanCheck>("BanCheck"),
+        StartStepEntry::Of<Data::GameVersionCheck>("GameVersionCheck"),
+        StartStepEntry::Of<Data::ServerDataLoadStep>("ServerDataLoadStep"),
+        StartStepEntry::Of<Ads::InitAnalyticsStep>("InitAnalyticsStep"),
+        StartStepEntry::Of<Store::IAPStep>("IAPStep"),
+        StartStepEntry::Of<Data::LocalizationVersionCheck>("LocalizationVersionCheck"),
+        StartStepEntry::Of<Ads::InitAdvStep>("InitAdvStep"),
+        StartStepEntry::Of<Ads::LoadAdvertisingSettingsStep>("LoadAdvertisingSettingsStep"),
+        StartStepEntry::Of<PrivacyPolicyStep>(
+            "PrivacyPolicyStep",
+            [](PrivacyPolicyStep& step) {
+                step.showTermsWindow = [] {
+                    // A rerun after a connection loss finds it up.
+                    auto* manager = WindowManager::Instance();
+                    auto* terms = manager ? manager->GetWindowByType<Menu::TermsWindow>() : nullptr;
+                    if (!terms || !terms->isShown) Menu::TermsWindow::ShowWindow();
+                };
+            }),
+        StartStepEntry::Of<RuntimeValues>("RuntimeValuesStep"),
+        StartStepEntry::Of<LevelLoadStep>("LevelLoadStep",
+                                          [](LevelLoadStep& step) {
+                                              step.onSessionStart = [] {
+                                                  Ads::AnalyticsEvents::PlayerStartSessions(
+                                                      Data::UserData::CurrentLevel());
+                                              };
+                                          }),
+    };
+}
+
+namespace {
+struct Composed {
+    bool done = false;
+};
+}  // namespace
+
+void SceneSetup::Compose() {
+    auto& composed = Engine::AppStatic<Composed>::Get();
+    if (composed.done) return;
+    composed.done = true;
+    GameStartController::SetStepList(StartSteps());
+    Store::ChestsController::AddToUserData();
+    Data::ProfileController::OnAccountChoiceNeeded().Add([] {
+        if (!Menu::AccountWindow::ShowWindow())
+            Engine::Log::Error("[Profile] The account window cannot be shown: no window manager has it");
+    });
+    SpeakerWindow::SetInputBlock(&Menu::TutorUiBlockHelper::TryBlock, &Menu::TutorUiBlockHelper::TryUnlock);
+}
+
 void SceneSetup::Register(Engine::Application& app) {
     RegisterWindowTemplates(app.GetResources());
     Engine::SceneManager& scenes = app.Scenes();
@@ -220,4 +299,4 @@ void SceneSetup::Register(Engine::Application& app) {
     scenes.Register(kMainMenuScene, "MainMenu", BuildMainMenuScene);
 }
 
-}  // namespace Quornix::Foundation
+}  // namespace Quornix::Game

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "data/ServerData.h"
-#include "tests/data/SignInFixture.h"
+#include "tests/game/SignInFixture.h"
 
 namespace QuornixTests {
 

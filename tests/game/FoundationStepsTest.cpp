@@ -10,7 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Localization.h"
-#include "tests/foundation/StartupRig.h"
+#include "tests/game/StartupRig.h"
 
 namespace QuornixTests {
 namespace {
@@ -116,7 +116,7 @@ TEST_F(FoundationStepsTest, FailedAdvertisingSettingsAreRetriedAfterAPause) {
     EXPECT_EQ(LogCount("(LoadAdvertisingSettingsStep) failed; it starts again in 1 s"), 1);
     EXPECT_EQ(LogCount("(LoadAdvertisingSettingsStep) failed; it starts again in 2 s"), 1);
     server.On("/AdvertisingPlayer/GetSettings", LoopbackServer::Answer(200, "{}"));
-    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == Foundation::SceneSetup::kMainMenuScene; }));
+    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == Game::SceneSetup::kMainMenuScene; }));
 }
 
 TEST_F(FoundationStepsTest, AStoreThatCannotInitialiseFailsThePurchaseStepUntilItCan) {
@@ -124,7 +124,7 @@ TEST_F(FoundationStepsTest, AStoreThatCannotInitialiseFailsThePurchaseStepUntilI
         Services::InitializationFailureReason::PurchasingUnavailable, 2);
     AcceptTerms();
     StartClient();
-    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == Foundation::SceneSetup::kMainMenuScene; }));
+    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == Game::SceneSetup::kMainMenuScene; }));
     EXPECT_EQ(Services::InAppPurchasing::Current().InitializeCount(), 3);
     EXPECT_EQ(LogCount("IAPStep (IAP_Step) failed; it starts again in"), 2);
 }
