@@ -1,8 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "battle/HealthBarController.h"
 #include "platform/engine/Component.h"
@@ -25,7 +26,12 @@ public:
     struct ShownDamage {
         std::string text;
         Engine::Vector3 position{0};
+        // Real time when the number has faded out.
+        double fadesAt = 0;
     };
+    // A number's flight, in real seconds; and at most this many at once (a flood of hits drops the oldest).
+    static constexpr double DamageLabelLifetime = 1.0;
+    static constexpr std::size_t MaxDamageLabels = 64;
 
     HudPanel* GetHudPanelById(std::int32_t viewId);
     // Makes (or returns) the panel of a view id; its bar lives on this object.
@@ -33,14 +39,16 @@ public:
     void RemoveHudPanel(std::int32_t viewId) { panels.erase(viewId); }
     // Shows "-{0}" one unit above the position, only when that point is in the battle camera's view.
     void ShowDamage(const Engine::Vector3& position, float damage);
-    const std::vector<ShownDamage>& Shown() const { return shown; }
+    // The numbers in flight, oldest first.
+    const std::deque<ShownDamage>& Shown() const { return shown; }
 
 protected:
-    bool WantsFrameCalls() const override { return false; }
+    void Update() override;
 
 private:
     std::map<std::int32_t, HudPanel> panels;
-    std::vector<ShownDamage> shown;
+    std::deque<ShownDamage> shown;
+    bool floodLogged = false;
 };
 
 }  // namespace Quornix::Battle

@@ -18,10 +18,22 @@ public:
     // Sends "CreateParticleSystem" (template, position) to all clients, the sender included.
     void RPC_CreateParticleSystem(const std::string& path, const Engine::Vector3& position);
 
+    // The effects this client has shown for "CreateParticleSystem", and where the last one went.
+    int EffectsShown() const { return effectsShown; }
+    Engine::Vector3 LastEffectPosition() const { return lastEffectPosition; }
+
 protected:
     void Awake() override;
     void OnDestroy() override;
     bool WantsFrameCalls() const override { return false; }
+
+private:
+    // A peer names the template: only one this client knows as a template or a pooled one is taken.
+    static bool IsKnownEffect(std::string_view path);
+    void ShowEffect(const std::string& path, const Engine::Vector3& position);
+
+    int effectsShown = 0;
+    Engine::Vector3 lastEffectPosition{0};
 };
 
 }  // namespace Quornix::Battle

@@ -1,11 +1,14 @@
 #include "battle/UIRootGame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/LevelModeControllerAbstract.h"
 #include "foundation/util/SceneInstance.h"
 #include "heroes/CameraTPS.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 
 namespace Quornix::Battle {
 
@@ -55,7 +58,21 @@ void HitPanelController::ShowDamage(const Engine::Vector3& position, float damag
     const Engine::Vector3 point = position + Engine::Vec::Up();
     const Engine::Vector3 viewport = camera->WorldToViewportPoint(point);
     if (!(viewport.x > 0 && viewport.x < 1 && viewport.y > 0 && viewport.y < 1 && viewport.z > 0)) return;
-    shown.push_back({"-" + std::to_string(static_cast<long long>(damage)), point});
+    if (shown.size() >= MaxDamageLabels) {
+        if (!floodLogged)
+            Engine::Log::Warning("[HUD] more than " + std::to_string(MaxDamageLabels) +
+                                 " damage numbers at once; the oldest are dropped");
+        floodLogged = true;
+        shown.pop_front();
+    }
+    // Clamped first: a float beyond the integer's range has no defined conversion.
+    const auto whole = static_cast<long long>(std::clamp(static_cast<double>(damage), -1e15, 1e15));
+    shown.push_back({"-" + std::to_string(whole), point, Engine::Time::Realtime() + DamageLabelLifetime});
+}
+
+void HitPanelController::Update() {
+    const double now = Engine::Time::Realtime();
+    while (!shown.empty() && shown.front().fadesAt <= now) shown.pop_front();
 }
 
 }  // namespace Quornix::Battle

@@ -64,6 +64,15 @@ std::string HeroDataSource::Skin(int characterId) const {
     return path.empty() ? std::string(DefaultSkinTemplate) : path;
 }
 
+bool HeroDataSource::IsSkin(std::string_view path) const {
+    if (path == DefaultSkinTemplate) return true;
+    for (std::string_view replacement : ReplacementSkins)
+        if (path == replacement) return true;
+    for (const auto& c : Data::CharsStaticLib::_charsDictionary())
+        if (Skin(c.CharID) == path) return true;
+    return false;
+}
+
 HeroDataSource::WeaponRow HeroDataSource::Weapon(int weaponId) const {
     if (weapon) {
         if (auto row = weapon(weaponId)) return *row;

@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Quornix::Heroes {
 
@@ -46,10 +48,16 @@ struct HeroDataSource {
     // The character's blood colour; the level row's default when the character is unknown.
     BloodColor Blood(int characterId) const;
     std::string Skin(int characterId) const;
+    // A skin a hero may be shown in: a character's skin or one of the replacement skins below.
+    bool IsSkin(std::string_view path) const;
     WeaponRow Weapon(int weaponId) const;
     std::optional<int> AccountLevel() const;
 
     static constexpr const char* DefaultSkinTemplate = "Character/Hero";
+    // The skins ultas and effects put on a hero in place of its own.
+    static constexpr std::array<std::string_view, 4> ReplacementSkins = {
+        "Ulta/Mario/Ultimate_BigMario", "Ulta/Cat/Ultimate_Cat", "Ulta/Fin/Ultimate_FinDog",
+        "Ulta/Deadpool/hotdog_man"};
 };
 
 }  // namespace Quornix::Heroes

@@ -3,12 +3,14 @@
 #include <array>
 
 #include "foundation/pools/LocalObjectPool.h"
+#include "foundation/pools/PoolableTemplate.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/PeerInput.h"
 #include "heroes/SkinController.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
 
 namespace Quornix::Heroes {
 
@@ -63,39 +65,115 @@ void PlayerParticleHandler::RegisterEffectTemplates(Engine::Resources& resources
 void PlayerParticleHandler::Awake() {
     skinController.Reset(GetComponent<SkinController>());
     networkView.Reset(GetComponent<Net::NetworkView>());
-    created.reserve(10);
     auto* view = networkView.Get();
     if (!view) return;
     view->RegisterRpc(this, "CreateParticleRPC", [this](const Net::ValueArray& a, const Net::MessageInfo& i) {
         auto pos = Net::NetworkView::Arg<std::int32_t>(a, 0);
         auto id = Net::NetworkView::Arg<std::int32_t>(a, 1);
         if (a.size() != 2 || !pos || !id) return PeerInput::Reject("CreateParticleRPC", i, "arguments");
-        // An unknown effect still takes its list slot so the ids stay in step with the sender's.
-        created.emplace_back(Spawn(*pos, *id, std::nullopt));
+        DropExpired();
+        // An unknown effect still takes its instance id so the ids stay in step with the sender's.
+        const int instance = nextInstanceId++;
+        Engine::GameObject* effect = Spawn(*pos, *id, std::nullopt);
+        if (!effect) return;
+        if (listed.size() >= MaxListedEffects) {
+            LogFullOnce(listedFullLogged, "listed", MaxListedEffects);
+            Release(listed.begin()->second);
+            listed.erase(listed.begin());
+        }
+        listed.emplace(instance, MakeEntry(effect, LONG_TIME));
     });
     view->RegisterRpc(this, "CreateParticleWithLifetimeRPC",
                       [this](const Net::ValueArray& a, const Net::MessageInfo& i) {
                           auto pos = Net::NetworkView::Arg<std::int32_t>(a, 0);
                           auto id = Net::NetworkView::Arg<std::int32_t>(a, 1);
                           auto seconds = PeerInput::FiniteFloat(a, 2);
-                          if (a.size() != 3 || !pos || !id || !seconds || *seconds < 0)
+                          // A lifetime of 0 would tell the pool to keep the effect for good.
+                          if (a.size() != 3 || !pos || !id || !seconds || *seconds <= 0)
                               return PeerInput::Reject("CreateParticleWithLifetimeRPC", i, "arguments");
-                          Spawn(*pos, *id, *seconds);
+                          DropExpired();
+                          Engine::GameObject* effect = Spawn(*pos, *id, *seconds);
+                          if (!effect) return;
+                          if (timed.size() >= MaxTimedEffects) {
+                              LogFullOnce(timedFullLogged, "timed", MaxTimedEffects);
+                              Release(timed.front());
+                              timed.pop_front();
+                          }
+                          timed.push_back(MakeEntry(effect, *seconds));
                       });
     view->RegisterRpc(
         this, "DestroyParticleRPC", [this](const Net::ValueArray& a, const Net::MessageInfo& i) {
             auto index = Net::NetworkView::Arg<std::int32_t>(a, 0);
             if (a.size() != 1 || !index) return PeerInput::Reject("DestroyParticleRPC", i, "arguments");
-            if (*index < 0 || *index >= static_cast<std::int32_t>(created.size()) ||
-                !created[static_cast<std::size_t>(*index)]) {
+            DropExpired();
+            auto it = listed.find(*index);
+            if (it == listed.end() || !it->second.effect) {
                 Engine::Log::Error("particle for destroy is null \n instance id = " + std::to_string(*index) +
                                    " \n ");
                 return;
             }
-            auto& slot = created[static_cast<std::size_t>(*index)];
-            Foundation::LocalObjectPool::PushBackObject(slot.Get());
-            slot.Reset();
+            Release(it->second);
+            listed.erase(it);
         });
+}
+
+void PlayerParticleHandler::Update() {
+    DropExpired();
+}
+
+void PlayerParticleHandler::OnDestroy() {
+    // Pooled effects go with the hero or back to the pool in their time; the stand-ins are ours.
+    for (const auto& [id, entry] : listed)
+        if (!entry.pooled) Release(entry);
+}
+
+PlayerParticleHandler::Entry PlayerParticleHandler::MakeEntry(Engine::GameObject* effect,
+                                                              double seconds) const {
+    return {Engine::Ref<Engine::GameObject>(effect), Engine::Time::Realtime() + seconds,
+            effect->GetComponent<Foundation::PooledObject>() != nullptr};
+}
+
+void PlayerParticleHandler::DropExpired() {
+    const double now = Engine::Time::Realtime();
+    auto expired = [now](const Entry& e) { return e.expiresAt <= now; };
+    // The pool has taken its objects back by now; only the stand-in is ours to remove.
+    auto forget = [](const Entry& e) {
+        if (!e.pooled) Release(e);
+    };
+    // Listed effects all live LONG_TIME and are listed in creation order, so they expire from the front.
+    while (!listed.empty() && expired(listed.begin()->second)) {
+        forget(listed.begin()->second);
+        listed.erase(listed.begin());
+    }
+    std::erase_if(timed, [&](const Entry& e) {
+        if (!expired(e)) return false;
+        forget(e);
+        return true;
+    });
+}
+
+void PlayerParticleHandler::Release(const Entry& entry) {
+    Engine::GameObject* effect = entry.effect.Get();
+    if (!effect) return;
+    if (entry.pooled)
+        Foundation::LocalObjectPool::PushBackObject(effect);
+    else
+        Engine::Object::Destroy(effect);
+}
+
+void PlayerParticleHandler::LogFullOnce(bool& logged, const char* what, std::size_t cap) {
+    if (logged) return;
+    logged = true;
+    Engine::Log::Warning("[Hero] more than " + std::to_string(cap) + " " + what + " effects on view " +
+                         std::to_string(networkView ? networkView->ViewId() : 0) +
+                         "; the oldest are dropped");
+}
+
+std::vector<Engine::Ref<Engine::GameObject>> PlayerParticleHandler::Created() const {
+    std::vector<Engine::Ref<Engine::GameObject>> out(
+        static_cast<std::size_t>(nextInstanceId - FirstListedId()));
+    for (const auto& [id, entry] : listed) out[static_cast<std::size_t>(id - FirstListedId())] = entry.effect;
+    return out;
 }
 
 Engine::Transform* PlayerParticleHandler::Anchor(Position position) const {
@@ -141,7 +219,7 @@ Engine::GameObject* PlayerParticleHandler::Spawn(int position, int id, std::opti
 }
 
 int PlayerParticleHandler::CreateParticle(Position position, int id) {
-    const int instance = static_cast<int>(created.size());
+    const int instance = nextInstanceId;
     createArguments[0] = Net::Value(static_cast<std::int32_t>(position));
     createArguments[1] = Net::Value(static_cast<std::int32_t>(id));
     if (networkView) networkView->RPC("CreateParticleRPC", Net::RpcTarget::All, createArguments);

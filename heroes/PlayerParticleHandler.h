@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,23 +37,54 @@ public:
     // The weapon system's attack start point (the body point until a weapon sets it).
     Engine::Ref<Engine::Transform> TemporaryStartPoint;
 
-    // Sends "CreateParticleRPC"; the id is the caller's list length before the call.
+    // At most this many listed effects, and as many timed ones, per hero: a flood of creation calls drops
+    // the oldest.
+    static constexpr std::size_t MaxListedEffects = 64;
+    static constexpr std::size_t MaxTimedEffects = 64;
+
+    // Sends "CreateParticleRPC"; the instance id is the number of listed creations before the call.
     int CreateParticle(Position position, int id);
     void CreateParticle(Position position, int id, float seconds);
     void DestroyParticle(int instanceId);
-    const std::vector<Engine::Ref<Engine::GameObject>>& Created() const { return created; }
+    // For inspection: the listed effects from the oldest still listed to the newest, entry k with instance
+    // id FirstListedId() + k; destroyed, expired and dropped ones are empty or gone from the front.
+    std::vector<Engine::Ref<Engine::GameObject>> Created() const;
+    int FirstListedId() const { return listed.empty() ? nextInstanceId : listed.begin()->first; }
+    std::size_t ListedCount() const { return listed.size(); }
+    std::size_t TimedCount() const { return timed.size(); }
 
 protected:
     void Awake() override;
-    bool WantsFrameCalls() const override { return false; }
+    void Update() override;
+    void OnDestroy() override;
 
 private:
+    struct Entry {
+        Engine::Ref<Engine::GameObject> effect;
+        // When the pool takes the effect back; from then on it may serve someone else.
+        double expiresAt = 0;
+        // False for the stand-in "empty" object, which no pool takes back.
+        bool pooled = true;
+    };
+
     Engine::Transform* Anchor(Position position) const;
     Engine::GameObject* Spawn(int position, int id, std::optional<float> seconds);
+    // Forgets the effects whose time is up.
+    void DropExpired();
+    Entry MakeEntry(Engine::GameObject* effect, double seconds) const;
+    // Hands an effect back before its time: to the pool, or the stand-in is destroyed.
+    static void Release(const Entry& entry);
+    void LogFullOnce(bool& logged, const char* what, std::size_t cap);
 
     Engine::Ref<SkinController> skinController;
     Engine::Ref<Net::NetworkView> networkView;
-    std::vector<Engine::Ref<Engine::GameObject>> created;
+    // Listed effects by instance id; ids count every creation call, so they agree on every client.
+    std::map<int, Entry> listed;
+    int nextInstanceId = 0;
+    // Timed effects in creation order; the pool returns them, the list only bounds them.
+    std::deque<Entry> timed;
+    bool listedFullLogged = false;
+    bool timedFullLogged = false;
     Net::ValueArray createArguments{Net::Value(std::int32_t{0}), Net::Value(std::int32_t{0})};
     Net::ValueArray timedArguments{Net::Value(std::int32_t{0}), Net::Value(std::int32_t{0}),
                                    Net::Value(0.0f)};

@@ -29,15 +29,23 @@ void SkinController::Awake() {
                               auto name = Net::NetworkView::Arg<std::string>(a, 0);
                               if (a.size() != 1 || !name)
                                   return PeerInput::Reject("ReplaceSkinRPC", i, "arguments");
+                              if (!FromOwner("ReplaceSkinRPC", i)) return;
+                              if (!HeroDataSource::Get().IsSkin(*name))
+                                  return PeerInput::Reject("ReplaceSkinRPC", i, "unknown skin template");
                               ReplaceSkin(*name);
                           });
         view->RegisterRpc(this, "ReturnDefaultSkinRPC",
-                          [this](const Net::ValueArray&, const Net::MessageInfo&) { ReturnDefaultSkin(); });
+                          [this](const Net::ValueArray& a, const Net::MessageInfo& i) {
+                              if (!a.empty())
+                                  return PeerInput::Reject("ReturnDefaultSkinRPC", i, "arguments");
+                              if (FromOwner("ReturnDefaultSkinRPC", i)) ReturnDefaultSkin();
+                          });
         view->RegisterRpc(this, "SetSceletonRPC",
                           [this](const Net::ValueArray& a, const Net::MessageInfo& i) {
                               auto shown = Net::NetworkView::Arg<bool>(a, 0);
                               if (a.size() != 1 || !shown)
                                   return PeerInput::Reject("SetSceletonRPC", i, "arguments");
+                              if (!FromOwner("SetSceletonRPC", i)) return;
                               if (auto* skin = defaultSkin.Get(); skin && skin->transform()->ChildCount() > 3)
                                   skin->transform()->GetChild(3)->gameObject()->SetActive(*shown);
                           });
@@ -103,18 +111,33 @@ void SkinController::ReturnDefaultSkin() {
     Bind(defaultSkin.Get());
 }
 
+bool SkinController::FromOwner(std::string_view method, const Net::MessageInfo& info) const {
+    if (networkView && PeerInput::FromController(*networkView, info)) return true;
+    PeerInput::Reject(method, info, "not the hero's owner");
+    return false;
+}
+
+Net::NetworkView* SkinController::OwnView(std::string_view method) const {
+    auto* view = networkView.Get();
+    if (view && view->IsMine()) return view;
+    // Every client would refuse it; the owner's client sends its own.
+    Engine::Log::Info("[Hero] " + std::string(method) + " is sent only by the hero's owner");
+    return nullptr;
+}
+
 void SkinController::ReplaceSkinSync(const std::string& templateName) {
-    if (auto* view = networkView.Get())
+    if (auto* view = OwnView("ReplaceSkinRPC"))
         view->RPC("ReplaceSkinRPC", Net::RpcTarget::All, {Net::Value(templateName)});
 }
 
 void SkinController::ReturnDefaultSkinSync() {
-    if (auto* view = networkView.Get()) view->RPC("ReturnDefaultSkinRPC", Net::RpcTarget::All);
+    if (auto* view = OwnView("ReturnDefaultSkinRPC")) view->RPC("ReturnDefaultSkinRPC", Net::RpcTarget::All);
 }
 
 void SkinController::SetSceleton(bool value) {
     skeletonArguments[0] = Net::Value(value);
-    if (auto* view = networkView.Get()) view->RPC("SetSceletonRPC", Net::RpcTarget::All, skeletonArguments);
+    if (auto* view = OwnView("SetSceletonRPC"))
+        view->RPC("SetSceletonRPC", Net::RpcTarget::All, skeletonArguments);
 }
 
 std::vector<std::shared_ptr<Engine::Material>> SkinController::GetMaterials() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "heroes/BodyFixedPoints.h"
@@ -52,6 +53,10 @@ protected:
     bool WantsFrameCalls() const override { return false; }
 
 private:
+    // Skin calls count only from the hero's owner (the master for room objects); others are refused.
+    bool FromOwner(std::string_view method, const Net::MessageInfo& info) const;
+    // The view to send a skin call on, none (and a log line) on a client that does not own the hero.
+    Net::NetworkView* OwnView(std::string_view method) const;
     Engine::GameObject* PlaceSkin(const std::string& path);
     void Bind(Engine::GameObject* skin);
 

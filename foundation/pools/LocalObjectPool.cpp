@@ -1,5 +1,6 @@
 #include "foundation/pools/LocalObjectPool.h"
 
+#include "foundation/props/RandomObjectsController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -48,6 +49,10 @@ void LocalObjectPool::Awake() {
         for (int i = 0; i < c.PrewarmCount; ++i)
             if (!AddItemToSleepingPool(c.TemplateName)) break;
     }
+}
+
+void LocalObjectPool::Start() {
+    if (RandomObjectsController* props = RandomObjectsController::Instance()) props->Init();
 }
 
 void LocalObjectPool::Update() {
@@ -124,10 +129,11 @@ void LocalObjectPool::PushActiveItemToSleepItemsQueue(PoolableTemplate& entry) {
     PooledObject* mark = MarkOf(*object);
     // Already handed back (and maybe taken again since): this item is stale.
     if (mark && (mark->sleeping || mark->taking != item.taking)) return;
+    // Marked before it is deactivated, so that its own deactivation handing it back queues nothing more.
+    if (mark) mark->sleeping = true;
     object->SetActive(false);
     object->transform()->SetLocalScale(Engine::Vec::One());
     object->transform()->SetParent(Data().container.Get());
-    if (mark) mark->sleeping = true;
     entry.SleepingObjects.push_back(item);
 }
 
@@ -135,22 +141,26 @@ void LocalObjectPool::PushBackObject(Engine::GameObject* object) {
     if (!object) return;
     PooledObject* mark = MarkOf(*object);
     if (mark && mark->sleeping) return;
-    object->SetActive(false);
     PoolData& d = Data();
-    object->transform()->SetParent(d.container.Get());
     auto it = d.pool.find(object->Name());
-    if (it == d.pool.end()) return;
-    if (!mark) mark = object->AddComponent<PooledObject>();
-    mark->sleeping = true;
-    it->second.SleepingObjects.push_back({0, Engine::Ref<Engine::GameObject>(object), mark->taking});
+    const bool pooled = it != d.pool.end();
+    if (pooled) {
+        if (!mark) mark = object->AddComponent<PooledObject>();
+        mark->sleeping = true;
+    }
+    object->SetActive(false);
+    object->transform()->SetParent(d.container.Get());
+    if (pooled)
+        it->second.SleepingObjects.push_back({0, Engine::Ref<Engine::GameObject>(object), mark->taking});
 }
 
 void LocalObjectPool::ExpireDue() {
     auto* d = Engine::AppStatic<PoolData>::Find();
     if (!d) return;
     const double now = Now();
-    for (const std::string& name : d->order) {
-        auto it = d->pool.find(name);
+    // By index: an object going back to sleep may take one of a new template, which grows the order.
+    for (std::size_t i = 0; i < d->order.size(); ++i) {
+        auto it = d->pool.find(d->order[i]);
         if (it == d->pool.end()) continue;
         PoolableTemplate& entry = it->second;
         while (!entry.ActiveObjects.empty() && entry.ActiveObjects.front().DestroyTime <= now)

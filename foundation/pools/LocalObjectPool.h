@@ -50,6 +50,8 @@ public:
 
 protected:
     void Awake() override;
+    // Before the first frame: the map's random props are made anew.
+    void Start() override;
     void Update() override;
 };
 

@@ -26,6 +26,20 @@ bool InAngles(const Engine::Transform& aim, const Vector3& d, float hCone, float
 }
 }  // namespace
 
+std::uint64_t StaticUtilites::UniformBelow(std::uint64_t bound) {
+    if (bound <= static_cast<std::uint64_t>(INT_MAX))
+        return bound == 0 ? 0
+                          : static_cast<std::uint64_t>(Engine::Random::RangeInt(0, static_cast<int>(bound)));
+    // Drawn a quarter at a time; values below 2^64 mod bound are dropped so that every result is as likely.
+    const std::uint64_t rejectBelow = (0 - bound) % bound;
+    for (;;) {
+        std::uint64_t bits = 0;
+        for (int part = 0; part < 4; ++part)
+            bits = (bits << 16) | static_cast<std::uint64_t>(Engine::Random::RangeInt(0, 1 << 16));
+        if (bits >= rejectBelow) return bits % bound;
+    }
+}
+
 bool StaticUtilites::InTagetCone(const Engine::Transform& aim, const Engine::Transform& enemy, float h,
                                  float v) {
     const Vector3 d =

@@ -1,5 +1,7 @@
 #pragma once
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,16 +68,21 @@ struct StaticUtilites {
                                                   const std::function<int(const T&)>& weightFunc,
                                                   const std::vector<T>* excluded = nullptr) {
         std::optional<T> pick;
-        int total = 0;
+        // Wide enough for any number of int weights a list can hold; the guard only keeps that promise.
+        std::uint64_t total = 0;
         for (const T& item : items) {
             if (excluded && std::find(excluded->begin(), excluded->end(), item) != excluded->end()) continue;
-            const int next = total + std::max(0, weightFunc(item));
-            const int r = next > 0 ? Engine::Random::RangeInt(0, next) : 0;
-            if (r >= total) pick = item;
+            const auto weight = static_cast<std::uint64_t>(std::max(0, weightFunc(item)));
+            if (weight > UINT64_MAX - total) break;
+            const std::uint64_t next = total + weight;
+            if (UniformBelow(next) >= total) pick = item;
             total = next;
         }
         return pick;
     }
+    // A uniform integer in [0, bound); 0 when the bound is 0. Bounds that fit an int take one draw of
+    // the engine's integer range, larger ones are drawn without bias from 64 random bits.
+    static std::uint64_t UniformBelow(std::uint64_t bound);
 
     // Custom properties of the room and its players, stored as text.
     static std::string GetPlayerString(const Net::Player& player, std::string_view propName);

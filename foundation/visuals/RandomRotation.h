@@ -3,16 +3,15 @@
 
 namespace Quornix::Foundation {
 
-// Turns the object about its vertical axis by a whole random number in [-angle, angle - 1] on creation.
+// Turns the object about its vertical axis by a whole random number in [-angle, angle - 1] at its first
+// frame, unless its parent is a random-prop place whose `rotate` is off. The first frame, not creation:
+// a networked prop is parented to its place only after it has been created.
 class RandomRotation : public Engine::Component {
 public:
     int angle = 180;
-    // False when the parent is a room-seeded random prop that must not turn.
-    bool allowed = true;
 
 protected:
-    void Awake() override;
-    bool WantsFrameCalls() const override { return false; }
+    void Start() override;
 };
 
 }  // namespace Quornix::Foundation

@@ -33,14 +33,14 @@ void FlatButtonToggle::Update() {
             label->color = ClickColorContent;
         }
         if (UI::Sprite* icon = ButtonIcon.Get()) icon->color = ClickColorContent;
-        Move(-1);
+        Move(1);
     } else if (!pressedNow && _isOnClick) {
         _isOnClick = false;
         if (Engine::GameObject* front = FrontSprite.Get()) front->SetActive(true);
         if (UI::Sprite* back = BackSprite.Get()) back->color = _backColor;
         if (UI::Label* label = ButtonLabel.Get()) label->color = _contentColor;
         if (UI::Sprite* icon = ButtonIcon.Get()) icon->color = _contentColor;
-        Move(1);
+        Move(-1);
     }
 }
 

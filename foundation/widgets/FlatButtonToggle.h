@@ -12,7 +12,7 @@ class Sprite;
 namespace Quornix::UIScripts {
 
 // A flat button that sinks while pressed: the front face hides, the back and content take the click
-// colours and the icon and label move down by ClickOffset until the press ends.
+// colours and the icon and label move by ClickOffset until the press ends, then move back.
 class FlatButtonToggle : public Engine::Component {
 public:
     bool IsAllowedClick = true;

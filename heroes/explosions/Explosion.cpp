@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/LevelController.h"
 #include "battle/UIRootGame.h"
 #include "effects/ZarnPropertiesCreator.h"
 #include "effects/core/TemporaryBuilder.h"

@@ -59,8 +59,15 @@ Engine::Routine ExplosionWeaponAction::ShowFakeProjectileLater() {
 
 void ExplosionWeaponAction::DoMineActionInternal(int targetID) {
     Battle::PlayerInBattle target = GetTarget(targetID);
+    if (!target.transform) {
+        // Still listed but its object is gone: nothing to throw at. Without an end the gate would stay
+        // shut, and a thrown weapon has no target change to open it.
+        Engine::Log::Warning("[Weapons] target " + std::to_string(targetID) + " is gone; no throw");
+        EndAttackingWithDelay(0);
+        return;
+    }
     HideFakeProjectileForAWhile();
-    if (target.transform) Attack(target.transform->Position());
+    Attack(target.transform->Position());
 }
 
 void ExplosionWeaponAction::NotMineShoot(int) {

@@ -1,7 +1,7 @@
 #pragma once
-// Interim forms of the prop damage handler, the creature hook and the battle scene's effect call, kept to
-// the names the weapons use. They give way to the full forms of the battle and mob code when those are
-// merged; until then the weapons and their tests run on these.
+// Interim forms of the prop damage handler and the creature hook, kept to the names the weapons use. They
+// give way to the full forms of the battle and mob code when those are merged; until then the weapons and
+// their tests run on these.
 #include <cstdint>
 #include <list>
 #include <map>
@@ -21,10 +21,6 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/services/Event.h"
-
-namespace Quornix::Net {
-class NetworkView;
-}
 
 namespace Quornix::Heroes {
 
@@ -49,25 +45,3 @@ public:
 };
 
 }  // namespace Quornix::Heroes
-
-namespace Quornix::Battle {
-
-// The battle scene's root: spreads effects to every client with "CreateParticleSystem".
-class LevelController : public Engine::Component {
-public:
-    static LevelController* Instance();
-    // Every client, the sender included, takes the effect from its pool at the position.
-    void RPC_CreateParticleSystem(const std::string& path, const Engine::Vector3& position);
-    int EffectsShown() const { return effectsShown; }
-    Engine::Vector3 LastEffectPosition() const { return lastEffectPosition; }
-
-protected:
-    void Awake() override;
-    void Start() override;
-
-private:
-    int effectsShown = 0;
-    Engine::Vector3 lastEffectPosition{0};
-};
-
-}  // namespace Quornix::Battle

@@ -74,6 +74,9 @@ void WeaponVisualData::ReturnMuzzle(SubVisual& set) {
 void WeaponVisualData::Destroy() {
     if (destroyed) return;
     destroyed = true;
+    // Destroyed with its hero: the model and its muzzles go too. Handed back now, the pool would keep
+    // objects that are freed at the end of this destruction.
+    if (gameObject()->IsDestroying()) return;
     ReturnMuzzle(_normal);
     ReturnMuzzle(_special);
     transform()->SetParent(nullptr, true);

@@ -8,6 +8,7 @@
 #include "foundation/util/VantrelDateTimeExtensions.h"
 #include "foundation/util/VantrelLinkedListExtensions.h"
 #include "foundation/widgets/ButtonToggleColors.h"
+#include "foundation/widgets/FlatButtonToggle.h"
 #include "foundation/widgets/GridBackgoundSizeChangeVertical.h"
 #include "foundation/widgets/WidgetDepthSetter.h"
 #include "platform/engine/Application.h"
@@ -59,6 +60,87 @@ TEST(ButtonToggleColorsTest, SetStateIsQuietAndTheClickReportsTheNewState) {
     EXPECT_EQ(events, std::vector<bool>{true});
     EXPECT_EQ(sprite->color, Color::Green());
     EXPECT_EQ(toggle->toggleLabel->text, "On");
+}
+
+// A flat button with its icon at (5, 5, 0) and its label at the origin.
+struct FlatButton {
+    Application app;
+    UIScripts::FlatButtonToggle* flat = nullptr;
+    UI::Button* button = nullptr;
+    UI::Sprite* back = nullptr;
+    UI::Sprite* icon = nullptr;
+    UI::Label* label = nullptr;
+    GameObject* front = nullptr;
+    FlatButton() {
+        GameObject::Build("Flat", [&](GameObject& go) {
+            auto child = [&](const char* name) {
+                GameObject* c = GameObject::Create(name);
+                c->transform()->SetParent(go.transform(), false);
+                return c;
+            };
+            front = child("Front");
+            back = child("Back")->AddComponent<UI::Sprite>();
+            back->color = Color::Blue();
+            icon = child("Icon")->AddComponent<UI::Sprite>();
+            icon->transform()->SetLocalPosition({5, 5, 0});
+            label = child("Label")->AddComponent<UI::Label>();
+            label->color = Color::White();
+            button = go.AddComponent<UI::Button>();
+            flat = go.AddComponent<UIScripts::FlatButtonToggle>();
+            flat->ButtonTarget = button;
+            flat->FrontSprite = front;
+            flat->BackSprite = back;
+            flat->ButtonIcon = icon;
+            flat->ButtonLabel = label;
+            flat->ClickColorBack = Color::Red();
+            flat->ClickColorContent = Color::Green();
+        });
+        app.Step(0.02);
+    }
+    // Whether the icon and the label stand `offsets` times ClickOffset from where they started.
+    bool MovedBy(float offsets) const {
+        const Vector3 by = flat->ClickOffset * offsets;
+        return glm::distance(icon->transform()->LocalPosition(), Vector3(5, 5, 0) + by) < 1e-5f &&
+               glm::distance(label->transform()->LocalPosition(), by) < 1e-5f;
+    }
+    void Press(bool pressed) {
+        button->OnPress(pressed);
+        app.Step(0.02);
+    }
+};
+
+TEST(FlatButtonToggleTest, APressMovesIconAndLabelByTheOffsetAndTheReleaseMovesThemBack) {
+    FlatButton b;
+    EXPECT_TRUE(b.front->ActiveSelf());
+    b.Press(true);
+    EXPECT_TRUE(b.flat->IsInPressedLook());
+    EXPECT_TRUE(b.MovedBy(1)) << "by ClickOffset, not against it";
+    EXPECT_FALSE(b.front->ActiveSelf());
+    EXPECT_EQ(b.back->color, Color::Red());
+    EXPECT_EQ(b.icon->color, Color::Green());
+    EXPECT_EQ(b.label->color, Color::Green());
+    b.app.Step(0.02);
+    EXPECT_TRUE(b.MovedBy(1)) << "a held press moves once";
+    b.Press(false);
+    EXPECT_FALSE(b.flat->IsInPressedLook());
+    EXPECT_TRUE(b.MovedBy(0));
+    EXPECT_TRUE(b.front->ActiveSelf());
+    EXPECT_EQ(b.back->color, Color::Blue());
+    EXPECT_EQ(b.icon->color, Color::White()) << "the content takes the label's saved colour";
+    EXPECT_EQ(b.label->color, Color::White());
+}
+
+TEST(FlatButtonToggleTest, ADisallowedButtonKeepsItsPressedLookUntilAllowedAndReleased) {
+    FlatButton b;
+    b.Press(true);
+    b.flat->IsAllowedClick = false;
+    b.Press(false);
+    EXPECT_TRUE(b.flat->IsInPressedLook());
+    EXPECT_TRUE(b.MovedBy(1));
+    b.flat->IsAllowedClick = true;
+    b.app.Step(0.02);
+    EXPECT_FALSE(b.flat->IsInPressedLook());
+    EXPECT_TRUE(b.MovedBy(0));
 }
 
 TEST(WidgetDepthSetterTest, TheChosenTabDrawsAboveTheBackgroundsHoweverOftenTabsSwitch) {

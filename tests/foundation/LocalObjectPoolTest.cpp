@@ -137,6 +137,54 @@ TEST(LocalObjectPoolTest, AnObjectOfNoPooledTemplateIsOnlyDeactivated) {
     EXPECT_EQ(LocalObjectPool::FindTemplate("Stray"), nullptr);
 }
 
+// When its object goes back to sleep, takes one object of each of several templates the pool does not
+// know yet, and hands its own object back as well.
+class TakesNewTemplatesOnSleep : public Component {
+public:
+    bool armed = false;
+    std::vector<GameObject*> taken;
+
+protected:
+    void OnDisable() override {
+        if (!armed) return;
+        armed = false;
+        for (int i = 0; i < 40; ++i)
+            taken.push_back(LocalObjectPool::GetObjectFromPool("Effects/New" + std::to_string(i)));
+        LocalObjectPool::PushBackObject(gameObject());
+    }
+};
+
+TEST(LocalObjectPoolTest, ExpiryGoesOnWhenATemplateIsAddedDuringIt) {
+    Application app;
+    app.GetLog().StartCapture();
+    for (int i = 0; i < 40; ++i)
+        app.GetResources().RegisterTemplate("Effects/New" + std::to_string(i), [](GameObject&) {});
+    app.GetResources().RegisterTemplate("Effects/Spawner",
+                                        [](GameObject& go) { go.AddComponent<TakesNewTemplatesOnSleep>(); });
+    app.GetResources().RegisterTemplate("ParticleSystems/Spark", [](GameObject&) {});
+    GameObject::Build("Pool", [&](GameObject& go) {
+        go.AddComponent<LocalObjectPool>()->PoolableTemplates = {{"Effects/Spawner", 0, 0},
+                                                                 {"ParticleSystems/Spark", 0, 0}};
+    });
+    GameObject* spawner = LocalObjectPool::GetObjectFromPool("Effects/Spawner", {}, Quat::Identity(), 1);
+    GameObject* spark = LocalObjectPool::GetObjectFromPool("ParticleSystems/Spark", {}, Quat::Identity(), 1);
+    auto* hook = spawner->GetComponent<TakesNewTemplatesOnSleep>();
+    hook->armed = true;
+    app.Run(60, 0.02);
+    EXPECT_FALSE(spawner->ActiveSelf());
+    EXPECT_FALSE(spark->ActiveSelf()) << "the template after the one that added others still expires";
+    EXPECT_EQ(LocalObjectPool::FindTemplate("Effects/Spawner")->SleepingObjects.size(), 1u)
+        << "handed back during its own expiry, queued once";
+    EXPECT_EQ(LocalObjectPool::FindTemplate("ParticleSystems/Spark")->SleepingObjects.size(), 1u);
+    ASSERT_EQ(hook->taken.size(), 40u);
+    for (GameObject* object : hook->taken) {
+        ASSERT_NE(object, nullptr);
+        EXPECT_TRUE(object->ActiveSelf()) << object->Name() << " has no return time";
+    }
+    EXPECT_EQ(LocalObjectPool::GetObjectFromPool("Effects/Spawner"), spawner);
+    EXPECT_NE(LocalObjectPool::GetObjectFromPool("Effects/Spawner"), spawner) << "never to two takers";
+}
+
 TEST(LocalObjectPoolTest, PoolReturnerWaitsAFullTimeFromEachActivation) {
     PoolScene s;
     GameObject* a = LocalObjectPool::GetObjectFromPool("Effects/Returner");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 
 #include "foundation/decals/MapDecals.h"
@@ -67,6 +68,39 @@ TEST_F(Utilities, WeightedPickAndRarity) {
     EXPECT_FALSE(StaticUtilites::GetPlayerInt(p, "ID")) << "not a number: none, never a throw";
     p.customProperties["ID"] = Net::Value("12");
     EXPECT_EQ(StaticUtilites::GetPlayerInt(p, "ID"), 12);
+}
+
+TEST_F(Utilities, WeightedPickSumsWeightsBeyondTheIntRange) {
+    // Three full-range weights sum past every 32-bit total; the last item's chance is about 1 in 6e9.
+    const std::vector<int> items{0, 1, 2, 3};
+    const std::function<int(const int&)> weight = [](const int& i) { return i == 3 ? 1 : INT_MAX; };
+    std::map<int, int> counts;
+    for (int i = 0; i < 3000; ++i) ++counts[*StaticUtilites::GetWeightedRandomItem(items, weight)];
+    EXPECT_EQ(counts[3], 0);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(counts[i], 1000, 150) << i;
+    struct Case {
+        std::vector<int> weights;
+        int expected;
+    };
+    for (const Case& c : {Case{{INT_MAX, 0}, 0}, Case{{0, INT_MAX}, 1}, Case{{INT_MAX, INT_MAX, 0}, -1},
+                          Case{{-5, INT_MIN, 0}, 2}}) {
+        std::vector<int> indices(c.weights.size());
+        for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<int>(i);
+        const std::function<int(const int&)> w = [&](const int& i) { return c.weights[i]; };
+        for (int draw = 0; draw < 50; ++draw) {
+            const std::optional<int> pick = StaticUtilites::GetWeightedRandomItem(indices, w);
+            ASSERT_TRUE(pick);
+            if (c.expected >= 0)
+                EXPECT_EQ(*pick, c.expected) << "weights " << c.weights.size();
+            else
+                EXPECT_NE(*pick, 2) << "a weight of 0 after others is never picked";
+        }
+    }
+    for (std::uint64_t bound :
+         {std::uint64_t{1}, std::uint64_t{INT_MAX} + 1, std::uint64_t{3} << 32, UINT64_MAX}) {
+        for (int draw = 0; draw < 200; ++draw) EXPECT_LT(StaticUtilites::UniformBelow(bound), bound);
+    }
+    EXPECT_EQ(StaticUtilites::UniformBelow(0), 0u);
 }
 
 TEST_F(Utilities, PicturesComeFromTheResourcesAndAMissingOneIsNone) {

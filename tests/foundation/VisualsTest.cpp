@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "foundation/props/RandomObject.h"
 #include "foundation/visuals/CombineStaticMeshes.h"
 #include "foundation/visuals/FollowTransform.h"
 #include "foundation/visuals/LittleStarMover.h"
@@ -220,13 +221,17 @@ TEST_F(Visuals, RandomTurnsAreWholeDegreesFromMinusAngleToAngleLessOne) {
             turn = g.AddComponent<RandomRotation>();
             turn->angle = 2;
         });
+        app.Step(kFrame);
         const float y = turn->transform()->LocalEulerAngles().y;  // in [0, 360)
         seen.insert(static_cast<int>(std::lround(y > 180 ? y - 360 : y)));
         Engine::Object::DestroyImmediate(turn->gameObject());
     }
     EXPECT_EQ(seen, (std::set<int>{-2, -1, 0, 1})) << "never +angle";
-    GameObject* fixed =
-        GameObject::Build("Fixed", [&](GameObject& g) { g.AddComponent<RandomRotation>()->allowed = false; });
+    GameObject* place = GameObject::Create("Place");
+    place->AddComponent<RandomObject>()->rotate = false;
+    GameObject* fixed = GameObject::Build(
+        "Fixed", [&](GameObject& g) { g.AddComponent<RandomRotation>(); }, place->transform());
+    app.Step(kFrame);
     EXPECT_NEAR(fixed->transform()->LocalEulerAngles().y, 0, 1e-4);
 }
 

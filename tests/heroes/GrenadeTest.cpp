@@ -396,6 +396,30 @@ TEST(GrenadeTest, OneExplosionPerCopyAndNoneAskedForByAnotherClient) {
     }
 }
 
+// The thrower's target leaves the battle between being found and the throw: the attack ends at once, so
+// the next enemy at the landing point is attacked.
+TEST(GrenadeTest, TargetGoneBeforeTheThrowReopensTheGate) {
+    WeaponServer aimed = Thrown();
+    aimed.ExplosionTargetRadius = 2;
+    WeaponRig rig(2, {{General, aimed, GeneralPath}});
+    rig.Spawn(0, Team::TeamOne, 1, General, {0, 0, 0});
+    constexpr Engine::Vector3 Landing{0, 0, 9};
+    rig.Bystander(1, Team::TeamTwo, 2, Landing);
+    rig.Step(3);
+    WeaponAbstractAction* action = rig.net.On(0, [&] { return rig.Weapons(0, 1)->Action(); });
+    int frames = 0;
+    while (rig.net.On(0, [&] { return rig.Weapons(0, 1)->CurrentTargetId(); }) != 2 && frames++ < 60)
+        rig.Step();
+    ASSERT_FALSE(action->isCanAttack) << "the attack on hero 2 has started";
+    ASSERT_TRUE(rig.net.On(1, [&] { return Net::Network::Get().Destroy(rig.Hero(1, 2)); }));
+    rig.Step(3);
+    ASSERT_EQ(rig.Hero(0, 2), nullptr) << "gone before the throw";
+    rig.Bystander(1, Team::TeamTwo, 3, Landing);
+    rig.Step(180);
+    EXPECT_EQ(rig.net.On(0, [&] { return rig.Weapons(0, 1)->CurrentTargetId(); }), 3);
+    for (int client = 0; client < 2; ++client) EXPECT_LT(rig.Health(client, 3), 100) << client;
+}
+
 }  // namespace
 }  // namespace Quornix::Heroes::Testing
 

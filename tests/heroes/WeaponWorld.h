@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backend/records/Records.h"
+#include "battle/LevelController.h"
 #include "battle/LevelModeControllerAbstract.h"
 #include "data/ServerData.h"
 #include "effects/BlackBox.h"

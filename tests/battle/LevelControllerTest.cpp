@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "battle/LevelController.h"
+#include "foundation/pools/LocalObjectPool.h"
+#include "tests/net/NetRig.h"
+
+namespace Quornix::Battle {
+namespace {
+
+using Net::RpcTarget;
+using Net::Value;
+
+constexpr const char* Boom = "Explosions/Test_Boom";
+
+// Three clients in one room, each with the battle scene's root on its scene view and a pool.
+class LevelEffects : public ::testing::Test {
+protected:
+    Net::Testing::NetRig rig{3};
+
+    void SetUp() override {
+        rig.Room(3);
+        for (int i = 0; i < 3; ++i)
+            rig.On(i, [&] {
+                rig.App(i).GetResources().RegisterTemplate(Boom, [](Engine::GameObject&) {});
+                rig.App(i).GetLog().StartCapture();
+                Engine::GameObject::Create("Pool")->AddComponent<Foundation::LocalObjectPool>();
+                auto* level = Engine::GameObject::Create("Level");
+                level->AddComponent<Net::NetworkView>()->SetViewId(1);
+                return level->AddComponent<LevelController>();
+            });
+        rig.Settle();
+    }
+    LevelController* Level(int client) {
+        return rig.On(client, [] { return LevelController::Instance(); });
+    }
+    void Send(int client, const Net::ValueArray& args) {
+        rig.On(client, [&] {
+            return LevelController::Instance()->GetComponent<Net::NetworkView>()->RPC("CreateParticleSystem",
+                                                                                      RpcTarget::All, args);
+        });
+        rig.Settle();
+    }
+};
+
+TEST_F(LevelEffects, UnknownTemplatesAndPositionsThatAreNoPlaceAreRefusedOnEveryClient) {
+    constexpr float Nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float Inf = std::numeric_limits<float>::infinity();
+    struct Bad {
+        const char* name;
+        Net::ValueArray args;
+        const char* why;
+    };
+    const std::vector<Bad> calls = {
+        {"no such template", {Value("Explosions/No_Such"), Value(glm::vec3(0, 0, 0))}, "unknown template"},
+        {"no name", {Value(""), Value(glm::vec3(0, 0, 0))}, "unknown template"},
+        {"not a number", {Value(Boom), Value(glm::vec3(Nan, 0, 0))}, "arguments"},
+        {"infinitely far", {Value(Boom), Value(glm::vec3(0, Inf, 0))}, "arguments"},
+        {"below infinity", {Value(Boom), Value(glm::vec3(0, 0, -Inf))}, "arguments"},
+        {"no position", {Value(Boom)}, "arguments"},
+        {"a number for a name", {Value(std::int32_t{3}), Value(glm::vec3(0, 0, 0))}, "arguments"},
+    };
+    for (const Bad& call : calls) {
+        SCOPED_TRACE(call.name);
+        for (int i = 0; i < 3; ++i) rig.App(i).GetLog().ClearCaptured();
+        Send(2, call.args);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(Level(i)->EffectsShown(), 0) << i;
+            EXPECT_EQ(rig.On(i, [] { return Foundation::LocalObjectPool::FindTemplate(Boom); }), nullptr)
+                << "nothing was made on " << i;
+            EXPECT_TRUE(rig.App(i).GetLog().Contains(std::string("ignored CreateParticleSystem from actor ")))
+                << i;
+            EXPECT_TRUE(rig.App(i).GetLog().Contains(call.why)) << i;
+        }
+    }
+    // A valid call from the same peer still shows the effect everywhere.
+    Send(2, {Value(Boom), Value(glm::vec3(1, 2, 3))});
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Level(i)->EffectsShown(), 1) << i;
+        EXPECT_EQ(Level(i)->LastEffectPosition(), Engine::Vector3(1, 2, 3)) << i;
+        EXPECT_NE(rig.On(i, [] { return Engine::GameObject::Find(Boom); }), nullptr) << i;
+    }
+}
+
+}  // namespace
+}  // namespace Quornix::Battle
