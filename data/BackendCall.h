@@ -37,13 +37,6 @@ bool Failed(const HandlePtr& handle) {
     return !handle || handle->IsLoading() || handle->Exception().has_value();
 }
 
-// For downloads of a table: a reply without data (a non-success status the transport did not turn into
-// an exception) is a failure too, so it never replaces a cached copy.
-template <class HandlePtr>
-bool FailedOrEmpty(const HandlePtr& handle) {
-    return Failed(handle) || !handle->Data().has_value();
-}
-
 // The failure as text for log lines.
 template <class HandlePtr>
 std::string FailureText(const HandlePtr& handle) {

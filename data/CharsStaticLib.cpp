@@ -15,10 +15,12 @@ namespace Nv = VantrelLab::Nivorn;
 struct CharsStaticLib::State {
     std::map<Nv::BloodColor, std::string> blood{
         {Nv::BloodColor::Red, "Red"}, {Nv::BloodColor::Black, "Black"}, {Nv::BloodColor::Green, "Green"}};
+    // Iron (4) comes last: the hero catalogue offers it too, so it needs a skin of its own.
     std::vector<Char> chars{{0, "Character/Fatcop"},    {3, "Character/Mario"},  {1, "Character/Vader"},
                             {5, "Character/Batcula"},   {6, "Character/Cat"},    {7, "Character/Predator"},
                             {9, "Character/Dowakin"},   {11, "Character/Mouse"}, {10, "Character/Terminator"},
-                            {12, "Character/Deadpool"}, {15, "Character/Fin"},   {17, "Character/Cthulhu"}};
+                            {12, "Character/Deadpool"}, {15, "Character/Fin"},   {17, "Character/Cthulhu"},
+                            {4, "Character/Iron"}};
 
     State() {
         nlohmann::ordered_json map = nlohmann::ordered_json::object();

@@ -68,18 +68,18 @@ struct ServerTable<Nv::Offers::OfferModel> {
     static auto Download() { return Nv::Client::ServerAPI::Offers().GetOffersAsync(); }
 };
 
-// Downloads one table; on success puts it into ServerData and caches it under `dataName` for `version`.
-// `succeeded` is false on failure, when nothing is changed.
+// Downloads one table; on success (a reply of null included) puts it into ServerData and caches it under
+// `dataName` for `version`. `succeeded` is false on failure, when nothing is changed.
 template <class T>
 Engine::Routine DownloadTable(std::string dataName, DataVersion version, bool& succeeded) {
     auto handle = StartCall([] { return ServerTable<T>::Download(); });
     co_await Nv::Client::ResponseHelper::WaitUntilComplete(handle, ResponseWaitMs);
-    succeeded = !FailedOrEmpty(handle);
+    succeeded = !Failed(handle);
     if (!succeeded) {
         Engine::Log::Error("[Data] Downloading \"" + dataName + "\" failed: " + FailureText(handle));
         co_return;
     }
-    DataTable<T> table = MakeTable<T>(*handle->Data());
+    DataTable<T> table = ReplyTable<T>(handle->Data(), dataName);
     ServerTable<T>::Set(table);
     VersionedCache::Save<T>(dataName, table, version);
 }

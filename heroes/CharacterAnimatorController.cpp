@@ -19,9 +19,9 @@ bool AbstractAnimationController::OnMessage(std::string_view name, const std::an
 }
 
 int CharacterAnimatorController::HelloIdOf(int characterId) {
-    // Cop, Vader, Mario, Batman, Cat, Dator, Kin, Nator, Mouse, Dadpul, Fin, Cthulhu: the characters
+    // Cop, Vader, Mario, Batman, Cat, Dator, Kin, Nator, Mouse, Dadpul, Fin, Cthulhu, Iron: the characters
     // with skins, in greeting order.
-    constexpr std::array<int, 12> characters = {0, 1, 3, 5, 6, 7, 9, 10, 11, 12, 15, 17};
+    constexpr std::array<int, 13> characters = {0, 1, 3, 5, 6, 7, 9, 10, 11, 12, 15, 17, 4};
     for (std::size_t i = 0; i < characters.size(); ++i)
         if (characters[i] == characterId) return static_cast<int>(i);
     return -1;

@@ -18,6 +18,14 @@ struct ItemId {
         const auto number = ToNumber(clientScriptId);
         return number && *number == id;
     }
+
+    // A weapon's backend script id is its game id plus this offset.
+    static constexpr int WeaponScriptIdOffset = 1000;
+    // Weapon ids arrive as the game's id or as the script id: the script id of either (an id above the
+    // offset is taken as a script id already).
+    static constexpr int WeaponScriptId(int weaponID) {
+        return weaponID > WeaponScriptIdOffset ? weaponID : weaponID + WeaponScriptIdOffset;
+    }
 };
 
 }  // namespace Quornix::Data

@@ -8,6 +8,10 @@ namespace Quornix::Data {
 class WeaponsDataDecorator : public ItemDataDecorator<VantrelLab::Nivorn::Weapons::WeaponItemModel> {
 public:
     using ItemDataDecorator::ItemDataDecorator;
+
+    // The item of a weapon given by its game id (5) or its script id (1005): matched by text against
+    // the script id, so both find the item "1005".
+    Item GetItemByWeaponId(int weaponID) const { return GetItemModel(ItemId::WeaponScriptId(weaponID)); }
 };
 
 }  // namespace Quornix::Data

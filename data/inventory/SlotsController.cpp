@@ -1,6 +1,7 @@
 #include "data/inventory/SlotsController.h"
 
 #include "backend/client/ServerAPI.h"
+#include "data/CharsStaticLib.h"
 #include "data/UserData.h"
 #include "data/decorators/ItemId.h"
 #include "data/inventory/ItemCatalogue.h"
@@ -10,6 +11,16 @@ namespace Quornix::Data {
 namespace N = VantrelLab::Nivorn;
 using Heroes = CatalogueLookup<ItemType::Char>;
 using Weapons = CatalogueLookup<ItemType::Weapon>;
+
+namespace {
+// Equipping names a hero by its game id matched as text, and a weapon by either id form.
+CharsStaticLib::CharacterItem HeroToEquip(int characterID) {
+    return CharsStaticLib::FindCharacterItemByID(characterID);
+}
+std::shared_ptr<N::Weapons::WeaponItemModel> WeaponToEquip(int weaponID) {
+    return ServerData::Weapons().GetItemByWeaponId(weaponID);
+}
+}  // namespace
 
 SlotsController::Handle SlotsController::GetDataResponse() {
     return N::Client::ServerAPI::Slots().GetSlotCharactersAsync();
@@ -34,8 +45,8 @@ int SlotsController::GetEquipedWeaponID(ClassCategory category) const {
 }
 
 Engine::Routine SlotsController::SetCharacterAndWeaponInSlot(int characterID, int weaponID) {
-    const auto hero = Heroes::ById(characterID);
-    const auto weapon = Weapons::ById(weaponID);
+    const auto hero = HeroToEquip(characterID);
+    const auto weapon = WeaponToEquip(weaponID);
     if (!hero || !weapon) {
         Engine::Log::Error("[Data] Equip " + std::to_string(characterID) + " with " +
                            std::to_string(weaponID) + ": not in the catalogue");
@@ -53,7 +64,7 @@ Engine::Routine SlotsController::SetCharacterAndWeaponInSlot(int characterID, in
 }
 
 Engine::Routine SlotsController::SetCharacterInSlot(int characterID, int, bool* failed) {
-    const auto hero = Heroes::ById(characterID);
+    const auto hero = HeroToEquip(characterID);
     if (!hero) {
         if (failed) *failed = true;
         co_return;
@@ -66,7 +77,7 @@ Engine::Routine SlotsController::SetCharacterInSlot(int characterID, int, bool* 
 }
 
 Engine::Routine SlotsController::SetWeaponInSlot(const N::Characters::CharacterItemModel*, int weaponID) {
-    const auto weapon = Weapons::ById(weaponID);
+    const auto weapon = WeaponToEquip(weaponID);
     if (!weapon) co_return;
     auto handle = Foundation::BackendCall::Try("weapon in slot", [&] {
         return N::Client::ServerAPI::Slots().SetWeaponInSlotAsync(weapon->Id, weapon->Category);

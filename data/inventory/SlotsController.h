@@ -29,6 +29,7 @@ public:
     SlotPtr GetSlot(ClassCategory category) const;
 
     // Local change first, then the hero request, then the weapon request unless the hero request failed.
+    // The hero is found by its game id as text, the weapon by its game id (5) or script id (1005).
     Engine::Routine SetCharacterAndWeaponInSlot(int characterID, int weaponID);
     // `failed` (when given) tells whether the hero request failed.
     Engine::Routine SetCharacterInSlot(int characterID, int weaponID, bool* failed = nullptr);

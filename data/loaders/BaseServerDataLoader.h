@@ -70,9 +70,9 @@ protected:
     virtual Engine::Routine LoadDataFromServer(bool& succeeded) {
         auto handle = StartCall([this] { return GetDataResponse(); });
         co_await VantrelLab::Nivorn::Client::ResponseHelper::WaitUntilComplete(handle, ResponseWaitMs);
-        succeeded = !FailedOrEmpty(handle);
+        succeeded = !Failed(handle);
         if (succeeded) {
-            _data = MakeTable<T>(*handle->Data());
+            _data = ReplyTable<T>(handle->Data(), _dataName);
         } else {
             Engine::Log::Error("[Data] Exception: loading \"" + _dataName +
                                "\" failed: " + FailureText(handle));

@@ -77,9 +77,15 @@ std::optional<LocalizationCsv::Rows> LocalizationCsv::Parse(std::string_view tex
     return rows;
 }
 
+std::optional<LocalizationCsv::Rows> LocalizationCsv::ParseTable(std::string_view text) {
+    auto rows = Parse(text);
+    if (!rows || rows->empty() || (*rows)[0].size() < 2) return std::nullopt;
+    return rows;
+}
+
 bool LocalizationCsv::LoadIntoTable(std::string_view text) {
-    const auto rows = Parse(text);
-    if (!rows || rows->empty() || (*rows)[0].size() < 2) {
+    const auto rows = ParseTable(text);
+    if (!rows) {
         Engine::Log::Error(
             "[Localization] The texts are not a table with a key column and languages; the "
             "current texts stay");

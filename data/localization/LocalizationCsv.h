@@ -16,6 +16,8 @@ public:
 
     // The rows of the text; none when a quoted field is still open at the end.
     static std::optional<Rows> Parse(std::string_view text);
+    // The rows when the text is a usable table: it parses and its header names at least one language.
+    static std::optional<Rows> ParseTable(std::string_view text);
 
     // Replaces the current localization table with the text's table, keeping the current language when
     // the new table has it. False (logged, table unchanged) when the text is not a usable table.

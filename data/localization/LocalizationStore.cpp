@@ -63,26 +63,29 @@ Engine::Routine LocalizationStore::LoadSaveUseLocalization(DataVersion serverVer
     Engine::Log::Info(SavedPath());
     auto handle = StartCall([] { return Nv::Client::ServerAPI::Localization().GetFullCsvAsync(); });
     co_await Nv::Client::ResponseHelper::WaitUntilComplete(handle, ResponseWaitMs);
-    succeeded = false;
-    if (Failed(handle) || !handle->Data()) {
+    succeeded = !Failed(handle);
+    if (!succeeded) {
         Engine::Log::Error("[Localization] The texts could not be downloaded: " + FailureText(handle));
         co_return;
     }
-    const std::string& csv = *handle->Data();
-    // A reply that is no table would replace a good copy with nothing usable: keep the old one.
-    const auto rows = LocalizationCsv::Parse(csv);
-    if (!rows || rows->empty() || (*rows)[0].size() < 2) {
-        Engine::Log::Error("[Localization] The downloaded texts are not a table; the saved copy stays");
+    // The request is done, so start-up goes on whatever the reply holds; a reply that is no table
+    // (or no reply body at all) must not replace the saved copy, and the texts in use stay.
+    const std::string csv = handle->Data().value_or(std::string());
+    if (!LocalizationCsv::ParseTable(csv)) {
+        Engine::Log::Error(
+            "[Localization] The downloaded texts are not a table; the saved copy and the texts in use stay");
         co_return;
     }
-    if (!Engine::FileStore::Current().WriteAllText(FileName, csv)) {
-        Engine::Log::Error("[Localization] The texts could not be saved to " + SavedPath());
-        co_return;
+    const bool kept = Engine::FileStore::Current().WriteAllText(FileName, csv);
+    if (kept) {
+        auto& prefs = Engine::Preferences::Current();
+        prefs.SetString(VersionKey, serverVersion.ToString());
+        prefs.Save();
+    } else {
+        Engine::Log::Error("[Localization] The texts could not be saved to " + SavedPath() +
+                           "; they are used for this run only");
     }
-    auto& prefs = Engine::Preferences::Current();
-    prefs.SetString(VersionKey, serverVersion.ToString());
-    prefs.Save();
-    succeeded = UseSavedLocalization();
+    if (!kept || !UseSavedLocalization()) LocalizationCsv::LoadIntoTable(csv);
 }
 
 }  // namespace Quornix::Data

@@ -26,10 +26,12 @@ public:
     // Loads the saved file into the text table; false (logged) when it cannot be read or is no table.
     static bool UseSavedLocalization();
 
-    // Uses the saved copy when it is at least `serverVersion`, else downloads. `succeeded` is false when
-    // a download was needed and failed; the texts, the file and the saved version then stay as they were.
+    // Uses the saved copy when it is at least `serverVersion`, else downloads. `succeeded` is false only
+    // when a download was needed and its request failed; the texts, the file and the saved version then
+    // stay as they were.
     static Engine::Routine Refresh(DataVersion serverVersion, bool& succeeded, bool logSavedPath);
-    // Downloads the texts, saves them with `serverVersion` and loads them.
+    // Downloads the texts, saves them with `serverVersion` and loads them. A reply that is no table is
+    // logged and changes nothing, but counts as done: the texts in use stay and the caller goes on.
     static Engine::Routine LoadSaveUseLocalization(DataVersion serverVersion, bool& succeeded);
 };
 

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "data/LocalizationVersionCheck.h"
 #include "data/ServerData.h"
 #include "data/localization/BuiltInTextsVersion.h"
@@ -114,11 +116,58 @@ TEST_F(LocalizationTest, UnreadableSavedVersionDownloadsAndAFailedDownloadKeepsE
     EXPECT_EQ(Prefs().GetString("SavedLocalizationVersion"), "seven");
     EXPECT_EQ(*app->Files().ReadAllText("SavedLocalization.csv"), "Key,English\ngreeting,saved\n");
     EXPECT_EQ(UI::Localization::Get("greeting"), "built-in");
-    // A reply that is no table does not replace the saved copy either.
+    // A reply that is no table does not replace the saved copy either, but start-up goes on.
     backend->failing.clear();
     backend->replies["LocalizationPlayer/GetCsv"] = "\"broken";
-    EXPECT_EQ(Run(), State::FAILED);
+    EXPECT_EQ(Run(), State::SUCCESS);
     EXPECT_EQ(*app->Files().ReadAllText("SavedLocalization.csv"), "Key,English\ngreeting,saved\n");
+}
+
+// A downloaded text that is no table keeps the saved copy, its version and the texts in use, and the
+// step still succeeds: retrying would fetch the same reply again and hold start-up for good.
+TEST_F(LocalizationTest, ADownloadThatIsNoTableKeepsEverythingAndTheStepSucceeds) {
+    struct Case {
+        const char* name;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {"quote never closed", "Key,English\ngreeting,\"open\n"},
+        {"empty body", ""},
+        {"header without a language", "Key\ngreeting\n"},
+        {"html error page", "<html><body>502 Bad Gateway</body></html>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerTextVersion(V(1, 0, 0, 7));
+        Save("1.0.0.6", "Key,English\ngreeting,saved\n");
+        UI::Localization::Set("English", "greeting", "in use");
+        backend->replies["LocalizationPlayer/GetCsv"] = c.reply;
+        backend->Clear();
+        EXPECT_EQ(Run(), State::SUCCESS);
+        EXPECT_EQ(backend->Count("LocalizationPlayer/GetCsv"), 1);
+        EXPECT_EQ(*app->Files().ReadAllText("SavedLocalization.csv"), "Key,English\ngreeting,saved\n");
+        EXPECT_EQ(Prefs().GetString("SavedLocalizationVersion"), "1.0.0.6");
+        EXPECT_EQ(UI::Localization::Get("greeting"), "in use");
+        EXPECT_TRUE(LogHas("The downloaded texts are not a table"));
+    }
+    // The saved copy is still older, so the next start asks again and takes a good reply.
+    backend->replies["LocalizationPlayer/GetCsv"] = "Key,English\ngreeting,fixed\n";
+    EXPECT_EQ(Run(), State::SUCCESS);
+    EXPECT_EQ(Prefs().GetString("SavedLocalizationVersion"), "1.0.0.7");
+    EXPECT_EQ(UI::Localization::Get("greeting"), "fixed");
+}
+
+// A store that cannot keep the downloaded texts (here a folder stands where the file goes) still puts
+// them in use for this run; no version is stored, so the next start downloads them again.
+TEST_F(LocalizationTest, TextsThatCannotBeSavedAreUsedForThisRunOnly) {
+    ServerTextVersion(V(1, 0, 0, 7));
+    std::filesystem::create_directories(app->Files().PersistentDataPath() / "SavedLocalization.csv");
+    EXPECT_EQ(Run(), State::SUCCESS);
+    EXPECT_EQ(UI::Localization::Get("greeting"), "Hello, \"server\"");
+    EXPECT_FALSE(Prefs().HasKey("SavedLocalizationVersion"));
+    EXPECT_TRUE(LogHas("they are used for this run only"));
+    EXPECT_EQ(Run(), State::SUCCESS);
+    EXPECT_EQ(backend->Count("LocalizationPlayer/GetCsv"), 2);
 }
 
 }  // namespace QuornixTest

@@ -1,6 +1,9 @@
+#include "data/CharsStaticLib.h"
 #include "data/ServerData.h"
 #include "data/ServerDataLoadStep.h"
 #include "data/UserData.h"
+#include "foundation/util/StaticUtilites.h"
+#include "heroes/WeaponsStaticLib.h"
 #include "tests/data/DataFixture.h"
 
 namespace QuornixTest {
@@ -157,6 +160,56 @@ TEST_F(ServerDataLoadStepTest, UnreadableCacheIsAMissAndStaysUntilADownloadSucce
     EXPECT_EQ(RunStep(), State::SUCCESS);
     EXPECT_EQ(Prefs().GetString("ProgressRanks"), "[]");
     EXPECT_EQ(Prefs().GetString("VantrelLab.Nivorn.Weapons.WeaponItemModelVersion"), "1.0.0.1");
+}
+
+// A catalogue or table that the backend answers with null (or an empty body) is a table without rows:
+// the step succeeds, both cache keys are written, the next start reads the cache, and every query over
+// the empty data answers "not found" instead of failing.
+TEST_F(ServerDataLoadStepTest, ANullReplyIsAnEmptyTableThatIsCachedAndQueried) {
+    for (const char* reply : {"null", ""}) {
+        SCOPED_TRACE(std::string("reply \"") + reply + "\"");
+        Prefs().DeleteAll();
+        Prefs().Save();
+        for (const char* route : CatalogueRoutes) backend->replies[route] = reply;
+        for (const auto& route : TableRoutes) backend->replies[route] = reply;
+        Start();
+        backend->Clear();
+        ASSERT_EQ(RunStep(), State::SUCCESS);
+        EXPECT_EQ(backend->Total(), 23u);
+        for (const auto& key : CacheKeys) {
+            EXPECT_EQ(Prefs().GetString(key), "null") << key;
+            EXPECT_EQ(Prefs().GetString(key + "Version"), "1.0.0.1") << key;
+        }
+        EXPECT_TRUE(LogHas("came as null"));
+
+        // The cached empty tables are current: nothing is downloaded again.
+        Start();
+        backend->Clear();
+        ASSERT_EQ(RunStep(), State::SUCCESS);
+        EXPECT_EQ(backend->Total(), 11u);
+        ASSERT_TRUE(ServerData::IsReady());
+
+        using Data::ItemType;
+        EXPECT_EQ(ServerData::GetItemModel(ItemType::Char, 0), nullptr);
+        EXPECT_EQ(ServerData::GetItemModel(ItemType::Weapon, 1005), nullptr);
+        EXPECT_EQ(ServerData::GetItemGuid(ItemType::Weapon, 1005), std::nullopt);
+        EXPECT_EQ(ServerData::GetItemMaxLevelByID(ItemType::Char, 0), std::nullopt);
+        EXPECT_EQ(ServerData::GetRarityByID(ItemType::Char, 0), Nv::RarityLevel::Simple);
+        EXPECT_TRUE(ServerData::GetItemsByCategory(ItemType::Weapon, Nv::ClassCategory::Firearm)->empty());
+        EXPECT_EQ(ServerData::Characters().GetRandomCharacterID(), 0);
+        EXPECT_TRUE(ServerData::Characters().GetPowerChars(100).empty());
+        EXPECT_EQ(ServerData::TicketPrices().GetTicketsToUpgrade(1, Nv::RarityLevel::Simple), std::nullopt);
+        EXPECT_EQ(ServerData::TicketPrices().GetMaxLevelInRarity(Nv::RarityLevel::Simple), std::nullopt);
+        EXPECT_EQ(ServerData::Chests().GetChest(Nv::Guid::New()), nullptr);
+        EXPECT_EQ(ServerData::Mobs().GetMob(Nv::Guid::New()), nullptr);
+        EXPECT_EQ(ServerData::GetProgressRankModel(1), nullptr);
+        EXPECT_EQ(ServerData::TryGetOffer("gems_small"), nullptr);
+        EXPECT_EQ(Data::CharsStaticLib::FindCharacterItemByID(0), nullptr);
+        EXPECT_EQ(Data::CharsStaticLib::GetMaxHP(0, 0), std::nullopt);
+        EXPECT_EQ(Foundation::StaticUtilites::GetGoldIcon(1000), 0);
+        EXPECT_FALSE(Heroes::WeaponsStaticLib::GetWeaponItem(5));
+        EXPECT_FLOAT_EQ(Heroes::WeaponsStaticLib::GetWeapon(5, 0).WeaponDamage(), 10.0f);
+    }
 }
 
 TEST_F(ServerDataLoadStepTest, OneCatalogueChainAtATime) {

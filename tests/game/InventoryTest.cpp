@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/loaders/IServerDataLoader.h"
 #include "platform/engine/Preferences.h"
 #include "store/ChestsController.h"
 #include "store/StoreItemData.h"
@@ -51,6 +52,45 @@ TEST_F(InventoryTest, EquipChangesTheSlotThenSendsTheHeroThenTheWeapon) {
               (std::vector<std::string>{"SlotsPlayer/SetCharacterInSlot", "SlotsPlayer/SetWeaponInSlot"}));
     const auto requests = backend.Server().Requests();
     EXPECT_NE(requests.back().body.find("\"Category\":2"), std::string::npos) << "the weapon's own class";
+}
+
+// Equipping takes the hero whose game id text is the id ("2", not "02" that reads as the same number
+// and comes first) and the weapon by either id form: weapon 5 is the item "1005".
+TEST_F(InventoryTest, EquipFindsTheHeroByTextAndTheWeaponByEitherIdForm) {
+    std::string lookalike = Item(HeroId(4), 2, 1, 0);
+    const std::string two = "\"ClientScriptId\":\"2\"";
+    lookalike.replace(lookalike.find(two), two.size(), "\"ClientScriptId\":\"02\"");
+    backend.Inventory("CharactersPlayer/GetItems",
+                      "[" + Hero(1) + "," + lookalike + "," + Hero(2) + "," + Hero(3) + "]");
+    backend.Inventory("WeaponPlayer/GetItems", "[" + Weapon(1) + "," + Weapon(2) + "," + Weapon(3) + "," +
+                                                   Item(WeaponId(5), 1005, 1, 0) + "]");
+    for (auto* loader : std::initializer_list<Data::IServerDataLoader*>{&Data::ServerData::CharactersLoader(),
+                                                                        &Data::ServerData::WeaponsLoader()}) {
+        auto reload = host->StartCoroutine(loader->UpdateData());
+        ASSERT_TRUE(Pump([&] { return !reload.Running(); }));
+    }
+    backend.Inventory("SlotsPlayer/SetCharacterInSlot", "{}");
+    backend.Inventory("SlotsPlayer/SetWeaponInSlot", "{}");
+
+    struct Case {
+        int weaponID;
+        std::string weapon;
+    };
+    auto& slots = *UserData::slotsController();
+    for (const Case& c : {Case{5, WeaponId(5)}, Case{1005, WeaponId(5)}, Case{2, WeaponId(2)}}) {
+        SCOPED_TRACE(c.weaponID);
+        const std::size_t sent = SlotRoutes().size();
+        auto routine = slots.StartRoutine(slots.SetCharacterAndWeaponInSlot(2, c.weaponID));
+        const auto slot = slots.GetSlot(N::ClassCategory::Firearm);
+        EXPECT_EQ(slot->CharacterId, G(HeroId(2)));
+        EXPECT_EQ(slot->WeaponId, G(c.weapon));
+        ASSERT_TRUE(Pump([&] { return !routine.Running(); }));
+        ASSERT_EQ(SlotRoutes().size(), sent + 2);
+        const auto requests = backend.Server().Requests();
+        EXPECT_NE(requests[requests.size() - 2].body.find(HeroId(2)), std::string::npos);
+        EXPECT_NE(requests.back().body.find(c.weapon), std::string::npos);
+    }
+    EXPECT_EQ(UserData::slotsController()->GetEquipedWeaponID(N::ClassCategory::Firearm), 1002);
 }
 
 TEST_F(InventoryTest, AFailedHeroRequestSkipsTheWeaponRequestAndKeepsTheLocalChange) {
