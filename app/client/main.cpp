@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@
 #include "foundation/windows/WindowManager.h"
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/FileStore.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
@@ -55,12 +55,12 @@ std::string FromEnvironment(const char* name) {
 }
 
 std::optional<nlohmann::json> ReadJsonFile(const std::string& path, const char* what) {
-    std::ifstream in(path);
-    if (!in.is_open()) {
+    const auto text = ReadWholeFile(path);
+    if (!text) {
         Log::Error(std::string("[Client] ") + what + " cannot be read: " + path);
         return std::nullopt;
     }
-    nlohmann::json value = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json value = nlohmann::json::parse(*text, nullptr, false);
     if (value.is_discarded()) {
         Log::Error(std::string("[Client] ") + what + " is not valid JSON: " + path);
         return std::nullopt;
@@ -101,12 +101,12 @@ void ReadField(const nlohmann::json& json, const char* key, std::optional<T>& ou
 }
 
 bool ReadSettingsFile(const std::string& path, FileSettings& out) {
-    std::ifstream in(path);
-    if (!in.is_open()) {
+    const auto text = ReadWholeFile(path);
+    if (!text) {
         std::fprintf(stderr, "Settings file cannot be read: %s\n", path.c_str());
         return false;
     }
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         std::fprintf(stderr, "Settings file is not a JSON object: %s\n", path.c_str());
         return false;

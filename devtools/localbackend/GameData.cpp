@@ -1,7 +1,6 @@
 #include "devtools/localbackend/GameData.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/engine/FileStore.h"
 
 namespace Quornix::LocalBackend {
 
@@ -48,21 +47,13 @@ struct NewProfileFile {
     }
 };
 
-std::optional<std::string> ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Reads one fixture file as T; a missing file, bad JSON or a body of the wrong shape is a load failure.
 template <class T>
 std::optional<T> ReadFixture(const std::filesystem::path& folder, std::string_view file, const LogSink& log) {
     const auto path = folder / file;
-    const auto text = ReadText(path);
+    const auto text = Engine::ReadWholeFile(path);
     if (!text) {
-        log("[LocalBackend ERROR] game data file missing: " + path.string());
+        log("[LocalBackend ERROR] game data file missing or unreadable: " + path.string());
         return std::nullopt;
     }
     auto read = N::ReadJson<T>(*text);
@@ -134,8 +125,10 @@ bool GameData::LoadAll(const std::filesystem::path& folder, const LogSink& log) 
         ReadFixture<N::RecordList<N::Versions::VersionDataModel>>(folder, "data-versions.json", log);
     auto settings = ReadFixture<N::Json>(folder, "settings.json", log);
     auto start = ReadFixture<NewProfileFile>(folder, "new-profile.json", log);
-    auto csv = ReadText(folder / "localization.csv");
-    if (!csv) log("[LocalBackend ERROR] game data file missing: " + (folder / "localization.csv").string());
+    auto csv = Engine::ReadWholeFile(folder / "localization.csv");
+    if (!csv)
+        log("[LocalBackend ERROR] game data file missing or unreadable: " +
+            (folder / "localization.csv").string());
     if (!heroList || !weaponList || !effectList || !chestList || !mobs || !prices || !levelList || !tiers ||
         !ranks || !products || !offers || !ads || !nicks || !versions || !settings || !start || !csv) {
         return false;

@@ -10,6 +10,14 @@ namespace Quornix::LocalBackend {
 
 namespace N = VantrelLab::Nivorn;
 
+namespace {
+std::optional<std::string> LoginDigest(std::string_view login, const LogSink& log) {
+    auto digest = Sha256Hex(login);
+    if (!digest) log("[LocalBackend ERROR] profile store: no digest of the login could be made");
+    return digest;
+}
+}  // namespace
+
 // One prepared statement; values are only ever bound, never spliced into the text.
 class ProfileStore::Statement {
 public:
@@ -136,21 +144,25 @@ bool ProfileStore::CreateTables() {
 }
 
 std::optional<N::Guid> ProfileStore::FindAccount(std::string_view provider, std::string_view login) {
+    const auto digest = LoginDigest(login, log);
+    if (!digest) return std::nullopt;
     std::lock_guard lock(mutex);
     Statement find(*this, "SELECT id FROM accounts WHERE provider = ? AND login_sha256 = ?");
-    find.Bind(provider).Bind(Sha256Hex(login));
+    find.Bind(provider).Bind(*digest);
     if (find.Step()) return find.GuidAt(0);
     return std::nullopt;
 }
 
 std::optional<N::Guid> ProfileStore::RegisterAccount(std::string_view provider, std::string_view login) {
     if (auto found = FindAccount(provider, login)) return found;
+    const auto digest = LoginDigest(login, log);
+    if (!digest) return std::nullopt;
     std::lock_guard lock(mutex);
     const N::Guid id = N::Guid::New();
     Statement insert(*this, "INSERT OR IGNORE INTO accounts (id, provider, login_sha256) VALUES (?, ?, ?)");
-    if (!insert.Bind(id).Bind(provider).Bind(Sha256Hex(login)).Run()) return std::nullopt;
+    if (!insert.Bind(id).Bind(provider).Bind(*digest).Run()) return std::nullopt;
     Statement find(*this, "SELECT id FROM accounts WHERE provider = ? AND login_sha256 = ?");
-    find.Bind(provider).Bind(Sha256Hex(login));
+    find.Bind(provider).Bind(*digest);
     if (find.Step()) return find.GuidAt(0);
     return std::nullopt;
 }

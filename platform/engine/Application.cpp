@@ -1,6 +1,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Guarded.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <system_error>
@@ -202,7 +203,8 @@ void Application::Run(int frames, double secondsPerFrame) {
 void Application::Step(double seconds) {
     Scope scope(*this);
     inFrame = true;
-    if (!(seconds >= 0)) seconds = 0;
+    // A negative or non-finite frame is an empty one: an infinite one would overflow the wall clock.
+    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
     TimeState& t = *time;
     t.frameCount++;
     clock->Advance(seconds);
@@ -218,11 +220,8 @@ void Application::Step(double seconds) {
     RunHooks(Phase::FrameStart);
     scenes->AdvanceAsync();
 
-    t.fixedAccumulator += t.deltaTime;
-    int steps = 0;
-    while (t.fixedAccumulator + 1e-9 >= TimeState::FixedDeltaTime &&
-           steps < TimeState::MaxFixedStepsPerFrame) {
-        t.fixedAccumulator -= TimeState::FixedDeltaTime;
+    const int steps = t.fixedSteps.Advance(t.deltaTime);
+    for (int step = 0; step < steps; ++step) {
         t.fixedTime += TimeState::FixedDeltaTime;
         t.inFixedStep = true;
         RunStarts();
@@ -231,11 +230,7 @@ void Application::Step(double seconds) {
         RunHooks(Phase::AfterFixedStep);
         routines->ResumeFixed();
         t.inFixedStep = false;
-        ++steps;
     }
-    // A slow frame drops the steps it could not run instead of spiralling.
-    if (steps == TimeState::MaxFixedStepsPerFrame)
-        t.fixedAccumulator = std::min(t.fixedAccumulator, TimeState::FixedDeltaTime);
 
     RunStarts();
     CallUpdates(1);

@@ -1,8 +1,9 @@
 #include "platform/engine/FileStore.h"
 
 #include <unistd.h>
+#include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <memory>
 
 #include "platform/engine/Application.h"
 
@@ -31,6 +32,23 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view t
     return true;
 }
 
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    // stdio, unlike a file stream, tells a read error from the end of the file.
+    struct Close {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    const std::unique_ptr<std::FILE, Close> file(std::fopen(path.c_str(), "rb"));
+    if (!file) return std::nullopt;
+    std::string text;
+    char buffer[16384];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
+    if (std::ferror(file.get())) return std::nullopt;
+    return text;
+}
+
 FileStore::FileStore(std::filesystem::path f) : folder(std::move(f)) {}
 
 FileStore& FileStore::Current() {
@@ -55,11 +73,7 @@ bool FileStore::Exists(std::string_view name) const {
 std::optional<std::string> FileStore::ReadAllText(std::string_view name) const {
     auto p = Resolve(name);
     if (!p) return std::nullopt;
-    std::ifstream in(*p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return ReadWholeFile(*p);
 }
 
 bool FileStore::WriteAllText(std::string_view name, std::string_view text) const {

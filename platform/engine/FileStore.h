@@ -28,4 +28,8 @@ private:
 // Atomic whole-file write used by the store and by preferences' safety copies.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text);
 
+// A whole file's bytes. Nothing when the file is missing, is not a regular file or a read fails part-way,
+// so a failure is never mistaken for an empty file. Logs nothing: callers say what the file was for.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
 }  // namespace Quornix::Engine

@@ -1,11 +1,10 @@
 #include "platform/engine/MapLoader.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Collider.h"
+#include "platform/engine/FileStore.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LayerMask.h"
 #include "platform/engine/Log.h"
@@ -128,14 +127,6 @@ struct Built {
     }
     void Keep() { object = nullptr; }
 };
-
-std::optional<std::string> ReadText(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 }  // namespace
 
 void MapLoader::RegisterComponentTypes(Resources& r) {
@@ -343,7 +334,7 @@ bool MapLoader::RegisterMap(Application& app, const json& map) {
 }
 
 bool MapLoader::RegisterMap(Application& app, const std::filesystem::path& file) {
-    auto text = ReadText(file);
+    auto text = ReadWholeFile(file);
     if (!text) {
         Log::Error("Map file '" + file.string() + "' cannot be read");
         return false;

@@ -1,11 +1,10 @@
 #include "platform/engine/Resources.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/FileStore.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/JsonFields.h"
 
@@ -15,14 +14,6 @@ namespace {
 std::string LastSegment(std::string_view path) {
     auto slash = path.find_last_of('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-std::optional<std::string> ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 }  // namespace
 
@@ -130,8 +121,12 @@ int Resources::LoadTemplateFolder() {
     for (auto& entry : fs::recursive_directory_iterator(root, ec)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         std::string rel = fs::relative(entry.path(), root).replace_extension().generic_string();
-        auto text = ReadFile(entry.path());
-        auto j = nlohmann::json::parse(text.value_or(""), nullptr, false);
+        auto text = ReadWholeFile(entry.path());
+        if (!text) {
+            Log::Error("Template file '" + entry.path().string() + "' cannot be read");
+            continue;
+        }
+        auto j = nlohmann::json::parse(*text, nullptr, false);
         if (j.is_discarded()) {
             Log::Error("Template file '" + entry.path().string() + "' is not valid JSON");
             continue;
@@ -147,7 +142,12 @@ const nlohmann::json& Resources::Manifest() {
     auto file = std::filesystem::path(assetsFolder) / "resources.json";
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return *manifest;
-    auto j = nlohmann::json::parse(ReadFile(file).value_or(""), nullptr, false);
+    auto text = ReadWholeFile(file);
+    if (!text) {
+        Log::Error("Resource manifest '" + file.string() + "' cannot be read; its assets are unavailable");
+        return *manifest;
+    }
+    auto j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error("Resource manifest '" + file.string() +
                    "' is not a JSON object; its assets are unavailable");
@@ -188,7 +188,7 @@ std::shared_ptr<Asset> Resources::LoadFromDisk(std::type_index type, std::string
         fs::path p = fs::path(assetsFolder) / (std::string(path) + ext);
         std::error_code ec;
         if (!fs::is_regular_file(p, ec)) continue;
-        auto text = ReadFile(p);
+        auto text = ReadWholeFile(p);
         if (!text) continue;
         auto asset = std::make_shared<TextAsset>();
         asset->name = LastSegment(path);

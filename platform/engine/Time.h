@@ -2,14 +2,16 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/engine/FixedStepClock.h"
+
 namespace Quornix::Engine {
 
 // One application's clocks. Scaled time stops at time scale 0; unscaled and real time go on.
 class TimeState {
 public:
-    static constexpr double FixedDeltaTime = 0.02;
+    static constexpr double FixedDeltaTime = FixedStepClock::StepSeconds;
     static constexpr double MaximumDeltaTime = 1.0 / 3.0;
-    static constexpr int MaxFixedStepsPerFrame = 8;
+    static constexpr int MaxFixedStepsPerFrame = FixedStepClock::MaxStepsPerFrame;
 
     double deltaTime = 0;
     double unscaledDeltaTime = 0;
@@ -21,7 +23,7 @@ public:
     double smoothDeltaTime = 0;
     std::int64_t frameCount = 0;
     bool inFixedStep = false;
-    double fixedAccumulator = 0;
+    FixedStepClock fixedSteps;
 };
 
 // Reads of the current application's clocks.
