@@ -3,7 +3,6 @@
 #include "data/ServerDataLoadStep.h"
 #include "data/UserData.h"
 #include "data/StaticUtilites.h"
-#include "heroes/WeaponsStaticLib.h"
 #include "tests/data/DataFixture.h"
 
 namespace QuornixTest {
@@ -207,8 +206,6 @@ TEST_F(ServerDataLoadStepTest, ANullReplyIsAnEmptyTableThatIsCachedAndQueried) {
         EXPECT_EQ(Data::CharsStaticLib::FindCharacterItemByID(0), nullptr);
         EXPECT_EQ(Data::CharsStaticLib::GetMaxHP(0, 0), std::nullopt);
         EXPECT_EQ(Data::StaticUtilites::GetGoldIcon(1000), 0);
-        EXPECT_FALSE(Heroes::WeaponsStaticLib::GetWeaponItem(5));
-        EXPECT_FLOAT_EQ(Heroes::WeaponsStaticLib::GetWeapon(5, 0).WeaponDamage(), 10.0f);
     }
 }
 

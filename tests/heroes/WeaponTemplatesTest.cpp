@@ -24,6 +24,14 @@
 namespace Quornix::Heroes {
 namespace {
 
+// With no weapon catalogue (or one answered with null) a weapon has no record and keeps its client numbers.
+TEST(WeaponTemplatesTest, AnEmptyCatalogueLeavesTheClientNumbers) {
+    Engine::Application app;
+    Engine::Application::Scope scope(app);
+    EXPECT_FALSE(WeaponsStaticLib::GetWeaponItem(5));
+    EXPECT_FLOAT_EQ(WeaponsStaticLib::GetWeapon(5, 0).WeaponDamage(), 10.0f);
+}
+
 // Every fixture weapon with a model path has a model template with its visual record; thrown and
 // launched weapons name a networked grenade or projectile template that exists.
 TEST(WeaponTemplatesTest, EveryFixtureWeaponHasItsModelAndProjectile) {
