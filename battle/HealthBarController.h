@@ -1,17 +1,17 @@
 #pragma once
 #include <algorithm>
 
-#include "platform/engine/Component.h"
+#include "heroes/HealthBar.h"
 #include "platform/ui/Event.h"
 
 namespace Quornix::Battle {
 
 // A hero's health bar over its HUD panel.
-class HealthBarController : public Engine::Component {
+class HealthBarController : public Heroes::HealthBar {
 public:
     UI::Event<> OnBarDeath;
     // Fills the bar to the factor; at 0 or below raises the bar's death event.
-    void SetHealthFactor(float factor) {
+    void SetHealthFactor(float factor) override {
         fill = std::clamp(factor, 0.0f, 1.0f);
         if (!(factor > 0)) OnBarDeath.Invoke();
     }

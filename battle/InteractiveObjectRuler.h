@@ -2,19 +2,20 @@
 #include <vector>
 
 #include "heroes/HeroGlobalData.h"
+#include "heroes/HeroSeams.h"
 #include "platform/engine/Component.h"
 
 namespace Quornix::Battle {
 
 // A map prop's reaction to hits. Least form: records the impacts; the props of the battle maps sway
 // or break on them.
-class InteractiveObjectRuler : public Engine::Component {
+class InteractiveObjectRuler : public Engine::Component, public Heroes::ImpactReceiver {
 public:
     struct Impact {
         int weaponId;
         Heroes::HeroGlobalData source;
     };
-    virtual void TryApplyImpact(int weaponId, const Heroes::HeroGlobalData& source) {
+    void TryApplyImpact(int weaponId, const Heroes::HeroGlobalData& source) override {
         impacts.push_back({weaponId, source});
     }
     const std::vector<Impact>& Impacts() const { return impacts; }

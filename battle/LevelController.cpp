@@ -22,6 +22,7 @@ bool LevelController::IsKnownEffect(std::string_view path) {
 }
 
 void LevelController::Awake() {
+    BattleEffects::Awake();
     Foundation::SetInstance<LevelController>(this);
     auto* view = GetComponent<Net::NetworkView>();
     if (!view) return;
@@ -39,6 +40,7 @@ void LevelController::Awake() {
 
 void LevelController::OnDestroy() {
     Foundation::ClearInstance<LevelController>(this);
+    BattleEffects::OnDestroy();
 }
 
 void LevelController::ShowEffect(const std::string& path, const Engine::Vector3& position) {

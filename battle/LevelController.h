@@ -2,21 +2,21 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Component.h"
+#include "heroes/BattleServices.h"
 #include "platform/engine/Math.h"
 
 namespace Quornix::Battle {
 
 // The battle scene's root. Its object carries a scene network view (a fixed id, the same on every
 // client) for the scene-wide remote calls.
-class LevelController : public Engine::Component {
+class LevelController : public Heroes::BattleEffects {
 public:
     static LevelController* Instance();
     // Whether the template at the resource path exists; the application's resources are both this
     // cache and the multiplayer service's, so a networked spawn of the path finds it.
     static bool GetGOResource(std::string_view name);
     // Sends "CreateParticleSystem" (template, position) to all clients, the sender included.
-    void RPC_CreateParticleSystem(const std::string& path, const Engine::Vector3& position);
+    void RPC_CreateParticleSystem(const std::string& path, const Engine::Vector3& position) override;
 
     // The effects this client has shown for "CreateParticleSystem", and where the last one went.
     int EffectsShown() const { return effectsShown; }

@@ -1,29 +1,7 @@
 #pragma once
-#include <functional>
-
-#include "heroes/Team.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Transform.h"
+#include "heroes/PlayerInBattle.h"
 
 namespace Quornix::Battle {
-
-// One participant of a battle (hero or bot) in the mode's players-in-battle list.
-struct PlayerInBattle {
-    int ID = -1000;
-    Heroes::Team team = Heroes::Team::Standalone;
-    // The hero's root (its collider is the body collider) and the body point used as aim and effect point.
-    Engine::Ref<Engine::Transform> transform;
-    Engine::Ref<Engine::Transform> body;
-    // Asks the participant's damage handler; none: never invulnerable.
-    std::function<bool()> damageHandlerInvulnerable;
-
-    // The entry that stands for "no participant".
-    static PlayerInBattle Empty() { return PlayerInBattle{}; }
-    bool IsEmpty() const { return ID == -1000 && team == Heroes::Team::Standalone; }
-    bool IsInvulnerable() const {
-        return IsEmpty() || (damageHandlerInvulnerable && damageHandlerInvulnerable());
-    }
-    bool operator==(const PlayerInBattle& other) const { return ID == other.ID && team == other.team; }
-};
-
+// The heroes keep the list their weapons aim at; the battle modes fill it.
+using PlayerInBattle = Heroes::PlayerInBattle;
 }  // namespace Quornix::Battle

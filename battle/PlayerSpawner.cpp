@@ -10,11 +10,13 @@ PlayerSpawner* PlayerSpawner::Instance() {
 }
 
 void PlayerSpawner::Awake() {
+    HeroRespawner::Awake();
     Foundation::SetInstance<PlayerSpawner>(this);
 }
 
 void PlayerSpawner::OnDestroy() {
     Foundation::ClearInstance<PlayerSpawner>(this);
+    HeroRespawner::OnDestroy();
 }
 
 void PlayerSpawner::SwitchToSelectScreen(Net::NetworkView* view) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/Component.h"
+#include "heroes/BattleServices.h"
 #include "platform/net/NetworkView.h"
 #include "platform/ui/Event.h"
 
@@ -7,11 +7,11 @@ namespace Quornix::Battle {
 
 // The battle's hero spawner. Least form: the local player's dead hero is removed over the network;
 // the modes' spawners show their screens after it.
-class PlayerSpawner : public Engine::Component {
+class PlayerSpawner : public Heroes::HeroRespawner {
 public:
     static PlayerSpawner* Instance();
     // Removes the hero's buffered calls and destroys it over the network.
-    virtual void SwitchToSelectScreen(Net::NetworkView* view);
+    void SwitchToSelectScreen(Net::NetworkView* view) override;
     UI::Event<> OnSwitchedToSelectScreen;
 
 protected:

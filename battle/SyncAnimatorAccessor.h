@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 
+#include "heroes/HeroSeams.h"
 #include "platform/engine/Component.h"
 #include "platform/net/Value.h"
 
@@ -15,13 +16,13 @@ class SkinController;
 namespace Quornix::Battle {
 
 // Switches a hero's dance and stun animation flags on every client.
-class SyncAnimatorAccessor : public Engine::Component {
+class SyncAnimatorAccessor : public Engine::Component, public Heroes::AnimatorFlagSync {
 public:
     static constexpr const char* DANCE_RPC = "SyncSetDanceRPC";
     static constexpr const char* STUN_RPC = "SyncSetStunRPC";
 
-    void SyncSetDance(bool value);
-    void SyncSetStun(bool value);
+    void SyncSetDance(bool value) override;
+    void SyncSetStun(bool value) override;
     void SyncSetDanceRPC(bool value);
     void SyncSetStunRPC(bool value);
 

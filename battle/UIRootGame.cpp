@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/LevelModeControllerAbstract.h"
 #include "foundation/util/SceneInstance.h"
 #include "heroes/CameraTPS.h"
 #include "platform/engine/Camera.h"
@@ -16,17 +15,37 @@ UIRootGame* UIRootGame::Instance() {
     return Foundation::GetInstance<UIRootGame>();
 }
 
-bool UIRootGame::IsGameEnd() {
-    auto* mode = LevelModeControllerAbstract::Instance();
-    return mode && mode->IsGameEnd();
-}
-
 void UIRootGame::Awake() {
+    BattleHud::Awake();
     Foundation::SetInstance<UIRootGame>(this);
 }
 
 void UIRootGame::OnDestroy() {
     Foundation::ClearInstance<UIRootGame>(this);
+    BattleHud::OnDestroy();
+}
+
+void UIRootGame::ShowDamage(const Engine::Vector3& position, float damage) {
+    if (HitPanelController* hits = HitControl.Get()) hits->ShowDamage(position, damage);
+}
+
+Heroes::HealthBar* UIRootGame::HealthBarOf(std::int32_t viewId, const std::string& nickname) {
+    HitPanelController* hits = HitControl.Get();
+    if (!hits) return nullptr;
+    // The HUD makes the panels as heroes join; a hero that comes first makes its own.
+    HudPanel* panel = hits->GetHudPanelById(viewId);
+    if (!panel) panel = &hits->RegisterHudPanel(viewId, nickname);
+    return panel->healthBarController.Get();
+}
+
+UI::Grid* UIRootGame::EffectIconsOf(std::int32_t viewId) {
+    HitPanelController* hits = HitControl.Get();
+    HudPanel* panel = hits ? hits->GetHudPanelById(viewId) : nullptr;
+    return panel ? panel->GetTemporaryIconHolder() : nullptr;
+}
+
+void UIRootGame::SetUltaButtonEnable(bool value) {
+    if (auto* button = ultaButtonController.Get()) button->SetEnable(value);
 }
 
 HudPanel* HitPanelController::GetHudPanelById(std::int32_t viewId) {

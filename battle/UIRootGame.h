@@ -1,33 +1,27 @@
 #pragma once
 #include "battle/HitPanelController.h"
 #include "effects/UltaController.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-
-namespace Quornix::Heroes {
-class CameraTPS;
-}
+#include "heroes/BattleHud.h"
 
 namespace Quornix::Battle {
 
 // The battle interface root: ulta button, hit panel, the battle camera object (with its shaker) and the
-// local hero's camera rig.
-class UIRootGame : public Engine::Component {
+// local hero's camera rig. Heroes and effects reach it as their battle HUD.
+class UIRootGame : public Heroes::BattleHud {
 public:
     static UIRootGame* Instance();
-    // The running mode's round-decided flag; false without a mode.
-    static bool IsGameEnd();
 
     Engine::Ref<Effects::UltaButtonController> ultaButtonController;
     Engine::Ref<HitPanelController> HitControl;
-    // Absent outside battle.
-    Engine::Ref<Engine::GameObject> MapCameraTPS;
-    Engine::Ref<Heroes::CameraTPS> CurrentCameraTPS;
+
+    void ShowDamage(const Engine::Vector3& position, float damage) override;
+    Heroes::HealthBar* HealthBarOf(std::int32_t viewId, const std::string& nickname) override;
+    UI::Grid* EffectIconsOf(std::int32_t viewId) override;
+    void SetUltaButtonEnable(bool value) override;
 
 protected:
     void Awake() override;
     void OnDestroy() override;
-    bool WantsFrameCalls() const override { return false; }
 };
 
 }  // namespace Quornix::Battle

@@ -1,5 +1,7 @@
 #include "effects/BlackBox.h"
 
+#include "effects/DeathAction.h"
+
 namespace Quornix::Effects {
 
 using ActionResolver::ConflictableAction;
@@ -38,13 +40,17 @@ void BlackBox::Resolve() {
 }
 
 void BlackBox::OnEnable() {
-    if (auto* mode = Battle::LevelModeControllerAbstract::Instance())
-        roundEnd.Subscribe(*mode, &Battle::LevelModeControllerAbstract::OnEndRound,
+    if (auto* mode = Heroes::BattleRoster::Current())
+        roundEnd.Subscribe(*mode, &Heroes::BattleRoster::OnEndRound,
                            [this] { ClearAllActions(); });
 }
 
 void BlackBox::OnDisable() {
     roundEnd.Unsubscribe();
+}
+
+void BlackBox::ResolveDeath(const Heroes::HeroGlobalData& source, int weaponId) {
+    Add(std::make_shared<ActionResolver::DeathAction>(source, weaponId));
 }
 
 }  // namespace Quornix::Effects

@@ -1,7 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "battle/LevelModeControllerAbstract.h"
+#include "heroes/BattleRoster.h"
+#include "heroes/HeroSeams.h"
 #include "effects/ComponentEventSubscription.h"
 #include "effects/ConflictableAction.h"
 #include "effects/core/BinaryTree.h"
@@ -13,7 +14,7 @@ namespace Quornix::Effects {
 // it outranks the current action, the current action is asked to stop while newcomers wait, and when it
 // reports that it is finished the highest waiting newcomer (the last added among equals) takes over and
 // the others are dropped. Runs on every client for every hero copy.
-class BlackBox : public Engine::Component {
+class BlackBox : public Engine::Component, public Heroes::DeathResolver {
 public:
     using Action = std::shared_ptr<ActionResolver::ConflictableAction>;
 
@@ -30,6 +31,8 @@ public:
     void ClearAllActions();
     const Action& Currently() const { return currently; }
 
+    // A death waits for the running control action to give way.
+    void ResolveDeath(const Heroes::HeroGlobalData& source, int weaponId) override;
     // One step of the resolver (the frame call runs it).
     void Resolve();
 
@@ -41,7 +44,7 @@ protected:
 private:
     Core::BinaryTree<Action> toAdd;
     Action currently;
-    ComponentEventSubscription<Battle::LevelModeControllerAbstract> roundEnd;
+    ComponentEventSubscription<Heroes::BattleRoster> roundEnd;
 };
 
 }  // namespace Quornix::Effects

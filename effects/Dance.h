@@ -1,5 +1,5 @@
 #pragma once
-#include "battle/SyncAnimatorAccessor.h"
+#include "heroes/HeroSeams.h"
 #include "effects/SyncFlagAction.h"
 
 namespace Quornix::Effects::ActionResolver {
@@ -13,7 +13,7 @@ public:
     std::shared_ptr<ConflictableAction> Clone() const override { return std::make_shared<Dance>(Duration()); }
 
 protected:
-    void SetFlag(Battle::SyncAnimatorAccessor& accessor, bool value) override {
+    void SetFlag(Heroes::AnimatorFlagSync& accessor, bool value) override {
         accessor.SyncSetDance(value);
     }
 };

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/UIRootGame.h"
+#include "heroes/BattleHud.h"
+#include "platform/ui/Grid.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -31,11 +32,10 @@ void HudEffectIconHolder::Awake() {
 
 void HudEffectIconHolder::Start() {
     _networkView.Reset(GetComponent<Net::NetworkView>());
-    auto* root = Battle::UIRootGame::Instance();
+    auto* hud = Heroes::BattleHud::Current();
     auto* view = _networkView.Get();
-    if (!root || !root->HitControl || !view) return;
-    if (auto* panel = root->HitControl->GetHudPanelById(view->ViewId()))
-        _parentForIcons.Reset(panel->GetTemporaryIconHolder());
+    if (!hud || !view) return;
+    if (UI::Grid* icons = hud->EffectIconsOf(view->ViewId())) _parentForIcons.Reset(icons);
 }
 
 void HudEffectIconHolder::AddIcon(TemporaryEffectIcon id, float destroyTime) {

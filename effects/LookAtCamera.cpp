@@ -1,6 +1,6 @@
 #include "effects/LookAtCamera.h"
 
-#include "battle/UIRootGame.h"
+#include "heroes/BattleHud.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Transform.h"
 
@@ -11,7 +11,7 @@ void LookAtCamera::Start() {
 }
 
 void LookAtCamera::Update() {
-    if (Battle::UIRootGame::IsGameEnd()) return;
+    if (Heroes::BattleHud::IsGameEnd()) return;
     if (auto* camera = _camera.Get()) transform()->LookAt(camera->transform()->Position());
 }
 

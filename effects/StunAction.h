@@ -1,5 +1,5 @@
 #pragma once
-#include "battle/SyncAnimatorAccessor.h"
+#include "heroes/HeroSeams.h"
 #include "effects/SyncFlagAction.h"
 
 namespace Quornix::Effects::ActionResolver {
@@ -14,7 +14,7 @@ public:
     std::shared_ptr<ConflictableAction> Clone() const override { return std::make_shared<Stun>(Duration()); }
 
 protected:
-    void SetFlag(Battle::SyncAnimatorAccessor& accessor, bool value) override { accessor.SyncSetStun(value); }
+    void SetFlag(Heroes::AnimatorFlagSync& accessor, bool value) override { accessor.SyncSetStun(value); }
 };
 
 }  // namespace Quornix::Effects::ActionResolver

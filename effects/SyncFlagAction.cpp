@@ -1,14 +1,14 @@
 #include "effects/SyncFlagAction.h"
 
-#include "battle/SyncAnimatorAccessor.h"
+#include "heroes/HeroSeams.h"
 #include "heroes/weapons/WeaponSystem.h"
 
 namespace Quornix::Effects::ActionResolver {
 
 void SyncFlagAction::Enable(Engine::GameObject& hero) {
-    _animator.Reset(hero.GetComponent<Battle::SyncAnimatorAccessor>());
+    _animator.Reset(dynamic_cast<Engine::Component*>(hero.GetComponent<Heroes::AnimatorFlagSync>()));
     _weaponSystem.Reset(hero.GetComponent<Heroes::WeaponSystem>());
-    auto* accessor = _animator.Get();
+    auto* accessor = Accessor();
     if (!accessor) return;
     SetFlag(*accessor, true);
     if (auto* weapons = _weaponSystem.Get()) {
@@ -17,8 +17,12 @@ void SyncFlagAction::Enable(Engine::GameObject& hero) {
     }
 }
 
+Heroes::AnimatorFlagSync* SyncFlagAction::Accessor() const {
+    return dynamic_cast<Heroes::AnimatorFlagSync*>(_animator.Get());
+}
+
 void SyncFlagAction::End() {
-    auto* accessor = _animator.Get();
+    auto* accessor = Accessor();
     if (!accessor) return;
     SetFlag(*accessor, false);
     if (auto* weapons = _weaponSystem.Get()) weapons->ShowWeapon();

@@ -2,12 +2,10 @@
 #include "effects/TimedAction.h"
 #include "platform/engine/Object.h"
 
-namespace Quornix::Battle {
-class SyncAnimatorAccessor;
-}
 namespace Quornix::Heroes {
+class AnimatorFlagSync;
 class WeaponSystem;
-}
+}  // namespace Quornix::Heroes
 
 namespace Quornix::Effects::ActionResolver {
 
@@ -20,11 +18,14 @@ public:
     void Enable(Engine::GameObject& hero) override;
 
 protected:
-    virtual void SetFlag(Battle::SyncAnimatorAccessor& accessor, bool value) = 0;
+    virtual void SetFlag(Heroes::AnimatorFlagSync& accessor, bool value) = 0;
     void End() override;
 
 private:
-    Engine::Ref<Battle::SyncAnimatorAccessor> _animator;
+    // The hero's flag accessor (a component of the hero that syncs the flags), while it lives.
+    Heroes::AnimatorFlagSync* Accessor() const;
+
+    Engine::Ref<Engine::Component> _animator;
     Engine::Ref<Heroes::WeaponSystem> _weaponSystem;
 };
 

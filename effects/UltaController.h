@@ -1,4 +1,5 @@
 #pragma once
+#include "heroes/HeroSeams.h"
 #include "platform/engine/Component.h"
 #include "platform/ui/Event.h"
 
@@ -6,11 +7,9 @@ namespace Quornix::Effects {
 
 // A hero's ulta component: the hooks the hero's health and regeneration use. The ulta behaviours
 // themselves drive StartUlta and EndUlta.
-class UltaController : public Engine::Component {
+class UltaController : public Engine::Component, public Heroes::HeroUlta {
 public:
-    // True when the ulta starts working, false when it ends.
-    UI::Event<bool> OnUltaWork;
-    bool IsUsingNow() const { return usingNow; }
+    bool IsUsingNow() const override { return usingNow; }
 
     void StartUlta() { SetWorking(true); }
     void EndUlta() { SetWorking(false); }

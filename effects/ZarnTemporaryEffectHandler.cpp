@@ -12,8 +12,8 @@ void ZarnTemporaryEffectHandler::OnEnable() {
     if (auto* handler = _damageHandler.Get())
         death.Subscribe(*handler, &Heroes::DamageHandler::OnDeath,
                         [this](Heroes::HeroGlobalData) { ClearEffect(); });
-    if (auto* mode = Battle::LevelModeControllerAbstract::Instance())
-        roundEnd.Subscribe(*mode, &Battle::LevelModeControllerAbstract::OnEndRound, [this] { Cleans(); });
+    if (auto* mode = Heroes::BattleRoster::Current())
+        roundEnd.Subscribe(*mode, &Heroes::BattleRoster::OnEndRound, [this] { Cleans(); });
     SetIsDead(false);
 }
 

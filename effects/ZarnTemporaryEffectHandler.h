@@ -1,5 +1,5 @@
 #pragma once
-#include "battle/LevelModeControllerAbstract.h"
+#include "heroes/BattleRoster.h"
 #include "effects/ComponentEventSubscription.h"
 #include "effects/core/TemporaryEffectHandler.h"
 #include "heroes/DamageHandler.h"
@@ -21,7 +21,7 @@ protected:
 private:
     Engine::Ref<Heroes::DamageHandler> _damageHandler;
     ComponentEventSubscription<Heroes::DamageHandler, Heroes::HeroGlobalData> death;
-    ComponentEventSubscription<Battle::LevelModeControllerAbstract> roundEnd;
+    ComponentEventSubscription<Heroes::BattleRoster> roundEnd;
 };
 
 }  // namespace Quornix::Effects

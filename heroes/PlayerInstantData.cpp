@@ -1,6 +1,6 @@
-#include "battle/PlayerInstantData.h"
+#include "heroes/PlayerInstantData.h"
 
-namespace Quornix::Battle {
+namespace Quornix::Heroes {
 
 Net::ValueArray PlayerInstantData::ToArray() const {
     Net::ValueArray out{Net::Value(static_cast<std::int32_t>(team)),
@@ -32,7 +32,7 @@ std::optional<PlayerInstantData> PlayerInstantData::Parse(const Net::ValueArray&
     if (!team || !nick || !id || !weapon || !character || !weaponLevel || !characterLevel)
         return fail("an entry of the wrong type");
     if (*team < 0 || *team > 3) return fail("unknown team " + std::to_string(*team));
-    out.team = static_cast<Heroes::Team>(*team);
+    out.team = static_cast<Team>(*team);
     out.nickname = *nick;
     out.PlayerID = *id;
     out.WeaponID = *weapon;
@@ -47,4 +47,4 @@ std::optional<PlayerInstantData> PlayerInstantData::Parse(const Net::ValueArray&
     return out;
 }
 
-}  // namespace Quornix::Battle
+}  // namespace Quornix::Heroes

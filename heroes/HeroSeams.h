@@ -1,0 +1,58 @@
+#pragma once
+// The parts of a hero that the layers above the heroes supply: armour, the action resolver, the ulta,
+// the synced animation flags, fear, and a prop's reaction to hits. Each is an interface the higher
+// component also derives from, found on the hero with GetComponent; a hero without one goes without.
+#include <string>
+
+#include "heroes/HeroGlobalData.h"
+#include "platform/ui/Event.h"
+
+namespace Quornix::Heroes {
+
+// Scales incoming damage (the hero's armour).
+class DamageReduction {
+public:
+    virtual ~DamageReduction() = default;
+    virtual float ReduceDamage(float damage) const = 0;
+};
+
+// Decides when a death that was asked for happens, against the control actions running on the hero.
+// Without one the hero dies at once.
+class DeathResolver {
+public:
+    virtual ~DeathResolver() = default;
+    virtual void ResolveDeath(const HeroGlobalData& source, int weaponId) = 0;
+};
+
+// The hero's ulta as its health and regeneration see it.
+class HeroUlta {
+public:
+    virtual ~HeroUlta() = default;
+    // True when the ulta starts working, false when it ends.
+    UI::Event<bool> OnUltaWork;
+    virtual bool IsUsingNow() const = 0;
+};
+
+// The dance and stun animation flags, switched on every client.
+class AnimatorFlagSync {
+public:
+    virtual ~AnimatorFlagSync() = default;
+    virtual void SyncSetDance(bool value) = 0;
+    virtual void SyncSetStun(bool value) = 0;
+};
+
+// Frightens the hero this client owns for a while (the sticky grenade's fear).
+class FearTarget {
+public:
+    virtual ~FearTarget() = default;
+    virtual void Frighten(const std::string& effectName, float seconds) = 0;
+};
+
+// A map prop's reaction to the hits its damage handler takes.
+class ImpactReceiver {
+public:
+    virtual ~ImpactReceiver() = default;
+    virtual void TryApplyImpact(int weaponId, const HeroGlobalData& source) = 0;
+};
+
+}  // namespace Quornix::Heroes
