@@ -14,6 +14,7 @@ class Resources;
 namespace Quornix::Heroes {
 
 class SkinController;
+class WeaponSystem;
 
 // Particle effects on a hero, created on every client by remote call: untimed ones are listed so
 // that the same instance id names the same effect everywhere.
@@ -31,9 +32,6 @@ public:
     static std::optional<std::string> PathOf(int position, int id);
     static void RegisterEffectTemplates(Engine::Resources& resources);
 
-    // The weapon system's attack start point (the body point until a weapon sets it).
-    Engine::Ref<Engine::Transform> TemporaryStartPoint;
-
     // Sends "CreateParticleRPC"; the id is the caller's list length before the call.
     int CreateParticle(Position position, int id);
     void CreateParticle(Position position, int id, float seconds);
@@ -49,6 +47,7 @@ private:
     Engine::GameObject* Spawn(int position, int id, std::optional<float> seconds);
 
     Engine::Ref<SkinController> skinController;
+    Engine::Ref<WeaponSystem> weaponSystem;
     Engine::Ref<Net::NetworkView> networkView;
     std::vector<Engine::Ref<Engine::GameObject>> created;
     Net::ValueArray createArguments{Net::Value(std::int32_t{0}), Net::Value(std::int32_t{0})};
