@@ -1,6 +1,7 @@
 // Six heroes, one per client, running and turning in one in-process room for a simulated minute at
-// 60 frames a second. Reports the cost of one frame of one client (all of its heroes, the network
-// service and physics) and the bytes each client sends per hero per second.
+// 60 frames a second, each carrying its weapon (without catalogue numbers it finds no target). Reports
+// the cost of one frame of one client (all of its heroes, the network service and physics) and the bytes
+// each client sends per hero per second.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,6 +22,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/net/InProcessNetwork.h"
 #include "platform/net/Network.h"
+#include "tests/heroes/WeaponWorld.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ struct Room {
     Room() {
         clients.Each([&](int i) {
             Foundation::RuntimeValues::Layers().Init();
-            Heroes::HeroTemplates::Register(clients.App(i).GetResources());
+            Heroes::Testing::RegisterBattleTemplates(clients.App(i).GetResources());
             Heroes::HeroGlobalData::RegisterNetworkType(Client(i));
             auto* ground = Engine::GameObject::Create("Ground");
             ground->SetLayer(Engine::LayerMask::NameToLayer("Terrain"));
@@ -52,6 +54,7 @@ struct Room {
             data.team = i % 2 ? Heroes::Team::TeamTwo : Heroes::Team::TeamOne;
             data.nickname = "p" + std::to_string(i);
             data.PlayerID = static_cast<std::int16_t>(i + 1);
+            data.WeaponID = 5;  // the uzi
             Net::Network::Of(clients.App(i))
                 .Instantiate(std::string(Heroes::HeroTemplates::Hero), {static_cast<float>(i * 4), 0, 0},
                              Engine::Quat::Identity(), 0, data.ToArray());

@@ -102,6 +102,13 @@ Engine::Routine ProfileController::StartAuthorization() {
     }
 }
 
+Engine::Routine ProfileController::RetryPause(int failuresInRow, std::string what) {
+    const double delay = CheckRetryDelay(failuresInRow);
+    Engine::Log::Warning("[Profile] " + what + "; asking again in " +
+                         std::to_string(static_cast<int>(delay)) + " s");
+    co_await Engine::WaitForSecondsRealtime{delay};
+}
+
 Engine::Routine ProfileController::CheckAccount(LoginProvider provider) {
     // Sent again until the backend answers; a backend that fails at once is not asked every frame.
     int failuresInRow = 0;
@@ -114,10 +121,7 @@ Engine::Routine ProfileController::CheckAccount(LoginProvider provider) {
             ExistsFlag(provider) = handle->Data()->Value;
             break;
         }
-        const double delay = CheckRetryDelay(++failuresInRow);
-        Engine::Log::Warning("[Profile] " + Label(provider) + " account check failed; asking again in " +
-                             std::to_string(static_cast<int>(delay)) + " s");
-        co_await Engine::WaitForSecondsRealtime{delay};
+        co_await RetryPause(++failuresInRow, Label(provider) + " account check failed");
     }
     if (!ExistsFlag(provider)) co_return;
     co_await CheckForProgress(provider);
@@ -151,6 +155,27 @@ Engine::Routine ProfileController::AccAuth(LoginProvider provider) {
     lastSignIn = {};
     if (!BackendCall::Failed(handle) && handle->Data() && *handle->Data())
         lastSignIn.accountId = (*handle->Data())->AccountId;
+    signInFailuresInRow = lastSignIn.accountId ? 0 : signInFailuresInRow + 1;
+}
+
+void ProfileController::StartSignInAgain(LoginProvider provider) {
+    if (signingInAgain) return;
+    signingInAgain = true;
+    if (!StartRoutine(SignInAgain(provider))) signingInAgain = false;
+}
+
+Engine::Routine ProfileController::SignInAgain(LoginProvider provider) {
+    // A refused sign-in answers with a refusal too: without the pause it would be sent again at once,
+    // for ever. Ends once signed in, or once another flow has signed in, off or over to the other account.
+    while (UserData::LogedWith() == provider) {
+        if (signInFailuresInRow > 0) {
+            co_await RetryPause(signInFailuresInRow, Label(provider) + " sign-in failed");
+            if (UserData::LogedWith() != provider || signInFailuresInRow == 0) break;
+        }
+        co_await AccAuth(provider);
+        if (lastSignIn.accountId) break;
+    }
+    signingInAgain = false;
 }
 
 Engine::Routine ProfileController::AccLogOut(LoginProvider provider) {
@@ -254,12 +279,8 @@ Engine::Routine ProfileController::EnterWithActiveProfile() {
                 first = list->Data()->front();
         }
         if (first) break;
-        const double delay = CheckRetryDelay(++failuresInRow);
-        Engine::Log::Warning("[Profile] No profile to enter; asking again in " +
-                             std::to_string(static_cast<int>(delay)) + " s");
-        co_await Engine::WaitForSecondsRealtime{delay};
-        // The session may be what failed (the transport reports refusals as plain failures), so sign in
-        // again before asking.
+        co_await RetryPause(++failuresInRow, "No profile to enter");
+        // The session may be what failed, so sign in again before asking.
         const LoginProvider provider = UserData::LogedWith();
         if (provider != LoginProvider::None) co_await AccAuth(provider);
     }
@@ -342,11 +363,11 @@ Engine::Routine ProfileController::OverwriteNativeAccToGoogle() {
 }
 
 void ProfileController::GoogleAuth() {
-    StartRoutine(AccAuth(LoginProvider::Google));
+    StartSignInAgain(LoginProvider::Google);
 }
 
 void ProfileController::NativeAuth() {
-    StartRoutine(AccAuth(LoginProvider::Native));
+    StartSignInAgain(LoginProvider::Native);
 }
 
 // ---- tutorial flags ----

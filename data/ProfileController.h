@@ -25,7 +25,8 @@ public:
     using Guid = VantrelLab::Nivorn::Guid;
     using TutorialVariants = VantrelLab::Nivorn::Tutorial::TutorialVariants;
 
-    // Bounds of the pause before an account check that failed is sent again.
+    // Bounds of the pause before a call that failed is sent again: the account check, the profile list
+    // of the entry and the sign-in again after a refusal all use it.
     static constexpr double kFirstCheckRetrySeconds = 1;
     static constexpr double kLongestCheckRetrySeconds = 30;
     static constexpr float kWaitMs = 100000;
@@ -68,7 +69,9 @@ public:
     void EnterWithCurrentProfile();
     void OverwriteNativeToGoogle();
     void ShowAccountWindowOverwrite();
-    // Sign in again (the backend client's action for a refused session).
+    // Sign in again (the backend client's action for a refused session). Every request refused while
+    // the session is lost asks for it; one sign-in at a time answers them all, and a sign-in that fails
+    // is sent again after the same growing pause as the account check.
     void GoogleAuth();
     void NativeAuth();
 
@@ -97,6 +100,10 @@ private:
     Engine::Routine CheckAccount(LoginProvider provider);
     Engine::Routine CheckForProgress(LoginProvider provider);
     Engine::Routine AccAuth(LoginProvider provider);
+    void StartSignInAgain(LoginProvider provider);
+    Engine::Routine SignInAgain(LoginProvider provider);
+    // Logs why a call is sent again and waits the pause before its next attempt.
+    static Engine::Routine RetryPause(int failuresInRow, std::string what);
     Engine::Routine AccLogOut(LoginProvider provider);
     Engine::Routine ShowAccountWindowIfNeed();
     Engine::Routine ShowAccountWindow();
@@ -132,6 +139,9 @@ private:
     bool _googleAccHasProgress = false;
     std::map<TutorialVariants, bool> _tutorialProgress;
     SignInResult lastSignIn;
+    // Sign-ins that failed since the last one that reached an account.
+    int signInFailuresInRow = 0;
+    bool signingInAgain = false;
     int accountCheckCount = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "data/ServerConnectStep.h"
 
+#include "backend/client/LogMask.h"
 #include "backend/client/ServerSettings.h"
 #include "foundation/start/StartupSettings.h"
 #include "platform/engine/Application.h"
@@ -24,7 +25,8 @@ void ServerConnectStep::ProcessStep() {
     if (auto url = VantrelLab::Nivorn::Client::Transport::AbsoluteUri::Parse(address))
         VantrelLab::Nivorn::Client::ServerSettings::SetServerURL(*url);
     else
-        Engine::Log::Error("[Data] The backend address is not an absolute address: " + address);
+        Engine::Log::Error("[Data] The backend address is not an absolute address: " +
+                           VantrelLab::Nivorn::Client::LogMask::Address(address));
     state = State::SUCCESS;
 }
 

@@ -2,22 +2,42 @@
 
 #include "effects/UltaController.h"
 #include "heroes/DamageHandler.h"
+#include "heroes/weapons/WeaponSystem.h"
 #include "platform/engine/Time.h"
 
 namespace Quornix::Heroes {
 
-RegenerationBreakReason::RegenerationBreakReason(DamageHandler* handler, Effects::UltaController* ulta)
-    : damageHandler(handler), ultaController(ulta) {
+RegenerationBreakReason::RegenerationBreakReason(DamageHandler* handler, Effects::UltaController* ulta,
+                                                 WeaponSystem* weapons)
+    : damageHandler(handler), ultaController(ulta), weaponSystem(weapons) {
     if (handler)
         subscription = handler->OnDamage.Add([this] {
             lastHitFrame = Engine::Time::FrameCount();
             pending = true;
         });
+    if (weapons) {
+        weaponSubscription = weapons->WeaponChanged.Subscribe(
+            [this](const Weapon&, WeaponAbstractAction* action) { WatchAttacks(action); });
+        WatchAttacks(weapons->Action());
+    }
+}
+
+void RegenerationBreakReason::WatchAttacks(WeaponAbstractAction* action) {
+    attackSubscription =
+        action ? action->DamageApplied.Subscribe([this](DamageHandler*, float) { MarkAttack(); }) : 0;
 }
 
 void RegenerationBreakReason::Dispose() {
     if (auto* handler = damageHandler.Get(); handler && subscription) handler->OnDamage.Remove(subscription);
     subscription = 0;
+    if (auto* weapons = weaponSystem.Get()) {
+        if (weaponSubscription) weapons->WeaponChanged.Unsubscribe(weaponSubscription);
+        // Every change renews the subscription, so it always belongs to the current action.
+        if (auto* action = weapons->Action(); action && attackSubscription)
+            action->DamageApplied.Unsubscribe(attackSubscription);
+    }
+    weaponSubscription = 0;
+    attackSubscription = 0;
 }
 
 void RegenerationBreakReason::MarkAttack() {
@@ -41,8 +61,8 @@ bool RegenerationBreakReason::IsWorking() const {
 
 void HealthRegeneration::Start() {
     damageHandler.Reset(GetComponent<DamageHandler>());
-    breakReason = std::make_unique<RegenerationBreakReason>(damageHandler.Get(),
-                                                            GetComponent<Effects::UltaController>());
+    breakReason = std::make_unique<RegenerationBreakReason>(
+        damageHandler.Get(), GetComponent<Effects::UltaController>(), GetComponent<WeaponSystem>());
 }
 
 void HealthRegeneration::OnDisable() {

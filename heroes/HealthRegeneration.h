@@ -12,11 +12,13 @@ class UltaController;
 namespace Quornix::Heroes {
 
 class DamageHandler;
+class WeaponAbstractAction;
+class WeaponSystem;
 
 // Watches what breaks a hero's quiet: death, the ulta, a hit taken or damage dealt in the previous frame.
 class RegenerationBreakReason {
 public:
-    RegenerationBreakReason(DamageHandler* handler, Effects::UltaController* ulta);
+    RegenerationBreakReason(DamageHandler* handler, Effects::UltaController* ulta, WeaponSystem* weapons);
     ~RegenerationBreakReason() { Dispose(); }
     RegenerationBreakReason(const RegenerationBreakReason&) = delete;
     RegenerationBreakReason& operator=(const RegenerationBreakReason&) = delete;
@@ -31,11 +33,17 @@ public:
     void ConsumePending() { pending = false; }
 
 private:
+    // A new weapon's action starts without listeners, so the watcher follows every change.
+    void WatchAttacks(WeaponAbstractAction* action);
+
     Engine::Ref<DamageHandler> damageHandler;
     Engine::Ref<Effects::UltaController> ultaController;
+    Engine::Ref<WeaponSystem> weaponSystem;
     std::int64_t lastHitFrame = -10;
     std::int64_t lastAttackFrame = -10;
     int subscription = 0;
+    int weaponSubscription = 0;
+    int attackSubscription = 0;
     // Set by a hit or an attack until a physics step has seen it: a frame with no physics step after
     // the hit would otherwise let it pass unseen.
     bool pending = false;

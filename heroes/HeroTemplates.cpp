@@ -26,11 +26,15 @@
 #include "heroes/PlayerParticleHandler.h"
 #include "heroes/RandomMovement.h"
 #include "heroes/SkinController.h"
+#include "heroes/aiming/Sights.h"
 #include "heroes/bloodSystem.h"
+#include "heroes/weapons/WeaponSystem.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/LayerMask.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Rigidbody.h"
@@ -121,6 +125,20 @@ Effects::EffectIconPack DefaultIconPack() {
     return pack;
 }
 
+// A sight of the own hero: a tinted flat sprite under the hero, hidden until its weapon shows it.
+template <class Sight>
+Sight* BuildSight(Engine::GameObject& hero, const char* name) {
+    auto* g = Child(hero, name, {0, HeroTemplates::SightHeight, 0})->gameObject();
+    auto* sprite = g->AddComponent<Engine::MeshRenderer>();
+    sprite->size = {1, 0, 1};
+    sprite->castShadows = false;
+    sprite->SetSharedMaterial(std::make_shared<Engine::Material>(HeroTemplates::SightShader));
+    auto* sight = g->AddComponent<Sight>();
+    sight->_visualSight.Reset(sprite);
+    g->SetActive(false);
+    return sight;
+}
+
 void BuildEffectIcon(Engine::GameObject& g) {
     g.AddComponent<UI::Sprite>();
 }
@@ -161,6 +179,13 @@ void BuildHero(Engine::GameObject& g) {
     auto* skin = g.AddComponent<SkinController>();
     skin->characterContainer.Reset(Child(g, "Character"));
     g.AddComponent<Battle::SyncAnimatorAccessor>();
+    // The weapon is built on its first frame, before the hero root's: the run speed follows later changes.
+    auto* weapons = g.AddComponent<WeaponSystem>();
+    BuildSight<GunSightVisual>(g, "GunSight");
+    BuildSight<GrenadeSightVisual>(g, "GrenadeSight");
+    auto* weaponAudio = Child(g, "WeaponAudio", {0, 1.0f, 0})->gameObject();
+    for (int i = 0; i < H::WeaponAudioSources; ++i)
+        weapons->WeaponAudioSources.emplace_back(weaponAudio->AddComponent<Engine::AudioSource>());
     g.AddComponent<RandomMovement>();
     g.AddComponent<CameraTPS>();
     g.AddComponent<HealthRegeneration>();

@@ -25,6 +25,11 @@ struct HeroTemplates {
     static constexpr double AttackEventTime = 0.1;
     static constexpr double DeathLength = 1.5;
     static constexpr double VictoryLength = 2.0;
+    // The sights lie just above the ground; their sprite takes the tint.
+    static constexpr float SightHeight = 0.05f;
+    static constexpr const char* SightShader = "Particles/Additive";
+    // A looping shot and a one-shot can sound at once.
+    static constexpr int WeaponAudioSources = 2;
 
     // Registers every template with the application's resources (once per application).
     static void Register(Engine::Resources& resources);

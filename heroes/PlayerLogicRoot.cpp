@@ -11,13 +11,13 @@
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/AbstractAnimationController.h"
 #include "heroes/CameraTPS.h"
-#include "heroes/HeroDataSource.h"
 #include "heroes/HeroGlobalDataComponent.h"
 #include "heroes/InputController.h"
 #include "heroes/PeerInput.h"
 #include "heroes/PlayerDamageHandler.h"
 #include "heroes/RandomMovement.h"
 #include "heroes/SkinController.h"
+#include "heroes/weapons/WeaponSystem.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/NavMeshAgent.h"
 #include "platform/engine/Physics.h"
@@ -48,6 +48,7 @@ void PlayerLogicRoot::Awake() {
     damageHandler.Reset(GetComponent<PlayerDamageHandler>());
     skinController.Reset(GetComponent<SkinController>());
     randomMovement.Reset(GetComponent<RandomMovement>());
+    weaponSystem.Reset(GetComponent<WeaponSystem>());
     PLRCameraTPS.Reset(GetComponent<CameraTPS>());
     if (body) body->SetFreezeRotation(true);
 
@@ -149,6 +150,9 @@ void PlayerLogicRoot::Start() {
         mode->OnSomebodyAwake(playerId, transform(), playerTeam);
         endRoundSubscription = mode->OnEndRoundTeamWin.Add([this](int winner) { OnEndRoundTeamWin(winner); });
     }
+    if (auto* weapons = weaponSystem.Get())
+        weaponSubscription = weapons->WeaponChanged.Subscribe(
+            [this](const Weapon& weapon, WeaponAbstractAction*) { OnWeaponChanged(weapon); });
 }
 
 void PlayerLogicRoot::OnDestroy() {
@@ -158,6 +162,8 @@ void PlayerLogicRoot::OnDestroy() {
         handler->OnDeath.Remove(deathSubscription);
         handler->OnDamage.Remove(damageSubscription);
     }
+    if (auto* weapons = weaponSystem.Get(); weapons && weaponSubscription)
+        weapons->WeaponChanged.Unsubscribe(weaponSubscription);
 }
 
 bool PlayerLogicRoot::IsDead() const {
@@ -317,8 +323,10 @@ void PlayerLogicRoot::SetSpeedFactor(float value) {
     speedFactor = value;
 }
 
-void PlayerLogicRoot::OnWeaponChanged(int weaponId) {
-    SetSpeedFactor(HeroDataSource::Get().Weapon(weaponId).speedBoost);
+void PlayerLogicRoot::OnWeaponChanged(const Weapon& weapon) {
+    // A factor the catalogue got wrong would stop the hero or run it backwards.
+    const float factor = weapon.SpeedFactor();
+    SetSpeedFactor(std::isfinite(factor) && factor >= 0 ? factor : 1);
 }
 
 void PlayerLogicRoot::SetIsCanRun(bool value) {
@@ -414,6 +422,7 @@ void PlayerLogicRoot::OnDeath(const HeroGlobalData& killer) {
     SwitchAI(false);
     SetIsCanRun(false);
     SetIsFear(false);
+    if (botBrain) botBrain->Death();
     if (auto* mode = Battle::LevelModeControllerAbstract::Instance())
         mode->OnSomebodyDead(killer.PlayerID, playerId);
 }

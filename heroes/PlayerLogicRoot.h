@@ -32,6 +32,8 @@ class PlayerDamageHandler;
 class SkinController;
 class RandomMovement;
 class CameraTPS;
+class Weapon;
+class WeaponSystem;
 
 // The root of a hero in battle, player or bot: identity from the instantiation data, movement on the
 // owning client, the state stream to the others and the smoothing of their copies, fear, death and end
@@ -89,7 +91,8 @@ public:
                                     const AudioSystem::AudioClipNames& clips, Engine::AudioSource*& source);
     void RPC_ReInitializeSkinAndWeapon(int skinId, int skinLevel, int weaponId, int weaponLevel);
     // The weapon system's weapon change: the run speed follows the new weapon.
-    void OnWeaponChanged(int weaponId);
+    void OnWeaponChanged(const Weapon& weapon);
+    AI::EscortBotBehaviourModelSetter* BotBrain() const { return botBrain.get(); }
 
     // One frame of the owner's movement (the frame call runs it); exposed for the movement tables.
     void OwnerUpdate(float deltaTime);
@@ -122,6 +125,7 @@ private:
     Engine::Ref<PlayerDamageHandler> damageHandler;
     Engine::Ref<SkinController> skinController;
     Engine::Ref<RandomMovement> randomMovement;
+    Engine::Ref<WeaponSystem> weaponSystem;
     std::int16_t playerId = 0;
     Engine::Quaternion startRotation{1, 0, 0, 0};
     Engine::Vector3 networkPosition{0};
@@ -143,7 +147,8 @@ private:
     bool identityValid = false;
     std::unique_ptr<AI::EscortBotBehaviourModelSetter> botBrain;
     std::uint8_t botCommanderIndex = 0;
-    int deathSubscription = 0, fearClearSubscription = 0, damageSubscription = 0, endRoundSubscription = 0;
+    int deathSubscription = 0, fearClearSubscription = 0, damageSubscription = 0, endRoundSubscription = 0,
+        weaponSubscription = 0;
 };
 
 }  // namespace Quornix::Heroes

@@ -7,6 +7,7 @@
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/PeerInput.h"
 #include "heroes/SkinController.h"
+#include "heroes/weapons/WeaponSystem.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Resources.h"
@@ -64,6 +65,7 @@ void PlayerParticleHandler::RegisterEffectTemplates(Engine::Resources& resources
 
 void PlayerParticleHandler::Awake() {
     skinController.Reset(GetComponent<SkinController>());
+    weaponSystem.Reset(GetComponent<WeaponSystem>());
     networkView.Reset(GetComponent<Net::NetworkView>());
     auto* view = networkView.Get();
     if (!view) return;
@@ -186,7 +188,8 @@ Engine::Transform* PlayerParticleHandler::Anchor(Position position) const {
         case Position::Floor:
             return transform();
         case Position::StartAttackPoint:
-            return TemporaryStartPoint ? TemporaryStartPoint.Get() : Anchor(Position::Body);
+            // The point follows the weapon in the hand; a hero without a weapon system uses its body.
+            return weaponSystem ? weaponSystem->TemporaryStartPoint() : Anchor(Position::Body);
     }
     return transform();
 }

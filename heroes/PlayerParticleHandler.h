@@ -17,6 +17,7 @@ class Resources;
 namespace Quornix::Heroes {
 
 class SkinController;
+class WeaponSystem;
 
 // Particle effects on a hero, created on every client by remote call: untimed ones are listed so
 // that the same instance id names the same effect everywhere.
@@ -33,9 +34,6 @@ public:
     // The effect's resource path; none for a position or id outside the tables.
     static std::optional<std::string> PathOf(int position, int id);
     static void RegisterEffectTemplates(Engine::Resources& resources);
-
-    // The weapon system's attack start point (the body point until a weapon sets it).
-    Engine::Ref<Engine::Transform> TemporaryStartPoint;
 
     // At most this many listed effects, and as many timed ones, per hero: a flood of creation calls drops
     // the oldest.
@@ -77,6 +75,7 @@ private:
     void LogFullOnce(bool& logged, const char* what, std::size_t cap);
 
     Engine::Ref<SkinController> skinController;
+    Engine::Ref<WeaponSystem> weaponSystem;
     Engine::Ref<Net::NetworkView> networkView;
     // Listed effects by instance id; ids count every creation call, so they agree on every client.
     std::map<int, Entry> listed;

@@ -6,6 +6,7 @@
 #include "heroes/AbstractAnimationController.h"
 #include "heroes/HeroDataSource.h"
 #include "heroes/PeerInput.h"
+#include "heroes/weapons/WeaponSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderer.h"
 
@@ -53,10 +54,16 @@ void SkinController::Awake() {
     defaultSkin.Reset(PlaceSkin(HeroDataSource::Get().Skin(skinId)));
     SetSkinByHealthLevel(HealthLevel::Full);
     Bind(defaultSkin.Get());
+    weaponSystem.Reset(GetComponent<WeaponSystem>());
+    if (auto* weapons = weaponSystem.Get())
+        weaponSubscription = weapons->WeaponChanged.Subscribe(
+            [this](const Weapon& weapon, WeaponAbstractAction*) { OnWeaponChanged(weapon.WeaponID()); });
 }
 
 void SkinController::OnDestroy() {
-    // Skins still under the hero go with it; nothing else to undo.
+    // Skins still under the hero go with it.
+    if (auto* weapons = weaponSystem.Get(); weapons && weaponSubscription)
+        weapons->WeaponChanged.Unsubscribe(weaponSubscription);
 }
 
 Engine::GameObject* SkinController::PlaceSkin(const std::string& path) {

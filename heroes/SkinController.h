@@ -16,6 +16,7 @@ class Material;
 namespace Quornix::Heroes {
 
 class AbstractAnimationController;
+class WeaponSystem;
 
 // Picks and swaps the hero's skin (a pooled template under the character container) and its look by
 // health level. Skin layout: child 0 full, 1 middle, 2 small look, 3 skeleton.
@@ -71,6 +72,8 @@ private:
     bool replacementShown = false;
     int lookCache = -1;
     Net::ValueArray skeletonArguments{Net::Value(false)};
+    Engine::Ref<WeaponSystem> weaponSystem;
+    int weaponSubscription = 0;
 };
 
 }  // namespace Quornix::Heroes

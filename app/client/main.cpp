@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game/SceneSetup.h"
+#include "backend/client/LogMask.h"
 #include "devtools/localbackend/LocalBackend.h"
 #include "foundation/start/StartupSettings.h"
 #include "foundation/util/TypeName.h"
@@ -243,7 +244,8 @@ int main(int argc, char** argv) {
     StartupSettings& startup = StartupSettings::Current();
     if (!backend.empty()) startup.backendAddress = backend;
     startup.probeHost = probeHost;
-    Log::Info("[Client] Backend " + startup.backendAddress + ", watchdog host " + startup.WatchdogHost());
+    Log::Info("[Client] Backend " + VantrelLab::Nivorn::Client::LogMask::Address(startup.backendAddress) +
+              ", watchdog host " + startup.WatchdogHost());
 
     Quornix::Game::SceneSetup::Register(app);
     Trace trace(app);

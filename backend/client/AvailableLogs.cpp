@@ -25,17 +25,25 @@ void AvailableLogs::LogCallServer(LogOutput& out, std::string_view serverEntity,
 
 void AvailableLogs::LogSetCookie(LogOutput& out, std::string_view url, std::string_view cookie) {
     const std::string masked = LogMask::Cookie(cookie);
-    WriteLine(out, {_infoPrefix, " Добавляем куки в запрос. URL: ", url, ", Куки: ", masked});
+    WriteLine(out,
+              {_infoPrefix, " Добавляем куки в запрос. URL: ", LogMask::Address(url), ", Куки: ", masked});
 }
 
 void AvailableLogs::LogSaveCookie(LogOutput& out, std::string_view url,
                                   const std::optional<std::string>& cookie) {
     const std::string masked = cookie ? LogMask::Cookie(*cookie) : std::string();
-    WriteLine(out, {_infoPrefix, " Сохраняем куки. URL: ", url, ", Куки: ", masked});
+    WriteLine(out, {_infoPrefix, " Сохраняем куки. URL: ", LogMask::Address(url), ", Куки: ", masked});
 }
 
 void AvailableLogs::LogResetCookie(LogOutput& out, std::string_view url) {
-    WriteLine(out, {_infoPrefix, " Сбрасываем куки в Null. URL: ", url});
+    WriteLine(out, {_infoPrefix, " Сбрасываем куки в Null. URL: ", LogMask::Address(url)});
+}
+
+void AvailableLogs::LogDroppedCookie(LogOutput& out, std::string_view url, std::string_view cookie,
+                                     std::string_view reason) {
+    const std::string masked = LogMask::Cookie(cookie);
+    WriteLine(out, {_errorPrefix, " Куки не приняты и в запрос не добавлены. URL: ", LogMask::Address(url),
+                    ", Куки: ", masked, ", Причина: ", reason});
 }
 
 void AvailableLogs::LogStatus(LogOutput& out, std::string_view code,

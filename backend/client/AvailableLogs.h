@@ -18,6 +18,9 @@ public:
     static void LogSetCookie(LogOutput& out, std::string_view url, std::string_view cookie);
     static void LogSaveCookie(LogOutput& out, std::string_view url, const std::optional<std::string>& cookie);
     static void LogResetCookie(LogOutput& out, std::string_view url);
+    // A set-cookie header of the session that the request's cookie store would not take.
+    static void LogDroppedCookie(LogOutput& out, std::string_view url, std::string_view cookie,
+                                 std::string_view reason);
     static void LogStatus(LogOutput& out, std::string_view code,
                           const std::optional<std::string>& description);
     static void LogContent(LogOutput& out, std::string_view json);

@@ -37,7 +37,6 @@ void WeaponSystem::Awake() {
     damageHandler.Reset(GetComponent<DamageHandler>());
     gunSight.Reset(GetComponentInChildren<GunSightVisual>(true));
     grenadeSight.Reset(GetComponentInChildren<GrenadeSightVisual>(true));
-    for (auto* source : GetComponentsInChildren<Engine::AudioSource>(true)) audioSources.emplace_back(source);
     RegisterCalls();
 }
 
@@ -241,9 +240,10 @@ void WeaponSystem::SetCurrentTargetId(int value) {
 
 Engine::Transform* WeaponSystem::TemporaryStartPoint() const {
     auto* visual = visualData.Get();
-    return visual && visual->temporaryParticleStartAttackPoint
-               ? visual->temporaryParticleStartAttackPoint.Get()
-               : transform();
+    if (!visual) return transform();
+    // A model that names no point of its own has the glows at its attack start, not at the hero's feet.
+    return visual->temporaryParticleStartAttackPoint ? visual->temporaryParticleStartAttackPoint.Get()
+                                                     : visual->AttackStartPoint();
 }
 
 int WeaponSystem::SubscribeDamageApplied(std::function<void(DamageHandler*, float)> handler) {
@@ -321,7 +321,7 @@ bool WeaponSystem::PlayAudioClipNamesInRandom(bool isPlayOneShoot, AudioSystem::
     source = nullptr;
     auto* controller = AudioSystem::AudioController::Instance();
     if (!controller) return false;
-    return controller->PlayAudioClipNamesInRandom(isPlayOneShoot, kind, clipNames, audioSources,
+    return controller->PlayAudioClipNamesInRandom(isPlayOneShoot, kind, clipNames, WeaponAudioSources,
                                                   DefaultWeaponAudio, source);
 }
 

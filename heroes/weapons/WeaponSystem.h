@@ -32,6 +32,9 @@ public:
     // Bounds of the stat multipliers accepted from other clients.
     static constexpr float MAX_REMOTE_MULTIPLIER = 100;
 
+    // The sources the shots play on, set on the hero template.
+    std::vector<Engine::Ref<Engine::AudioSource>> WeaponAudioSources;
+
     Services::Event<HeroGlobalData, int> Killed;
     Services::Event<const Weapon&, WeaponAbstractAction*> WeaponChanged;
 
@@ -103,7 +106,6 @@ private:
     }
 
     std::unique_ptr<AimingSystem> aiming;
-    std::vector<Engine::Ref<Engine::AudioSource>> audioSources;
     std::unique_ptr<AudioSystem::BasePlayerAudioTracks> currentAudioTrack;
     int currentTargetId = EMPTY_TARGET_ID;
     Engine::Ref<DamageHandler> damageHandler;

@@ -27,7 +27,9 @@ public:
     const std::string& Version() const { return version; }
     const std::string& DeviceLanguage() const { return deviceLanguage; }
     void SetDeviceLanguage(std::string language) { deviceLanguage = std::move(language); }
-    // Stable per data folder: made once and kept in the folder.
+    // Stable per data folder: made once and kept in the folder. A stored id is read without the blanks
+    // around it and kept whatever its length; only a file with no usable id is replaced, with an error
+    // logged first and the old file kept beside it.
     const std::string& DeviceUniqueIdentifier();
 
     void OpenURL(const std::string& url);

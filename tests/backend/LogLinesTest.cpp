@@ -22,6 +22,19 @@ struct Purchase {
     }
 };
 
+struct Receipt {
+    static constexpr std::string_view FullName = "VantrelLab.Nivorn.Tests.Receipt";
+    Text PurchaseToken;
+    Text signature;
+    Text ProductId;
+    template <class Self, class V>
+    static void Fields(Self& self, V& v) {
+        NIVORN_FIELD(PurchaseToken);
+        NIVORN_FIELD(signature);
+        NIVORN_FIELD(ProductId);
+    }
+};
+
 class CollectingWriter : public TextWriter {
 public:
     void Write(std::string_view text) override {
@@ -97,6 +110,87 @@ TEST_F(LogLinesTest, SecretsAreMasked) {
         EXPECT_EQ(line.find("GPA.77"), std::string::npos);
     }
 }
+
+TEST_F(LogLinesTest, SecretMembersOfEveryNameAreMaskedInRequestsAndReplies) {
+    server.On("/ReclaimPlayer/GetItems",
+              LoopbackServer::Answer(200, R"([{"Id":"i1","Offer":{"ProfileProviderKey":"ppk-3","Receipt":)"
+                                          R"({"Data":"rcpt-4"}}}])"));
+    Finish(BaseServerAPI::CallServerAsync<std::string>(
+        "ReclaimPlayer/GetItems", Receipt{"tok-1", "sig-2", "p1"}, CookieAction::Ignore));
+    EXPECT_TRUE(
+        app.GetLog().Contains(R"(Данные: {"PurchaseToken":"***","signature":"***","ProductId":"p1"})"));
+    EXPECT_TRUE(app.GetLog().Contains(
+        R"(получены данные: [{"Id":"i1","Offer":{"ProfileProviderKey":"***","Receipt":"***"}}])"));
+    for (const auto& line : Lines())
+        for (const char* secret : {"tok-1", "sig-2", "ppk-3", "rcpt-4"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+}
+
+TEST_F(LogLinesTest, LoggedAddressesCarryNoUserOrPassword) {
+    const std::string withUser = "http://player:pa55w0rd@127.0.0.1:" + std::to_string(server.Port());
+    ServerSettings::SetServerURL(*Url(withUser));
+    server.On("/NativeAuth/Login", LoopbackServer::Answer(200, "{}", {"sid=abc; path=/"}));
+    Call("NativeAuth/Login", CookieAction::Save);
+    Call("TimePlayer/GetServerTime");
+    Call("NativeAuth/Logoff", CookieAction::Reset);
+    try {
+        BaseServerAPI::CallServerAsync<EmptyResponseData>("Bad Route", CookieAction::Ignore);
+        ADD_FAILURE() << "an invalid address is raised";
+    } catch (const RequestError& error) {
+        EXPECT_EQ(std::string(error.what()).find("pa55w0rd"), std::string::npos) << error.what();
+    }
+    const std::string url = server.Base() + "/";
+    EXPECT_TRUE(app.GetLog().Contains("Сохраняем куки. URL: " + url + ", "));
+    EXPECT_TRUE(app.GetLog().Contains("Добавляем куки в запрос. URL: " + url + ", "));
+    EXPECT_TRUE(app.GetLog().Contains("Сбрасываем куки в Null. URL: " + url));
+    for (const auto& line : Lines()) {
+        EXPECT_EQ(line.find("pa55w0rd"), std::string::npos) << line;
+        EXPECT_EQ(line.find("player"), std::string::npos) << line;
+    }
+}
+
+// A reply nested far deeper than any record, with secret members inside: the decoder refuses it and the
+// log says so, masked, instead of the client running out of stack.
+enum class Nesting { Arrays, Objects };
+
+class DeepReplyTest : public LogLinesTest, public ::testing::WithParamInterface<Nesting> {
+public:
+    static constexpr int kDepth = 100000;
+    static std::string Reply(Nesting nesting) {
+        if (nesting == Nesting::Arrays)
+            return R"({"Value":)" + std::string(kDepth, '[') + R"({"token":"s3cr3t","login":"dev1ce"})" +
+                   std::string(kDepth, ']') + "}";
+        std::string json;
+        for (int i = 0; i < kDepth; ++i) json += R"({"orderid":"0rd3r","Value":)";
+        return json + "true" + std::string(kDepth, '}');
+    }
+};
+
+TEST_P(DeepReplyTest, GetsTheDecodersErrorAndALogLine) {
+    server.On("/NativeAuth/CheckAccount", LoopbackServer::Answer(200, Reply(GetParam())));
+    auto handle = BaseServerAPI::CallServerAsync<StructResponseData<bool>>(
+        "NativeAuth/CheckAccount", std::string("device-42"), CookieAction::Ignore);
+    Finish(handle);
+    ASSERT_TRUE(handle->Exception().has_value());
+    EXPECT_FALSE(handle->Data().has_value());
+
+    // The client goes on: the next call is sent and answered (and ends the parse-error line).
+    Call("TimePlayer/GetServerTime");
+    EXPECT_EQ(server.Last().path, "/TimePlayer/GetServerTime");
+
+    const auto errors = LinesWith("[DAL ERROR] Ошибка в парсинге ответа сервера.");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(handle->Exception()->message), std::string::npos);
+    EXPECT_EQ(LinesWith("получены данные").size(), 2u);
+    for (const auto& line : Lines())
+        for (const char* secret : {"s3cr3t", "dev1ce", "0rd3r", "device-42"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << secret;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, DeepReplyTest, ::testing::Values(Nesting::Arrays, Nesting::Objects),
+                         [](const auto& info) {
+                             return info.param == Nesting::Arrays ? "Arrays" : "Objects";
+                         });
 
 TEST_F(LogLinesTest, AStatusWithoutReasonPhraseEndsTheLine) {
     struct Silent : Transport::INivornClient {

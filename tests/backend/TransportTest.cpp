@@ -94,10 +94,65 @@ TEST(RequestCookiesTest, SendsTheCookiesThatMatchTheAddress) {
     EXPECT_EQ(store.HeaderFor(*AbsoluteUri::Parse("http://127.0.0.1:5001/Chests/Open")), "a=1; b=2");
     EXPECT_EQ(store.HeaderFor(*AbsoluteUri::Parse("http://127.0.0.1:5001/ChestsPlayer/Open")), "a=1");
     EXPECT_EQ(store.HeaderFor(*AbsoluteUri::Parse("https://127.0.0.1:5001/x")), "a=1; c=3");
+}
 
-    RequestCookies other;
-    EXPECT_THROW(other.SetCookies(base, "a=1; domain=example.com"), RequestError);
-    EXPECT_THROW(other.SetCookies(base, "=1"), RequestError);
+TEST(RequestCookiesTest, ReadsEachHeaderTheStandardWay) {
+    const auto base = *AbsoluteUri::Parse("http://127.0.0.1:5001");
+    const auto chests = *AbsoluteUri::Parse("https://127.0.0.1:5001/Chests/Open");
+    struct Case {
+        std::string setCookie;
+        std::string header;  // sent to https://127.0.0.1:5001/Chests/Open
+    };
+    const Case cases[] = {
+        // What most servers send: a capital Expires with a date that holds a comma.
+        {".AspNetCore.Session=abc; Expires=Wed, 21 Oct 2026 07:28:00 GMT; Path=/; HttpOnly",
+         ".AspNetCore.Session=abc"},
+        {"a=1; EXPIRES=Wed, 21-Oct-26 07:28:00 GMT; Path=/,b=2; Expires=Thu, 22 Oct 2026 07:28:00 GMT",
+         "a=1; b=2"},
+        // Attribute names in any letter case; unknown ones and their values are ignored.
+        {"a=1; PATH=/Chests; SECURE; SameSite=Lax; Priority=High; Partitioned; x=y", "a=1"},
+        {"a=1; Path=/Other, b=2; MAX-AGE=0, c=3; Max-Age=60, d=4; max-age=soon", "c=3; d=4"},
+        // Only the first ";" ends the value; a comma inside a value stays in it.
+        {"a=x,y; path=/", "a=x,y"},
+        {"a=1; Domain=.127.0.0.1", "a=1"},
+    };
+    for (const auto& c : cases) {
+        RequestCookies store;
+        EXPECT_TRUE(store.SetCookies(base, c.setCookie).empty()) << c.setCookie;
+        EXPECT_EQ(store.HeaderFor(chests), c.header) << c.setCookie;
+    }
+}
+
+TEST(RequestCookiesTest, AHeaderItCannotTakeIsDroppedAndTheOthersKept) {
+    const auto base = *AbsoluteUri::Parse("http://127.0.0.1:5001");
+    const auto to = *AbsoluteUri::Parse("http://127.0.0.1:5001/TimePlayer/GetServerTime");
+    struct Case {
+        std::string setCookie;
+        std::string droppedHeader;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a=1; domain=example.com,ok=1", "a=1; domain=example.com", "does not match"},
+        {"=1,ok=1", "=1", "is not valid"},
+        {"ok=1,$Version=1", "$Version=1", "is not valid"},
+        {"bare; path=/,ok=1", "bare; path=/", "no name=value"},
+    };
+    for (const auto& c : cases) {
+        RequestCookies store;
+        const auto dropped = store.SetCookies(base, c.setCookie);
+        ASSERT_EQ(dropped.size(), 1u) << c.setCookie;
+        EXPECT_EQ(dropped[0].header, c.droppedHeader);
+        EXPECT_NE(dropped[0].reason.find(c.reason), std::string::npos) << dropped[0].reason;
+        EXPECT_EQ(store.HeaderFor(to), "ok=1") << c.setCookie;
+    }
+}
+
+TEST(RequestCookiesTest, SplitsJoinedHeadersOnlyWhereACookieStarts) {
+    const std::string joined =
+        "a=1; Expires=Wed, 21 Oct 2026 07:28:00 GMT; Path=/,b=2, c=x,y; HttpOnly,Expires=Wed, 1 Jan 2027";
+    const std::vector<std::string_view> expected = {"a=1; Expires=Wed, 21 Oct 2026 07:28:00 GMT; Path=/",
+                                                    "b=2", " c=x,y; HttpOnly", "Expires=Wed, 1 Jan 2027"};
+    EXPECT_EQ(RequestCookies::SplitHeaders(joined), expected);
 }
 
 TEST_F(TransportTest, TheSessionCookieIsSentWithoutItsExpiresSegment) {
@@ -157,21 +212,50 @@ TEST_F(TransportTest, AnEmptySessionTextIsLikeNone) {
     EXPECT_TRUE(LinesWith("Добавляем куки").empty());
 }
 
-TEST_F(TransportTest, ErrorRepliesArriveWithStatusZeroAndAnError) {
-    for (int status : {401, 404, 500}) {
-        server.On("/NativeAuth/Login", LoopbackServer::Answer(status, R"({"x":1})", {"sid=new; path=/"}));
+TEST_F(TransportTest, ErrorRepliesKeepTheirStatusAndAnError) {
+    struct Case {
+        int status;
+        std::string name;
+        std::string reason;
+    };
+    const Case cases[] = {{401, "Unauthorized", "Unauthorized"},
+                          {404, "NotFound", "Not Found"},
+                          {500, "InternalServerError", "Internal Server Error"}};
+    for (const auto& c : cases) {
+        server.On("/NativeAuth/Login", LoopbackServer::Answer(c.status, R"({"x":1})", {"sid=new; path=/"}));
         ServerSettings::SetCookie("sid=old");
         app.GetLog().ClearCaptured();
         auto handle = Call("NativeAuth/Login", CookieAction::Save);
-        ASSERT_TRUE(handle->Exception().has_value()) << status;
-        EXPECT_NE(handle->Exception()->message.find(std::to_string(status)), std::string::npos);
+        ASSERT_TRUE(handle->Exception().has_value()) << c.status;
+        EXPECT_NE(handle->Exception()->message.find(std::to_string(c.status)), std::string::npos);
         EXPECT_FALSE(handle->Data().has_value());
         EXPECT_EQ(ServerSettings::Cookie(), "sid=old");
         const auto lines = Lines();
-        ASSERT_EQ(lines.size(), 4u);
-        EXPECT_EQ(lines[2], "[DAL] От сервера пришел ответ. Статус: 0, Описание: ");
+        ASSERT_EQ(lines.size(), c.status == 401 ? 5u : 4u);
+        EXPECT_EQ(lines[2], "[DAL] От сервера пришел ответ. Статус: " + c.name + ", Описание: " + c.reason);
         EXPECT_TRUE(lines[3].starts_with("[DAL ERROR] Ошибка в ответе от сервера: ")) << lines[3];
+        if (c.status == 401) {
+            EXPECT_EQ(lines[4], "[DAL ERROR] Запрос был отклонен. Пользователь не авторизован");
+        }
     }
+}
+
+TEST_F(TransportTest, A401OverHttpRunsTheUnauthorisedActionOnce) {
+    server.On("/ProfilesPlayer/GetProfiles", LoopbackServer::Answer(401, R"({"Message":"session expired"})"));
+    int runs = 0;
+    ServerSettings::SetUnauthorizedCallback([&] { ++runs; });
+    auto handle =
+        BaseServerAPI::CallServerAsync<EmptyResponseData>("ProfilesPlayer/GetProfiles", CookieAction::Ignore);
+    Finish(handle);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(handle->Exception().has_value());
+    EXPECT_EQ(LinesWith("Статус: Unauthorized").size(), 1u);
+
+    // Other error replies do not sign in again.
+    server.On("/ProfilesPlayer/GetProfiles", LoopbackServer::Answer(403, "{}"));
+    Finish(BaseServerAPI::CallServerAsync<EmptyResponseData>("ProfilesPlayer/GetProfiles",
+                                                             CookieAction::Ignore));
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(TransportTest, ANoConnectionFailureArrivesInTheHandle) {
@@ -206,15 +290,37 @@ TEST_F(TransportTest, TheSessionIsPresentedOnlyToItsOrigin) {
     EXPECT_EQ(server.Last().cookie, "sid=abc");
 }
 
-TEST_F(TransportTest, CookieTextTheStoreRejectsIsRaisedBeforeTheRequest) {
-    ServerSettings::SetCookie("sid=abc; domain=example.com");
-    EXPECT_THROW(
-        BaseServerAPI::CallServerAsync<EmptyResponseData>("TimePlayer/GetServerTime", CookieAction::Ignore),
-        RequestError);
-    EXPECT_TRUE(server.Requests().empty());
-    const auto lines = Lines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(lines[1].starts_with("[DAL] Добавляем куки в запрос."));
+TEST_F(TransportTest, ACookieTheStoreCannotTakeIsDroppedWithALogLineAndTheRequestGoes) {
+    ServerSettings::SetCookie("sid=abc; domain=example.com,ok=1; path=/");
+    for (int i = 0; i < 2; ++i) {
+        app.GetLog().ClearCaptured();
+        Call("TimePlayer/GetServerTime");
+        EXPECT_EQ(server.Last().path, "/TimePlayer/GetServerTime");
+        EXPECT_EQ(server.Last().cookie, "ok=1");
+        const auto dropped = LinesWith("Куки не приняты");
+        ASSERT_EQ(dropped.size(), 1u);
+        EXPECT_EQ(dropped[0], "[DAL ERROR] Куки не приняты и в запрос не добавлены. URL: " + server.Base() +
+                                  "/, Куки: sid=***; domain=example.com, Причина: The cookie domain "
+                                  "'example.com' does not match 127.0.0.1");
+    }
+}
+
+TEST_F(TransportTest, ACapitalExpiresNeverBlocksTheSignInOrLaterRequests) {
+    const std::string aspNet =
+        ".AspNetCore.Session=abc; Expires=Wed, 21 Oct 2026 07:28:00 GMT; Path=/; HttpOnly";
+    server.On("/NativeAuth/Login", LoopbackServer::Answer(200, "{}",
+                                                          {aspNet,
+                                                           "lang=ru; Expires=Thu, 22 Oct 2026 "
+                                                           "07:28:00 GMT; path=/"}));
+    Call("NativeAuth/Login", CookieAction::Save);
+    EXPECT_EQ(ServerSettings::Cookie(), aspNet + ",lang=ru; Expires=Thu, 22 Oct 2026 07:28:00 GMT; path=/");
+    for (const char* route : {"TimePlayer/GetServerTime", "NativeAuth/Login", "ProfilesPlayer/GetProfiles"}) {
+        Call(route);
+        EXPECT_EQ(server.Last().path, std::string("/") + route);
+        EXPECT_EQ(server.Last().cookie, ".AspNetCore.Session=abc; lang=ru") << route;
+    }
+    EXPECT_TRUE(LinesWith("Куки не приняты").empty());
+    EXPECT_TRUE(LinesWith("abc").empty());
 }
 
 }  // namespace

@@ -58,12 +58,17 @@ bool FakeAccountBackend::HasAccount(const std::string& controller, const std::st
     return accounts.count(Key(controller, login)) > 0;
 }
 
-void FakeAccountBackend::Fail(const std::string& route, bool fail) {
+void FakeAccountBackend::Fail(const std::string& route, bool fail, int status) {
     std::lock_guard lock(mutex);
     if (fail)
-        failing.insert(route);
+        failing[route] = status;
     else
         failing.erase(route);
+}
+
+void FakeAccountBackend::Restart() {
+    std::lock_guard lock(mutex);
+    ++generation;
 }
 
 void FakeAccountBackend::SetDown(bool value) {
@@ -92,16 +97,20 @@ FakeAccountBackend::Account* FakeAccountBackend::SessionAccount(const std::strin
     const auto at = cookie.find(prefix);
     if (at == std::string::npos) return nullptr;
     const auto end = cookie.find(';', at);
-    const std::string key =
+    const std::string value =
         cookie.substr(at + prefix.size(), end == std::string::npos ? end : end - at - prefix.size());
-    const auto found = accounts.find(key);
+    // "key#generation": a session of an earlier run of the backend names no account.
+    const auto mark = value.rfind('#');
+    if (mark == std::string::npos || value.substr(mark + 1) != std::to_string(generation)) return nullptr;
+    const auto found = accounts.find(value.substr(0, mark));
     return found == accounts.end() ? nullptr : &found->second;
 }
 
 Reply FakeAccountBackend::Handle(const LoopbackServer::Request& request) {
     std::lock_guard lock(mutex);
     const std::string route = request.path.substr(1);
-    if (down || failing.count(route)) return Refused(500);
+    if (down) return Refused(500);
+    if (const auto fails = failing.find(route); fails != failing.end()) return Refused(fails->second);
     const auto slash = route.find('/');
     const std::string controller = route.substr(0, slash);
     const std::string action = slash == std::string::npos ? "" : route.substr(slash + 1);
@@ -120,7 +129,7 @@ Reply FakeAccountBackend::Handle(const LoopbackServer::Request& request) {
         if (action == "Login") {
             if (found == accounts.end()) return Refused(404);
             return Ok(N::WriteJson(N::Authorization::AccountSignInResponseData{found->second.id}),
-                      {std::string(kCookie) + "=" + key + "; path=/"});
+                      {std::string(kCookie) + "=" + key + "#" + std::to_string(generation) + "; path=/"});
         }
         return Refused(404);
     }

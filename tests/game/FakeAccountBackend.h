@@ -1,7 +1,6 @@
 #pragma once
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -32,8 +31,10 @@ public:
     void AddAccount(const std::string& controller, const std::string& login, std::vector<int> profileLevels);
     std::vector<Profile> ProfilesOf(const std::string& controller, const std::string& login);
     bool HasAccount(const std::string& controller, const std::string& login);
-    // A failing route answers 500 until it is allowed again.
-    void Fail(const std::string& route, bool failing = true);
+    // A failing route answers `status` (500 unless told) until it is allowed again.
+    void Fail(const std::string& route, bool failing = true, int status = 500);
+    // The backend restarts: every session it handed out is refused from now on.
+    void Restart();
     // Every route answers 500 (the backend is down).
     void SetDown(bool down);
     // Routes of all requests, in order.
@@ -48,10 +49,11 @@ private:
     LoopbackServer server;
     mutable std::mutex mutex;
     std::map<std::string, Account> accounts;  // "Controller|login"
-    std::set<std::string> failing;
+    std::map<std::string, int> failing;       // route, status
     std::map<std::string, std::string> inventory;
     std::map<std::string, Guid> currentProfile;
     bool down = false;
+    int generation = 0;  // of the sessions, counted up by a restart
     int nextProfile = 1;
 };
 

@@ -215,6 +215,86 @@ TEST_F(ProfileControllerTest, RetryPausesDoubleUpToTheLongest) {
     EXPECT_EQ(ProfileController::CheckRetryDelay(50), 30);
 }
 
+// A signed-in device profile, as it stands once start-up is over.
+class SessionLostTest : public ProfileControllerTest {
+protected:
+    ProfileController& SignedIn() {
+        backend.AddAccount("NativeAuth", device, {4});
+        ProfileController& profiles = Start();
+        EXPECT_TRUE(Pump([&] { return profiles.IsReady(); }));
+        PumpFor(1);
+        return profiles;
+    }
+    int Logins() { return backend.Count("NativeAuth/Login"); }
+    int Refusals() {
+        int count = 0;
+        for (const auto& line : app.GetLog().Captured())
+            if (line.text.find("Пользователь не авторизован") != std::string::npos) ++count;
+        return count;
+    }
+};
+
+TEST_F(SessionLostTest, AfterABackendRestartTheRefusedRequestsSignInAgainOnce) {
+    ProfileController& profiles = SignedIn();
+    const int logins = Logins();
+    backend.Restart();
+    // Three requests refused at once are answered by one sign-in.
+    for (int i = 0; i < 3; ++i) profiles.UpdateData();
+    ASSERT_TRUE(Pump([&] { return Refusals() == 3 && Logins() == logins + 1; }));
+    PumpFor(5);
+    EXPECT_EQ(Logins(), logins + 1);
+
+    // The new session is the backend's: the next reload is answered.
+    const int reloads = backend.Count("ProfilesPlayer/GetCurrentProfile");
+    profiles.UpdateData();
+    ASSERT_TRUE(Pump([&] { return backend.Count("ProfilesPlayer/GetCurrentProfile") == reloads + 1; }));
+    PumpFor(1);
+    EXPECT_EQ(Refusals(), 3);
+    EXPECT_EQ(Logins(), logins + 1);
+    EXPECT_EQ(profiles.CurrentProfile()->Level, 4);
+}
+
+TEST_F(SessionLostTest, ARefusedSignInIsSentAgainAfterAGrowingPause) {
+    ProfileController& profiles = SignedIn();
+    backend.Restart();
+    backend.Fail("NativeAuth/Login", true, 401);
+    const int before = Logins();
+    const double start = app.Time().unscaledTime;
+    std::vector<double> sentAt;
+    auto watch = [&](double until) {
+        return Pump(
+            [&] {
+                for (int seen = before + static_cast<int>(sentAt.size()); seen < Logins(); ++seen)
+                    sentAt.push_back(app.Time().unscaledTime - start);
+                return app.Time().unscaledTime - start >= until;
+            },
+            1000000);
+    };
+    profiles.UpdateData();
+    ASSERT_TRUE(watch(100));
+
+    // At once, then after pauses of 1, 2, 4, 8, 16 and 30 s, and of 30 s from then on (each pause
+    // starts when the refusal has arrived, a frame or two after the sending).
+    const std::vector<double> pauses = {1, 2, 4, 8, 16, 30, 30};
+    ASSERT_EQ(sentAt.size(), pauses.size() + 1);
+    EXPECT_NEAR(sentAt[0], 0, 0.1);
+    for (std::size_t i = 0; i < pauses.size(); ++i)
+        EXPECT_NEAR(sentAt[i + 1] - sentAt[i], pauses[i], 0.1) << i;
+    EXPECT_TRUE(LogHas("[Profile] NativeAuth sign-in failed; asking again in 30 s"));
+
+    // Once the backend takes the sign-in again, the next attempt gets a session and the attempts end.
+    backend.Fail("NativeAuth/Login", false);
+    ASSERT_TRUE(watch(160));
+    ASSERT_EQ(sentAt.size(), pauses.size() + 2);
+    EXPECT_NEAR(sentAt.back() - sentAt[sentAt.size() - 2], 30, 0.1);
+    const int reloads = backend.Count("ProfilesPlayer/GetCurrentProfile");
+    const int refusals = Refusals();
+    profiles.UpdateData();
+    ASSERT_TRUE(Pump([&] { return backend.Count("ProfilesPlayer/GetCurrentProfile") == reloads + 1; }));
+    PumpFor(1);
+    EXPECT_EQ(Refusals(), refusals);
+}
+
 TEST_F(ProfileControllerTest, ExperienceGivesTheLevelOfTheLastReachedRow) {
     auto row = [](int number, int scores) {
         auto level = std::make_shared<N::Progress::ProgressLevelModel>();

@@ -381,8 +381,6 @@ protected:
     }
     void SetUp() override {
         On([] {
-            // The battle scene's pool hands timed effects back.
-            GameObject::Create("Pool")->AddComponent<Foundation::LocalObjectPool>();
             HeroDataSource::Get().characterLevel = [](int, int) {
                 return std::optional<HeroDataSource::CharacterLevel>({100, 0, BloodColor::Red});
             };

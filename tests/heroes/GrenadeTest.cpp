@@ -432,19 +432,7 @@ TEST(GrenadeTest, BlastHurtsAHeroOfTheHeroTemplate) {
     HeroRoom room(2);
     const std::int32_t victim = room.Spawn(1, {0, 0, 3}, Team::TeamTwo);
     for (int client = 0; client < 2; ++client)
-        room.rig.On(client, [&] {
-            Engine::Resources& resources = Engine::Application::Require().GetResources();
-            Engine::MapLoader::RegisterComponentTypes(resources);
-            WeaponTemplateTypes::Register(resources);
-            resources.LoadTemplateFolder();
-            LoadWeaponRows({{General, Thrown(), ""}});
-            Engine::GameObject::Build(
-                "Pool", [](Engine::GameObject& g) { g.AddComponent<Foundation::LocalObjectPool>(); });
-            Engine::GameObject::Build("Level", [](Engine::GameObject& g) {
-                g.AddComponent<Net::NetworkView>()->SetViewId(1);
-                g.AddComponent<Battle::LevelController>();
-            });
-        });
+        room.rig.On(client, [&] { LoadWeaponRows({{General, Thrown(), ""}}); });
     room.Step(10);
     auto health = [&](int client) { return room.Find<DamageHandler>(client, victim)->HealthCurrent(); };
     const float before = health(0);

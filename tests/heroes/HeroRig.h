@@ -18,12 +18,14 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/LayerMask.h"
+#include "tests/heroes/WeaponWorld.h"
 #include "tests/net/NetRig.h"
 
 namespace Quornix::Heroes::Testing {
 
-// A battle scene on each client: ground, the mode controller, the HUD with a battle camera looking at
-// the arena from above, the touch controls, the hero templates and the identity type.
+// A battle scene on each client: the battle map (pool, mode controller, scene root, ground), the HUD with
+// a battle camera looking at the arena from above, the touch controls, the battle templates and the
+// identity type.
 struct BattleScene {
     Engine::Ref<Battle::LevelModeControllerAbstract> mode;
     Engine::Ref<Battle::UIRootGame> ui;
@@ -32,18 +34,11 @@ struct BattleScene {
 
     void Build(Net::NetworkClient& client) {
         Foundation::RuntimeValues::Layers().Init();
-        HeroTemplates::Register(Engine::Application::Require().GetResources());
+        RegisterBattleTemplates(Engine::Application::Require().GetResources());
         HeroGlobalData::RegisterNetworkType(client);
         HeroDataSource::Get().accountLevel = [] { return std::optional<int>(10); };
 
-        auto* ground = Engine::GameObject::Create("Ground");
-        ground->SetLayer(Engine::LayerMask::NameToLayer("Terrain"));
-        ground->transform()->SetPosition({0, -0.5f, 0});
-        auto* box = ground->AddComponent<Engine::BoxCollider>();
-        box->SetSize({200, 1, 200});
-        box->SetStatic(true);
-
-        mode.Reset(Engine::GameObject::Create("Mode")->AddComponent<Battle::LevelModeControllerAbstract>());
+        mode.Reset(BuildBattleMap());
         auto* root = Engine::GameObject::Create("UIRootGame");
         auto* hits = root->AddComponent<Battle::HitPanelController>();
         auto* ulta = root->AddComponent<Effects::UltaButtonController>();
@@ -90,13 +85,21 @@ public:
 
     // Client i spawns its hero (player id i + 1) at `position`; returns the view id.
     std::int32_t Spawn(int i, const Engine::Vector3& position, Team team = Team::TeamOne, bool bot = false) {
+        return Spawn(i, position, PlayerData(team, static_cast<std::int16_t>(bot ? 100 + i : i + 1), bot));
+    }
+    // Client i spawns a hero with these instantiation data, turned by `yaw` degrees; returns the view id.
+    std::int32_t Spawn(int i, const Engine::Vector3& position, const Net::ValueArray& data, float yaw = 0) {
         return rig.On(i, [&] {
-            auto* hero =
-                Net::Network::Of(rig.App(i))
-                    .Instantiate(std::string(HeroTemplates::Hero), position, Engine::Quat::Identity(), 0,
-                                 PlayerData(team, static_cast<std::int16_t>(bot ? 100 + i : i + 1), bot));
+            auto* hero = Net::Network::Of(rig.App(i))
+                             .Instantiate(std::string(HeroTemplates::Hero), position,
+                                          Engine::Quat::Euler(0, yaw, 0), 0, data);
             return hero ? hero->GetComponent<Net::NetworkView>()->ViewId() : 0;
         });
+    }
+    // Every client reads the game's hero and weapon catalogues, as after start-up.
+    void LoadGameData(const std::function<void(nlohmann::json& weapons)>& tune = {}) {
+        for (int i = 0; i < Count(); ++i) ASSERT_TRUE(rig.On(i, [&] { return LoadFixtureGameData(tune); }));
+        rig.Settle();
     }
     template <class T>
     T* Find(int i, std::int32_t viewId) {

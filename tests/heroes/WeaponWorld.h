@@ -1,7 +1,11 @@
 #pragma once
 // The weapon battle world that tests and benchmarks share: a test hero with its weapon, the test weapons'
-// catalogue rows and templates, and the scene every client of a battle builds. No test framework here.
+// catalogue rows and templates (or the game's own catalogues), and the map and templates every client of
+// a battle builds. No test framework here.
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -9,6 +13,7 @@
 #include "battle/LevelController.h"
 #include "battle/LevelModeControllerAbstract.h"
 #include "data/ServerData.h"
+#include "data/cache/VersionedCache.h"
 #include "effects/BlackBox.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/settings/RuntimeValues.h"
@@ -166,6 +171,36 @@ inline void RegisterTemplates(Engine::Resources& res, const std::vector<TestWeap
     res.RegisterTemplate("Slash", [](Engine::GameObject&) {});
 }
 
+// A catalogue's records in the local cache under a version newer than any the client knows, read from
+// there by the catalogue's loader as at start-up.
+inline void LoadCachedCatalogue(Data::IServerDataLoader& loader, std::string_view fullName,
+                                const std::string& json) {
+    auto& prefs = Engine::Preferences::Current();
+    prefs.SetString(std::string(fullName), json);
+    prefs.SetString(std::string(fullName) + std::string(Data::VersionedCache::VERSION), "9.9");
+    Foundation::CoroutineTicker::Ensure().StartCoroutine(loader.LoadData());
+}
+
+// The game's own hero and weapon catalogues (the fixture game data the local backend serves); `tune` may
+// change the weapon records first. False when a file cannot be read.
+inline bool LoadFixtureGameData(const std::function<void(nlohmann::json& weapons)>& tune = {}) {
+    namespace Nv = VantrelLab::Nivorn;
+    const auto folder = Engine::Application::Require().Settings().assetsFolder / "gamedata";
+    auto read = [&](const char* file) {
+        std::ifstream in(folder / file);
+        return nlohmann::json::parse(in, nullptr, false);
+    };
+    nlohmann::json weapons = read("weapons.json");
+    const nlohmann::json heroes = read("heroes.json");
+    if (!weapons.is_array() || !heroes.is_array()) return false;
+    if (tune) tune(weapons);
+    LoadCachedCatalogue(Data::ServerData::WeaponsLoader(), Nv::Weapons::WeaponItemModel::FullName,
+                        weapons.dump());
+    LoadCachedCatalogue(Data::ServerData::CharactersLoader(), Nv::Characters::CharacterItemModel::FullName,
+                        heroes.dump());
+    return true;
+}
+
 // The backend's weapon records for the test weapons, read by the catalogue loader as at start-up.
 inline void LoadWeaponRows(const std::vector<TestWeapon>& weapons) {
     namespace Nv = VantrelLab::Nivorn;
@@ -199,10 +234,8 @@ inline void LoadWeaponRows(const std::vector<TestWeapon>& weapons) {
         item->Levels->push_back(row);
         items.push_back(item);
     }
-    auto& prefs = Engine::Preferences::Current();
-    prefs.SetString(Nv::Weapons::WeaponItemModel::FullName, Nv::WriteJson(items));
-    prefs.SetString(std::string(Nv::Weapons::WeaponItemModel::FullName) + "Version", "9.9");
-    Foundation::CoroutineTicker::Ensure().StartCoroutine(Data::ServerData::WeaponsLoader().LoadData());
+    LoadCachedCatalogue(Data::ServerData::WeaponsLoader(), Nv::Weapons::WeaponItemModel::FullName,
+                        Nv::WriteJson(items));
 }
 
 // Counts how often its object was shown; the pool shows a copy once when it makes it, then at every take.
@@ -245,28 +278,42 @@ inline Engine::GameObject* SpawnTestHero(Team team, std::int16_t id, int weapon,
     return Net::Network::Get().Instantiate(HeroTemplate, position, Engine::Quat::Euler(0, yaw, 0), 0, data);
 }
 
-// One client's battle scene: the layers, the identity type, the catalogue rows, the data templates of the
-// assets and the hero effects with the test weapons over them, the pool, the mode, the scene root and the
-// ground.
+// What a battle map registers: the data templates of the assets (weapon models, shots, effects) and the
+// hero templates with their effects.
+inline void RegisterBattleTemplates(Engine::Resources& resources) {
+    Engine::MapLoader::RegisterComponentTypes(resources);
+    WeaponTemplateTypes::Register(resources);
+    resources.LoadTemplateFolder();
+    HeroTemplates::Register(resources);
+}
+
+// What every battle map holds: the pool, the mode, the scene root and the ground. Returns the mode.
+inline Battle::LevelModeControllerAbstract* BuildBattleMap() {
+    Engine::GameObject::Build("Pool",
+                              [](Engine::GameObject& g) { g.AddComponent<Foundation::LocalObjectPool>(); });
+    auto* mode = Engine::GameObject::Build("Mode", [](Engine::GameObject& g) {
+                     g.AddComponent<Battle::LevelModeControllerAbstract>();
+                 })->GetComponent<Battle::LevelModeControllerAbstract>();
+    Engine::GameObject::Build("Level", [](Engine::GameObject& g) {
+        g.AddComponent<Net::NetworkView>()->SetViewId(1);
+        g.AddComponent<Battle::LevelController>();
+    });
+    MapBox("Ground", "Terrain", {0, -0.5f, 0}, {200, 1, 200})
+        ->GetComponent<Engine::BoxCollider>()
+        ->SetStatic(true);
+    return mode;
+}
+
+// One client's battle scene for the test heroes: the layers, the identity type, the catalogue rows, the
+// battle templates with the test weapons over them and the map.
 inline void BuildWeaponScene(Net::NetworkClient& client, const std::vector<TestWeapon>& weapons) {
     Foundation::RuntimeValues::Layers().Init();
     HeroGlobalData::RegisterNetworkType(client);
     LoadWeaponRows(weapons);
     Engine::Resources& resources = Engine::Application::Require().GetResources();
-    Engine::MapLoader::RegisterComponentTypes(resources);
-    WeaponTemplateTypes::Register(resources);
-    resources.LoadTemplateFolder();
-    HeroTemplates::Register(resources);  // the hit, blood and death effects
+    RegisterBattleTemplates(resources);
     RegisterTemplates(resources, weapons);
-    Engine::GameObject::Build("Pool",
-                              [](Engine::GameObject& g) { g.AddComponent<Foundation::LocalObjectPool>(); });
-    Engine::GameObject::Build(
-        "Mode", [](Engine::GameObject& g) { g.AddComponent<Battle::LevelModeControllerAbstract>(); });
-    Engine::GameObject::Build("Level", [](Engine::GameObject& g) {
-        g.AddComponent<Net::NetworkView>()->SetViewId(1);
-        g.AddComponent<Battle::LevelController>();
-    });
-    MapBox("Ground", "Terrain", {0, -0.5f, 0}, {200, 1, 200});
+    BuildBattleMap();
 }
 
 }  // namespace Quornix::Heroes::Testing

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "backend/client/AvailableLogs.h"
+#include "backend/client/LogMask.h"
 #include "backend/client/ServerSettings.h"
 #include "backend/client/transport/RequestCookies.h"
 #include "platform/engine/Application.h"
@@ -85,17 +86,26 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 void PreparedRequest::Perform(std::function<void(NivornResult)>& callback) {
     const CURLcode code = curl_easy_perform(easy.get());
     if (code != CURLE_OK) {
+        // No whole reply was read: no status, whatever the headers said.
+        exchange.statusDescription.reset();
         exchange.error = ErrorInfo{"WebException", errorText[0] ? errorText : curl_easy_strerror(code)};
     } else {
         long status = 0;
         curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
         exchange.statusCode = static_cast<int>(status);
-        if (!setCookies.empty()) {
-            std::string joined;
-            for (const auto& cookie : setCookies) joined += (joined.empty() ? "" : ",") + cookie;
-            exchange.cookie = std::move(joined);
+        if (status >= 400) {
+            // A failure, but one that keeps its status: a 401 must reach the sign-in again.
+            exchange.error =
+                ErrorInfo{"WebException", "The remote server returned an error: (" + std::to_string(status) +
+                                              ") " + exchange.statusDescription.value_or("") + "."};
+        } else {
+            if (!setCookies.empty()) {
+                std::string joined;
+                for (const auto& cookie : setCookies) joined += (joined.empty() ? "" : ",") + cookie;
+                exchange.cookie = std::move(joined);
+            }
+            exchange.body = std::move(response);
         }
-        exchange.body = std::move(response);
     }
     NivornResult result(std::move(exchange));
     // The completion writes log lines; they belong to the client that made the call.
@@ -108,7 +118,7 @@ std::unique_ptr<PreparedRequest> NivornClient::GetClient(std::string_view action
     const AbsoluteUri& base = ServerSettings::ServerURL();
     const std::string joined = base.Canonical() + std::string(action);
     const auto address = AbsoluteUri::Parse(joined);
-    if (!address) throw RequestError({"UriFormatException", "Invalid URI: " + joined});
+    if (!address) throw RequestError({"UriFormatException", "Invalid URI: " + LogMask::Address(joined)});
 
     auto request = std::make_unique<PreparedRequest>();
     request->easy.reset(curl_easy_init());
@@ -123,7 +133,9 @@ std::unique_ptr<PreparedRequest> NivornClient::GetClient(std::string_view action
         const std::string cut = RequestCookies::CutExpires(*session.cookie);
         AvailableLogs::LogSetCookie(*settings.Log(), base.Canonical(), cut);
         RequestCookies store;
-        store.SetCookies(base, cut);
+        for (const auto& dropped : store.SetCookies(base, cut))
+            AvailableLogs::LogDroppedCookie(*settings.Log(), base.Canonical(), dropped.header,
+                                            dropped.reason);
         const std::string header = store.HeaderFor(*address);
         if (!header.empty()) headerLines.push_back("Cookie: " + header);
     }
@@ -146,7 +158,6 @@ std::unique_ptr<PreparedRequest> NivornClient::GetClient(std::string_view action
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(ServerSettings::ConnectTimeout().count()));

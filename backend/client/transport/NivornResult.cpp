@@ -121,7 +121,10 @@ NivornResult::NivornResult(std::optional<std::string> content, int code,
 
 NivornResult::NivornResult(Exchange exchange) {
     if (exchange.error) {
+        // An error reply keeps its status and reason phrase; a failed exchange has status 0.
         exception = std::move(exchange.error);
+        statusCode = exchange.statusCode;
+        statusDescription = std::move(exchange.statusDescription);
         return;
     }
     Init(exchange);

@@ -21,7 +21,8 @@ public:
     // For replacement transports.
     NivornResult(std::optional<std::string> content, int code, std::optional<std::string> description,
                  std::optional<std::string> cookie);
-    // From a finished exchange: a reply, or an error with every other field empty.
+    // From a finished exchange: a reply; or an error with no cookie or content, with the status and
+    // reason phrase of an error reply (400 and above) or status 0 when no reply was read.
     explicit NivornResult(Exchange exchange);
 
     const std::optional<std::string>& Cookie() const { return cookie; }

@@ -1,9 +1,6 @@
 #include "backend/client/transport/RequestCookies.h"
 
 #include <algorithm>
-#include <charconv>
-
-#include "backend/client/ErrorInfo.h"
 
 namespace VantrelLab::Nivorn::Client::Transport {
 
@@ -23,23 +20,6 @@ std::string Lower(std::string_view text) {
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
     return out;
-}
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const auto at = text.find(separator, start);
-        parts.push_back(
-            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) break;
-        start = at + 1;
-    }
-    return parts;
-}
-
-[[noreturn]] void Reject(std::string message) {
-    throw RequestError({"CookieException", std::move(message)});
 }
 
 bool ValidName(std::string_view name) {
@@ -68,6 +48,68 @@ bool PathMatches(const std::string& requestPath, const std::string& cookiePath) 
     return cookiePath.back() == '/' || requestPath[cookiePath.size()] == '/';
 }
 
+// A header starts here when "name=" comes first: a date's ", 21 Oct 2026" does not.
+bool StartsCookie(std::string_view rest) {
+    const auto first = rest.find_first_not_of(kBlank);
+    if (first == std::string_view::npos) return false;
+    const auto stop = rest.find_first_of("=;, \t", first);
+    return stop != std::string_view::npos && stop > first && rest[stop] == '=';
+}
+
+// Whether a max-age value ends the cookie at once (zero or less); none when it is not a whole number
+// and so is ignored.
+std::optional<bool> MaxAgeExpired(std::string_view value) {
+    const bool negative = value.starts_with('-');
+    const std::string_view digits = negative ? value.substr(1) : value;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return negative || digits.find_first_not_of('0') == std::string_view::npos;
+}
+
+// One set-cookie header: none when taken, else why not.
+std::optional<std::string> ReadHeader(const AbsoluteUri& from, std::string_view header,
+                                      RequestCookies::Cookie& cookie, bool& expired) {
+    const auto firstSemicolon = header.find(';');
+    const std::string_view pair = header.substr(0, firstSemicolon);
+    const auto equals = pair.find('=');
+    if (equals == std::string_view::npos) return "The cookie has no name=value pair";
+    cookie.name = std::string(Trim(pair.substr(0, equals)));
+    cookie.value = std::string(Trim(pair.substr(equals + 1)));
+    if (!ValidName(cookie.name)) return "The cookie name '" + cookie.name + "' is not valid";
+    cookie.domain = from.Host();
+    cookie.path = DefaultPath(from.Path());
+    std::string_view attributes =
+        firstSemicolon == std::string_view::npos ? std::string_view{} : header.substr(firstSemicolon + 1);
+    while (!attributes.empty()) {
+        const auto end = attributes.find(';');
+        const std::string_view attribute = Trim(attributes.substr(0, end));
+        attributes = end == std::string_view::npos ? std::string_view{} : attributes.substr(end + 1);
+        const auto split = attribute.find('=');
+        const std::string key = Lower(Trim(attribute.substr(0, split)));
+        const std::string_view value =
+            split == std::string_view::npos ? std::string_view{} : Trim(attribute.substr(split + 1));
+        // Expires is not read: the session lives only as long as the process, and its date is cut
+        // from the text when spelled in lower case anyway.
+        if (key == "path") {
+            cookie.path =
+                !value.empty() && value.front() == '/' ? std::string(value) : DefaultPath(from.Path());
+        } else if (key == "domain") {
+            std::string domain = Lower(value);
+            if (domain.starts_with('.')) domain.erase(0, 1);
+            if (domain.empty()) continue;
+            if (!DomainMatches(from.Host(), domain))
+                return "The cookie domain '" + domain + "' does not match " + from.Host();
+            cookie.domain = std::move(domain);
+            cookie.hostOnly = false;
+        } else if (key == "secure") {
+            cookie.secure = true;
+        } else if (key == "max-age") {
+            if (const auto ends = MaxAgeExpired(value)) expired = *ends;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string RequestCookies::CutExpires(std::string_view cookie) {
@@ -80,49 +122,35 @@ std::string RequestCookies::CutExpires(std::string_view cookie) {
     return text;
 }
 
-void RequestCookies::SetCookies(const AbsoluteUri& from, std::string_view setCookieText) {
-    for (std::string_view entry : Split(setCookieText, ',')) {
-        if (Trim(entry).empty()) continue;
-        auto segments = Split(entry, ';');
-        const std::string_view pair = Trim(segments.front());
-        const auto equals = pair.find('=');
+std::vector<std::string_view> RequestCookies::SplitHeaders(std::string_view text) {
+    std::vector<std::string_view> headers;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(','); at != std::string_view::npos; at = text.find(',', at + 1)) {
+        if (!StartsCookie(text.substr(at + 1))) continue;
+        headers.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    headers.push_back(text.substr(start));
+    return headers;
+}
+
+std::vector<RequestCookies::Dropped> RequestCookies::SetCookies(const AbsoluteUri& from,
+                                                                std::string_view setCookieText) {
+    std::vector<Dropped> dropped;
+    for (std::string_view header : SplitHeaders(setCookieText)) {
+        if (Trim(header).empty()) continue;
         Cookie cookie;
-        cookie.name = std::string(Trim(pair.substr(0, equals)));
-        if (equals != std::string_view::npos) cookie.value = std::string(Trim(pair.substr(equals + 1)));
-        if (!ValidName(cookie.name)) Reject("The cookie name '" + cookie.name + "' is not valid");
-        cookie.domain = from.Host();
-        cookie.path = DefaultPath(from.Path());
         bool expired = false;
-        for (std::size_t i = 1; i < segments.size(); ++i) {
-            const std::string_view attribute = Trim(segments[i]);
-            if (attribute.empty()) continue;
-            const auto split = attribute.find('=');
-            const std::string key = Lower(Trim(attribute.substr(0, split)));
-            const std::string_view value =
-                split == std::string_view::npos ? std::string_view{} : Trim(attribute.substr(split + 1));
-            if (key == "path" && !value.empty() && value.front() == '/') {
-                cookie.path = std::string(value);
-            } else if (key == "domain" && !value.empty()) {
-                std::string domain = Lower(value);
-                if (domain.front() == '.') domain.erase(0, 1);
-                if (!DomainMatches(from.Host(), domain))
-                    Reject("The cookie domain '" + domain + "' does not match " + from.Host());
-                cookie.domain = std::move(domain);
-                cookie.hostOnly = false;
-            } else if (key == "secure") {
-                cookie.secure = true;
-            } else if (key == "max-age") {
-                long long seconds = 0;
-                const auto* end = value.data() + value.size();
-                if (std::from_chars(value.data(), end, seconds).ptr == end && !value.empty() && seconds <= 0)
-                    expired = true;
-            }
+        if (auto reason = ReadHeader(from, header, cookie, expired)) {
+            dropped.push_back({std::string(header), std::move(*reason)});
+            continue;
         }
         std::erase_if(cookies, [&](const Cookie& old) {
             return old.name == cookie.name && old.domain == cookie.domain && old.path == cookie.path;
         });
         if (!expired) cookies.push_back(std::move(cookie));
     }
+    return dropped;
 }
 
 std::string RequestCookies::HeaderFor(const AbsoluteUri& to) const {

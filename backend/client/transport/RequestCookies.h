@@ -21,13 +21,24 @@ public:
         bool secure = false;
     };
 
+    // A set-cookie header the store would not take, and why.
+    struct Dropped {
+        std::string header;
+        std::string reason;
+    };
+
     // Removes every "expires" segment up to and including the next ";" after it; a segment with no ";"
     // after it runs to the end of the text.
     static std::string CutExpires(std::string_view cookie);
 
-    // Reads set-cookie text (cookies separated by ",", attributes after ";"). Throws RequestError for
-    // text that the store cannot accept.
-    void SetCookies(const AbsoluteUri& from, std::string_view setCookieText);
+    // The set-cookie headers that were joined with "," into one text. A comma starts a new header only
+    // where "name=" follows it, so the commas of an Expires date stay inside their cookie.
+    static std::vector<std::string_view> SplitHeaders(std::string_view setCookieText);
+
+    // Reads set-cookie text header by header: name and value before the first ";", attribute names in
+    // any letter case, unknown attributes ignored. A header that cannot be taken is left out and
+    // returned, so one bad cookie never keeps the others (or the request) back.
+    std::vector<Dropped> SetCookies(const AbsoluteUri& from, std::string_view setCookieText);
 
     // The Cookie header value for the address, or empty when nothing matches.
     std::string HeaderFor(const AbsoluteUri& to) const;
