@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "heroes/BattleServices.h"
 #include "heroes/Team.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -20,15 +21,18 @@ struct EscortBot {
 };
 
 // The bot brain setter: holds the bot's record, hero and agent; its death marks the record.
-class EscortBotBehaviourModelSetter {
+class EscortBotBehaviourModelSetter : public Heroes::BotBrain {
 public:
+    // The brain of a bot hero: its record from the escort mode's commanders.
+    static std::unique_ptr<Heroes::BotBrain> Make(const Heroes::BotBrain::Request& request);
+
     static constexpr float RespawnTime = 5;
     void SetData(std::shared_ptr<EscortBot> record, Engine::GameObject* hero, Engine::NavMeshAgent* agent) {
         bot = std::move(record);
         heroObject.Reset(hero);
         navAgent.Reset(agent);
     }
-    void Death() {
+    void Death() override {
         if (!bot) return;
         bot->respawnable = false;
         bot->respawnTime = RespawnTime;

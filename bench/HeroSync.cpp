@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/HeroTemplates.h"
 #include "battle/LevelModeControllerAbstract.h"
 #include "battle/PlayerInstantData.h"
 #include "battle/UIRootGame.h"
@@ -14,7 +15,6 @@
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/HeroDataSource.h"
 #include "heroes/HeroGlobalData.h"
-#include "heroes/HeroTemplates.h"
 #include "heroes/InputController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Collider.h"

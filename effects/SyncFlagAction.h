@@ -1,5 +1,6 @@
 #pragma once
 #include "effects/TimedAction.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 
 namespace Quornix::Heroes {

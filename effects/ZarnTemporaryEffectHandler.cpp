@@ -1,5 +1,8 @@
 #include "effects/ZarnTemporaryEffectHandler.h"
 
+#include "effects/ZarnPropertiesCreator.h"
+#include "effects/core/TemporaryBuilder.h"
+
 namespace Quornix::Effects {
 
 void ZarnTemporaryEffectHandler::Awake() {
@@ -20,6 +23,15 @@ void ZarnTemporaryEffectHandler::OnEnable() {
 void ZarnTemporaryEffectHandler::OnDisable() {
     death.Unsubscribe();
     roundEnd.Unsubscribe();
+}
+
+void ZarnTemporaryEffectHandler::Frighten(const std::string& effectName, float seconds) {
+    if (!(seconds > 0)) return;
+    Core::TemporaryBuilder<> fear;
+    fear.InitByLifetime(effectName, seconds)
+        .SetPropertyOnActivate(ZarnPropertiesCreator::Fear(seconds))
+        .SetPropertyOnActivate(ZarnPropertiesCreator::Icon(TemporaryEffectIcon::Fear, seconds));
+    Handle(fear.Build());
 }
 
 void ZarnTemporaryEffectHandler::ClearEffect() {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "battle/UIRootGame.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "foundation/util/SceneInstance.h"
+#include "heroes/BattleHud.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Random.h"
@@ -58,7 +58,7 @@ void CameraTPS::StartFromPLR() {
         defaultSpecialPoints = library->DefaultCameraPoints;
         SetSpecialPoints(defaultSpecialPoints);
     }
-    auto* root = Battle::UIRootGame::Instance();
+    auto* root = Heroes::BattleHud::Current();
     if (root) {
         battleCamera = root->MapCameraTPS;
         root->CurrentCameraTPS.Reset(this);
@@ -174,7 +174,7 @@ std::optional<float> CameraShaker::ShakePower(float distance, float radius) {
 }
 
 void CameraShaker::ShakeCameraByDistance(const Engine::Vector3& position, float radius) {
-    auto* root = Battle::UIRootGame::Instance();
+    auto* root = Heroes::BattleHud::Current();
     if (!root || !root->CurrentCameraTPS || !root->MapCameraTPS) return;
     if (root->CurrentCameraTPS->cameraState == CameraStates::Death) return;
     const float distance = Engine::Vec::Distance(root->MapCameraTPS->transform()->Position(), position);

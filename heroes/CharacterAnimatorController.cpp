@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "effects/UltaController.h"
 #include "heroes/HeroDataSource.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Random.h"
@@ -32,9 +31,24 @@ float CharacterAnimatorController::AttackSpeedFor(float fireRate) {
     return std::max(1.0f, 0.5f / fireRate);
 }
 
+namespace {
+struct UltaAnimationSlot {
+    std::function<float(int)> source;
+};
+}  // namespace
+
+void CharacterAnimatorController::SetUltaAnimationSource(std::function<float(int)> source) {
+    Engine::AppStatic<UltaAnimationSlot>::Get().source = std::move(source);
+}
+
+float CharacterAnimatorController::UltaAnimationOf(int characterId) {
+    const auto& source = Engine::AppStatic<UltaAnimationSlot>::Get().source;
+    return source ? source(characterId) : 0;
+}
+
 void CharacterAnimatorController::Init(int characterId, int weaponId) {
     SetWeapon(weaponId);
-    Float(AnimatorParameter::ultaType, Effects::UltaAssigner::GetUltaAnimationByID(characterId));
+    Float(AnimatorParameter::ultaType, UltaAnimationOf(characterId));
     Float(AnimatorParameter::helloCharacterType, static_cast<float>(std::max(0, HelloIdOf(characterId))));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "heroes/AbstractAnimationController.h"
@@ -67,6 +68,10 @@ public:
     static std::string_view Name(AnimatorParameter p) { return ParameterNames[static_cast<std::size_t>(p)]; }
     // The greeting of a character with a skin; -1 for one without.
     static int HelloIdOf(int characterId);
+    // Which ulta animation a character plays: the ultas' assignment table, set where the ultas are wired;
+    // 0 without it.
+    static void SetUltaAnimationSource(std::function<float(int)> source);
+    static float UltaAnimationOf(int characterId);
     // max(1, 0.5 / rate of fire); a rate of 0 or less counts as 1 s.
     static float AttackSpeedFor(float fireRate);
 

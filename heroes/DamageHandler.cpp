@@ -3,10 +3,8 @@
 #include <cmath>
 #include <exception>
 
-#include "effects/Armor.h"
-#include "effects/BlackBox.h"
-#include "effects/DeathAction.h"
 #include "heroes/HeroGlobalDataComponent.h"
+#include "heroes/HeroSeams.h"
 #include "heroes/PeerInput.h"
 #include "platform/engine/Log.h"
 #include "platform/net/Network.h"
@@ -62,20 +60,19 @@ void DamageHandler::Death(int weaponId, const HeroGlobalData& source) {
 }
 
 void DamageHandler::SafeDeath(int weaponId, const HeroGlobalData& source) {
-    if (auto* box = GetComponent<Effects::BlackBox>())
-        box->Add(std::make_shared<Effects::ActionResolver::DeathAction>(source, weaponId));
+    if (auto* resolver = GetComponent<DeathResolver>()) resolver->ResolveDeath(source, weaponId);
 }
 
 void DamageHandler::Init() {
     if (identityComponent) ownIdentity = identityComponent->Data();
-    armor.Reset(gameObject()->GetOrAddComponent<Effects::Armor>());
 }
 
 void DamageHandler::DamageInternal(float& damage, int weaponId, const HeroGlobalData& source,
                                    std::optional<Engine::Vector3> /*hitPosition*/) {
     if (damageReduction != DamageMultiply::None)
         damage = damage * (100 - static_cast<int>(damageReduction)) / 100.0f;
-    if (armor) damage = armor->ReduceDamage(damage);
+    // Armour may be added by an effect after the handler started, so it is looked up per hit.
+    if (const auto* armor = GetComponent<Heroes::DamageReduction>()) damage = armor->ReduceDamage(damage);
     damage = std::ceil(damage);
     // Armour effects may push a hit below zero; a hit never heals.
     if (!(damage > 0)) {

@@ -8,10 +8,6 @@
 #include "platform/net/NetworkView.h"
 #include "platform/ui/Event.h"
 
-namespace Quornix::Effects {
-class Armor;
-}
-
 namespace Quornix::Heroes {
 
 class HeroGlobalDataComponent;
@@ -80,7 +76,6 @@ protected:
     void DeathBase(int weaponId, const HeroGlobalData& source);
 
     Net::ValueArray healArguments{Net::Value(0.0f)};
-    Engine::Ref<Effects::Armor> armor;
     float currentHealth = 100;
     Engine::Ref<HeroGlobalDataComponent> identityComponent;
     DamageMultiply damageReduction = DamageMultiply::None;

@@ -1,17 +1,17 @@
 #include "heroes/DeathController.h"
 
-#include "battle/PlayerInstantData.h"
-#include "battle/PlayerSpawner.h"
 #include "foundation/audio/AudioController.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "foundation/start/CoroutineTicker.h"
 #include "heroes/AbstractAnimationController.h"
+#include "heroes/BattleServices.h"
 #include "heroes/BloodVFX.h"
 #include "heroes/BodyBreaker.h"
 #include "heroes/CrashCloudsFollow.h"
 #include "heroes/DamageHandler.h"
 #include "heroes/FollowPosandRot.h"
+#include "heroes/PlayerInstantData.h"
 #include "heroes/PlayerLogicRoot.h"
 #include "heroes/SkinController.h"
 #include "heroes/SwimWave.h"
@@ -124,7 +124,7 @@ void DeathController::Start() {
     networkView.Reset(GetComponent<Net::NetworkView>());
     if (skinController) characterId = skinController->SkinID();
     bodyBreaker.Reset(GetComponentInChildren<BodyBreaker>(true));
-    isBot = networkView && Battle::PlayerInstantData::IsBotData(networkView->InstantiationData());
+    isBot = networkView && Heroes::PlayerInstantData::IsBotData(networkView->InstantiationData());
 }
 
 void DeathController::OnDestroy() {
@@ -251,7 +251,7 @@ void DeathController::RemoveHero() {
     auto* view = networkView.Get();
     if (!view || !view->IsMine()) return;
     if (!isBot) {
-        if (auto* spawner = Battle::PlayerSpawner::Instance()) {
+        if (auto* spawner = Heroes::HeroRespawner::Current()) {
             spawner->SwitchToSelectScreen(view);
             return;
         }

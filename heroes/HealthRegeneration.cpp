@@ -1,13 +1,13 @@
 #include "heroes/HealthRegeneration.h"
 
-#include "effects/UltaController.h"
 #include "heroes/DamageHandler.h"
+#include "heroes/HeroSeams.h"
 #include "heroes/weapons/WeaponSystem.h"
 #include "platform/engine/Time.h"
 
 namespace Quornix::Heroes {
 
-RegenerationBreakReason::RegenerationBreakReason(DamageHandler* handler, Effects::UltaController* ulta,
+RegenerationBreakReason::RegenerationBreakReason(DamageHandler* handler, HeroUlta* ulta,
                                                  WeaponSystem* weapons)
     : damageHandler(handler), ultaController(ulta), weaponSystem(weapons) {
     if (handler)
@@ -61,8 +61,8 @@ bool RegenerationBreakReason::IsWorking() const {
 
 void HealthRegeneration::Start() {
     damageHandler.Reset(GetComponent<DamageHandler>());
-    breakReason = std::make_unique<RegenerationBreakReason>(
-        damageHandler.Get(), GetComponent<Effects::UltaController>(), GetComponent<WeaponSystem>());
+    breakReason = std::make_unique<RegenerationBreakReason>(damageHandler.Get(), GetComponent<HeroUlta>(),
+                                                            GetComponent<WeaponSystem>());
 }
 
 void HealthRegeneration::OnDisable() {

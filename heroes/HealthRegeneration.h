@@ -2,12 +2,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "heroes/HeroSeams.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
-
-namespace Quornix::Effects {
-class UltaController;
-}
 
 namespace Quornix::Heroes {
 
@@ -18,7 +15,7 @@ class WeaponSystem;
 // Watches what breaks a hero's quiet: death, the ulta, a hit taken or damage dealt in the previous frame.
 class RegenerationBreakReason {
 public:
-    RegenerationBreakReason(DamageHandler* handler, Effects::UltaController* ulta, WeaponSystem* weapons);
+    RegenerationBreakReason(DamageHandler* handler, HeroUlta* ulta, WeaponSystem* weapons);
     ~RegenerationBreakReason() { Dispose(); }
     RegenerationBreakReason(const RegenerationBreakReason&) = delete;
     RegenerationBreakReason& operator=(const RegenerationBreakReason&) = delete;
@@ -37,7 +34,7 @@ private:
     void WatchAttacks(WeaponAbstractAction* action);
 
     Engine::Ref<DamageHandler> damageHandler;
-    Engine::Ref<Effects::UltaController> ultaController;
+    SeamRef<HeroUlta> ultaController;
     Engine::Ref<WeaponSystem> weaponSystem;
     std::int64_t lastHitFrame = -10;
     std::int64_t lastAttackFrame = -10;

@@ -5,9 +5,26 @@
 #include <string>
 
 #include "heroes/HeroGlobalData.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 #include "platform/ui/Event.h"
 
 namespace Quornix::Heroes {
+
+// A reference to the component behind an interface: empty once that component is destroyed.
+template <class Seam>
+class SeamRef {
+public:
+    SeamRef() = default;
+    explicit SeamRef(Seam* seam) { Reset(seam); }
+    void Reset(Seam* seam = nullptr) { component.Reset(dynamic_cast<Engine::Component*>(seam)); }
+    Seam* Get() const { return dynamic_cast<Seam*>(component.Get()); }
+    Seam* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+
+private:
+    Engine::Ref<Engine::Component> component;
+};
 
 // Scales incoming damage (the hero's armour).
 class DamageReduction {
@@ -17,7 +34,6 @@ public:
 };
 
 // Decides when a death that was asked for happens, against the control actions running on the hero.
-// Without one the hero dies at once.
 class DeathResolver {
 public:
     virtual ~DeathResolver() = default;

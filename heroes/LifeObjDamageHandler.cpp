@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "battle/UIRootGame.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/settings/RuntimeValues.h"
+#include "heroes/BattleHud.h"
 #include "heroes/BloodVFX.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/net/Network.h"
@@ -30,8 +30,7 @@ void LifeObjDamageHandler::DamageInternal(float& damage, int weaponId, const Her
     const auto localId = local ? local->Get<std::int16_t>("ID") : std::nullopt;
     const bool dealtHere = localId && *localId == source.PlayerID;
     if (dealtHere || IsPlayerControlledHere()) {
-        if (auto* root = Battle::UIRootGame::Instance(); root && root->HitControl)
-            root->HitControl->ShowDamage(transform()->Position(), damage);
+        if (auto* hud = BattleHud::Current()) hud->ShowDamage(transform()->Position(), damage);
     }
 }
 

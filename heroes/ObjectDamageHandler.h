@@ -1,6 +1,6 @@
 #pragma once
-#include "battle/InteractiveObjectRuler.h"
 #include "heroes/DamageHandler.h"
+#include "heroes/HeroSeams.h"
 
 namespace Quornix::Heroes {
 
@@ -8,12 +8,10 @@ namespace Quornix::Heroes {
 // Never initialised, so its identity stays Empty and both teams' weapons hit it.
 class ObjectDamageHandler : public DamageHandler {
 public:
-    Engine::Ref<Battle::InteractiveObjectRuler> impactRuler;
-
     void DamageInternal(float& /*damage*/, int weaponId, const HeroGlobalData& source,
                         std::optional<Engine::Vector3> /*hitPosition*/) override {
-        if (!impactRuler) impactRuler.Reset(GetComponent<Battle::InteractiveObjectRuler>());
-        if (impactRuler) impactRuler->TryApplyImpact(weaponId, source);
+        if (ImpactReceiver* impactRuler = GetComponent<ImpactReceiver>())
+            impactRuler->TryApplyImpact(weaponId, source);
         OnDamage.Invoke();
     }
 };

@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "battle/LevelModeControllerAbstract.h"
-#include "battle/PlayerInstantData.h"
-#include "battle/UIRootGame.h"
-#include "effects/UltaController.h"
+#include "heroes/BattleHud.h"
+#include "heroes/BattleRoster.h"
 #include "heroes/DeathController.h"
+#include "heroes/PlayerInstantData.h"
 #include "heroes/SkinController.h"
 #include "platform/engine/Random.h"
 #include "platform/net/Network.h"
@@ -49,8 +48,8 @@ void PlayerDamageHandler::Init() {
     LifeObjDamageHandler::Init();
     skinController.Reset(GetComponent<SkinController>());
     deathController.Reset(GetComponent<DeathController>());
-    ultaController.Reset(GetComponent<Effects::UltaController>());
-    isBot = View() && Battle::PlayerInstantData::IsBotData(View()->InstantiationData());
+    ultaController.Reset(GetComponent<HeroUlta>());
+    isBot = View() && Heroes::PlayerInstantData::IsBotData(View()->InstantiationData());
 
     const int characterId = skinController ? skinController->SkinID() : 0;
     const int characterLevel = skinController ? skinController->SkinLevel() : 0;
@@ -64,15 +63,9 @@ void PlayerDamageHandler::Init() {
     if (ultaController && !initialised)
         ultaSubscription = ultaController->OnUltaWork.Add([this](bool working) { OnUltaWork(working); });
 
-    if (auto* root = Battle::UIRootGame::Instance(); root && root->HitControl && View()) {
-        // The HUD makes the panels as heroes join; a hero that comes first makes its own.
-        auto* panel = root->HitControl->GetHudPanelById(View()->ViewId());
-        if (!panel) {
-            auto data = Battle::PlayerInstantData::Parse(View()->InstantiationData());
-            panel =
-                &root->HitControl->RegisterHudPanel(View()->ViewId(), data ? data->nickname : std::string());
-        }
-        healthBar = panel->healthBarController;
+    if (auto* hud = BattleHud::Current(); hud && View()) {
+        auto data = PlayerInstantData::Parse(View()->InstantiationData());
+        healthBar.Reset(hud->HealthBarOf(View()->ViewId(), data ? data->nickname : std::string()));
     }
     if (healthBar) healthBar->SetHealthFactor(1);
     initialised = true;
@@ -98,7 +91,7 @@ void PlayerDamageHandler::DamageInternal(float& damage, int weaponId, const Hero
     ShowBar(currentHealth, healthMaximal);
     UpdateLook();
     if (Net::Network::Client().IsMasterClient())
-        if (auto* mode = Battle::LevelModeControllerAbstract::Instance())
+        if (auto* mode = Heroes::BattleRoster::Current())
             mode->AssistCounter(source.PlayerID, ownIdentity.PlayerID, damage);
 }
 

@@ -1,12 +1,7 @@
 #pragma once
+#include "heroes/HealthBar.h"
+#include "heroes/HeroSeams.h"
 #include "heroes/LifeObjDamageHandler.h"
-
-namespace Quornix::Battle {
-class HealthBarController;
-}
-namespace Quornix::Effects {
-class UltaController;
-}
 
 namespace Quornix::Heroes {
 
@@ -54,8 +49,8 @@ private:
 
     Engine::Ref<SkinController> skinController;
     Engine::Ref<DeathController> deathController;
-    Engine::Ref<Battle::HealthBarController> healthBar;
-    Engine::Ref<Effects::UltaController> ultaController;
+    Engine::Ref<HealthBar> healthBar;
+    SeamRef<HeroUlta> ultaController;
     float healthBeforeUlta = 0;
     float ultaMaximalHealth = 0;
     bool usesUltaHealth = false;

@@ -2,19 +2,19 @@
 
 #include <cmath>
 
-#include "ai/EscortBotBehaviourModelSetter.h"
-#include "battle/LevelModeControllerAbstract.h"
-#include "battle/PlayerInstantData.h"
-#include "battle/UIRootGame.h"
 #include "foundation/audio/AudioController.h"
 #include "foundation/audio/RandomAudioInterval.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/AbstractAnimationController.h"
+#include "heroes/BattleHud.h"
+#include "heroes/BattleRoster.h"
+#include "heroes/BattleServices.h"
 #include "heroes/CameraTPS.h"
 #include "heroes/HeroGlobalDataComponent.h"
 #include "heroes/InputController.h"
 #include "heroes/PeerInput.h"
 #include "heroes/PlayerDamageHandler.h"
+#include "heroes/PlayerInstantData.h"
 #include "heroes/RandomMovement.h"
 #include "heroes/SkinController.h"
 #include "heroes/weapons/WeaponSystem.h"
@@ -77,7 +77,7 @@ void PlayerLogicRoot::Awake() {
     const auto& data = view->InstantiationData();
     if (data.empty()) return;
     std::string error;
-    auto parsed = Battle::PlayerInstantData::Parse(data, &error);
+    auto parsed = Heroes::PlayerInstantData::Parse(data, &error);
     if (!parsed) {
         Engine::Log::Error("[Hero] view " + std::to_string(view->ViewId()) + " has bad instantiation data (" +
                            error + "); the hero stays inert");
@@ -146,7 +146,7 @@ void PlayerLogicRoot::Start() {
         else
             rig->StartFromPLR();
     }
-    if (auto* mode = Battle::LevelModeControllerAbstract::Instance()) {
+    if (auto* mode = Heroes::BattleRoster::Current()) {
         mode->OnSomebodyAwake(playerId, transform(), playerTeam);
         endRoundSubscription = mode->OnEndRoundTeamWin.Add([this](int winner) { OnEndRoundTeamWin(winner); });
     }
@@ -156,7 +156,7 @@ void PlayerLogicRoot::Start() {
 }
 
 void PlayerLogicRoot::OnDestroy() {
-    if (auto* mode = Battle::LevelModeControllerAbstract::Instance(); mode && endRoundSubscription)
+    if (auto* mode = Heroes::BattleRoster::Current(); mode && endRoundSubscription)
         mode->OnEndRoundTeamWin.Remove(endRoundSubscription);
     if (auto* handler = damageHandler.Get()) {
         handler->OnDeath.Remove(deathSubscription);
@@ -393,8 +393,7 @@ void PlayerLogicRoot::DisableInputController() {
 
 void PlayerLogicRoot::SetUltaButtonEnable(bool value) {
     if (!IsOwnPlayerHero()) return;
-    if (auto* root = Battle::UIRootGame::Instance(); root && root->ultaButtonController)
-        root->ultaButtonController->SetEnable(value);
+    if (auto* hud = BattleHud::Current()) hud->SetUltaButtonEnable(value);
 }
 
 bool PlayerLogicRoot::PlayAudioClipNamesInRandom(AudioSystem::AudioClipTypeEnum kind,
@@ -423,22 +422,22 @@ void PlayerLogicRoot::OnDeath(const HeroGlobalData& killer) {
     SetIsCanRun(false);
     SetIsFear(false);
     if (botBrain) botBrain->Death();
-    if (auto* mode = Battle::LevelModeControllerAbstract::Instance())
-        mode->OnSomebodyDead(killer.PlayerID, playerId);
+    if (auto* mode = Heroes::BattleRoster::Current()) mode->OnSomebodyDead(killer.PlayerID, playerId);
 }
 
 Engine::Routine PlayerLogicRoot::EscortBotHook(Engine::Ref<PlayerLogicRoot> self) {
-    auto* mode = Battle::LevelModeControllerAbstract::Instance();
+    auto* mode = Heroes::BattleRoster::Current();
     if (!mode || !mode->IsEscortMode()) co_return;
-    Engine::Ref<Battle::LevelModeControllerAbstract> escort(mode);
+    Engine::Ref<Heroes::BattleRoster> escort(mode);
     while (self && escort && !escort->BotTeamFilled()) co_await Engine::NextFrame{};
     if (!self || !escort) co_return;
-    self->botBrain = std::make_unique<AI::EscortBotBehaviourModelSetter>();
-    auto* commanders = AI::BotCommandorController::Instance();
-    auto record = commanders
-                      ? commanders->GetBotData(self->playerId, self->botCommanderIndex, self->playerTeam)
-                      : nullptr;
-    self->botBrain->SetData(std::move(record), self->gameObject(), self->agent.Get());
+    const BotBrain::Factory& make = BotBrain::GetFactory();
+    if (!make) {
+        Engine::Log::Warning("[Hero] No bot brains are wired in: the bot stands without one");
+        co_return;
+    }
+    self->botBrain = make(
+        {self->gameObject(), self->agent.Get(), self->playerId, self->botCommanderIndex, self->playerTeam});
 }
 
 void PlayerLogicRoot::OnEndRoundTeamWin(int winner) {

@@ -21,12 +21,10 @@ class NavMeshAgent;
 namespace Quornix::AudioSystem {
 class RandomAudioInterval;
 }
-namespace Quornix::AI {
-class EscortBotBehaviourModelSetter;
-}
 
 namespace Quornix::Heroes {
 
+class BotBrain;
 class HeroGlobalDataComponent;
 class PlayerDamageHandler;
 class SkinController;
@@ -92,7 +90,7 @@ public:
     void RPC_ReInitializeSkinAndWeapon(int skinId, int skinLevel, int weaponId, int weaponLevel);
     // The weapon system's weapon change: the run speed follows the new weapon.
     void OnWeaponChanged(const Weapon& weapon);
-    AI::EscortBotBehaviourModelSetter* BotBrain() const { return botBrain.get(); }
+    Heroes::BotBrain* Brain() const { return botBrain.get(); }
 
     // One frame of the owner's movement (the frame call runs it); exposed for the movement tables.
     void OwnerUpdate(float deltaTime);
@@ -145,7 +143,7 @@ private:
     std::unique_ptr<AudioSystem::RandomAudioInterval> hurtSound;
     std::unique_ptr<AudioSystem::RandomAudioInterval> fearYelp;
     bool identityValid = false;
-    std::unique_ptr<AI::EscortBotBehaviourModelSetter> botBrain;
+    std::unique_ptr<Heroes::BotBrain> botBrain;
     std::uint8_t botCommanderIndex = 0;
     int deathSubscription = 0, fearClearSubscription = 0, damageSubscription = 0, endRoundSubscription = 0,
         weaponSubscription = 0;

@@ -1,11 +1,11 @@
 #include "heroes/SkinController.h"
 
-#include "battle/PlayerInstantData.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/AbstractAnimationController.h"
 #include "heroes/HeroDataSource.h"
 #include "heroes/PeerInput.h"
+#include "heroes/PlayerInstantData.h"
 #include "heroes/weapons/WeaponSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderer.h"
@@ -17,7 +17,7 @@ void SkinController::Awake() {
     if (!characterContainer) characterContainer.Reset(transform());
     if (auto* view = networkView.Get()) {
         std::string error;
-        if (auto data = Battle::PlayerInstantData::Parse(view->InstantiationData(), &error)) {
+        if (auto data = Heroes::PlayerInstantData::Parse(view->InstantiationData(), &error)) {
             skinId = data->CharacterID;
             skinLevel = data->CharacterLevel;
             weaponId = data->WeaponID;

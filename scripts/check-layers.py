@@ -16,8 +16,10 @@ LAYERS = [
     ["effects/core"],
     ["foundation"],
     ["data"],
-    # Still one knot of mutual includes; the seams that part them come next.
-    ["heroes", "effects", "battle", "ai"],
+    ["heroes"],
+    ["effects"],
+    ["battle"],
+    ["ai"],
     ["store"],
     ["ads"],
     ["menu"],

@@ -8,6 +8,7 @@
 #include "ads/InitAdvStep.h"
 #include "ads/InitAnalyticsStep.h"
 #include "ads/LoadAdvertisingSettingsStep.h"
+#include "ai/EscortBotBehaviourModelSetter.h"
 #include "battle/MultiplayerManager.h"
 #include "data/GameVersionCheck.h"
 #include "data/LocalizationVersionCheck.h"
@@ -16,6 +17,7 @@
 #include "data/ServerDataLoadStep.h"
 #include "data/UserData.h"
 #include "data/UserDataLoadStep.h"
+#include "effects/UltaController.h"
 #include "foundation/loading/LoadingVisualProgress.h"
 #include "foundation/scenes/LevelLoader.h"
 #include "foundation/settings/RuntimeValues.h"
@@ -30,6 +32,7 @@
 #include "foundation/windows/SpeakerWindow.h"
 #include "foundation/windows/WaitingWindow.h"
 #include "foundation/windows/WindowManager.h"
+#include "heroes/CharacterAnimatorController.h"
 #include "menu/AccountWindow.h"
 #include "menu/MainMenuWindow.h"
 #include "menu/TermsWindow.h"
@@ -289,6 +292,8 @@ void SceneSetup::Compose() {
             Engine::Log::Error("[Profile] The account window cannot be shown: no window manager has it");
     });
     SpeakerWindow::SetInputBlock(&Menu::TutorUiBlockHelper::TryBlock, &Menu::TutorUiBlockHelper::TryUnlock);
+    Heroes::BotBrain::SetFactory(&AI::EscortBotBehaviourModelSetter::Make);
+    Heroes::CharacterAnimatorController::SetUltaAnimationSource(&Effects::UltaAssigner::GetUltaAnimationByID);
 }
 
 void SceneSetup::Register(Engine::Application& app) {

@@ -9,12 +9,12 @@
 
 namespace Quornix::Heroes {
 
-using Battle::PlayerInBattle;
 using Engine::Vector3;
+using Heroes::PlayerInBattle;
 
 void AimingSystem::Init(const Weapon& weaponData, Engine::Transform* shooter, const HeroGlobalData& teamData,
                         BaseSight* sight) {
-    auto* mode = Battle::LevelModeControllerAbstract::Instance();
+    auto* mode = Heroes::BattleRoster::Current();
     _playersInBattle = mode ? &mode->GetPlayers() : nullptr;
     _teamNumber = teamData.team;
     _shooter.Reset(shooter);

@@ -2,8 +2,8 @@
 #include <functional>
 #include <list>
 
-#include "battle/PlayerInBattle.h"
 #include "heroes/HeroGlobalData.h"
+#include "heroes/PlayerInBattle.h"
 #include "heroes/aiming/Sights.h"
 #include "heroes/weapons/Interim.h"
 #include "platform/engine/Object.h"
@@ -16,23 +16,23 @@ class AimingSystem {
 public:
     virtual ~AimingSystem() = default;
 
-    std::function<void(const Battle::PlayerInBattle&)> OnFindTarget = [](const Battle::PlayerInBattle&) {};
+    std::function<void(const Heroes::PlayerInBattle&)> OnFindTarget = [](const Heroes::PlayerInBattle&) {};
     std::function<void()> OnTargetChanged = [] {};
     bool isNeedToShowSight = true;
 
     virtual void UpdateVisualSight() {}
     virtual void Show(bool isActive) = 0;
     virtual void SetInternalParametres(const Weapon& weaponData, BaseSight* sight) = 0;
-    virtual Battle::PlayerInBattle FindEnemy() = 0;
-    virtual Battle::PlayerInBattle FindEnemyByBotLogic() = 0;
+    virtual Heroes::PlayerInBattle FindEnemy() = 0;
+    virtual Heroes::PlayerInBattle FindEnemyByBotLogic() = 0;
     virtual void Init(const Weapon& weaponData, Engine::Transform* shooter, const HeroGlobalData& teamData,
                       BaseSight* sight);
     virtual Engine::Vector3 CheatGetSightPoition() { return Engine::Vector3(0); }
 
     void FindEnemies() { FoundEnemy(FindEnemy()); }
     void FindEnemiesByBotLogic() { FoundEnemy(FindEnemyByBotLogic()); }
-    void FoundEnemy(const Battle::PlayerInBattle& enemy);
-    bool IsPlayerEnemy(const Battle::PlayerInBattle& player) const { return player.team != _teamNumber; }
+    void FoundEnemy(const Heroes::PlayerInBattle& enemy);
+    bool IsPlayerEnemy(const Heroes::PlayerInBattle& player) const { return player.team != _teamNumber; }
 
     float DistanceMultiplier() const { return _distanceMultiplier; }
     void SetDistanceMultiplier(float value) {
@@ -42,13 +42,13 @@ public:
 
 protected:
     // The nearest enemy that passes `test`, the earliest in the list on a tie; sets `_enemyWasFound`.
-    Battle::PlayerInBattle ChooseCandidate(const std::function<bool(Engine::Transform*)>& test);
+    Heroes::PlayerInBattle ChooseCandidate(const std::function<bool(Engine::Transform*)>& test);
     // The rectangle in front of the shooter with a clear direct ray.
     bool RectangleTest(Engine::Transform* target, float distance, float width) const;
     // The entry with the id of `player` in the list now, or Empty.
-    Battle::PlayerInBattle Refresh(const Battle::PlayerInBattle& player) const;
+    Heroes::PlayerInBattle Refresh(const Heroes::PlayerInBattle& player) const;
 
-    std::list<Battle::PlayerInBattle>* _playersInBattle = nullptr;
+    std::list<Heroes::PlayerInBattle>* _playersInBattle = nullptr;
     bool _enemyWasFound = false;
     Team _teamNumber = Team::Standalone;
     Engine::Ref<Engine::Transform> _shooter;

@@ -12,8 +12,8 @@
 
 namespace Quornix::Heroes {
 
-using Battle::PlayerInBattle;
 using Engine::Vector3;
+using Heroes::PlayerInBattle;
 
 void GunAimingSystem::SetInternalParametres(const Weapon& weapon, BaseSight* sight) {
     _maxGunDistance = weapon.WeaponDistance();

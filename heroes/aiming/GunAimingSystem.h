@@ -9,13 +9,13 @@ public:
     void UpdateVisualSight() override;
     void Show(bool isActive) override;
     void SetInternalParametres(const Weapon& weaponData, BaseSight* sight) override;
-    Battle::PlayerInBattle FindEnemy() override;
-    Battle::PlayerInBattle FindEnemyByBotLogic() override { return FindEnemyInRectangle(); }
+    Heroes::PlayerInBattle FindEnemy() override;
+    Heroes::PlayerInBattle FindEnemyByBotLogic() override { return FindEnemyInRectangle(); }
     Engine::Vector3 CheatGetSightPoition() override;
-    virtual Battle::PlayerInBattle FindEnemyInRectangle();
+    virtual Heroes::PlayerInBattle FindEnemyInRectangle();
 
-    const Battle::PlayerInBattle& CurrentTarget() const { return _currentTarget; }
-    void SetCurrentTarget(const Battle::PlayerInBattle& target);
+    const Heroes::PlayerInBattle& CurrentTarget() const { return _currentTarget; }
+    void SetCurrentTarget(const Heroes::PlayerInBattle& target);
 
 protected:
     float Reach() const { return _maxGunDistance * _distanceMultiplier; }
@@ -27,13 +27,13 @@ protected:
     Engine::Ref<GunSightVisual> _gunSight;
     float _maxGunDistance = 0;
     float _maxGunWidth = 0;
-    Battle::PlayerInBattle _currentTarget;
+    Heroes::PlayerInBattle _currentTarget;
 };
 
 // The sticky aim of the electric weapons: a target stays while it stays in the rectangle.
 class ElectroAimingSystem : public GunAimingSystem {
 public:
-    Battle::PlayerInBattle FindEnemyInRectangle() override;
+    Heroes::PlayerInBattle FindEnemyInRectangle() override;
 };
 
 // Hold to aim (rail gun): a target is reported once after it stayed in the rectangle for the hold time.
@@ -41,15 +41,15 @@ class AccumulationAimingSystem : public GunAimingSystem {
 public:
     explicit AccumulationAimingSystem(float maxAccumulationTime)
         : _baseAccumulationTime(maxAccumulationTime), _maxAccumulationTime(maxAccumulationTime) {}
-    Battle::PlayerInBattle FindEnemy() override;
-    Battle::PlayerInBattle FindEnemyInRectangle() override;
+    Heroes::PlayerInBattle FindEnemy() override;
+    Heroes::PlayerInBattle FindEnemyInRectangle() override;
 
     float AccumulationTimeMultiplier() const { return _accumulationTimeMultiplier; }
     void SetAccumulationTimeMultiplier(float value);
     float MaxAccumulationTime() const { return _maxAccumulationTime; }
 
 private:
-    Battle::PlayerInBattle _ownTarget;
+    Heroes::PlayerInBattle _ownTarget;
     float _accumulationTimeMultiplier = 1;
     float _baseAccumulationTime = 0;
     float _maxAccumulationTime = 0;
@@ -62,8 +62,8 @@ public:
     MeleeAimingSystem() { isNeedToShowSight = false; }
     void Show(bool) override {}
     void SetInternalParametres(const Weapon& weaponData, BaseSight* sight) override;
-    Battle::PlayerInBattle FindEnemy() override;
-    Battle::PlayerInBattle FindEnemyByBotLogic() override { return FindEnemy(); }
+    Heroes::PlayerInBattle FindEnemy() override;
+    Heroes::PlayerInBattle FindEnemyByBotLogic() override { return FindEnemy(); }
 
 private:
     float _distance = 0;
@@ -80,8 +80,8 @@ public:
     void UpdateVisualSight() override;
     void Show(bool isActive) override;
     void SetInternalParametres(const Weapon& weaponData, BaseSight* sight) override;
-    Battle::PlayerInBattle FindEnemy() override;
-    Battle::PlayerInBattle FindEnemyByBotLogic() override;
+    Heroes::PlayerInBattle FindEnemy() override;
+    Heroes::PlayerInBattle FindEnemyByBotLogic() override;
     Engine::Vector3 CheatGetSightPoition() override;
 
     float ExplosionAimingRadiusMultiplier() const { return _explosionAimingRadiusMultiplier; }
@@ -98,7 +98,7 @@ public:
     std::function<float()> rotateYInput;
 
 private:
-    Battle::PlayerInBattle EnemyAtLandingPoint();
+    Heroes::PlayerInBattle EnemyAtLandingPoint();
 
     Engine::Ref<GrenadeSightVisual> _grenadeSight;
     float _grenadeTargetDistance = 0;

@@ -2,15 +2,13 @@
 
 #include <cmath>
 
-#include "battle/LevelController.h"
-#include "battle/UIRootGame.h"
-#include "effects/ZarnPropertiesCreator.h"
-#include "effects/core/TemporaryBuilder.h"
-#include "effects/core/TemporaryEffectHandler.h"
 #include "foundation/audio/AudioController.h"
 #include "foundation/decals/MapDecals.h"
 #include "foundation/pools/LocalObjectPool.h"
+#include "heroes/BattleHud.h"
+#include "heroes/BattleServices.h"
 #include "heroes/CameraTPS.h"
+#include "heroes/HeroSeams.h"
 #include "heroes/PeerInput.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Collision.h"
@@ -273,11 +271,11 @@ void Explosion::BoomInternal() {
         Foundation::MapDecals* decals = nullptr;
         if (const auto* onDecals = Foundation::MapDecals::DecalHitOnNearestSurface(hits, &decals))
             decals->SetBoom(onDecals->textureCoord);
-        if (auto* level = Battle::LevelController::Instance())
+        if (auto* level = Heroes::BattleEffects::Current())
             level->RPC_CreateParticleSystem(ExplosionPath, hits.front().point + Vector3(0, 0.2f, 0));
     }
     // The thrower's own camera shakes by its distance from the blast.
-    if (auto* ui = Battle::UIRootGame::Instance())
+    if (auto* ui = Heroes::BattleHud::Current())
         if (Engine::GameObject* camera = ui->MapCameraTPS.Get())
             if (auto* shaker = camera->GetComponent<CameraShaker>())
                 shaker->ShakeCameraByDistance(p, _grenadeDamageRadius);
@@ -340,16 +338,10 @@ void AutoAimExplosion::OnFearRpc(const Net::ValueArray& args, const Net::Message
         info.senderActor != networkView->OwnerActorNumber())
         return;
     NetworkView* view = Net::Network::Get().FindView(*viewId);
-    auto* handler =
-        view && view->IsMine() ? view->GetComponent<Effects::Core::TemporaryEffectHandler>() : nullptr;
+    auto* target = view && view->IsMine() ? view->GetComponent<FearTarget>() : nullptr;
     const float remaining = std::min(*seconds, _grenadeActivateAfter);
-    if (!handler || !(remaining > 0)) return;
-    Effects::Core::TemporaryBuilder<> fear;
-    fear.InitByLifetime(FEAR_EFFECT, remaining)
-        .SetPropertyOnActivate(Effects::ZarnPropertiesCreator::Fear(remaining))
-        .SetPropertyOnActivate(
-            Effects::ZarnPropertiesCreator::Icon(Effects::TemporaryEffectIcon::Fear, remaining));
-    handler->Handle(fear.Build());
+    if (!target || !(remaining > 0)) return;
+    target->Frighten(FEAR_EFFECT, remaining);
 }
 
 void MolotovGrenade::BoomForAll() {

@@ -59,9 +59,8 @@ void BaseProjectile::Awake() {
 void BaseProjectile::OnCreated() {
     if (!IsOwner()) return;
     _teamData = HeroGlobalData::Empty();
-    Battle::PlayerInBattle shooter = Battle::PlayerInBattle::Empty();
-    if (auto* mode = Battle::LevelModeControllerAbstract::Instance())
-        shooter = mode->GetPlayer(payload->shooterId);
+    Heroes::PlayerInBattle shooter = Heroes::PlayerInBattle::Empty();
+    if (auto* mode = Heroes::BattleRoster::Current()) shooter = mode->GetPlayer(payload->shooterId);
     if (!shooter.IsEmpty()) {
         _teamData.PlayerID = static_cast<std::int16_t>(shooter.ID);
         _teamData.team = shooter.team;
@@ -234,8 +233,8 @@ void BallLightningProjectileAutoAim::Move() {
         return;
     }
     _step = velocity * static_cast<float>(Engine::Time::DeltaTime());
-    Battle::PlayerInBattle target = Battle::PlayerInBattle::Empty();
-    if (auto* mode = Battle::LevelModeControllerAbstract::Instance()) target = mode->GetPlayer(_targetId);
+    Heroes::PlayerInBattle target = Heroes::PlayerInBattle::Empty();
+    if (auto* mode = Heroes::BattleRoster::Current()) target = mode->GetPlayer(_targetId);
     if (!target.IsEmpty() && target.transform) {
         const Vector3 aim = target.transform->Position() + Vector3(0, 1, 0);
         transform()->SetPosition(Engine::Vec::MoveTowards(transform()->Position(), aim, _step));

@@ -12,9 +12,9 @@
 
 namespace Quornix::Heroes {
 
-using Battle::PlayerInBattle;
 using Engine::Vector3;
 using Foundation::LocalObjectPool;
+using Heroes::PlayerInBattle;
 
 namespace {
 Engine::Transform* BodyOf(const PlayerInBattle& p) {
@@ -76,7 +76,7 @@ void ElectroChainAction::InitInternal() {
 
 std::vector<PlayerInBattle> ElectroChainAction::FindSubTargets(const PlayerInBattle& main) const {
     std::vector<std::pair<float, PlayerInBattle>> found;
-    auto* mode = Battle::LevelModeControllerAbstract::Instance();
+    auto* mode = Heroes::BattleRoster::Current();
     if (!mode || !main.transform) return {};
     const Vector3 root = main.transform->Position();
     const Vector3 from = BodyOf(main)->Position();

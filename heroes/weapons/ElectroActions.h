@@ -24,7 +24,7 @@ protected:
     Engine::Ref<ElectricArc> _arc;
     Engine::Ref<Engine::GameObject> _arcObject;
     bool _targetInAim = false;
-    Battle::PlayerInBattle currentTarget;
+    Heroes::PlayerInBattle currentTarget;
 };
 
 // The arc jumps on to up to three enemies near the main target.
@@ -37,7 +37,7 @@ public:
     void InitInternal() override;
     void DoMineActionInternal(int targetID) override;
     void NotMineShoot(int targetID) override;
-    std::vector<Battle::PlayerInBattle> FindSubTargets(const Battle::PlayerInBattle& main) const;
+    std::vector<Heroes::PlayerInBattle> FindSubTargets(const Heroes::PlayerInBattle& main) const;
 
 private:
     static void DrawJump(const Engine::Vector3& start, const Engine::Vector3& end);

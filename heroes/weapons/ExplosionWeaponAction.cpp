@@ -58,7 +58,7 @@ Engine::Routine ExplosionWeaponAction::ShowFakeProjectileLater() {
 }
 
 void ExplosionWeaponAction::DoMineActionInternal(int targetID) {
-    Battle::PlayerInBattle target = GetTarget(targetID);
+    Heroes::PlayerInBattle target = GetTarget(targetID);
     if (!target.transform) {
         // Still listed but its object is gone: nothing to throw at. Without an end the gate would stay
         // shut, and a thrown weapon has no target change to open it.

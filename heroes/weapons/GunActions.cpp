@@ -70,7 +70,7 @@ void ProjectileLauncherAction::InitInternal() {
 }
 
 void ProjectileLauncherAction::DoMineActionInternal(int targetID) {
-    Battle::PlayerInBattle target = GetTarget(targetID);
+    Heroes::PlayerInBattle target = GetTarget(targetID);
     Engine::Transform* muzzle = _muzzlePoint.Get();
     WeaponVisualData* visual = weaponVisualData.Get();
     if (muzzle && visual && (target.body || target.transform)) {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "battle/LevelModeControllerAbstract.h"
-#include "battle/PlayerInBattle.h"
+#include "heroes/BattleRoster.h"
 #include "heroes/DamageHandler.h"
 #include "heroes/HeroGlobalData.h"
 #include "heroes/HeroGlobalDataComponent.h"
 #include "heroes/LifeObjDamageHandler.h"
 #include "heroes/PlayerDamageHandler.h"
+#include "heroes/PlayerInBattle.h"
 #include "heroes/Team.h"
 #include "heroes/WeaponsStaticLib.h"
 #include "platform/engine/Component.h"

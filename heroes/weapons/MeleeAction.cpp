@@ -16,7 +16,7 @@ void MeleeAction::InitInternal() {
 }
 
 void MeleeAction::DoMineActionInternal(int targetID) {
-    Battle::PlayerInBattle target = GetTarget(targetID);
+    Heroes::PlayerInBattle target = GetTarget(targetID);
     Engine::Transform* body = target.body ? target.body.Get() : target.transform.Get();
     if (body) {
         const float d = ModifiedWeaponDistance();

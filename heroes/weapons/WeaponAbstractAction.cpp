@@ -7,7 +7,7 @@
 
 namespace Quornix::Heroes {
 
-using Battle::PlayerInBattle;
+using Heroes::PlayerInBattle;
 
 WeaponAbstractAction::~WeaponAbstractAction() {
     *life = false;
@@ -93,7 +93,7 @@ Engine::Routine WeaponAbstractAction::EndAttacking(double wait) {
 }
 
 PlayerInBattle WeaponAbstractAction::GetTarget(int targetID) const {
-    auto* mode = Battle::LevelModeControllerAbstract::Instance();
+    auto* mode = Heroes::BattleRoster::Current();
     return mode ? mode->GetPlayer(targetID) : PlayerInBattle::Empty();
 }
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "battle/PlayerInBattle.h"
 #include "heroes/HeroGlobalData.h"
+#include "heroes/PlayerInBattle.h"
 #include "heroes/weapons/Interim.h"
 #include "heroes/weapons/WeaponVisualData.h"
 #include "platform/engine/Math.h"
@@ -51,7 +51,7 @@ public:
     void ApplyDamage(DamageHandler* damagedObject, float damage,
                      std::optional<Engine::Vector3> applyPosition = std::nullopt);
     void EndAttackingWithDelay(float delay);
-    Battle::PlayerInBattle GetTarget(int targetID) const;
+    Heroes::PlayerInBattle GetTarget(int targetID) const;
     float ModifiedWeaponDistance() const { return weaponData.WeaponDistance() * DistanceMultiplier; }
     float ExplosionRadiusMultiplier() const { return explosionRadiusMultiplier; }
     void SetExplosionRadiusMultiplier(float value);

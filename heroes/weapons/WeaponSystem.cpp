@@ -17,7 +17,7 @@
 
 namespace Quornix::Heroes {
 
-using Battle::PlayerInBattle;
+using Heroes::PlayerInBattle;
 using Net::NetworkView;
 using Net::RpcTarget;
 
@@ -47,7 +47,7 @@ void WeaponSystem::Start() {
     InitVisual();
     if (auto* handler = damageHandler.Get())
         deathSubscription = handler->OnDeath.Add([this](HeroGlobalData) { DestroyWeapon(); });
-    if (auto* mode = Battle::LevelModeControllerAbstract::Instance())
+    if (auto* mode = Heroes::BattleRoster::Current())
         endRoundSubscription = mode->OnEndRound.Add([this] { HideWeapon(); });
 }
 
@@ -55,8 +55,7 @@ void WeaponSystem::OnDestroy() {
     if (auto* animation = animationController.Get())
         animation->OnStartAttackEvent.Remove(attackEventSubscription);
     if (auto* handler = damageHandler.Get()) handler->OnDeath.Remove(deathSubscription);
-    if (auto* mode = Battle::LevelModeControllerAbstract::Instance())
-        mode->OnEndRound.Remove(endRoundSubscription);
+    if (auto* mode = Heroes::BattleRoster::Current()) mode->OnEndRound.Remove(endRoundSubscription);
     if (aiming) {
         aiming->OnFindTarget = [](const PlayerInBattle&) {};
         aiming->OnTargetChanged = [] {};

@@ -93,7 +93,7 @@ private:
     void InitVisual();
     void SetWeaponSystemActive(bool active);
     void DestroyWeapon();
-    void TargetFound(const Battle::PlayerInBattle& target);
+    void TargetFound(const Heroes::PlayerInBattle& target);
     void TargetChanged();
     void OnTargetFoundRpc(int targetId);
     void OnTargetChangedRpc();

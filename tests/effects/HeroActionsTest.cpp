@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "battle/SyncAnimatorAccessor.h"
 #include "effects/BlackBox.h"
 #include "effects/Dance.h"
 #include "effects/FearAction.h"

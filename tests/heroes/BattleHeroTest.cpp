@@ -265,6 +265,7 @@ TEST_F(BattleHero, ABotsBrainHearsItsDeathOnEveryClient) {
     std::vector<int> deaths(2, 0);
     for (int i = 0; i < 2; ++i)
         room->rig.On(i, [&] {
+            Heroes::BotBrain::SetFactory(&AI::EscortBotBehaviourModelSetter::Make);
             Engine::GameObject::Create("EscortMode")->AddComponent<TestEscortMode>();
             commanders.push_back(Engine::GameObject::Create("Commanders")->AddComponent<TestCommanders>());
             commanders.back()->record->OnDeath.Add([&deaths, i] { ++deaths[static_cast<std::size_t>(i)]; });
@@ -272,7 +273,7 @@ TEST_F(BattleHero, ABotsBrainHearsItsDeathOnEveryClient) {
     const std::int32_t bot = room->Spawn(0, {0, 0, 0}, HeroData(Team::TeamTwo, 100, Uzi, Predator, 0, 0));
     room->Seconds(1.5);
     for (int i = 0; i < 2; ++i) {
-        ASSERT_NE(Get<PlayerLogicRoot>(i, bot)->BotBrain(), nullptr) << i;
+        ASSERT_NE(Get<PlayerLogicRoot>(i, bot)->Brain(), nullptr) << i;
         EXPECT_TRUE(commanders[static_cast<std::size_t>(i)]->record->respawnable);
     }
     room->rig.On(1, [&] {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/HeroTemplates.h"
 #include "battle/LevelModeControllerAbstract.h"
 #include "battle/PlayerInstantData.h"
 #include "battle/UIRootGame.h"
@@ -11,7 +12,6 @@
 #include "heroes/CameraTPS.h"
 #include "heroes/HeroDataSource.h"
 #include "heroes/HeroGlobalDataComponent.h"
-#include "heroes/HeroTemplates.h"
 #include "heroes/InputController.h"
 #include "heroes/PlayerDamageHandler.h"
 #include "heroes/PlayerLogicRoot.h"

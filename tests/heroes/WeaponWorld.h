@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend/records/Records.h"
+#include "battle/HeroTemplates.h"
 #include "battle/LevelController.h"
 #include "battle/LevelModeControllerAbstract.h"
 #include "data/ServerData.h"
@@ -20,7 +21,6 @@
 #include "foundation/start/CoroutineTicker.h"
 #include "heroes/HeroGlobalData.h"
 #include "heroes/HeroGlobalDataComponent.h"
-#include "heroes/HeroTemplates.h"
 #include "heroes/LifeObjDamageHandler.h"
 #include "heroes/WeaponsStaticLib.h"
 #include "heroes/explosions/Explosion.h"

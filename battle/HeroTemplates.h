@@ -8,7 +8,8 @@ class Resources;
 namespace Quornix::Heroes {
 
 // The object templates of heroes in battle, by resource path: the hero, its default skin and the
-// pooled effects its health and death use.
+// pooled effects its health and death use. The hero is put together here, above the layers whose parts
+// it carries (its own, the effects' and the battle's); it keeps the heroes' namespace.
 struct HeroTemplates {
     static constexpr std::string_view Hero = "Heroes/Hero";
     static constexpr std::string_view Skin = "Character/Hero";

@@ -1,4 +1,4 @@
-#include "heroes/HeroTemplates.h"
+#include "battle/HeroTemplates.h"
 
 #include <array>
 #include <string>
