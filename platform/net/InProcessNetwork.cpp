@@ -41,6 +41,7 @@ public:
         auto& endpoint = network->endpoints[id];
         const std::int64_t now = clock();
         while (!network->stalled && !endpoint.down.empty() && endpoint.down.front().dueMs <= now) {
+            if (network->receiveTap) network->receiveTap(id, endpoint.down.front().data);
             events.push_back({TransportEvent::Kind::Received, std::move(endpoint.down.front().data)});
             endpoint.down.pop_front();
         }
@@ -121,6 +122,8 @@ void InProcessNetwork::DropAll() {
     std::vector<PeerId> ids;
     for (auto& [id, endpoint] : endpoints)
         if (!endpoint.dropped) ids.push_back(id);
+    // The relay hears of the losses in peer order, not in the hash table's.
+    std::sort(ids.begin(), ids.end());
     for (PeerId id : ids) {
         endpoints[id].dropped = true;
         endpoints[id].open = false;

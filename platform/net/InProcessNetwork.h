@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <random>
 #include <unordered_map>
@@ -36,6 +37,10 @@ public:
     void SetStalled(bool value) { stalled = value; }
     // Ends every link as if the relay went away.
     void DropAll();
+    // Sees every packet a client takes off its link, in order, as the client reads it: the wire side of
+    // a replay trace.
+    using ReceiveTap = std::function<void(PeerId, const Bytes&)>;
+    void SetReceiveTap(ReceiveTap tap) { receiveTap = std::move(tap); }
 
     RelayServer& Relay() { return relay; }
 
@@ -66,6 +71,7 @@ private:
     RelayServer relay;
     LinkConditions conditions;
     bool stalled = false;
+    ReceiveTap receiveTap;
     std::mt19937_64 random;
     std::unordered_map<PeerId, Endpoint> endpoints;
     PeerId nextPeer = 1;

@@ -184,6 +184,27 @@ TEST_F(NetViews, StreamsArriveInOrderUnderLatencyAndLoss) {
     EXPECT_TRUE(writer->streamed.empty());
 }
 
+// What a trace of the wire sees: each packet a client reads, when it reads it, and nothing it has not.
+TEST_F(NetViews, ReceiveTapSeesEveryPacketAsTheClientReadsIt) {
+    const std::int32_t id = Spawn(1);
+    rig.Settle();
+    std::vector<std::uint64_t> before, tapped(4, 0);
+    for (int i = 0; i < 3; ++i) before.push_back(rig.Client(i).BytesReceived());
+    rig.hub->SetReceiveTap([&](PeerId peer, const Bytes& packet) { tapped.at(peer) += packet.size(); });
+    rig.hub->SetConditions({60, 40, 0.3, 100});
+    rig.On(1, [&] { return Network::Of(rig.App(1)).FindView(id)->Call("Mark", RpcTarget::Others, "tap"); });
+    for (int n = 0; n < 60; ++n) {
+        rig.Step();
+        // Peers are numbered in the order the clients connected.
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(tapped[static_cast<std::size_t>(i) + 1], rig.Client(i).BytesReceived() - before[i]);
+    }
+    rig.hub->SetReceiveTap({});
+    rig.hub->SetConditions({});
+    EXPECT_EQ(Find(rig, 0, id)->calls, std::vector<std::string>{"2:\"tap\""});
+    EXPECT_GT(tapped[1], 0u);
+}
+
 TEST_F(NetViews, NetworkTimeIsSharedAndAcksStopWhenTheLinkStalls) {
     rig.Step(30);
     const double t0 = rig.Client(0).Time();
