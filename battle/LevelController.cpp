@@ -2,7 +2,6 @@
 
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/util/SceneInstance.h"
-#include "heroes/PeerInput.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Resources.h"
 #include "platform/net/NetworkView.h"
@@ -17,7 +16,7 @@ bool LevelController::GetGOResource(std::string_view name) {
     return Engine::Application::Require().GetResources().HasTemplate(name);
 }
 
-bool LevelController::IsKnownEffect(std::string_view path) {
+bool LevelController::IsKnownEffect(const std::string& path) {
     return !path.empty() && (GetGOResource(path) || Foundation::LocalObjectPool::FindTemplate(path));
 }
 
@@ -26,16 +25,9 @@ void LevelController::Awake() {
     Foundation::SetInstance<LevelController>(this);
     auto* view = GetComponent<Net::NetworkView>();
     if (!view) return;
-    view->RegisterRpc(this, "CreateParticleSystem",
-                      [this](const Net::ValueArray& a, const Net::MessageInfo& i) {
-                          auto path = Net::NetworkView::Arg<std::string>(a, 0);
-                          auto position = Net::NetworkView::Arg<Engine::Vector3>(a, 1);
-                          if (a.size() != 2 || !path || !position || !Heroes::PeerInput::Finite(*position))
-                              return Heroes::PeerInput::Reject("CreateParticleSystem", i, "arguments");
-                          if (!IsKnownEffect(*path))
-                              return Heroes::PeerInput::Reject("CreateParticleSystem", i, "unknown template");
-                          ShowEffect(*path, *position);
-                      });
+    view->On(this, CreateParticleCall, [this](const std::string& path, const Engine::Vector3& position) {
+        ShowEffect(path, position);
+    });
 }
 
 void LevelController::OnDestroy() {
@@ -51,7 +43,7 @@ void LevelController::ShowEffect(const std::string& path, const Engine::Vector3&
 
 void LevelController::RPC_CreateParticleSystem(const std::string& path, const Engine::Vector3& position) {
     if (auto* view = GetComponent<Net::NetworkView>())
-        view->RPC("CreateParticleSystem", Net::RpcTarget::All, {Net::Value(path), Net::Value(position)});
+        view->Send(CreateParticleCall, Net::RpcTarget::All, path, position);
 }
 
 }  // namespace Quornix::Battle

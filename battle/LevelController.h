@@ -4,6 +4,7 @@
 
 #include "heroes/BattleServices.h"
 #include "platform/engine/Math.h"
+#include "platform/net/RpcDecl.h"
 
 namespace Quornix::Battle {
 
@@ -11,6 +12,14 @@ namespace Quornix::Battle {
 // client) for the scene-wide remote calls.
 class LevelController : public Heroes::BattleEffects {
 public:
+    // A peer names the template: only one this client knows as a template or a pooled one is taken.
+    static bool IsKnownEffect(const std::string& path);
+    // Any client shows a scene effect for all; a finite place.
+    static constexpr Net::RpcDecl CreateParticleCall{
+        "CreateParticleSystem", Net::RpcSender::Anyone,
+        Net::RpcArg<std::string>{}.Known(&IsKnownEffect, "unknown template"),
+        Net::RpcArg<Engine::Vector3>{}.Finite()};
+
     static LevelController* Instance();
     // Whether the template at the resource path exists; the application's resources are both this
     // cache and the multiplayer service's, so a networked spawn of the path finds it.
@@ -28,8 +37,6 @@ protected:
     bool WantsFrameCalls() const override { return false; }
 
 private:
-    // A peer names the template: only one this client knows as a template or a pooled one is taken.
-    static bool IsKnownEffect(std::string_view path);
     void ShowEffect(const std::string& path, const Engine::Vector3& position);
 
     int effectsShown = 0;

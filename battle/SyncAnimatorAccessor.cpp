@@ -2,7 +2,6 @@
 
 #include "heroes/CharacterAnimatorController.h"
 #include "heroes/SkinController.h"
-#include "platform/engine/Log.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Battle {
@@ -13,18 +12,8 @@ void SyncAnimatorAccessor::Awake() {
     Animator();
     auto* view = _networkView.Get();
     if (!view) return;
-    view->RegisterRpc(this, DANCE_RPC, [this](const Net::ValueArray& args, const Net::MessageInfo&) {
-        if (auto value = Flag(args, DANCE_RPC)) SyncSetDanceRPC(*value);
-    });
-    view->RegisterRpc(this, STUN_RPC, [this](const Net::ValueArray& args, const Net::MessageInfo&) {
-        if (auto value = Flag(args, STUN_RPC)) SyncSetStunRPC(*value);
-    });
-}
-
-std::optional<bool> SyncAnimatorAccessor::Flag(const Net::ValueArray& args, const char* method) {
-    auto value = Net::NetworkView::Arg<bool>(args, 0);
-    if (!value) Engine::Log::Error(std::string("[Battle] ") + method + ": неверный аргумент");
-    return value;
+    view->On(this, DanceCall, [this](bool value) { SyncSetDanceRPC(value); });
+    view->On(this, StunCall, [this](bool value) { SyncSetStunRPC(value); });
 }
 
 Heroes::CharacterAnimatorController* SyncAnimatorAccessor::Animator() {
@@ -35,16 +24,12 @@ Heroes::CharacterAnimatorController* SyncAnimatorAccessor::Animator() {
     return _characterAnimator.Get();
 }
 
-void SyncAnimatorAccessor::Send(const char* method, bool value) {
-    if (auto* view = _networkView.Get()) view->RPC(method, Net::RpcTarget::All, {Net::Value(value)});
-}
-
 void SyncAnimatorAccessor::SyncSetDance(bool value) {
-    Send(DANCE_RPC, value);
+    if (auto* view = _networkView.Get()) view->Send(DanceCall, Net::RpcTarget::All, value);
 }
 
 void SyncAnimatorAccessor::SyncSetStun(bool value) {
-    Send(STUN_RPC, value);
+    if (auto* view = _networkView.Get()) view->Send(StunCall, Net::RpcTarget::All, value);
 }
 
 void SyncAnimatorAccessor::SyncSetDanceRPC(bool value) {

@@ -3,7 +3,7 @@
 
 #include "heroes/HeroSeams.h"
 #include "platform/engine/Component.h"
-#include "platform/net/Value.h"
+#include "platform/net/RpcDecl.h"
 
 namespace Quornix::Net {
 class NetworkView;
@@ -18,8 +18,12 @@ namespace Quornix::Battle {
 // Switches a hero's dance and stun animation flags on every client.
 class SyncAnimatorAccessor : public Engine::Component, public Heroes::AnimatorFlagSync {
 public:
-    static constexpr const char* DANCE_RPC = "SyncSetDanceRPC";
-    static constexpr const char* STUN_RPC = "SyncSetStunRPC";
+    // Every client's resolver runs for its copy of the hero; the owner's (the master's for room objects)
+    // is the one that switches the flags everywhere.
+    static constexpr Net::RpcDecl DanceCall{"SyncSetDanceRPC", Net::RpcSender::ViewOwnerOrMaster,
+                                            Net::RpcArg<bool>{}};
+    static constexpr Net::RpcDecl StunCall{"SyncSetStunRPC", Net::RpcSender::ViewOwnerOrMaster,
+                                           Net::RpcArg<bool>{}};
 
     void SyncSetDance(bool value) override;
     void SyncSetStun(bool value) override;
@@ -31,9 +35,7 @@ protected:
     bool WantsFrameCalls() const override { return false; }
 
 private:
-    void Send(const char* method, bool value);
     // The flag of a received call; none (logged) when the call is malformed.
-    static std::optional<bool> Flag(const Net::ValueArray& args, const char* method);
     // The animation controller of the skin now shown; taken again when the skin has changed.
     Heroes::CharacterAnimatorController* Animator();
 

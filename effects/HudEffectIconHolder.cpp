@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "heroes/BattleHud.h"
-#include "platform/ui/Grid.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -19,15 +18,8 @@ void HudEffectIconHolder::Awake() {
     EffectIconHolder::Awake();
     auto* view = GetComponent<Net::NetworkView>();
     if (!view) return;
-    view->RegisterRpc(this, ADD_ICON_RPC, [this](const Net::ValueArray& args, const Net::MessageInfo&) {
-        auto id = Net::NetworkView::Arg<std::int32_t>(args, 0);
-        auto time = Net::NetworkView::Arg<float>(args, 1);
-        if (!id || !time || !std::isfinite(*time)) {
-            Engine::Log::Error("[Effects] AddIconRPC: неверные аргументы");
-            return;
-        }
-        AddIconRPC(static_cast<TemporaryEffectIcon>(*id), *time);
-    });
+    view->On(this, AddIconCall,
+             [this](std::int32_t id, float time) { AddIconRPC(static_cast<TemporaryEffectIcon>(id), time); });
 }
 
 void HudEffectIconHolder::Start() {
@@ -41,8 +33,7 @@ void HudEffectIconHolder::Start() {
 void HudEffectIconHolder::AddIcon(TemporaryEffectIcon id, float destroyTime) {
     auto* view = _networkView ? _networkView.Get() : GetComponent<Net::NetworkView>();
     if (!view) return AddIconRPC(id, destroyTime);
-    view->RPC(ADD_ICON_RPC, Net::RpcTarget::All,
-              {Net::Value(static_cast<std::int32_t>(id)), Net::Value(destroyTime)});
+    view->Send(AddIconCall, Net::RpcTarget::All, static_cast<std::int32_t>(id), destroyTime);
 }
 
 void HudEffectIconHolder::AddIconRPC(TemporaryEffectIcon id, float destroyTime) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "effects/EffectIconHolder.h"
+#include "platform/net/RpcDecl.h"
 
 namespace Quornix::Net {
 class NetworkView;
@@ -16,7 +17,9 @@ namespace Quornix::Effects {
 // to all clients, each of which shows a copy of the icon template for the given time.
 class HudEffectIconHolder : public EffectIconHolder {
 public:
-    static constexpr const char* ADD_ICON_RPC = "AddIconRPC";
+    // Icon kind and seconds shown; the hero's effects run on its owner (the master for room objects).
+    static constexpr Net::RpcDecl AddIconCall{"AddIconRPC", Net::RpcSender::ViewOwnerOrMaster,
+                                              Net::RpcArg<std::int32_t>{}, Net::RpcArg<float>{}.Finite()};
 
     // Template settings.
     EffectIconPack iconPack;

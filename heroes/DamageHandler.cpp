@@ -5,7 +5,7 @@
 
 #include "heroes/HeroGlobalDataComponent.h"
 #include "heroes/HeroSeams.h"
-#include "heroes/PeerInput.h"
+#include "heroes/weapons/WeaponSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/net/Network.h"
 
@@ -16,12 +16,14 @@ void DamageHandler::Awake() {
     identityComponent.Reset(GetComponent<HeroGlobalDataComponent>());
     auto* view = View();
     if (!view) return;
-    view->RegisterRpc(this, "DamageRPC",
-                      [this](const Net::ValueArray& a, const Net::MessageInfo& i) { OnDamageRpc(a, i); });
-    view->RegisterRpc(this, "HealRpc",
-                      [this](const Net::ValueArray& a, const Net::MessageInfo& i) { OnHealRpc(a, i); });
-    view->RegisterRpc(this, "DeathRPC",
-                      [this](const Net::ValueArray& a, const Net::MessageInfo& i) { OnDeathRpc(a, i); });
+    view->On(this, DamageCall,
+             [this](float damage, std::int32_t weapon, const HeroGlobalData& source,
+                    const std::optional<Engine::Vector3>& position) {
+                 DamageInternal(damage, weapon, source, position);
+             });
+    view->On(this, HealCall, [this](float value) { HealRpc(value); });
+    view->On(this, DeathCall,
+             [this](std::int32_t weapon, const HeroGlobalData& source) { DeathInternal(weapon, source); });
 }
 
 bool DamageHandler::IsOwnedHere() const {
@@ -35,28 +37,18 @@ bool DamageHandler::HealthIsFull() const {
 
 void DamageHandler::Damage(float damage, int weaponId, const HeroGlobalData& source,
                            std::optional<Engine::Vector3> hitPosition) {
-    auto* view = View();
-    if (!view) return;
-    if (!std::isfinite(damage) || (hitPosition && !PeerInput::Finite(*hitPosition))) {
-        Engine::Log::Warning("[Hero] a hit with a non-finite damage or position is not sent");
-        return;
-    }
-    view->RPC("DamageRPC", Net::RpcTarget::All,
-              {Net::Value(damage), Net::Value(static_cast<std::int32_t>(weaponId)), source.ToValue(),
-               hitPosition ? Net::Value(*hitPosition) : Net::Value()});
+    if (auto* view = View())
+        view->Send(DamageCall, Net::RpcTarget::All, damage, static_cast<std::int32_t>(weaponId), source,
+                   hitPosition);
 }
 
 void DamageHandler::Heal(float value) {
-    auto* view = View();
-    if (!view || !std::isfinite(value)) return;
-    healArguments[0] = Net::Value(value);
-    view->RPC("HealRpc", Net::RpcTarget::All, healArguments);
+    if (auto* view = View()) view->Send(HealCall, Net::RpcTarget::All, value);
 }
 
 void DamageHandler::Death(int weaponId, const HeroGlobalData& source) {
     if (!IsOwnedHere()) return;
-    View()->RPC("DeathRPC", Net::RpcTarget::All,
-                {Net::Value(static_cast<std::int32_t>(weaponId)), source.ToValue()});
+    View()->Send(DeathCall, Net::RpcTarget::All, static_cast<std::int32_t>(weaponId), source);
 }
 
 void DamageHandler::SafeDeath(int weaponId, const HeroGlobalData& source) {
@@ -98,44 +90,11 @@ void DamageHandler::DeathBase(int weaponId, const HeroGlobalData& source) {
     if (!IsOwnedHere() || source.IsEmpty()) return;
     try {
         if (auto* killer = Net::Network::Get().FindView(source.OwnerViewID))
-            killer->RPC("OnKillRpc", Net::RpcTarget::All,
-                        {ownIdentity.ToValue(), Net::Value(static_cast<std::int32_t>(weaponId))});
+            killer->Send(WeaponSystem::KillCall, Net::RpcTarget::All, ownIdentity,
+                         static_cast<std::int32_t>(weaponId));
     } catch (const std::exception& e) {
         Engine::Log::Error(std::string(e.what()) + "\n" + "(kill report)");
     }
-}
-
-void DamageHandler::OnDamageRpc(const Net::ValueArray& args, const Net::MessageInfo& info) {
-    if (args.size() != 4) return PeerInput::Reject("DamageRPC", info, "argument count");
-    auto damage = PeerInput::FiniteFloat(args, 0);
-    auto weapon = Net::NetworkView::Arg<std::int32_t>(args, 1);
-    auto source = HeroGlobalData::FromValue(args[2]);
-    std::optional<Engine::Vector3> position;
-    if (!args[3].IsNull()) {
-        position = args[3].As<Engine::Vector3>();
-        if (!position || !PeerInput::Finite(*position))
-            return PeerInput::Reject("DamageRPC", info, "position");
-    }
-    if (!damage || !weapon || !source) return PeerInput::Reject("DamageRPC", info, "argument types");
-    if (*damage < 0) return PeerInput::Reject("DamageRPC", info, "negative damage");
-    float value = *damage;
-    DamageInternal(value, *weapon, *source, position);
-}
-
-void DamageHandler::OnHealRpc(const Net::ValueArray& args, const Net::MessageInfo& info) {
-    auto value = PeerInput::FiniteFloat(args, 0);
-    if (args.size() != 1 || !value) return PeerInput::Reject("HealRpc", info, "arguments");
-    if (*value < 0) return PeerInput::Reject("HealRpc", info, "negative heal");
-    HealRpc(*value);
-}
-
-void DamageHandler::OnDeathRpc(const Net::ValueArray& args, const Net::MessageInfo& info) {
-    auto weapon = Net::NetworkView::Arg<std::int32_t>(args, 0);
-    auto source = args.size() == 2 ? HeroGlobalData::FromValue(args[1]) : std::nullopt;
-    if (!weapon || !source) return PeerInput::Reject("DeathRPC", info, "arguments");
-    if (!PeerInput::FromController(*View(), info))
-        return PeerInput::Reject("DeathRPC", info, "not the owner");
-    DeathInternal(*weapon, *source);
 }
 
 }  // namespace Quornix::Heroes

@@ -31,6 +31,18 @@ public:
     static constexpr int WATER_DAMAGE = -100;
     static constexpr int EFFECT_DAMAGE = -1997;
 
+    // Any client may hit or heal; a hit never heals.
+    static constexpr Net::RpcDecl DamageCall{"DamageRPC",
+                                             Net::RpcSender::Anyone,
+                                             Net::RpcArg<float>{}.Finite().NotNegative(),
+                                             Net::RpcArg<std::int32_t>{},
+                                             Net::RpcArg<HeroGlobalData>{},
+                                             Net::RpcArg<std::optional<Engine::Vector3>>{}.Finite()};
+    static constexpr Net::RpcDecl HealCall{"HealRpc", Net::RpcSender::Anyone,
+                                           Net::RpcArg<float>{}.Finite().NotNegative()};
+    static constexpr Net::RpcDecl DeathCall{"DeathRPC", Net::RpcSender::ViewOwnerOrMaster,
+                                            Net::RpcArg<std::int32_t>{}, Net::RpcArg<HeroGlobalData>{}};
+
     // Sends "DamageRPC" (damage, weapon id, source, hit position or nothing) to all clients.
     void Damage(float damage, int weaponId, const HeroGlobalData& source,
                 std::optional<Engine::Vector3> hitPosition = std::nullopt);
@@ -75,7 +87,6 @@ protected:
     // Raises OnDeath, sets IsDead and, on the owner, reports the kill to the killer's view.
     void DeathBase(int weaponId, const HeroGlobalData& source);
 
-    Net::ValueArray healArguments{Net::Value(0.0f)};
     float currentHealth = 100;
     Engine::Ref<HeroGlobalDataComponent> identityComponent;
     DamageMultiply damageReduction = DamageMultiply::None;
@@ -84,11 +95,6 @@ protected:
     Engine::Ref<Net::NetworkView> networkView;
     float healthMaximal = 100;
     bool isDead = false;
-
-private:
-    void OnDamageRpc(const Net::ValueArray& args, const Net::MessageInfo& info);
-    void OnHealRpc(const Net::ValueArray& args, const Net::MessageInfo& info);
-    void OnDeathRpc(const Net::ValueArray& args, const Net::MessageInfo& info);
 };
 
 }  // namespace Quornix::Heroes

@@ -1,6 +1,5 @@
 #pragma once
 #include <cmath>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,8 +9,9 @@
 
 namespace Quornix::Heroes {
 
-// Checks on what peers send: remote-call arguments of the wrong count, type or a non-finite number are
-// logged and the call ignored; some calls count only from the object's controller.
+// Checks on the state streams peers send (remote calls are checked by their declarations): values of the
+// wrong type or non-finite are logged and the update ignored; streams count only from the object's
+// controller.
 struct PeerInput {
     static void Reject(std::string_view method, const Net::MessageInfo& info, std::string_view why) {
         Engine::Log::Warning("[Hero] ignored " + std::string(method) + " from actor " +
@@ -26,12 +26,8 @@ struct PeerInput {
     }
     // The object's owner, or the master client for objects owned by the room; the local client's own
     // calls always count.
-    static bool FromController(const Net::NetworkView& view, const Net::MessageInfo& info);
-    // A finite float argument.
-    static std::optional<float> FiniteFloat(const Net::ValueArray& args, std::size_t index) {
-        auto v = Net::NetworkView::Arg<float>(args, index);
-        if (!v || !std::isfinite(*v)) return std::nullopt;
-        return v;
+    static bool FromController(const Net::NetworkView& view, const Net::MessageInfo& info) {
+        return view.Allows(Net::RpcSender::ViewOwnerOrMaster, info.senderActor);
     }
 };
 

@@ -57,21 +57,13 @@ void PlayerLogicRoot::Awake() {
     auto* view = networkView.Get();
     if (!view) return;
 
-    view->RegisterRpc(this, "SetSpeedFactorRPC", [this](const Net::ValueArray& a, const Net::MessageInfo& i) {
-        auto value = PeerInput::FiniteFloat(a, 0);
-        if (a.size() != 1 || !value || *value < 0)
-            return PeerInput::Reject("SetSpeedFactorRPC", i, "arguments");
-        if (networkView->IsMine()) speedFactor = *value;
+    view->On(this, SpeedFactorCall, [this](float value) {
+        if (networkView->IsMine()) speedFactor = value;
     });
-    view->RegisterRpc(this, "ReInitializeSkinAndWeapon",
-                      [this](const Net::ValueArray& a, const Net::MessageInfo& i) {
-                          for (std::size_t k = 0; k < 4; ++k)
-                              if (a.size() != 4 || !Net::NetworkView::Arg<std::int32_t>(a, k))
-                                  return PeerInput::Reject("ReInitializeSkinAndWeapon", i, "arguments");
-                          // The values are not applied to skin or weapon yet; the sounds and the wander are
-                          // rebuilt.
-                          Invoke([this] { BuildSoundTimers(); }, ReInitializeDelay);
-                      });
+    view->On(this, ReInitializeCall, [this](std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
+        // The values are not applied to skin or weapon yet; the sounds and the wander are rebuilt.
+        Invoke([this] { BuildSoundTimers(); }, ReInitializeDelay);
+    });
     view->Observe(this, [this](Net::NetworkStream& s, const Net::MessageInfo& i) { Serialize(s, i); });
 
     const auto& data = view->InstantiationData();
@@ -317,7 +309,7 @@ void PlayerLogicRoot::Serialize(Net::NetworkStream& stream, const Net::MessageIn
 void PlayerLogicRoot::SetSpeedFactor(float value) {
     if (!std::isfinite(value)) return;
     if (networkView && !networkView->IsMine()) {
-        networkView->RPC("SetSpeedFactorRPC", Net::RpcTarget::Others, {Net::Value(value)});
+        networkView->Send(SpeedFactorCall, Net::RpcTarget::Others, value);
         return;
     }
     speedFactor = value;
@@ -408,11 +400,7 @@ bool PlayerLogicRoot::PlayAudioClipNamesInRandom(AudioSystem::AudioClipTypeEnum 
 void PlayerLogicRoot::RPC_ReInitializeSkinAndWeapon(int skinId, int skinLevel, int weaponId,
                                                     int weaponLevel) {
     if (!networkView) return;
-    networkView->RPC(
-        "ReInitializeSkinAndWeapon", Net::RpcTarget::All,
-        {Net::Value(static_cast<std::int32_t>(skinId)), Net::Value(static_cast<std::int32_t>(skinLevel)),
-         Net::Value(static_cast<std::int32_t>(weaponId)),
-         Net::Value(static_cast<std::int32_t>(weaponLevel))});
+    networkView->Send(ReInitializeCall, Net::RpcTarget::All, skinId, skinLevel, weaponId, weaponLevel);
 }
 
 void PlayerLogicRoot::OnDeath(const HeroGlobalData& killer) {

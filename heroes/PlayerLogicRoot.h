@@ -12,6 +12,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 #include "platform/net/NetworkView.h"
+#include "platform/net/RpcDecl.h"
 
 namespace Quornix::Engine {
 class Rigidbody;
@@ -43,6 +44,13 @@ public:
     static constexpr float BackwardsFactor = 0.8f;
     static constexpr float MAX_TIME_STEP = 0.3f;
     static constexpr float SpawnHop = 5;
+    // Any client's effect may slow the hero; the call goes to the others and counts on the owner.
+    static constexpr Net::RpcDecl SpeedFactorCall{"SetSpeedFactorRPC", Net::RpcSender::Anyone,
+                                                  Net::RpcArg<float>{}.Finite().NotNegative()};
+    // Skin id, skin level, weapon id, weapon level: the owner's own choice.
+    static constexpr Net::RpcDecl ReInitializeCall{
+        "ReInitializeSkinAndWeapon", Net::RpcSender::ViewOwnerOrMaster, Net::RpcArg<std::int32_t>{},
+        Net::RpcArg<std::int32_t>{}, Net::RpcArg<std::int32_t>{},       Net::RpcArg<std::int32_t>{}};
 
     // Template settings.
     bool alwaysRun = false;

@@ -5,9 +5,9 @@
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/pools/PoolableTemplate.h"
 #include "foundation/settings/RuntimeValues.h"
-#include "heroes/PeerInput.h"
 #include "heroes/SkinController.h"
 #include "heroes/weapons/WeaponSystem.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Resources.h"
@@ -69,14 +69,11 @@ void PlayerParticleHandler::Awake() {
     networkView.Reset(GetComponent<Net::NetworkView>());
     auto* view = networkView.Get();
     if (!view) return;
-    view->RegisterRpc(this, "CreateParticleRPC", [this](const Net::ValueArray& a, const Net::MessageInfo& i) {
-        auto pos = Net::NetworkView::Arg<std::int32_t>(a, 0);
-        auto id = Net::NetworkView::Arg<std::int32_t>(a, 1);
-        if (a.size() != 2 || !pos || !id) return PeerInput::Reject("CreateParticleRPC", i, "arguments");
+    view->On(this, CreateCall, [this](std::int32_t pos, std::int32_t id) {
         DropExpired();
         // An unknown effect still takes its instance id so the ids stay in step with the sender's.
         const int instance = nextInstanceId++;
-        Engine::GameObject* effect = Spawn(*pos, *id, std::nullopt);
+        Engine::GameObject* effect = Spawn(pos, id, std::nullopt);
         if (!effect) return;
         if (listed.size() >= MaxListedEffects) {
             LogFullOnce(listedFullLogged, "listed", MaxListedEffects);
@@ -85,38 +82,28 @@ void PlayerParticleHandler::Awake() {
         }
         listed.emplace(instance, MakeEntry(effect, LONG_TIME));
     });
-    view->RegisterRpc(this, "CreateParticleWithLifetimeRPC",
-                      [this](const Net::ValueArray& a, const Net::MessageInfo& i) {
-                          auto pos = Net::NetworkView::Arg<std::int32_t>(a, 0);
-                          auto id = Net::NetworkView::Arg<std::int32_t>(a, 1);
-                          auto seconds = PeerInput::FiniteFloat(a, 2);
-                          // A lifetime of 0 would tell the pool to keep the effect for good.
-                          if (a.size() != 3 || !pos || !id || !seconds || *seconds <= 0)
-                              return PeerInput::Reject("CreateParticleWithLifetimeRPC", i, "arguments");
-                          DropExpired();
-                          Engine::GameObject* effect = Spawn(*pos, *id, *seconds);
-                          if (!effect) return;
-                          if (timed.size() >= MaxTimedEffects) {
-                              LogFullOnce(timedFullLogged, "timed", MaxTimedEffects);
-                              Release(timed.front());
-                              timed.pop_front();
-                          }
-                          timed.push_back(MakeEntry(effect, *seconds));
-                      });
-    view->RegisterRpc(
-        this, "DestroyParticleRPC", [this](const Net::ValueArray& a, const Net::MessageInfo& i) {
-            auto index = Net::NetworkView::Arg<std::int32_t>(a, 0);
-            if (a.size() != 1 || !index) return PeerInput::Reject("DestroyParticleRPC", i, "arguments");
-            DropExpired();
-            auto it = listed.find(*index);
-            if (it == listed.end() || !it->second.effect) {
-                Engine::Log::Error("particle for destroy is null \n instance id = " + std::to_string(*index) +
-                                   " \n ");
-                return;
-            }
-            Release(it->second);
-            listed.erase(it);
-        });
+    view->On(this, CreateTimedCall, [this](std::int32_t pos, std::int32_t id, float seconds) {
+        DropExpired();
+        Engine::GameObject* effect = Spawn(pos, id, seconds);
+        if (!effect) return;
+        if (timed.size() >= MaxTimedEffects) {
+            LogFullOnce(timedFullLogged, "timed", MaxTimedEffects);
+            Release(timed.front());
+            timed.pop_front();
+        }
+        timed.push_back(MakeEntry(effect, seconds));
+    });
+    view->On(this, DestroyCall, [this](std::int32_t index) {
+        DropExpired();
+        auto it = listed.find(index);
+        if (it == listed.end() || !it->second.effect) {
+            Engine::Log::Error("particle for destroy is null \n instance id = " + std::to_string(index) +
+                               " \n ");
+            return;
+        }
+        Release(it->second);
+        listed.erase(it);
+    });
 }
 
 void PlayerParticleHandler::Update() {
@@ -223,22 +210,19 @@ Engine::GameObject* PlayerParticleHandler::Spawn(int position, int id, std::opti
 
 int PlayerParticleHandler::CreateParticle(Position position, int id) {
     const int instance = nextInstanceId;
-    createArguments[0] = Net::Value(static_cast<std::int32_t>(position));
-    createArguments[1] = Net::Value(static_cast<std::int32_t>(id));
-    if (networkView) networkView->RPC("CreateParticleRPC", Net::RpcTarget::All, createArguments);
+    if (networkView)
+        networkView->Send(CreateCall, Net::RpcTarget::All, static_cast<std::int32_t>(position), id);
     return instance;
 }
 
 void PlayerParticleHandler::CreateParticle(Position position, int id, float seconds) {
-    timedArguments[0] = Net::Value(static_cast<std::int32_t>(position));
-    timedArguments[1] = Net::Value(static_cast<std::int32_t>(id));
-    timedArguments[2] = Net::Value(seconds);
-    if (networkView) networkView->RPC("CreateParticleWithLifetimeRPC", Net::RpcTarget::All, timedArguments);
+    if (networkView)
+        networkView->Send(CreateTimedCall, Net::RpcTarget::All, static_cast<std::int32_t>(position), id,
+                          seconds);
 }
 
 void PlayerParticleHandler::DestroyParticle(int instanceId) {
-    destroyArguments[0] = Net::Value(static_cast<std::int32_t>(instanceId));
-    if (networkView) networkView->RPC("DestroyParticleRPC", Net::RpcTarget::All, destroyArguments);
+    if (networkView) networkView->Send(DestroyCall, Net::RpcTarget::All, instanceId);
 }
 
 }  // namespace Quornix::Heroes

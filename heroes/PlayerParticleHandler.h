@@ -40,6 +40,16 @@ public:
     static constexpr std::size_t MaxListedEffects = 64;
     static constexpr std::size_t MaxTimedEffects = 64;
 
+    // Body position and effect id; any client may show an effect on a hero.
+    static constexpr Net::RpcDecl CreateCall{"CreateParticleRPC", Net::RpcSender::Anyone,
+                                             Net::RpcArg<std::int32_t>{}, Net::RpcArg<std::int32_t>{}};
+    // A lifetime of 0 would tell the pool to keep the effect for good.
+    static constexpr Net::RpcDecl CreateTimedCall{"CreateParticleWithLifetimeRPC", Net::RpcSender::Anyone,
+                                                  Net::RpcArg<std::int32_t>{}, Net::RpcArg<std::int32_t>{},
+                                                  Net::RpcArg<float>{}.Finite().Positive()};
+    static constexpr Net::RpcDecl DestroyCall{"DestroyParticleRPC", Net::RpcSender::Anyone,
+                                              Net::RpcArg<std::int32_t>{}};
+
     // Sends "CreateParticleRPC"; the instance id is the number of listed creations before the call.
     int CreateParticle(Position position, int id);
     void CreateParticle(Position position, int id, float seconds);
@@ -84,10 +94,6 @@ private:
     std::deque<Entry> timed;
     bool listedFullLogged = false;
     bool timedFullLogged = false;
-    Net::ValueArray createArguments{Net::Value(std::int32_t{0}), Net::Value(std::int32_t{0})};
-    Net::ValueArray timedArguments{Net::Value(std::int32_t{0}), Net::Value(std::int32_t{0}),
-                                   Net::Value(0.0f)};
-    Net::ValueArray destroyArguments{Net::Value(std::int32_t{0})};
 };
 
 }  // namespace Quornix::Heroes

@@ -4,7 +4,6 @@
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/AbstractAnimationController.h"
 #include "heroes/HeroDataSource.h"
-#include "heroes/PeerInput.h"
 #include "heroes/PlayerInstantData.h"
 #include "heroes/weapons/WeaponSystem.h"
 #include "platform/engine/Log.h"
@@ -25,31 +24,12 @@ void SkinController::Awake() {
             Engine::Log::Error("[Hero] bad instantiation data of view " + std::to_string(view->ViewId()) +
                                ": " + error);
         }
-        view->RegisterRpc(this, "ReplaceSkinRPC",
-                          [this](const Net::ValueArray& a, const Net::MessageInfo& i) {
-                              auto name = Net::NetworkView::Arg<std::string>(a, 0);
-                              if (a.size() != 1 || !name)
-                                  return PeerInput::Reject("ReplaceSkinRPC", i, "arguments");
-                              if (!FromOwner("ReplaceSkinRPC", i)) return;
-                              if (!HeroDataSource::Get().IsSkin(*name))
-                                  return PeerInput::Reject("ReplaceSkinRPC", i, "unknown skin template");
-                              ReplaceSkin(*name);
-                          });
-        view->RegisterRpc(this, "ReturnDefaultSkinRPC",
-                          [this](const Net::ValueArray& a, const Net::MessageInfo& i) {
-                              if (!a.empty())
-                                  return PeerInput::Reject("ReturnDefaultSkinRPC", i, "arguments");
-                              if (FromOwner("ReturnDefaultSkinRPC", i)) ReturnDefaultSkin();
-                          });
-        view->RegisterRpc(this, "SetSceletonRPC",
-                          [this](const Net::ValueArray& a, const Net::MessageInfo& i) {
-                              auto shown = Net::NetworkView::Arg<bool>(a, 0);
-                              if (a.size() != 1 || !shown)
-                                  return PeerInput::Reject("SetSceletonRPC", i, "arguments");
-                              if (!FromOwner("SetSceletonRPC", i)) return;
-                              if (auto* skin = defaultSkin.Get(); skin && skin->transform()->ChildCount() > 3)
-                                  skin->transform()->GetChild(3)->gameObject()->SetActive(*shown);
-                          });
+        view->On(this, ReplaceSkinCall, [this](const std::string& name) { ReplaceSkin(name); });
+        view->On(this, ReturnDefaultSkinCall, [this] { ReturnDefaultSkin(); });
+        view->On(this, SkeletonCall, [this](bool shown) {
+            if (auto* skin = defaultSkin.Get(); skin && skin->transform()->ChildCount() > 3)
+                skin->transform()->GetChild(3)->gameObject()->SetActive(shown);
+        });
     }
     defaultSkin.Reset(PlaceSkin(HeroDataSource::Get().Skin(skinId)));
     SetSkinByHealthLevel(HealthLevel::Full);
@@ -118,33 +98,20 @@ void SkinController::ReturnDefaultSkin() {
     Bind(defaultSkin.Get());
 }
 
-bool SkinController::FromOwner(std::string_view method, const Net::MessageInfo& info) const {
-    if (networkView && PeerInput::FromController(*networkView, info)) return true;
-    PeerInput::Reject(method, info, "not the hero's owner");
-    return false;
-}
-
-Net::NetworkView* SkinController::OwnView(std::string_view method) const {
-    auto* view = networkView.Get();
-    if (view && view->IsMine()) return view;
-    // Every client would refuse it; the owner's client sends its own.
-    Engine::Log::Info("[Hero] " + std::string(method) + " is sent only by the hero's owner");
-    return nullptr;
+bool SkinController::IsKnownSkin(const std::string& templateName) {
+    return HeroDataSource::Get().IsSkin(templateName);
 }
 
 void SkinController::ReplaceSkinSync(const std::string& templateName) {
-    if (auto* view = OwnView("ReplaceSkinRPC"))
-        view->RPC("ReplaceSkinRPC", Net::RpcTarget::All, {Net::Value(templateName)});
+    if (auto* view = networkView.Get()) view->Send(ReplaceSkinCall, Net::RpcTarget::All, templateName);
 }
 
 void SkinController::ReturnDefaultSkinSync() {
-    if (auto* view = OwnView("ReturnDefaultSkinRPC")) view->RPC("ReturnDefaultSkinRPC", Net::RpcTarget::All);
+    if (auto* view = networkView.Get()) view->Send(ReturnDefaultSkinCall, Net::RpcTarget::All);
 }
 
 void SkinController::SetSceleton(bool value) {
-    skeletonArguments[0] = Net::Value(value);
-    if (auto* view = OwnView("SetSceletonRPC"))
-        view->RPC("SetSceletonRPC", Net::RpcTarget::All, skeletonArguments);
+    if (auto* view = networkView.Get()) view->Send(SkeletonCall, Net::RpcTarget::All, value);
 }
 
 std::vector<std::shared_ptr<Engine::Material>> SkinController::GetMaterials() const {

@@ -22,6 +22,16 @@ class WeaponSystem;
 // health level. Skin layout: child 0 full, 1 middle, 2 small look, 3 skeleton.
 class SkinController : public Engine::Component {
 public:
+    static bool IsKnownSkin(const std::string& templateName);
+    // Skin calls count only from the hero's owner (the master for room objects).
+    static constexpr Net::RpcDecl ReplaceSkinCall{
+        "ReplaceSkinRPC", Net::RpcSender::ViewOwnerOrMaster,
+        Net::RpcArg<std::string>{}.Known(&IsKnownSkin, "unknown skin template")};
+    static constexpr Net::RpcDecl ReturnDefaultSkinCall{"ReturnDefaultSkinRPC",
+                                                        Net::RpcSender::ViewOwnerOrMaster};
+    static constexpr Net::RpcDecl SkeletonCall{"SetSceletonRPC", Net::RpcSender::ViewOwnerOrMaster,
+                                               Net::RpcArg<bool>{}};
+
     // The transform skins are placed under; the hero itself when none is set on the template.
     Engine::Ref<Engine::Transform> characterContainer;
 
@@ -54,10 +64,6 @@ protected:
     bool WantsFrameCalls() const override { return false; }
 
 private:
-    // Skin calls count only from the hero's owner (the master for room objects); others are refused.
-    bool FromOwner(std::string_view method, const Net::MessageInfo& info) const;
-    // The view to send a skin call on, none (and a log line) on a client that does not own the hero.
-    Net::NetworkView* OwnView(std::string_view method) const;
     Engine::GameObject* PlaceSkin(const std::string& path);
     void Bind(Engine::GameObject* skin);
 
@@ -71,7 +77,6 @@ private:
     Engine::Ref<Engine::GameObject> replacementSkin;
     bool replacementShown = false;
     int lookCache = -1;
-    Net::ValueArray skeletonArguments{Net::Value(false)};
     Engine::Ref<WeaponSystem> weaponSystem;
     int weaponSubscription = 0;
 };

@@ -9,7 +9,6 @@
 #include "heroes/BattleServices.h"
 #include "heroes/CameraTPS.h"
 #include "heroes/HeroSeams.h"
-#include "heroes/PeerInput.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Collision.h"
 #include "platform/engine/GameObject.h"
@@ -110,13 +109,7 @@ void Explosion::Start() {
 }
 
 void Explosion::RegisterCalls() {
-    networkView->RegisterRpc(this, EXPLOSION_RPC,
-                             [this](const Net::ValueArray& a, const Net::MessageInfo& info) {
-                                 auto position = NetworkView::Arg<glm::vec3>(a, 0);
-                                 // Only the owner asks; a call another client makes up is ignored.
-                                 if (!position || !PeerInput::FromController(*networkView, info)) return;
-                                 OnBoomRemote(*position);
-                             });
+    networkView->On(this, BoomCall, [this](const Engine::Vector3& position) { OnBoomRemote(position); });
 }
 
 void Explosion::EnableColliders(bool enabled) {
@@ -201,7 +194,7 @@ void Explosion::Spin(const Vector3& torque) {
 void Explosion::BoomRemote(const Vector3& position) {
     if (Explode || !IsOwner()) return;
     Explode = true;
-    networkView->RPC(EXPLOSION_RPC, Net::RpcTarget::All, {Net::Value(glm::vec3(position))});
+    networkView->Send(BoomCall, Net::RpcTarget::All, position);
 }
 
 void Explosion::OnBoomRemote(const Vector3& position) {
@@ -315,9 +308,8 @@ void AutoAimExplosion::Update() {
 
 void AutoAimExplosion::OnCreated() {
     Explosion::OnCreated();
-    networkView->RegisterRpc(this, FEAR_RPC, [this](const Net::ValueArray& a, const Net::MessageInfo& info) {
-        OnFearRpc(a, info);
-    });
+    networkView->On(this, FearCall,
+                    [this](std::int32_t viewId, float seconds) { OnFearRpc(viewId, seconds); });
 }
 
 void AutoAimExplosion::Frighten(Engine::GameObject& hero) {
@@ -327,19 +319,13 @@ void AutoAimExplosion::Frighten(Engine::GameObject& hero) {
         _grenadeActivateAfter - (static_cast<float>(Engine::Time::SinceStart()) - _timeWhenBoomTimerCalled);
     auto* view = hero.GetComponent<NetworkView>();
     if (!(remaining > 0) || !view) return;
-    networkView->RPC(FEAR_RPC, Net::RpcTarget::All,
-                     {Net::Value(static_cast<std::int32_t>(view->ViewId())), Net::Value(remaining)});
+    networkView->Send(FearCall, Net::RpcTarget::All, view->ViewId(), remaining);
 }
 
-void AutoAimExplosion::OnFearRpc(const Net::ValueArray& args, const Net::MessageInfo& info) {
-    auto viewId = NetworkView::Arg<std::int32_t>(args, 0);
-    auto seconds = NetworkView::Arg<float>(args, 1);
-    if (!viewId || !seconds || !std::isfinite(*seconds) ||
-        info.senderActor != networkView->OwnerActorNumber())
-        return;
-    NetworkView* view = Net::Network::Get().FindView(*viewId);
+void AutoAimExplosion::OnFearRpc(std::int32_t viewId, float seconds) {
+    NetworkView* view = Net::Network::Get().FindView(viewId);
     auto* target = view && view->IsMine() ? view->GetComponent<FearTarget>() : nullptr;
-    const float remaining = std::min(*seconds, _grenadeActivateAfter);
+    const float remaining = std::min(seconds, _grenadeActivateAfter);
     if (!target || !(remaining > 0)) return;
     target->Frighten(FEAR_EFFECT, remaining);
 }

@@ -11,6 +11,7 @@
 #include "platform/engine/Collider.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Rigidbody.h"
+#include "platform/net/RpcDecl.h"
 #include "platform/net/Value.h"
 #include "platform/services/Event.h"
 
@@ -45,7 +46,9 @@ struct ExplosionInstantinationData {
 class Explosion : public Engine::Component {
 public:
     static constexpr std::size_t MAX_TARGETS = 10;
-    static constexpr const char* EXPLOSION_RPC = "BoomRemoteRPC";
+    // Where it went off; only the owner (the master for room objects) decides.
+    static constexpr Net::RpcDecl BoomCall{"BoomRemoteRPC", Net::RpcSender::ViewOwnerOrMaster,
+                                           Net::RpcArg<Engine::Vector3>{}.Finite()};
     // Radians per second: the usual rigid-body spin limit.
     static constexpr float MAX_SPIN = 7;
     static constexpr float GROUND_RAY_LIFT = 0.5f;
@@ -131,7 +134,8 @@ class AutoAimExplosion : public Explosion {
 public:
     // The fear for the rest of the fuse, sent to the client that owns the hero (its hero copy is the one
     // that moves): (hero view id, seconds).
-    static constexpr const char* FEAR_RPC = "StickFearRPC";
+    static constexpr Net::RpcDecl FearCall{"StickFearRPC", Net::RpcSender::ViewOwner,
+                                           Net::RpcArg<std::int32_t>{}, Net::RpcArg<float>{}.Finite()};
     static constexpr const char* FEAR_EFFECT = "fear";
 
     float _offset = 0.5f;
@@ -144,7 +148,7 @@ protected:
 
 private:
     void Frighten(Engine::GameObject& hero);
-    void OnFearRpc(const Net::ValueArray& args, const Net::MessageInfo& info);
+    void OnFearRpc(std::int32_t viewId, float seconds);
 
     bool _isReferenceSet = false;
     bool _isSnap = false;

@@ -2,7 +2,6 @@
 
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/settings/RuntimeValues.h"
-#include "heroes/PeerInput.h"
 #include "heroes/weapons/ElectricArc.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Collision.h"
@@ -125,11 +124,7 @@ void BaseProjectile::OnTriggerContact(Engine::Collider* other) {
 void ExplosionProjectile::OnCreated() {
     BaseProjectile::OnCreated();
     _explosionVFX = payload->explosion;
-    if (networkView)
-        networkView->RegisterRpc(this, "ExplosionRPC",
-                                 [this](const Net::ValueArray&, const Net::MessageInfo& info) {
-                                     if (PeerInput::FromController(*networkView, info)) ExplosionInternal();
-                                 });
+    if (networkView) networkView->On(this, ExplosionCall, [this] { ExplosionInternal(); });
 }
 
 void ExplosionProjectile::Update() {
@@ -152,7 +147,7 @@ void ExplosionProjectile::OnMaxDistancePassed() {
 void ExplosionProjectile::Explode() {
     if (_isExploded || !networkView) return;
     _isExploded = true;
-    networkView->RPC("ExplosionRPC", Net::RpcTarget::All);
+    networkView->Send(ExplosionCall, Net::RpcTarget::All);
 }
 
 void ExplosionProjectile::ExplosionInternal() {
@@ -177,11 +172,7 @@ void ExplosionProjectile::ExplosionInternal() {
 void BallLightingProjectile::OnCreated() {
     ExplosionProjectile::OnCreated();
     if (networkView)
-        networkView->RegisterRpc(this, "ShowSubLineRPC",
-                                 [this](const Net::ValueArray& a, const Net::MessageInfo& info) {
-                                     auto end = NetworkView::Arg<glm::vec3>(a, 0);
-                                     if (end && PeerInput::FromController(*networkView, info)) ShowLine(*end);
-                                 });
+        networkView->On(this, SubLineCall, [this](const Engine::Vector3& end) { ShowLine(end); });
     if (!IsOwner()) return;
     _damagedInterval = weaponData.SubTargetDamageSpeed();
     _damageSubTargets = weaponData.SubTargetDamage();
@@ -209,8 +200,7 @@ void BallLightingProjectile::Zap() {
         if (!hit.collider->CompareTag("Player") && !hit.collider->CompareTag("Mob")) continue;
         if (handler->TeamNumber() == _teamData.team) continue;
         ShowLine(aim);
-        if (networkView)
-            networkView->RPC("ShowSubLineRPC", Net::RpcTarget::Others, {Net::Value(glm::vec3(aim))});
+        if (networkView) networkView->Send(SubLineCall, Net::RpcTarget::Others, aim);
         handler->Damage(_damageSubTargets, _weaponID, _teamData);
         _timePassed = 0;
     }

@@ -9,6 +9,7 @@
 #include "platform/engine/Collider.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/LayerMask.h"
+#include "platform/net/RpcDecl.h"
 #include "platform/net/Value.h"
 
 namespace Quornix::Net {
@@ -75,6 +76,7 @@ protected:
 // Explodes on contact or at the end of its range and damages an area ("ExplosionRPC").
 class ExplosionProjectile : public BaseProjectile {
 public:
+    static constexpr Net::RpcDecl ExplosionCall{"ExplosionRPC", Net::RpcSender::ViewOwnerOrMaster};
     static constexpr std::size_t MAX_TARGETS = 10;
     bool IsExploded() const { return _isExploded; }
     void OnCollisionEnter(const Engine::Collision& collision) override;
@@ -96,6 +98,9 @@ protected:
 // Ball lightning: zaps enemies near its path with electric lines ("ShowSubLineRPC").
 class BallLightingProjectile : public ExplosionProjectile {
 public:
+    // The end of a zap line, drawn by the other copies.
+    static constexpr Net::RpcDecl SubLineCall{"ShowSubLineRPC", Net::RpcSender::ViewOwnerOrMaster,
+                                              Net::RpcArg<Engine::Vector3>{}.Finite()};
     static constexpr const char* SUB_TARGET_LINE_VFX = "ParticleSystems/Electro/ElectroLine";
 
 protected:

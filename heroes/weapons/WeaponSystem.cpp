@@ -5,7 +5,6 @@
 #include "foundation/audio/AudioController.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "heroes/AbstractAnimationController.h"
-#include "heroes/PeerInput.h"
 #include "heroes/SkinController.h"
 #include "heroes/aiming/GunAimingSystem.h"
 #include "heroes/weapons/ExplosionWeaponAction.h"
@@ -68,52 +67,26 @@ bool WeaponSystem::IsMine() const {
     return networkView && networkView->IsMine();
 }
 
-bool WeaponSystem::FromOwner(const Net::MessageInfo& info) const {
-    // Only the owner (the master for room objects) drives the attack; calls others make up are dropped.
-    return networkView && PeerInput::FromController(*networkView, info);
-}
-
 void WeaponSystem::RegisterCalls() {
     if (!networkView) return;
-    networkView->RegisterRpc(this, "TargetFoundRPC",
-                             [this](const Net::ValueArray& a, const Net::MessageInfo& info) {
-                                 auto id = NetworkView::Arg<std::int32_t>(a, 0);
-                                 if (!id || !FromOwner(info)) return;
-                                 OnTargetFoundRpc(*id);
-                             });
-    networkView->RegisterRpc(this, "TargetChangedRPC",
-                             [this](const Net::ValueArray&, const Net::MessageInfo& info) {
-                                 if (FromOwner(info)) OnTargetChangedRpc();
-                             });
-    auto floatCall = [this](const char* name, auto apply) {
-        networkView->RegisterRpc(
-            this, name, [this, apply](const Net::ValueArray& a, const Net::MessageInfo&) {
-                auto value = NetworkView::Arg<float>(a, 0);
-                if (!value || !Sane(*value)) {
-                    Engine::Log::Error("[Weapons] a multiplier call with a bad value was dropped");
-                    return;
-                }
-                apply(*value);
-            });
-    };
-    floatCall("SetMultiplierDistanceRPC", [this](float v) {
+    networkView->On(this, TargetFoundCall, [this](std::int32_t id) { OnTargetFoundRpc(id); });
+    networkView->On(this, TargetChangedCall, [this] { OnTargetChangedRpc(); });
+    networkView->On(this, DistanceMultiplierCall, [this](float v) {
         if (IsMine()) SetDistanceMultiplier(v);
     });
-    floatCall("SetAttackSpeedMultiplierRPC", [this](float v) {
+    networkView->On(this, AttackSpeedMultiplierCall, [this](float v) {
         if (action) action->AttackSpeedMultiplier = v;
     });
-    floatCall("SetDamageMultiplier", [this](float v) {
+    networkView->On(this, DamageMultiplierCall, [this](float v) {
         if (IsMine()) SetDamageMultiplier(v);
     });
-    floatCall("SetExplosionRadiusMultiplier", [this](float v) { SetExplosionRadiusMultiplier(v); });
-    floatCall("SetExplosionAimingRadiusMultiplier",
-              [this](float v) { SetExplosionAimingRadiusMultiplier(v); });
-    networkView->RegisterRpc(this, KillEventMethodName,
-                             [this](const Net::ValueArray& a, const Net::MessageInfo&) {
-                                 auto killed = NetworkView::Arg<HeroGlobalData>(a, 0);
-                                 auto weapon = NetworkView::Arg<std::int32_t>(a, 1);
-                                 if (killed && weapon && IsMine()) Killed.Raise(*killed, *weapon);
-                             });
+    networkView->On(this, ExplosionRadiusMultiplierCall,
+                    [this](float v) { SetExplosionRadiusMultiplier(v); });
+    networkView->On(this, ExplosionAimingRadiusMultiplierCall,
+                    [this](float v) { SetExplosionAimingRadiusMultiplier(v); });
+    networkView->On(this, KillCall, [this](const HeroGlobalData& killed, std::int32_t weapon) {
+        if (IsMine()) Killed.Raise(killed, weapon);
+    });
 }
 
 void WeaponSystem::InitWeaponData(int id, int level) {
@@ -258,13 +231,11 @@ void WeaponSystem::Update() {
 }
 
 void WeaponSystem::TargetFound(const PlayerInBattle& target) {
-    if (networkView)
-        networkView->RPC("TargetFoundRPC", RpcTarget::All,
-                         {Net::Value(static_cast<std::int32_t>(target.ID))});
+    if (networkView) networkView->Send(TargetFoundCall, RpcTarget::All, static_cast<std::int32_t>(target.ID));
 }
 
 void WeaponSystem::TargetChanged() {
-    if (networkView) networkView->RPC("TargetChangedRPC", RpcTarget::All);
+    if (networkView) networkView->Send(TargetChangedCall, RpcTarget::All);
 }
 
 void WeaponSystem::OnTargetFoundRpc(int targetId) {
@@ -334,21 +305,19 @@ float WeaponSystem::DistanceMultiplier() const {
 void WeaponSystem::SetDistanceMultiplier(float value) {
     if (aiming) aiming->SetDistanceMultiplier(value);
     if (action) action->DistanceMultiplier = value;
-    if (!IsMine() && networkView)
-        networkView->RPC("SetMultiplierDistanceRPC", RpcTarget::Others, {Net::Value(value)});
+    if (!IsMine() && networkView) networkView->Send(DistanceMultiplierCall, RpcTarget::Others, value);
 }
 
 void WeaponSystem::SetAttackSpeedMultiplier(float value) {
     if (action) action->AttackSpeedMultiplier = value;
-    if (!IsMine() && networkView)
-        networkView->RPC("SetAttackSpeedMultiplierRPC", RpcTarget::Others, {Net::Value(value)});
+    if (!IsMine() && networkView) networkView->Send(AttackSpeedMultiplierCall, RpcTarget::Others, value);
 }
 
 void WeaponSystem::SetDamageMultiplier(float value) {
     if (IsMine()) {
         if (action) action->DamageMultiplier = value;
     } else if (networkView) {
-        networkView->RPC("SetDamageMultiplier", RpcTarget::Others, {Net::Value(value)});
+        networkView->Send(DamageMultiplierCall, RpcTarget::Others, value);
     }
 }
 
@@ -356,7 +325,7 @@ void WeaponSystem::SetExplosionRadiusMultiplier(float value) {
     if (IsMine()) {
         if (action) action->SetExplosionRadiusMultiplier(value);
     } else if (networkView) {
-        networkView->RPC("SetExplosionRadiusMultiplier", networkView->Owner(), {Net::Value(value)});
+        networkView->Send(ExplosionRadiusMultiplierCall, networkView->Owner(), value);
     }
 }
 
@@ -370,8 +339,7 @@ void WeaponSystem::SetExplosionAimingRadiusMultiplier(float value) {
         if (auto* grenade = dynamic_cast<GrenadeAimingSystem*>(aiming.get()))
             grenade->SetExplosionAimingRadiusMultiplier(value);
     } else if (networkView) {
-        aimRadiusBucket[0] = Net::Value(value);
-        networkView->RPC("SetExplosionAimingRadiusMultiplier", networkView->Owner(), aimRadiusBucket);
+        networkView->Send(ExplosionAimingRadiusMultiplierCall, networkView->Owner(), value);
     }
 }
 

@@ -7,7 +7,7 @@
 #include "heroes/weapons/WeaponAbstractAction.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Component.h"
-#include "platform/net/Value.h"
+#include "platform/net/RpcDecl.h"
 #include "platform/services/Event.h"
 
 namespace Quornix::Net {
@@ -24,13 +24,33 @@ class AbstractAnimationController;
 class WeaponSystem : public Engine::Component, public AudioSystem::WeaponAudioOwner {
 public:
     static constexpr int EMPTY_TARGET_ID = -1000;
-    static constexpr const char* KillEventMethodName = "OnKillRpc";
     static constexpr const char* ATTACK_TRIGGER = "attackStart";
     static constexpr const char* ATTACK_EVENT = "StartAttackEvent";
     // Without an animator on the hero the attack event follows the trigger after this long.
     static constexpr double HEADLESS_ATTACK_EVENT_DELAY = 0.1;
     // Bounds of the stat multipliers accepted from other clients.
     static constexpr float MAX_REMOTE_MULTIPLIER = 100;
+
+    // The owner (the master for room objects) drives the attack.
+    static constexpr Net::RpcDecl TargetFoundCall{"TargetFoundRPC", Net::RpcSender::ViewOwnerOrMaster,
+                                                  Net::RpcArg<std::int32_t>{}};
+    static constexpr Net::RpcDecl TargetChangedCall{"TargetChangedRPC", Net::RpcSender::ViewOwnerOrMaster};
+    // Effects of any client change a hero's stats; the calls go to the hero's owner.
+    static constexpr auto Multiplier = Net::RpcArg<float>{}.Finite().Range(0, MAX_REMOTE_MULTIPLIER);
+    static constexpr Net::RpcDecl DistanceMultiplierCall{"SetMultiplierDistanceRPC", Net::RpcSender::Anyone,
+                                                         Multiplier};
+    static constexpr Net::RpcDecl AttackSpeedMultiplierCall{"SetAttackSpeedMultiplierRPC",
+                                                            Net::RpcSender::Anyone, Multiplier};
+    static constexpr Net::RpcDecl DamageMultiplierCall{"SetDamageMultiplier", Net::RpcSender::Anyone,
+                                                       Multiplier};
+    static constexpr Net::RpcDecl ExplosionRadiusMultiplierCall{"SetExplosionRadiusMultiplier",
+                                                                Net::RpcSender::Anyone, Multiplier};
+    static constexpr Net::RpcDecl ExplosionAimingRadiusMultiplierCall{"SetExplosionAimingRadiusMultiplier",
+                                                                      Net::RpcSender::Anyone, Multiplier};
+    // The victim's owner reports the kill on the killer's view, so neither that view's owner nor the
+    // master is its sender; only the killer's owner acts on it.
+    static constexpr Net::RpcDecl KillCall{"OnKillRpc", Net::RpcSender::Anyone, Net::RpcArg<HeroGlobalData>{},
+                                           Net::RpcArg<std::int32_t>{}};
 
     // The sources the shots play on, set on the hero template.
     std::vector<Engine::Ref<Engine::AudioSource>> WeaponAudioSources;
@@ -87,7 +107,6 @@ protected:
 
 private:
     bool IsMine() const;
-    bool FromOwner(const Net::MessageInfo& info) const;
     void RegisterCalls();
     void InitWeaponData(int id, int level);
     void InitVisual();
@@ -122,7 +141,6 @@ private:
     int weaponLevel = 0;
     bool weaponWasInitialised = false;
     Engine::Ref<WeaponVisualData> visualData;
-    Net::ValueArray aimRadiusBucket{Net::Value(1.0f)};
     Engine::Ref<AbstractAnimationController> animationController;
     int attackEventSubscription = 0;
     int deathSubscription = 0;

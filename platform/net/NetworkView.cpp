@@ -70,6 +70,65 @@ bool NetworkView::RPC(const std::string& method, const PlayerPtr& target, const 
     return Network::Client().Rpc(viewId, method, target->actorNumber, arguments);
 }
 
+bool NetworkView::Allows(RpcSender sender, std::int32_t actor) const {
+    NetworkClient& client = Network::Client();
+    const auto master = client.MasterClient();
+    const bool fromMaster = master && actor == master->actorNumber;
+    switch (sender) {
+        case RpcSender::Anyone:
+            return true;
+        case RpcSender::ViewOwner:
+            return actor == OwnerActorNumber();
+        case RpcSender::Master:
+            return fromMaster;
+        case RpcSender::ViewOwnerOrMaster: {
+            // The local client's own calls on its views count even while an ownership change is on its way.
+            const auto local = client.LocalPlayer();
+            if (local && actor == local->actorNumber && IsMine()) return true;
+            const std::int32_t owner = OwnerActorNumber();
+            return owner != 0 ? actor == owner : fromMaster;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+const char* SenderRule(RpcSender sender) {
+    switch (sender) {
+        case RpcSender::Anyone:
+            return "anyone";
+        case RpcSender::ViewOwner:
+            return "the view's owner";
+        case RpcSender::Master:
+            return "the master client";
+        case RpcSender::ViewOwnerOrMaster:
+            return "the view's owner (the master for a room object)";
+    }
+    return "nobody";
+}
+
+}  // namespace
+
+void NetworkView::Declare(const char* method, RpcSender sender, Checker check) {
+    declared.try_emplace(method, Declared{sender, std::move(check)});
+}
+
+bool NetworkView::MaySend(const char* method, RpcSender sender,
+                          const std::optional<std::string>& refusal) const {
+    const auto local = Network::Client().LocalPlayer();
+    if (local && !Allows(sender, local->actorNumber)) {
+        // Every receiver would refuse it; the one allowed sends its own.
+        Engine::Log::Info(std::string("[Net] ") + method + " is sent only by " + SenderRule(sender));
+        return false;
+    }
+    if (refusal) {
+        Engine::Log::Warning(std::string("[Net] ") + method + " not sent: " + *refusal);
+        return false;
+    }
+    return true;
+}
+
 void NetworkView::RegisterRpc(Engine::Component* owner, std::string method, RpcHandler handler) {
     handlers.emplace(std::move(method), Handler{Engine::Ref<Engine::Component>(owner), std::move(handler)});
 }
@@ -80,6 +139,19 @@ void NetworkView::Observe(Engine::Component* owner, Serializer serializer) {
 
 void NetworkView::Endpoint::OnNetworkRpc(const std::string& method, const ValueArray& arguments,
                                          const MessageInfo& info) {
+    if (auto declared = view.declared.find(method); declared != view.declared.end()) {
+        std::string why;
+        if (!view.Allows(declared->second.sender, info.senderActor))
+            why = std::string("the sender is not ") + SenderRule(declared->second.sender);
+        else
+            declared->second.check(arguments, why);
+        if (!why.empty()) {
+            Engine::Log::Warning("[Net] ignored " + method + " from actor " +
+                                 std::to_string(info.senderActor) + " on view " +
+                                 std::to_string(view.viewId) + ": " + why);
+            return;
+        }
+    }
     auto [begin, end] = view.handlers.equal_range(method);
     bool handled = false;
     // Copies, so that a handler may register or destroy freely.

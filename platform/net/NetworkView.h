@@ -3,12 +3,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/net/NetworkClient.h"
+#include "platform/net/RpcDecl.h"
 
 namespace Quornix::Net {
 
@@ -39,6 +42,39 @@ public:
     bool Call(const std::string& method, RpcTarget target, A&&... arguments) {
         return RPC(method, target, ValueArray{Value(std::forward<A>(arguments))...});
     }
+
+    // Sends a declared call; values the receivers would refuse, and calls the local client may not send,
+    // are logged and not sent.
+    template <class... A>
+    bool Send(const RpcDecl<A...>& decl, RpcTarget target, const std::type_identity_t<A>&... values) {
+        return Permitted(decl, values...) && RPC(decl.name, target, decl.Encode(values...));
+    }
+    template <class... A>
+    bool Send(const RpcDecl<A...>& decl, const PlayerPtr& target, const std::type_identity_t<A>&... values) {
+        return Permitted(decl, values...) && RPC(decl.name, target, decl.Encode(values...));
+    }
+
+    // A component's handler of a declared call, given the typed arguments (and the message's info when it
+    // takes it last). The view checks the sender and the arguments first and logs a refusal once; a
+    // refused call reaches no handler of its name. Dropped when the component is destroyed.
+    template <class... A, class F>
+    void On(Engine::Component* owner, const RpcDecl<A...>& decl, F handler) {
+        Declare(decl.name, decl.sender, [decl](const ValueArray& values, std::string& why) {
+            return decl.Decode(values, why).has_value();
+        });
+        RegisterRpc(owner, decl.name, [decl, handler](const ValueArray& values, const MessageInfo& info) {
+            std::string why;
+            auto typed = decl.Decode(values, why);
+            if (!typed) return;
+            if constexpr (std::is_invocable_v<F&, const A&..., const MessageInfo&>)
+                std::apply([&](const A&... a) { handler(a..., info); }, *typed);
+            else
+                std::apply([&](const A&... a) { handler(a...); }, *typed);
+        });
+    }
+
+    // Whether `actor` may send a call of this kind on this view.
+    bool Allows(RpcSender sender, std::int32_t actor) const;
 
     // A component's handler of a call by method name; dropped when the component is destroyed.
     void RegisterRpc(Engine::Component* owner, std::string method, RpcHandler handler);
@@ -77,13 +113,26 @@ private:
         Engine::Ref<Engine::Component> owner;
         Serializer serializer;
     };
+    using Checker = std::function<bool(const ValueArray& values, std::string& why)>;
+    struct Declared {
+        RpcSender sender;
+        Checker check;
+    };
     void Register();
     void Unregister();
+    void Declare(const char* method, RpcSender sender, Checker check);
+    // Logs and refuses a send the receivers would refuse.
+    bool MaySend(const char* method, RpcSender sender, const std::optional<std::string>& refusal) const;
+    template <class... A>
+    bool Permitted(const RpcDecl<A...>& decl, const std::type_identity_t<A>&... values) const {
+        return MaySend(decl.name, decl.sender, decl.Refusal(values...));
+    }
 
     std::int32_t viewId = 0;
     InstantiateInfo instantiation;
     Endpoint endpoint{*this};
     std::unordered_multimap<std::string, Handler> handlers;
+    std::unordered_map<std::string, Declared> declared;
     std::vector<Observer> observers;
     bool registered = false;
 };

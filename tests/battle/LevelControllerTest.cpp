@@ -57,11 +57,13 @@ TEST_F(LevelEffects, UnknownTemplatesAndPositionsThatAreNoPlaceAreRefusedOnEvery
     const std::vector<Bad> calls = {
         {"no such template", {Value("Explosions/No_Such"), Value(glm::vec3(0, 0, 0))}, "unknown template"},
         {"no name", {Value(""), Value(glm::vec3(0, 0, 0))}, "unknown template"},
-        {"not a number", {Value(Boom), Value(glm::vec3(Nan, 0, 0))}, "arguments"},
-        {"infinitely far", {Value(Boom), Value(glm::vec3(0, Inf, 0))}, "arguments"},
-        {"below infinity", {Value(Boom), Value(glm::vec3(0, 0, -Inf))}, "arguments"},
-        {"no position", {Value(Boom)}, "arguments"},
-        {"a number for a name", {Value(std::int32_t{3}), Value(glm::vec3(0, 0, 0))}, "arguments"},
+        {"not a number", {Value(Boom), Value(glm::vec3(Nan, 0, 0))}, "argument 2 is not finite"},
+        {"infinitely far", {Value(Boom), Value(glm::vec3(0, Inf, 0))}, "argument 2 is not finite"},
+        {"below infinity", {Value(Boom), Value(glm::vec3(0, 0, -Inf))}, "argument 2 is not finite"},
+        {"no position", {Value(Boom)}, "wrong number of arguments"},
+        {"a number for a name",
+         {Value(std::int32_t{3}), Value(glm::vec3(0, 0, 0))},
+         "argument 1 is not of type text"},
     };
     for (const Bad& call : calls) {
         SCOPED_TRACE(call.name);

@@ -373,7 +373,7 @@ TEST(GrenadeTest, OneExplosionPerCopyAndNoneAskedForByAnotherClient) {
     rig.net.On(1, [&] {
         auto* view = Net::Network::Get().FindView(viewId);
         ASSERT_NE(view, nullptr);
-        view->RPC(Explosion::EXPLOSION_RPC, Net::RpcTarget::All, {Net::Value(glm::vec3(0, 0.15f, 0))});
+        view->RPC(Explosion::BoomCall.name, Net::RpcTarget::All, {Net::Value(glm::vec3(0, 0.15f, 0))});
     });
     rig.Step(10);
     for (int client = 0; client < 3; ++client) {
@@ -384,7 +384,7 @@ TEST(GrenadeTest, OneExplosionPerCopyAndNoneAskedForByAnotherClient) {
     // The owner's call, twice over in one frame: each copy goes off once.
     rig.net.On(0, [&] {
         for (int i = 0; i < 2; ++i)
-            grenade->networkView->RPC(Explosion::EXPLOSION_RPC, Net::RpcTarget::All,
+            grenade->networkView->RPC(Explosion::BoomCall.name, Net::RpcTarget::All,
                                       {Net::Value(glm::vec3(0, 0.15f, 0))});
     });
     rig.Step(10);

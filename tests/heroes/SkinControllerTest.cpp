@@ -63,9 +63,19 @@ TEST_F(HeroSkin, CallsFromANonOwnerOrForAnUnknownSkinChangeNothingOnAnyClient) {
          false,
          "ReplaceSkinRPC",
          {Value(KnownReplacement)},
-         "not the hero's owner"},
-        {"a peer returns the default skin", 1, true, "ReturnDefaultSkinRPC", {}, "not the hero's owner"},
-        {"a peer hides the skeleton", 2, false, "SetSceletonRPC", {Value(false)}, "not the hero's owner"},
+         "the sender is not the view's owner"},
+        {"a peer returns the default skin",
+         1,
+         true,
+         "ReturnDefaultSkinRPC",
+         {},
+         "the sender is not the view's owner"},
+        {"a peer hides the skeleton",
+         2,
+         false,
+         "SetSceletonRPC",
+         {Value(false)},
+         "the sender is not the view's owner"},
         {"the owner names a hero, not a skin",
          0,
          false,
@@ -124,7 +134,7 @@ TEST_F(HeroSkin, TheOwnersCallsReachEveryClient) {
     room.rig.On(1, [&] { room.Find<SkinController>(1, hero)->SetSceleton(true); });
     room.Step(5);
     for (int i = 0; i < room.Count(); ++i) EXPECT_FALSE(State(i).skeleton) << i;
-    EXPECT_TRUE(room.rig.App(1).GetLog().Contains("sent only by the hero's owner"));
+    EXPECT_TRUE(room.rig.App(1).GetLog().Contains("sent only by the view's owner"));
 }
 
 }  // namespace

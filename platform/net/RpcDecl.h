@@ -1,0 +1,213 @@
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <limits>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "platform/net/Value.h"
+
+namespace Quornix::Net {
+
+// Who may send a call, as the receiver sees it.
+enum class RpcSender {
+    Anyone,
+    // The actor that owns the view.
+    ViewOwner,
+    // The room's master client.
+    Master,
+    // The view's owner, or the master for objects owned by the room.
+    ViewOwnerOrMaster,
+};
+
+// How one argument type travels. Plain value types read as the exact alternative; a custom type
+// declares its `NetworkTypeCode` (and reads as the registered object); `std::optional<T>` is T or null.
+template <class T, class = void>
+struct RpcArgType {
+    static std::optional<T> Read(const Value& v) { return v.As<T>(); }
+    static Value Write(const T& v) { return Value(v); }
+    static std::string Name() {
+        if constexpr (std::is_same_v<T, bool>)
+            return "bool";
+        else if constexpr (std::is_same_v<T, std::uint8_t>)
+            return "byte";
+        else if constexpr (std::is_same_v<T, std::int16_t>)
+            return "int16";
+        else if constexpr (std::is_same_v<T, std::int32_t>)
+            return "int32";
+        else if constexpr (std::is_same_v<T, std::int64_t>)
+            return "int64";
+        else if constexpr (std::is_same_v<T, float>)
+            return "float";
+        else if constexpr (std::is_same_v<T, double>)
+            return "double";
+        else if constexpr (std::is_same_v<T, std::string>)
+            return "text";
+        else if constexpr (std::is_same_v<T, glm::vec2>)
+            return "vector2";
+        else if constexpr (std::is_same_v<T, glm::vec3>)
+            return "vector3";
+        else if constexpr (std::is_same_v<T, glm::quat>)
+            return "quaternion";
+        else
+            return "value";
+    }
+    static bool Finite(const T& v) {
+        if constexpr (std::is_floating_point_v<T>)
+            return std::isfinite(v);
+        else if constexpr (std::is_same_v<T, glm::vec2>)
+            return std::isfinite(v.x) && std::isfinite(v.y);
+        else if constexpr (std::is_same_v<T, glm::vec3>)
+            return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+        else if constexpr (std::is_same_v<T, glm::quat>)
+            return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+        else
+            return true;
+    }
+};
+
+template <class T>
+struct RpcArgType<T, std::void_t<decltype(T::NetworkTypeCode)>> {
+    static std::optional<T> Read(const Value& v) { return v.As<T>(); }
+    static Value Write(const T& v) { return Value::Custom(T::NetworkTypeCode, v); }
+    static std::string Name() {
+        return std::string("custom '") + static_cast<char>(T::NetworkTypeCode) + "'";
+    }
+    static bool Finite(const T&) { return true; }
+};
+
+template <class T>
+struct RpcArgType<std::optional<T>> {
+    // None when the value is neither null nor a T; a null reads as an empty optional.
+    static std::optional<std::optional<T>> Read(const Value& v) {
+        if (v.IsNull()) return std::optional<T>{};
+        auto inner = RpcArgType<T>::Read(v);
+        if (!inner) return std::nullopt;
+        return std::optional<T>(std::move(*inner));
+    }
+    static Value Write(const std::optional<T>& v) { return v ? RpcArgType<T>::Write(*v) : Value(); }
+    static std::string Name() { return RpcArgType<T>::Name() + " or nothing"; }
+    static bool Finite(const std::optional<T>& v) { return !v || RpcArgType<T>::Finite(*v); }
+};
+
+// The checks on one argument of a call, beyond its type.
+template <class T>
+struct RpcArg {
+    bool finite = false;
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    bool aboveMin = false;  // min itself is refused
+    bool (*known)(const T&) = nullptr;
+    const char* unknown = "unknown value";
+
+    constexpr RpcArg Finite() const {
+        RpcArg a = *this;
+        a.finite = true;
+        return a;
+    }
+    // Within [lo, hi]; numbers only.
+    constexpr RpcArg Range(double lo, double hi) const {
+        RpcArg a = *this;
+        a.min = lo;
+        a.max = hi;
+        return a;
+    }
+    constexpr RpcArg NotNegative() const { return Range(0, std::numeric_limits<double>::infinity()); }
+    constexpr RpcArg Positive() const {
+        RpcArg a = NotNegative();
+        a.aboveMin = true;
+        return a;
+    }
+    // Accepted only when `predicate` knows it (a template, a skin); `why` names the refusal.
+    constexpr RpcArg Known(bool (*predicate)(const T&), const char* why) const {
+        RpcArg a = *this;
+        a.known = predicate;
+        a.unknown = why;
+        return a;
+    }
+
+    // Why the value is refused, or none. `index` counts from 1.
+    std::optional<std::string> Refusal(const T& v, std::size_t index) const {
+        const std::string arg = "argument " + std::to_string(index);
+        if (finite && !RpcArgType<T>::Finite(v)) return arg + " is not finite";
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+            const double d = static_cast<double>(v);
+            if (min == 0 && max == std::numeric_limits<double>::infinity()) {
+                if (d < 0) return arg + " is negative";
+                if (aboveMin && d == 0) return arg + " is not above zero";
+            } else if (!(d >= min && d <= max) || (aboveMin && d == min)) {
+                return arg + " is out of range";
+            }
+        }
+        if (known && !known(v)) return arg + ": " + unknown;
+        return std::nullopt;
+    }
+};
+
+// A remote call declared once: its name as it travels, its argument types with their checks and who may
+// send it. Receivers decode and check through it (NetworkView::On), senders write through it
+// (NetworkView::Send), so both sides agree on the arguments.
+template <class... A>
+struct RpcDecl {
+    const char* name;
+    RpcSender sender;
+    std::tuple<RpcArg<A>...> args;
+
+    constexpr RpcDecl(const char* name, RpcSender sender, RpcArg<A>... checks)
+        : name(name), sender(sender), args(checks...) {}
+
+    // The typed arguments, or the reason they are refused.
+    std::optional<std::tuple<A...>> Decode(const ValueArray& values, std::string& why) const {
+        if (values.size() != sizeof...(A)) {
+            why = "wrong number of arguments (" + std::to_string(values.size()) + ", expected " +
+                  std::to_string(sizeof...(A)) + ")";
+            return std::nullopt;
+        }
+        return DecodeEach(values, why, std::index_sequence_for<A...>{});
+    }
+    // Why these values would be refused, or none (the sender's side of the checks).
+    std::optional<std::string> Refusal(const A&... values) const {
+        return RefusalEach(std::forward_as_tuple(values...), std::index_sequence_for<A...>{});
+    }
+    static ValueArray Encode(const A&... values) { return ValueArray{RpcArgType<A>::Write(values)...}; }
+
+private:
+    template <std::size_t... I>
+    std::optional<std::tuple<A...>> DecodeEach(const ValueArray& values, std::string& why,
+                                               std::index_sequence<I...>) const {
+        std::tuple<std::optional<A>...> read{RpcArgType<A>::Read(values[I])...};
+        bool ok = true;
+        // The first failing argument names the refusal.
+        ((ok = ok && Accept<I>(std::get<I>(read), why)), ...);
+        if (!ok) return std::nullopt;
+        return std::tuple<A...>{std::move(*std::get<I>(read))...};
+    }
+    template <std::size_t I, class T>
+    bool Accept(const std::optional<T>& value, std::string& why) const {
+        if (!value) {
+            why = "argument " + std::to_string(I + 1) + " is not of type " + RpcArgType<T>::Name();
+            return false;
+        }
+        if (auto refusal = std::get<I>(args).Refusal(*value, I + 1)) {
+            why = std::move(*refusal);
+            return false;
+        }
+        return true;
+    }
+    template <class Tuple, std::size_t... I>
+    std::optional<std::string> RefusalEach(const Tuple& values, std::index_sequence<I...>) const {
+        std::optional<std::string> refusal;
+        ((refusal = refusal ? refusal : std::get<I>(args).Refusal(std::get<I>(values), I + 1)), ...);
+        return refusal;
+    }
+};
+
+template <class... A>
+RpcDecl(const char*, RpcSender, RpcArg<A>...) -> RpcDecl<A...>;
+
+}  // namespace Quornix::Net
