@@ -47,11 +47,11 @@ Engine::Routine AdvertisingController::LoadSettingsData() {
         std::string error = "no answer";
         if (handle && handle->Exception()) error = handle->Exception()->message;
         Engine::Log::Error("Error on load advertising settings: '" + error + "'");
-        exceptionCallBack.Raise();
+        exceptionCallBack.Invoke();
         co_return;
     }
     _adSettings = *handle->Data();
-    succsessCallBack.Raise();
+    succsessCallBack.Invoke();
 }
 
 }  // namespace Quornix::Ads

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
-#include "platform/services/Event.h"
 
 namespace VantrelLab::Nivorn::Advertising {
 struct AdvertisingSettings;
@@ -19,8 +19,8 @@ public:
     // The controller, made on a kept object when there is none yet.
     static AdvertisingController& Ensure();
 
-    Services::Event<> succsessCallBack;
-    Services::Event<> exceptionCallBack;
+    Engine::Event<> succsessCallBack;
+    Engine::Event<> exceptionCallBack;
 
     // Starts loading the settings from the backend.
     void UpdateData();

@@ -9,15 +9,15 @@ void LoadAdvertisingSettingsStep::ProcessStep() {
     AdvertisingController& controller = AdvertisingController::Ensure();
     // A repeated run subscribes again; the handlers of the last run go first.
     Unsubscribe();
-    exceptionHandler = controller.exceptionCallBack.Subscribe([this] { OnExeption(); });
-    successHandler = controller.succsessCallBack.Subscribe([this] { OnSuccses(); });
+    exceptionHandler = controller.exceptionCallBack.Add([this] { OnExeption(); });
+    successHandler = controller.succsessCallBack.Add([this] { OnSuccses(); });
     controller.UpdateData();
 }
 
 void LoadAdvertisingSettingsStep::Unsubscribe() {
     if (AdvertisingController* controller = AdvertisingController::Instance()) {
-        controller->succsessCallBack.Unsubscribe(successHandler);
-        controller->exceptionCallBack.Unsubscribe(exceptionHandler);
+        controller->succsessCallBack.Remove(successHandler);
+        controller->exceptionCallBack.Remove(exceptionHandler);
     }
     successHandler = exceptionHandler = 0;
 }

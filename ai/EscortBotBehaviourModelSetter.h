@@ -6,9 +6,9 @@
 #include "heroes/BattleServices.h"
 #include "heroes/Team.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/NavMeshAgent.h"
-#include "platform/ui/Event.h"
 
 namespace Quornix::AI {
 
@@ -17,7 +17,7 @@ struct EscortBot {
     std::int16_t PlayerID = 0;
     bool respawnable = true;
     float respawnTime = 0;
-    UI::Event<> OnDeath;
+    Engine::Event<> OnDeath;
 };
 
 // The bot brain setter: holds the bot's record, hero and agent; its death marks the record.

@@ -2,14 +2,14 @@
 #include <algorithm>
 
 #include "heroes/HealthBar.h"
-#include "platform/ui/Event.h"
+#include "platform/engine/Event.h"
 
 namespace Quornix::Battle {
 
 // A hero's health bar over its HUD panel.
 class HealthBarController : public Heroes::HealthBar {
 public:
-    UI::Event<> OnBarDeath;
+    Engine::Event<> OnBarDeath;
     // Fills the bar to the factor; at 0 or below raises the bar's death event.
     void SetHealthFactor(float factor) override {
         fill = std::clamp(factor, 0.0f, 1.0f);

@@ -1,7 +1,7 @@
 #pragma once
 #include "heroes/BattleServices.h"
+#include "platform/engine/Event.h"
 #include "platform/net/NetworkView.h"
-#include "platform/ui/Event.h"
 
 namespace Quornix::Battle {
 
@@ -12,7 +12,7 @@ public:
     static PlayerSpawner* Instance();
     // Removes the hero's buffered calls and destroys it over the network.
     void SwitchToSelectScreen(Net::NetworkView* view) override;
-    UI::Event<> OnSwitchedToSelectScreen;
+    Engine::Event<> OnSwitchedToSelectScreen;
 
 protected:
     void Awake() override;

@@ -194,16 +194,16 @@ int ProfileController::GetNativeAccLevel() const {
 
 namespace {
 struct ProfileEvents {
-    UI::Event<> accountChoiceNeeded;
-    UI::Event<> currencyChanged;
+    Engine::Event<> accountChoiceNeeded;
+    Engine::Event<> currencyChanged;
 };
 }  // namespace
 
-UI::Event<>& ProfileController::OnAccountChoiceNeeded() {
+Engine::Event<>& ProfileController::OnAccountChoiceNeeded() {
     return Engine::AppStatic<ProfileEvents>::Get().accountChoiceNeeded;
 }
 
-UI::Event<>& ProfileController::OnCurrencyChanged() {
+Engine::Event<>& ProfileController::OnCurrencyChanged() {
     return Engine::AppStatic<ProfileEvents>::Get().currencyChanged;
 }
 

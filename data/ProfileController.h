@@ -9,9 +9,9 @@
 #include "backend/records/TutorialRecords.h"
 #include "data/LoginProvider.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "platform/ui/Event.h"
 
 namespace Quornix::Data {
 
@@ -39,11 +39,11 @@ public:
         return delay < kLongestCheckRetrySeconds ? delay : kLongestCheckRetrySeconds;
     }
 
-    UI::Event<> OnSetCurrentProfile;
+    Engine::Event<> OnSetCurrentProfile;
     // The sign-in leaves the choice of account to the player: the account window listens.
-    static UI::Event<>& OnAccountChoiceNeeded();
+    static Engine::Event<>& OnAccountChoiceNeeded();
     // Gold or gems were spent locally: the currency bar listens.
-    static UI::Event<>& OnCurrencyChanged();
+    static Engine::Event<>& OnCurrencyChanged();
 
     ProfileController();
 

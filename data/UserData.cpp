@@ -7,7 +7,7 @@
 namespace Quornix::Data {
 
 struct UserData::State {
-    UI::Event<> onUpdateData;
+    Engine::Event<> onUpdateData;
     std::unique_ptr<ProfileController> profile;
     std::unique_ptr<SlotsController> slots;
     std::unique_ptr<CharactersController> characters;
@@ -41,7 +41,7 @@ UserData::State* UserData::Find() {
     return Engine::AppStatic<State>::Find();
 }
 
-UI::Event<>& UserData::OnUpdateData() {
+Engine::Event<>& UserData::OnUpdateData() {
     return Get().onUpdateData;
 }
 

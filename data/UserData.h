@@ -18,8 +18,8 @@
 #include "data/inventory/WeaponTickets.h"
 #include "data/inventory/WeaponsController.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
-#include "platform/ui/Event.h"
 
 namespace Quornix::Data {
 
@@ -36,7 +36,7 @@ public:
     using Guid = VantrelLab::Nivorn::Guid;
     using Reward = VantrelLab::Nivorn::Chests::ChestRewardInfo;
 
-    static UI::Event<>& OnUpdateData();
+    static Engine::Event<>& OnUpdateData();
 
     static ProfileController* profileController();
     static SlotsController* slotsController();

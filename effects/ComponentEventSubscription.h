@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
-#include "platform/ui/Event.h"
 
 namespace Quornix::Effects {
 
@@ -11,31 +11,26 @@ namespace Quornix::Effects {
 template <class TComponent, class... Args>
 class ComponentEventSubscription {
 public:
-    using EventMember = UI::Event<Args...> TComponent::*;
+    using EventMember = Engine::Event<Args...> TComponent::*;
 
     ComponentEventSubscription() = default;
-    ~ComponentEventSubscription() { Unsubscribe(); }
     ComponentEventSubscription(const ComponentEventSubscription&) = delete;
     ComponentEventSubscription& operator=(const ComponentEventSubscription&) = delete;
 
     // Replaces any earlier subscription.
     void Subscribe(TComponent& component, EventMember event, std::function<void(Args...)> handler) {
-        Unsubscribe();
+        connection = (component.*event).Connect(std::move(handler));
         source.Reset(&component);
-        member = event;
-        id = (component.*event).Add(std::move(handler));
     }
     void Unsubscribe() {
-        if (TComponent* component = source.Get(); component && id) (component->*member).Remove(id);
+        connection.Disconnect();
         source.Reset();
-        id = 0;
     }
     TComponent* Source() const { return source.Get(); }
 
 private:
     Engine::Ref<TComponent> source;
-    EventMember member = nullptr;
-    int id = 0;
+    typename Engine::Event<Args...>::Connection connection;
 };
 
 }  // namespace Quornix::Effects

@@ -4,7 +4,7 @@
 #include "effects/core/ITemporary.h"
 #include "effects/core/StackType.h"
 #include "platform/engine/Component.h"
-#include "platform/ui/Event.h"
+#include "platform/engine/Event.h"
 
 namespace Quornix::Effects {
 
@@ -17,7 +17,7 @@ public:
     // The kind of the end of a damage over time that this hero threw, keyed by the ended link.
     using DotKind = Core::StackType<std::shared_ptr<Core::ITemporary>>;
 
-    UI::Event<const Kind&, int> Stack;
+    Engine::Event<const Kind&, int> Stack;
 
     bool InputEnabled() const { return inputEnabled; }
     void SetInputEnabled(bool value) { inputEnabled = value; }

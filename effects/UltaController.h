@@ -1,7 +1,7 @@
 #pragma once
 #include "heroes/HeroSeams.h"
 #include "platform/engine/Component.h"
-#include "platform/ui/Event.h"
+#include "platform/engine/Event.h"
 
 namespace Quornix::Effects {
 

@@ -10,12 +10,12 @@ bool WeaponDamageSubscription::Subscribe(Heroes::WeaponSystem& weapons, Handler 
     if (!current) return false;
     action = current;
     actionLife = current->LifeToken();
-    id = current->DamageApplied.Subscribe(std::move(handler));
+    id = current->DamageApplied.Add(std::move(handler));
     return true;
 }
 
 void WeaponDamageSubscription::Unsubscribe() {
-    if (Active()) action->DamageApplied.Unsubscribe(id);
+    if (Active()) action->DamageApplied.Remove(id);
     action = nullptr;
     actionLife.reset();
     id = 0;

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
-#include "platform/ui/Event.h"
 
 namespace Quornix::Heroes {
 
@@ -10,7 +10,7 @@ namespace Quornix::Heroes {
 class AbstractAnimationController : public Engine::Component {
 public:
     // Raised by the attack animations' event; the weapon system fires on it.
-    UI::Event<> OnStartAttackEvent;
+    Engine::Event<> OnStartAttackEvent;
     Engine::Ref<Engine::Animator> animator;
 
     virtual void SetRun(const Engine::Vector2& /*direction*/) {}

@@ -5,7 +5,7 @@
 #include "heroes/PlayerInBattle.h"
 #include "heroes/Team.h"
 #include "platform/engine/Component.h"
-#include "platform/ui/Event.h"
+#include "platform/engine/Event.h"
 
 namespace Quornix::Heroes {
 
@@ -32,8 +32,8 @@ public:
     virtual bool BotTeamFilled() const { return false; }
 
     // Raised when a round ends; and with the winning team number.
-    UI::Event<> OnEndRound;
-    UI::Event<int> OnEndRoundTeamWin;
+    Engine::Event<> OnEndRound;
+    Engine::Event<int> OnEndRoundTeamWin;
     // The round has been decided.
     bool IsGameEnd() const { return isGameEnd; }
     void SetIsGameEnd(bool value) { isGameEnd = value; }

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "heroes/AbstractAnimationController.h"
-#include "platform/ui/Event.h"
+#include "platform/engine/Event.h"
 
 namespace Quornix::Heroes {
 
@@ -75,7 +75,7 @@ public:
     // max(1, 0.5 / rate of fire); a rate of 0 or less counts as 1 s.
     static float AttackSpeedFor(float fireRate);
 
-    UI::Event<> OnUltaStartAnimationEnd;
+    Engine::Event<> OnUltaStartAnimationEnd;
 
     void Init(int characterId, int weaponId) override;
     void SetWeapon(int weaponId);

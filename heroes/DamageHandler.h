@@ -4,9 +4,9 @@
 
 #include "heroes/HeroGlobalData.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/net/NetworkView.h"
-#include "platform/ui/Event.h"
 
 namespace Quornix::Heroes {
 
@@ -66,8 +66,8 @@ public:
     void SetDamageReduction(DamageMultiply value) { damageReduction = value; }
     Engine::Vector3 DamageSourcePosition() const { return damageSourcePosition; }
 
-    UI::Event<> OnDamage;
-    UI::Event<HeroGlobalData> OnDeath;
+    Engine::Event<> OnDamage;
+    Engine::Event<HeroGlobalData> OnDeath;
 
     // Identity and armour (heroes run it on their first frame).
     virtual void Init();

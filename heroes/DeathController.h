@@ -8,9 +8,9 @@
 #include "foundation/audio/AudioClipTypeEnum.h"
 #include "heroes/HeroDataSource.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
-#include "platform/ui/Event.h"
 
 namespace Quornix::Net {
 class NetworkView;
@@ -79,7 +79,7 @@ public:
     static constexpr double FountainLife = 3;
 
     // Raised when the grave is placed.
-    UI::Event<> OnDeath;
+    Engine::Event<> OnDeath;
 
     void DeathByWeapon(int weaponId, bool overkill, const Engine::Vector3& damageSourcePosition);
 

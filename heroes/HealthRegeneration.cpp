@@ -16,7 +16,7 @@ RegenerationBreakReason::RegenerationBreakReason(DamageHandler* handler, HeroUlt
             pending = true;
         });
     if (weapons) {
-        weaponSubscription = weapons->WeaponChanged.Subscribe(
+        weaponSubscription = weapons->WeaponChanged.Add(
             [this](const Weapon&, WeaponAbstractAction* action) { WatchAttacks(action); });
         WatchAttacks(weapons->Action());
     }
@@ -24,17 +24,17 @@ RegenerationBreakReason::RegenerationBreakReason(DamageHandler* handler, HeroUlt
 
 void RegenerationBreakReason::WatchAttacks(WeaponAbstractAction* action) {
     attackSubscription =
-        action ? action->DamageApplied.Subscribe([this](DamageHandler*, float) { MarkAttack(); }) : 0;
+        action ? action->DamageApplied.Add([this](DamageHandler*, float) { MarkAttack(); }) : 0;
 }
 
 void RegenerationBreakReason::Dispose() {
     if (auto* handler = damageHandler.Get(); handler && subscription) handler->OnDamage.Remove(subscription);
     subscription = 0;
     if (auto* weapons = weaponSystem.Get()) {
-        if (weaponSubscription) weapons->WeaponChanged.Unsubscribe(weaponSubscription);
+        if (weaponSubscription) weapons->WeaponChanged.Remove(weaponSubscription);
         // Every change renews the subscription, so it always belongs to the current action.
         if (auto* action = weapons->Action(); action && attackSubscription)
-            action->DamageApplied.Unsubscribe(attackSubscription);
+            action->DamageApplied.Remove(attackSubscription);
     }
     weaponSubscription = 0;
     attackSubscription = 0;

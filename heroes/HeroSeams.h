@@ -6,8 +6,8 @@
 
 #include "heroes/HeroGlobalData.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
-#include "platform/ui/Event.h"
 
 namespace Quornix::Heroes {
 
@@ -45,7 +45,7 @@ class HeroUlta {
 public:
     virtual ~HeroUlta() = default;
     // True when the ulta starts working, false when it ends.
-    UI::Event<bool> OnUltaWork;
+    Engine::Event<bool> OnUltaWork;
     virtual bool IsUsingNow() const = 0;
 };
 

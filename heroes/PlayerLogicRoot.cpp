@@ -143,7 +143,7 @@ void PlayerLogicRoot::Start() {
         endRoundSubscription = mode->OnEndRoundTeamWin.Add([this](int winner) { OnEndRoundTeamWin(winner); });
     }
     if (auto* weapons = weaponSystem.Get())
-        weaponSubscription = weapons->WeaponChanged.Subscribe(
+        weaponSubscription = weapons->WeaponChanged.Add(
             [this](const Weapon& weapon, WeaponAbstractAction*) { OnWeaponChanged(weapon); });
 }
 
@@ -155,7 +155,7 @@ void PlayerLogicRoot::OnDestroy() {
         handler->OnDamage.Remove(damageSubscription);
     }
     if (auto* weapons = weaponSystem.Get(); weapons && weaponSubscription)
-        weapons->WeaponChanged.Unsubscribe(weaponSubscription);
+        weapons->WeaponChanged.Remove(weaponSubscription);
 }
 
 bool PlayerLogicRoot::IsDead() const {

@@ -29,13 +29,13 @@ void CurrencyWidget::SetCurrencySource(CurrencySource source) {
 
 void CurrencyWidget::Awake() {
     if (!Foundation::ClaimKeptInstance(this)) return;
-    currencyHandler = Data::ProfileController::OnCurrencyChanged().Add([this] { UpdateCurrency(); });
+    currencyChanged = Data::ProfileController::OnCurrencyChanged().Connect([this] { UpdateCurrency(); });
     Subscribe();
 }
 
 void CurrencyWidget::OnDestroy() {
     if (Foundation::WindowManager* m = subscribedTo.Get()) m->OnSomeWindowVisible.Remove(windowHandler);
-    if (currencyHandler) Data::ProfileController::OnCurrencyChanged().Remove(currencyHandler);
+    currencyChanged.Disconnect();
     Foundation::ClearInstance(this);
 }
 

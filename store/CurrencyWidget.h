@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 
 namespace Quornix::UI {
@@ -57,7 +58,7 @@ private:
     bool levelPanelShown = false;
     bool bankButtonEnabled = false;
     int windowHandler = 0;
-    int currencyHandler = 0;
+    Engine::Event<>::Connection currencyChanged;
     Engine::Ref<Foundation::WindowManager> subscribedTo;
 };
 

@@ -14,8 +14,8 @@ void IAPStep::ProcessStep() {
         return;
     }
     Unsubscribe();
-    successHandler = purchaser->OnStoreInitialized.Subscribe([this] { state = State::SUCCESS; });
-    failureHandler = purchaser->OnStoreInitializeFailed.Subscribe([this] {
+    successHandler = purchaser->OnStoreInitialized.Add([this] { state = State::SUCCESS; });
+    failureHandler = purchaser->OnStoreInitializeFailed.Add([this] {
         if (state == State::IN_PROGRESS) FailOnRequest();
     });
     if (purchaser->IsInitialized())
@@ -26,8 +26,8 @@ void IAPStep::ProcessStep() {
 
 void IAPStep::Unsubscribe() {
     if (Purchaser* purchaser = Purchaser::Instance()) {
-        purchaser->OnStoreInitialized.Unsubscribe(successHandler);
-        purchaser->OnStoreInitializeFailed.Unsubscribe(failureHandler);
+        purchaser->OnStoreInitialized.Remove(successHandler);
+        purchaser->OnStoreInitializeFailed.Remove(failureHandler);
     }
     successHandler = failureHandler = 0;
 }

@@ -37,13 +37,13 @@ void Purchaser::OnInitialized(Services::IStoreController& controller,
     Engine::Log::Info("OnInitialized: PASS");
     storeController = &controller;
     extensionProvider = &extensions;
-    OnStoreInitialized.Raise();
+    OnStoreInitialized.Invoke();
 }
 
 void Purchaser::OnInitializeFailed(Services::InitializationFailureReason reason) {
     Engine::Log::Info(std::string("OnInitializeFailed InitializationFailureReason:") +
                       Services::ToString(reason));
-    OnStoreInitializeFailed.Raise();
+    OnStoreInitializeFailed.Invoke();
 }
 
 Services::PurchaseProcessingResult Purchaser::ProcessPurchase(const Services::PurchaseEventArgs&) {

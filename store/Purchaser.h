@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/engine/Component.h"
-#include "platform/services/Event.h"
+#include "platform/engine/Event.h"
 #include "platform/services/StoreTypes.h"
 
 namespace Quornix::Store {
@@ -19,9 +19,9 @@ public:
     // The first manager created; a second one does not replace it.
     static Purchaser* Instance();
 
-    Services::Event<> OnStoreInitialized;
+    Engine::Event<> OnStoreInitialized;
     // The store could not initialise (no products, purchases unavailable).
-    Services::Event<> OnStoreInitializeFailed;
+    Engine::Event<> OnStoreInitializeFailed;
 
     void Init();
     bool IsInitialized() const { return storeController != nullptr && extensionProvider != nullptr; }

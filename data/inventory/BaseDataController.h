@@ -12,10 +12,10 @@
 #include "data/inventory/InventoryController.h"
 #include "foundation/start/BackendCall.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "platform/ui/Event.h"
 
 namespace Quornix::Data {
 

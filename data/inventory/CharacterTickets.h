@@ -11,7 +11,7 @@ namespace Quornix::Data {
 class CharacterTickets
     : public TicketsController<VantrelLab::Nivorn::Tickets::TicketCharacterProfileRelation, ItemType::Char> {
 public:
-    UI::Event<> TicketsUpdated;
+    Engine::Event<> TicketsUpdated;
 
     CharacterTickets() {
         TicketsUpdated.Add([] {});

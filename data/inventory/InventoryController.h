@@ -4,8 +4,8 @@
 #include "backend/records/ChestRecords.h"
 #include "backend/records/Guid.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Routine.h"
-#include "platform/ui/Event.h"
 
 namespace Quornix::Data {
 
@@ -16,7 +16,7 @@ public:
     using Guid = VantrelLab::Nivorn::Guid;
     using Reward = VantrelLab::Nivorn::Chests::ChestRewardInfo;
 
-    UI::Event<> OnDataLoaded;
+    Engine::Event<> OnDataLoaded;
 
     InventoryController() {
         OnDataLoaded.Add([] {});

@@ -13,7 +13,7 @@ public:
     using ClassCategory = VantrelLab::Nivorn::ClassCategory;
     using SlotPtr = std::shared_ptr<VantrelLab::Nivorn::Slots::SlotProfileRelation>;
 
-    UI::Event<> AddedNewCharacter;
+    Engine::Event<> AddedNewCharacter;
 
     SlotsController() {
         AddedNewCharacter.Add([] {});

@@ -14,7 +14,7 @@ class WeaponsController
 public:
     using ClassCategory = VantrelLab::Nivorn::ClassCategory;
 
-    UI::Event<> WeaponDataUpdated;
+    Engine::Event<> WeaponDataUpdated;
 
     WeaponsController() {
         WeaponDataUpdated.Add([] {});

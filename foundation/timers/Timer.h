@@ -1,12 +1,12 @@
 #pragma once
 #include "foundation/start/CoroutineTicker.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
-#include "platform/ui/Event.h"
 
 namespace Quornix::Foundation {
 
@@ -16,7 +16,7 @@ namespace Quornix::Foundation {
 template <class T>
 class Timer : public Engine::Component {
 public:
-    UI::Event<> OnEndTimer;
+    Engine::Event<> OnEndTimer;
     float timeTillEnd = 0;
     T maxVisualValue{};
     float updatePeriod = 1;

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/ui/Event.h"
+#include "platform/engine/Event.h"
 
 namespace Quornix::Foundation {
 
@@ -11,7 +11,7 @@ namespace Quornix::Foundation {
 template <class T>
 class EventedList {
 public:
-    using ValueModifiedDelegate = UI::Event<const T&>;
+    using ValueModifiedDelegate = Engine::Event<const T&>;
 
     EventedList() = default;
     explicit EventedList(std::vector<T>* relationList) : _relationList(relationList) {}

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "platform/ui/Event.h"
 
 namespace Quornix::UI {
 class Button;
@@ -23,7 +23,7 @@ public:
     Engine::Color OnNormal, OnHover, OnPressed, OnDisabled;
     Engine::Color OffNormal, OffHover, OffPressed, OffDisabled;
     Engine::Ref<UI::Label> toggleLabel;
-    UI::Event<bool> ClickToggleButtonEvent;
+    Engine::Event<bool> ClickToggleButtonEvent;
 
     bool IsOnState() const { return _isOnState; }
     // Sets the state and its look without the event.

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
-#include "platform/ui/Event.h"
 
 namespace Quornix::UI {
 class ScrollView;
@@ -15,7 +15,7 @@ public:
     Engine::Ref<Engine::Transform> mCenteredObject;
     Engine::Ref<Engine::Transform> LastCenteredObject;
     // Previous child, new child.
-    UI::Event<Engine::Transform*, Engine::Transform*> OnCenteredObjectChanged;
+    Engine::Event<Engine::Transform*, Engine::Transform*> OnCenteredObjectChanged;
 
     void CenteredObjectChanged(Engine::Transform* previous, Engine::Transform* current) {
         OnCenteredObjectChanged.Invoke(previous, current);

@@ -9,11 +9,11 @@ namespace Quornix::Foundation {
 
 namespace {
 struct WaitingWindowEvents {
-    UI::Event<> onEndWaiting;
+    Engine::Event<> onEndWaiting;
 };
 }  // namespace
 
-UI::Event<>& WaitingWindow::OnEndWaiting() {
+Engine::Event<>& WaitingWindow::OnEndWaiting() {
     return Engine::AppStatic<WaitingWindowEvents>::Get().onEndWaiting;
 }
 

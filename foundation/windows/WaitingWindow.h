@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "foundation/windows/BaseWindow.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "platform/ui/Event.h"
 
 namespace Quornix::UI {
 class TweenAlpha;
@@ -29,7 +29,7 @@ public:
     Engine::Ref<UI::TweenAlpha> _fader;
 
     static WaitingWindow* ShowWindow(Engine::Routine waiting, bool doFade);
-    static UI::Event<>& OnEndWaiting();
+    static Engine::Event<>& OnEndWaiting();
 
     bool IsWaiting() const { return waitingNow; }
     void OnShow(const std::any& windowData) override;

@@ -9,7 +9,7 @@
 #include "foundation/windows/CurrencyWidgetSettings.h"
 #include "foundation/windows/WindowShowSettings.h"
 #include "platform/engine/Component.h"
-#include "platform/ui/Event.h"
+#include "platform/engine/Event.h"
 
 namespace Quornix::Foundation {
 
@@ -24,7 +24,7 @@ public:
     // Resource paths of the window templates; set before the manager is created (scene content).
     std::vector<std::string> windowTemplates;
     // Raised with the window that is now on top.
-    UI::Event<BaseWindow*> OnSomeWindowVisible;
+    Engine::Event<BaseWindow*> OnSomeWindowVisible;
 
     BaseWindow* ShowWindow(std::type_index windowType, const WindowShowSettings* settings = nullptr);
     template <class T>

@@ -210,7 +210,7 @@ void Explosion::OnBoomRemote(const Vector3& position) {
     if (auto* renderer = GetComponentInChildren<Engine::Renderer>(true)) renderer->SetEnabled(false);
     if (IsOwner() && !removed) {
         removed = true;
-        ExplosionGODestroyEvent.Raise();
+        ExplosionGODestroyEvent.Invoke();
         Net::Network::Get().Destroy(networkView);
     }
 }

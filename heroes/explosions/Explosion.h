@@ -10,10 +10,10 @@
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/net/RpcDecl.h"
 #include "platform/net/Value.h"
-#include "platform/services/Event.h"
 
 namespace Quornix::Net {
 class NetworkView;
@@ -64,7 +64,7 @@ public:
     bool ReadyToExplode = true;
     bool Explode = false;
     Engine::Ref<Engine::Rigidbody> LocalRB;
-    Services::Event<> ExplosionGODestroyEvent;
+    Engine::Event<> ExplosionGODestroyEvent;
     float TimeThrow = 0.1f;
     DamageApplyerFn DamageApplyer;
     std::string ExplosionPath;

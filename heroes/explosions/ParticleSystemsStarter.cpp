@@ -16,7 +16,7 @@ void ParticleSystemsStarter::Start() {
     if (IsDestroyAfterExplosion)
         if (auto* boom = GetComponent<Explosion>()) {
             explosion.Reset(boom);
-            subscription = boom->ExplosionGODestroyEvent.Subscribe([this] { DetachTrail(); });
+            subscription = boom->ExplosionGODestroyEvent.Add([this] { DetachTrail(); });
         }
     for (auto& system : ArrayOfPSystems)
         if (auto* ps = system.Get()) ps->Play();
@@ -72,7 +72,7 @@ void ParticleSystemsStarter::DetachTrail() {
 
 void ParticleSystemsStarter::OnDestroy() {
     if (auto* boom = explosion.Get(); boom && subscription >= 0)
-        boom->ExplosionGODestroyEvent.Unsubscribe(subscription);
+        boom->ExplosionGODestroyEvent.Remove(subscription);
 }
 
 }  // namespace Quornix::Heroes

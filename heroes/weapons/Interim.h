@@ -19,8 +19,8 @@
 #include "heroes/Team.h"
 #include "heroes/WeaponsStaticLib.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
-#include "platform/services/Event.h"
 
 namespace Quornix::Heroes {
 

@@ -60,7 +60,7 @@ void WeaponAbstractAction::ApplyDamage(DamageHandler* damagedObject, float damag
     if (damage == DEFAULT_DAMAGE) damage = weaponData.WeaponDamage();
     const float dealt = damage * DamageMultiplier;
     damagedObject->Damage(dealt, weaponData.WeaponID(), myTeamData, applyPosition);
-    if (!dynamic_cast<ObjectDamageHandler*>(damagedObject)) DamageApplied.Raise(damagedObject, dealt);
+    if (!dynamic_cast<ObjectDamageHandler*>(damagedObject)) DamageApplied.Invoke(damagedObject, dealt);
 }
 
 DamageApplyerFn WeaponAbstractAction::MakeDamageApplyer() {

@@ -7,10 +7,10 @@
 #include "heroes/PlayerInBattle.h"
 #include "heroes/weapons/Interim.h"
 #include "heroes/weapons/WeaponVisualData.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "platform/services/Event.h"
 
 namespace Quornix::Heroes {
 
@@ -37,7 +37,7 @@ public:
     Weapon weaponData;
     Engine::Ref<WeaponVisualData> weaponVisualData;
     HeroGlobalData myTeamData;
-    Services::Event<DamageHandler*, float> DamageApplied;
+    Engine::Event<DamageHandler*, float> DamageApplied;
 
     virtual void InitInternal() = 0;
     virtual void Destroy();

@@ -85,7 +85,7 @@ void WeaponSystem::RegisterCalls() {
     networkView->On(this, ExplosionAimingRadiusMultiplierCall,
                     [this](float v) { SetExplosionAimingRadiusMultiplier(v); });
     networkView->On(this, KillCall, [this](const HeroGlobalData& killed, std::int32_t weapon) {
-        if (IsMine()) Killed.Raise(killed, weapon);
+        if (IsMine()) Killed.Invoke(killed, weapon);
     });
 }
 
@@ -93,7 +93,7 @@ void WeaponSystem::InitWeaponData(int id, int level) {
     weaponData = WeaponsStaticLib::GetWeapon(id, level);
     if (action) action->DamageApplied.Clear();
     action = WeaponBehaviours::MakeAction(WeaponsStaticLib::GetAction(id));
-    WeaponChanged.Raise(weaponData, action.get());
+    WeaponChanged.Invoke(weaponData, action.get());
 }
 
 bool WeaponSystem::ShowsSight() const {
@@ -219,7 +219,7 @@ Engine::Transform* WeaponSystem::TemporaryStartPoint() const {
 }
 
 int WeaponSystem::SubscribeDamageApplied(std::function<void(DamageHandler*, float)> handler) {
-    return action ? action->DamageApplied.Subscribe(std::move(handler)) : 0;
+    return action ? action->DamageApplied.Add(std::move(handler)) : 0;
 }
 
 void WeaponSystem::Update() {

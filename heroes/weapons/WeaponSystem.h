@@ -7,8 +7,8 @@
 #include "heroes/weapons/WeaponAbstractAction.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/net/RpcDecl.h"
-#include "platform/services/Event.h"
 
 namespace Quornix::Net {
 class NetworkView;
@@ -55,8 +55,8 @@ public:
     // The sources the shots play on, set on the hero template.
     std::vector<Engine::Ref<Engine::AudioSource>> WeaponAudioSources;
 
-    Services::Event<HeroGlobalData, int> Killed;
-    Services::Event<const Weapon&, WeaponAbstractAction*> WeaponChanged;
+    Engine::Event<HeroGlobalData, int> Killed;
+    Engine::Event<const Weapon&, WeaponAbstractAction*> WeaponChanged;
 
     void ChangeWeapon(int newWeaponID, int newWeaponLevel);
     void ReturnDefaultWeapon() { ChangeWeapon(weaponId, weaponLevel); }

@@ -62,11 +62,11 @@ bool AdMediation::IsOfferwallAvailable() const {
 void AdMediation::RefreshAvailability() {
     if (bool now = IsRewardedVideoAvailable(); now != reportedVideo) {
         reportedVideo = now;
-        RewardedVideoAvailabilityChanged.Raise(now);
+        RewardedVideoAvailabilityChanged.Invoke(now);
     }
     if (bool now = IsOfferwallAvailable(); now != reportedOfferwall) {
         reportedOfferwall = now;
-        OfferwallAvailable.Raise(now);
+        OfferwallAvailable.Invoke(now);
     }
 }
 
@@ -90,7 +90,7 @@ void AdMediation::ShowRewardedVideo(const std::string& name) {
     videoShows.push_back(name);
     if (!IsRewardedVideoAvailable()) {
         AdError error = initialized ? NoFill : NotInitialised;
-        delivery.Deliver([this, error] { RewardedVideoShowFailed.Raise(error); });
+        delivery.Deliver([this, error] { RewardedVideoShowFailed.Invoke(error); });
         return;
     }
     RewardedVideoScript script = Next(videoScripts);
@@ -98,7 +98,7 @@ void AdMediation::ShowRewardedVideo(const std::string& name) {
     if (script.outcome == RewardedVideoOutcome::ShowFailed) {
         delivery.Deliver([this, error = script.error] {
             videoShowing = false;
-            RewardedVideoShowFailed.Raise(error);
+            RewardedVideoShowFailed.Invoke(error);
             RefreshAvailability();
         });
         return;
@@ -107,13 +107,13 @@ void AdMediation::ShowRewardedVideo(const std::string& name) {
     if (!name.empty()) shown.placementName = name;
     delivery.Deliver([this] {
         RefreshAvailability();
-        RewardedVideoOpened.Raise();
+        RewardedVideoOpened.Invoke();
     });
     delivery.Deliver(
         [this, shown, watched = script.outcome == RewardedVideoOutcome::Watched] {
             videoShowing = false;
-            if (watched) RewardedVideoRewarded.Raise(shown);
-            RewardedVideoClosed.Raise();
+            if (watched) RewardedVideoRewarded.Invoke(shown);
+            RewardedVideoClosed.Invoke();
             RefreshAvailability();
         },
         1 + std::max(1, script.frames));
@@ -125,7 +125,7 @@ void AdMediation::ShowOfferwall() {
     ++offerwallShows;
     if (!IsOfferwallAvailable()) {
         AdError error = initialized ? NoFill : NotInitialised;
-        delivery.Deliver([this, error] { OfferwallShowFailed.Raise(error); });
+        delivery.Deliver([this, error] { OfferwallShowFailed.Invoke(error); });
         return;
     }
     OfferwallScript script = Next(offerwallScripts);
@@ -133,20 +133,20 @@ void AdMediation::ShowOfferwall() {
     if (script.outcome == OfferwallOutcome::ShowFailed) {
         delivery.Deliver([this, error = script.error] {
             offerwallShowing = false;
-            OfferwallShowFailed.Raise(error);
+            OfferwallShowFailed.Invoke(error);
             RefreshAvailability();
         });
         return;
     }
     delivery.Deliver([this] {
         RefreshAvailability();
-        OfferwallOpened.Raise();
+        OfferwallOpened.Invoke();
     });
     delivery.Deliver(
         [this, earned = script.creditsEarned] {
             offerwallShowing = false;
             pendingCredits += std::max(0, earned);
-            OfferwallClosed.Raise();
+            OfferwallClosed.Invoke();
             RefreshAvailability();
         },
         1 + std::max(1, script.frames));
@@ -156,12 +156,12 @@ void AdMediation::GetOfferwallCredits() {
     ++creditsRequests;
     delivery.Deliver([this] {
         if (!HasUnit(AdUnit::Offerwall)) {
-            OfferwallGetCreditsFailed.Raise(NotInitialised);
+            OfferwallGetCreditsFailed.Invoke(NotInitialised);
             return;
         }
         if (!creditsFailures.empty()) {
             AdError error = Next(creditsFailures);
-            OfferwallGetCreditsFailed.Raise(error);
+            OfferwallGetCreditsFailed.Invoke(error);
             return;
         }
         if (pendingCredits <= 0) return;
@@ -170,7 +170,7 @@ void AdMediation::GetOfferwallCredits() {
         totalCredits += credits;
         nlohmann::json map = {
             {"credits", credits}, {"totalCredits", totalCredits}, {"totalCreditsFlag", false}};
-        OfferwallAdCredited.Raise(map);
+        OfferwallAdCredited.Invoke(map);
     });
 }
 
@@ -179,7 +179,7 @@ void AdMediation::FailNextCreditsRequest(AdError error) {
 }
 
 void AdMediation::RaiseOfferwallCredited(nlohmann::json credits) {
-    delivery.Deliver([this, credits = std::move(credits)] { OfferwallAdCredited.Raise(credits); });
+    delivery.Deliver([this, credits = std::move(credits)] { OfferwallAdCredited.Invoke(credits); });
 }
 
 // ---- interstitial ----
@@ -187,7 +187,7 @@ void AdMediation::RaiseOfferwallCredited(nlohmann::json credits) {
 void AdMediation::LoadInterstitial() {
     ++interstitialLoads;
     if (!HasUnit(AdUnit::Interstitial)) {
-        delivery.Deliver([this] { InterstitialLoadFailed.Raise(NotInitialised); });
+        delivery.Deliver([this] { InterstitialLoadFailed.Invoke(NotInitialised); });
         return;
     }
     if (interstitialLoading || interstitialReady) return;
@@ -196,37 +196,37 @@ void AdMediation::LoadInterstitial() {
     delivery.Deliver([this, script] {
         interstitialLoading = false;
         if (!script.loads) {
-            InterstitialLoadFailed.Raise(script.error);
+            InterstitialLoadFailed.Invoke(script.error);
             return;
         }
         interstitialReady = true;
         loadedInterstitial = script;
-        InterstitialReady.Raise();
+        InterstitialReady.Invoke();
     });
 }
 
 void AdMediation::ShowInterstitial() {
     ++interstitialShows;
     if (!interstitialReady || interstitialShowing) {
-        delivery.Deliver([this] { InterstitialShowFailed.Raise(NoFill); });
+        delivery.Deliver([this] { InterstitialShowFailed.Invoke(NoFill); });
         return;
     }
     interstitialReady = false;
     const InterstitialScript script = loadedInterstitial;
     if (script.outcome == InterstitialOutcome::ShowFailed) {
-        delivery.Deliver([this, error = script.error] { InterstitialShowFailed.Raise(error); });
+        delivery.Deliver([this, error = script.error] { InterstitialShowFailed.Invoke(error); });
         return;
     }
     interstitialShowing = true;
     delivery.Deliver([this, clicked = script.outcome == InterstitialOutcome::Clicked] {
-        InterstitialOpened.Raise();
-        InterstitialShowSucceeded.Raise();
-        if (clicked) InterstitialClicked.Raise();
+        InterstitialOpened.Invoke();
+        InterstitialShowSucceeded.Invoke();
+        if (clicked) InterstitialClicked.Invoke();
     });
     delivery.Deliver(
         [this] {
             interstitialShowing = false;
-            InterstitialClosed.Raise();
+            InterstitialClosed.Invoke();
         },
         1 + std::max(1, script.frames));
 }

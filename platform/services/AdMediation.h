@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/Event.h"
+#include "platform/engine/Event.h"
 #include "platform/services/MainThreadDelivery.h"
 
 namespace Quornix::Services {
@@ -63,34 +63,34 @@ public:
 
     bool IsRewardedVideoAvailable() const;
     void ShowRewardedVideo(const std::string& placement = {});
-    Event<bool> RewardedVideoAvailabilityChanged;
-    Event<> RewardedVideoOpened;
-    Event<const AdPlacement&> RewardedVideoRewarded;
-    Event<> RewardedVideoClosed;
-    Event<const AdError&> RewardedVideoShowFailed;
+    Engine::Event<bool> RewardedVideoAvailabilityChanged;
+    Engine::Event<> RewardedVideoOpened;
+    Engine::Event<const AdPlacement&> RewardedVideoRewarded;
+    Engine::Event<> RewardedVideoClosed;
+    Engine::Event<const AdError&> RewardedVideoShowFailed;
 
     bool IsOfferwallAvailable() const;
     void ShowOfferwall();
     // Answered by OfferwallAdCredited ({"credits", "totalCredits", "totalCreditsFlag"}) when credits are
     // due, by OfferwallGetCreditsFailed on failure, by nothing when none are due.
     void GetOfferwallCredits();
-    Event<bool> OfferwallAvailable;
-    Event<> OfferwallOpened;
-    Event<> OfferwallClosed;
-    Event<const AdError&> OfferwallShowFailed;
-    Event<const nlohmann::json&> OfferwallAdCredited;
-    Event<const AdError&> OfferwallGetCreditsFailed;
+    Engine::Event<bool> OfferwallAvailable;
+    Engine::Event<> OfferwallOpened;
+    Engine::Event<> OfferwallClosed;
+    Engine::Event<const AdError&> OfferwallShowFailed;
+    Engine::Event<const nlohmann::json&> OfferwallAdCredited;
+    Engine::Event<const AdError&> OfferwallGetCreditsFailed;
 
     void LoadInterstitial();
     bool IsInterstitialReady() const { return interstitialReady; }
     void ShowInterstitial();
-    Event<> InterstitialReady;
-    Event<const AdError&> InterstitialLoadFailed;
-    Event<> InterstitialShowSucceeded;
-    Event<const AdError&> InterstitialShowFailed;
-    Event<> InterstitialClicked;
-    Event<> InterstitialOpened;
-    Event<> InterstitialClosed;
+    Engine::Event<> InterstitialReady;
+    Engine::Event<const AdError&> InterstitialLoadFailed;
+    Engine::Event<> InterstitialShowSucceeded;
+    Engine::Event<const AdError&> InterstitialShowFailed;
+    Engine::Event<> InterstitialClicked;
+    Engine::Event<> InterstitialOpened;
+    Engine::Event<> InterstitialClosed;
 
     // ---- test controls ----
     void SetRewardedVideoAvailable(bool value);

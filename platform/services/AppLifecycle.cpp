@@ -12,7 +12,7 @@ void AppLifecycle::Set(bool value) {
     if (paused == value) return;
     paused = value;
     Engine::Log::Info(value ? "[App] Paused" : "[App] Resumed");
-    delivery.Deliver([this, value] { OnApplicationPause.Raise(value); });
+    delivery.Deliver([this, value] { OnApplicationPause.Invoke(value); });
 }
 
 }  // namespace Quornix::Services

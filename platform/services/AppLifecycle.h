@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/services/Event.h"
+#include "platform/engine/Event.h"
 #include "platform/services/MainThreadDelivery.h"
 
 namespace Quornix::Services {
@@ -11,7 +11,7 @@ public:
     static AppLifecycle& Current();
 
     // Raised with true when the app is paused, false when it is resumed.
-    Event<bool> OnApplicationPause;
+    Engine::Event<bool> OnApplicationPause;
     bool IsPaused() const { return paused; }
 
     // The platform's side (tests, the client's trace): a change to the current state does nothing.

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "platform/ui/Event.h"
 #include "platform/ui/UIEventHandler.h"
 
 namespace Quornix::UI {
@@ -20,7 +20,7 @@ public:
     Engine::Color hover = {0.88f, 0.88f, 0.88f, 1};
     Engine::Color pressed = {0.72f, 0.72f, 0.72f, 1};
     Engine::Color disabledColor = Engine::Color::Gray();
-    Event<> onClick;
+    Engine::Event<> onClick;
 
     State GetState() const { return state; }
     bool IsPressed() const { return state == State::Pressed; }

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/ui/Event.h"
+#include "platform/engine/Event.h"
 
 namespace Quornix::UI {
 
@@ -19,7 +19,7 @@ public:
     bool hideInactive = true;
     // Lay out again on the next frame.
     bool repositionNow = false;
-    Event<> onReposition;
+    Engine::Event<> onReposition;
 
     // The children that take part, in sibling order.
     std::vector<Engine::Transform*> GetChildList() const;

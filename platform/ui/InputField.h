@@ -2,8 +2,8 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
-#include "platform/ui/Event.h"
 #include "platform/ui/UIEventHandler.h"
 
 namespace Quornix::UI {
@@ -16,8 +16,8 @@ public:
     // Longest value in characters (UTF-8 code points); 0: no limit.
     int characterLimit = 0;
     Engine::Ref<Label> label;
-    Event<> onChange;
-    Event<> onSubmit;
+    Engine::Event<> onChange;
+    Engine::Event<> onSubmit;
 
     const std::string& Value() const { return value; }
     // Replaces the value (cut to the limit) and raises onChange when it changed.

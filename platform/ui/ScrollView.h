@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "platform/ui/Event.h"
 
 namespace Quornix::UI {
 
@@ -11,7 +11,7 @@ class Panel;
 // Scrolls its content by moving itself against its clipping panel's offset, so the region stays put.
 class ScrollView : public Engine::Component {
 public:
-    Event<> onDragFinished;
+    Engine::Event<> onDragFinished;
 
     // The clipping panel on this object; none when the object has no panel.
     Panel* GetPanel() const;

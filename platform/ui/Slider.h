@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
-#include "platform/ui/Event.h"
 #include "platform/ui/UIEventHandler.h"
 
 namespace Quornix::UI {
@@ -17,7 +17,7 @@ public:
     float length = 200;
     // Filled to the value.
     Engine::Ref<Sprite> foreground;
-    Event<float> onChange;
+    Engine::Event<float> onChange;
 
     float Value() const { return value; }
     void SetValue(float v);

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
-#include "platform/ui/Event.h"
 
 namespace Quornix::UI {
 
@@ -16,7 +16,7 @@ public:
     Engine::Vector2 padding{0, 0};
     bool hideInactive = true;
     bool repositionNow = false;
-    Event<> onReposition;
+    Engine::Event<> onReposition;
 
     std::vector<Engine::Transform*> GetChildList() const;
     void Reposition();

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
-#include "platform/ui/Event.h"
 #include "platform/ui/UIEventHandler.h"
 
 namespace Quornix::UI {
@@ -16,7 +16,7 @@ public:
     bool optionCanBeNone = false;
     // Shown (alpha 1) while the value is true, hidden (alpha 0) while false.
     Engine::Ref<Widget> activeSprite;
-    Event<bool> onChange;
+    Engine::Event<bool> onChange;
 
     bool Value() const { return value; }
     // Sets the value and raises onChange when it changed; switching one of a group on switches the others

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
-#include "platform/ui/Event.h"
 #include "platform/ui/Tweener.h"
 
 namespace Quornix::UI {
@@ -13,7 +13,7 @@ namespace Quornix::UI {
 class TweenGroup : public Engine::Component {
 public:
     std::vector<Engine::Ref<Tweener>> tweens;
-    Event<> onFinished;
+    Engine::Event<> onFinished;
 
     // Adds the tweens of `group` found on `root` and its descendants (inactive ones too).
     void Collect(Engine::GameObject& root, int group);

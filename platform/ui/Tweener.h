@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "platform/engine/Component.h"
-#include "platform/ui/Event.h"
+#include "platform/engine/Event.h"
 
 namespace Quornix::UI {
 
@@ -27,7 +27,7 @@ public:
     // Tween groups select tweens of one object for a group player; 0 is the default group.
     int tweenGroup = 0;
     // Raised when a Once tween reaches its end (either end).
-    Event<> onFinished;
+    Engine::Event<> onFinished;
 
     float TweenFactor() const { return factor; }
     // Sets the factor (0 to 1) and applies it at once.

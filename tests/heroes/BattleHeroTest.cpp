@@ -108,7 +108,7 @@ TEST_F(BattleHero, AGunKillsAnotherClientsHeroOnEveryClient) {
         }
         std::vector<HeroGlobalData> kills;
         room->rig.On(0, [&] {
-            Get<WeaponSystem>(0, shooter)->Killed.Subscribe([&kills](HeroGlobalData killed, int) {
+            Get<WeaponSystem>(0, shooter)->Killed.Add([&kills](HeroGlobalData killed, int) {
                 kills.push_back(killed);
             });
         });

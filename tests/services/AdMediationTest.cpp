@@ -18,28 +18,26 @@ constexpr const char* Key = "1a2b3c4d";
 class MediationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ads.RewardedVideoAvailabilityChanged.Subscribe(
+        ads.RewardedVideoAvailabilityChanged.Add(
             [this](bool v) { Note(v ? "video available" : "video gone"); });
-        ads.RewardedVideoOpened.Subscribe([this] { Note("video opened"); });
-        ads.RewardedVideoRewarded.Subscribe(
-            [this](const AdPlacement& p) { Note("rewarded " + p.placementName); });
-        ads.RewardedVideoClosed.Subscribe([this] { Note("video closed"); });
-        ads.RewardedVideoShowFailed.Subscribe(
-            [this](const AdError& e) { Note("video failed " + e.description); });
-        ads.OfferwallAvailable.Subscribe([this](bool v) { Note(v ? "wall available" : "wall gone"); });
-        ads.OfferwallOpened.Subscribe([this] { Note("wall opened"); });
-        ads.OfferwallClosed.Subscribe([this] { Note("wall closed"); });
-        ads.OfferwallShowFailed.Subscribe([this](const AdError&) { Note("wall failed"); });
-        ads.OfferwallAdCredited.Subscribe([this](const nlohmann::json& m) { Note("credited " + m.dump()); });
-        ads.OfferwallGetCreditsFailed.Subscribe(
+        ads.RewardedVideoOpened.Add([this] { Note("video opened"); });
+        ads.RewardedVideoRewarded.Add([this](const AdPlacement& p) { Note("rewarded " + p.placementName); });
+        ads.RewardedVideoClosed.Add([this] { Note("video closed"); });
+        ads.RewardedVideoShowFailed.Add([this](const AdError& e) { Note("video failed " + e.description); });
+        ads.OfferwallAvailable.Add([this](bool v) { Note(v ? "wall available" : "wall gone"); });
+        ads.OfferwallOpened.Add([this] { Note("wall opened"); });
+        ads.OfferwallClosed.Add([this] { Note("wall closed"); });
+        ads.OfferwallShowFailed.Add([this](const AdError&) { Note("wall failed"); });
+        ads.OfferwallAdCredited.Add([this](const nlohmann::json& m) { Note("credited " + m.dump()); });
+        ads.OfferwallGetCreditsFailed.Add(
             [this](const AdError& e) { Note("credits failed " + e.description); });
-        ads.InterstitialReady.Subscribe([this] { Note("interstitial ready"); });
-        ads.InterstitialLoadFailed.Subscribe([this](const AdError&) { Note("interstitial load failed"); });
-        ads.InterstitialShowSucceeded.Subscribe([this] { Note("interstitial shown"); });
-        ads.InterstitialShowFailed.Subscribe([this](const AdError&) { Note("interstitial show failed"); });
-        ads.InterstitialClicked.Subscribe([this] { Note("interstitial clicked"); });
-        ads.InterstitialOpened.Subscribe([this] { Note("interstitial opened"); });
-        ads.InterstitialClosed.Subscribe([this] { Note("interstitial closed"); });
+        ads.InterstitialReady.Add([this] { Note("interstitial ready"); });
+        ads.InterstitialLoadFailed.Add([this](const AdError&) { Note("interstitial load failed"); });
+        ads.InterstitialShowSucceeded.Add([this] { Note("interstitial shown"); });
+        ads.InterstitialShowFailed.Add([this](const AdError&) { Note("interstitial show failed"); });
+        ads.InterstitialClicked.Add([this] { Note("interstitial clicked"); });
+        ads.InterstitialOpened.Add([this] { Note("interstitial opened"); });
+        ads.InterstitialClosed.Add([this] { Note("interstitial closed"); });
     }
     void Note(std::string line) { events.push_back(std::move(line)); }
     void Init() {
@@ -174,9 +172,9 @@ TEST_F(MediationTest, HandlerMayUnsubscribeItselfWhileRaised) {
     Init();
     int calls = 0;
     int id = 0;
-    id = ads.RewardedVideoAvailabilityChanged.Subscribe([&](bool) {
+    id = ads.RewardedVideoAvailabilityChanged.Add([&](bool) {
         ++calls;
-        ads.RewardedVideoAvailabilityChanged.Unsubscribe(id);
+        ads.RewardedVideoAvailabilityChanged.Remove(id);
     });
     ads.SetRewardedVideoAvailable(true);
     Take();
@@ -190,7 +188,7 @@ TEST(MediationLifetime, EventsQueuedWhenTheApplicationEndsAreDropped) {
     {
         Engine::Application app;
         AdMediation::Current().Init(Key, {AdUnit::RewardedVideo});
-        AdMediation::Current().RewardedVideoShowFailed.Subscribe([&](const AdError&) { ++raised; });
+        AdMediation::Current().RewardedVideoShowFailed.Add([&](const AdError&) { ++raised; });
         AdMediation::Current().ShowRewardedVideo();
     }
     EXPECT_EQ(raised, 0);

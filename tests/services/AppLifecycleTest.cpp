@@ -12,7 +12,7 @@ TEST(AppLifecycle, PauseAndResumeReachListenersAtTheNextFrame) {
     Engine::Application app;
     AppLifecycle& life = AppLifecycle::Current();
     std::vector<bool> heard;
-    life.OnApplicationPause.Subscribe([&](bool paused) { heard.push_back(paused); });
+    life.OnApplicationPause.Add([&](bool paused) { heard.push_back(paused); });
     life.Pause();
     life.Pause();
     EXPECT_TRUE(life.IsPaused());
