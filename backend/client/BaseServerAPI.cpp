@@ -5,7 +5,6 @@
 #include "backend/client/AvailableLogs.h"
 #include "backend/client/ServerSettings.h"
 #include "backend/client/transport/INivornClient.h"
-#include "backend/client/transport/NivornClient.h"
 #include "platform/engine/Application.h"
 
 namespace VantrelLab::Nivorn::Client {
@@ -102,11 +101,9 @@ std::shared_ptr<const BaseServerAPI::CallContext> BaseServerAPI::BeginCall(std::
 
 void BaseServerAPI::Send(std::string_view serverEntity, const std::string& body,
                          std::function<void(const Transport::NivornResult&)> completion) {
-    std::shared_ptr<Transport::INivornClient> transport = ServerSettings::CustomClient();
-    if (!transport) transport = std::make_shared<Transport::NivornClient>();
-    transport->Send(serverEntity, body, [completion = std::move(completion)](Transport::NivornResult result) {
-        completion(result);
-    });
+    ServerSettings::Client()->Send(
+        serverEntity, body,
+        [completion = std::move(completion)](Transport::NivornResult result) { completion(result); });
 }
 
 bool BaseServerAPI::OnReply(const CallContext& context, const Transport::NivornResult& result) {

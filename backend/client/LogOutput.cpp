@@ -1,8 +1,11 @@
 #include "backend/client/LogOutput.h"
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
 namespace VantrelLab::Nivorn::Client {
+
+LogOutput::LogOutput(std::shared_ptr<Quornix::Engine::AppLink> owner) : owner(std::move(owner)) {}
 
 void LogOutput::Write(std::string_view text) {
     std::lock_guard lock(mutex);
@@ -19,13 +22,16 @@ void LogOutput::SetWriter(std::shared_ptr<TextWriter> newWriter) {
 }
 
 void LogOutput::ForwardToEngine(std::string_view text) {
+    using Quornix::Engine::LogLevel;
     pending += text;
     for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
         const std::string_view line(pending.data(), end);
-        if (line.starts_with("[DAL ERROR]"))
-            Quornix::Engine::Log::Error(line);
-        else
-            Quornix::Engine::Log::Info(line);
+        const LogLevel level = line.starts_with("[DAL ERROR]") ? LogLevel::Error : LogLevel::Info;
+        // Once the owner is gone its lines go to standard output, never to another application's log.
+        if (!owner)
+            Quornix::Engine::Log::Write(level, line);
+        else if (!owner->WriteLog(level, line))
+            Quornix::Engine::WriteStandard(level, line);
         pending.erase(0, end + 1);
     }
 }

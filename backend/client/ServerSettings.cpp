@@ -1,6 +1,7 @@
 #include "backend/client/ServerSettings.h"
 
 #include "backend/client/transport/INivornClient.h"
+#include "backend/client/transport/NivornClient.h"
 #include "platform/engine/Application.h"
 
 namespace VantrelLab::Nivorn::Client {
@@ -8,7 +9,9 @@ namespace VantrelLab::Nivorn::Client {
 ServerSettings::ServerSettings()
     : serverUrl(*Transport::AbsoluteUri::Parse(kDefaultServerURL)),
       session(std::make_shared<CookieSession>()),
-      logOut(std::make_shared<LogOutput>()) {}
+      logOut(std::make_shared<LogOutput>(Quornix::Engine::Application::Current()
+                                             ? Quornix::Engine::Application::Current()->Link()
+                                             : nullptr)) {}
 
 ServerSettings& ServerSettings::Instance() {
     return Quornix::Engine::AppStatic<ServerSettings>::Get();
@@ -34,6 +37,12 @@ std::shared_ptr<Transport::INivornClient> ServerSettings::CustomClient() {
 }
 void ServerSettings::SetCustomClient(std::shared_ptr<Transport::INivornClient> client) {
     Instance().customClient = std::move(client);
+}
+std::shared_ptr<Transport::INivornClient> ServerSettings::Client() {
+    auto& settings = Instance();
+    if (settings.customClient) return settings.customClient;
+    if (!settings.httpClient) settings.httpClient = std::make_shared<Transport::NivornClient>();
+    return settings.httpClient;
 }
 
 std::function<void()> ServerSettings::UnauthorizedCallback() {

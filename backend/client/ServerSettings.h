@@ -36,6 +36,9 @@ public:
 
     static std::shared_ptr<Transport::INivornClient> CustomClient();
     static void SetCustomClient(std::shared_ptr<Transport::INivornClient> client);
+    // The transport calls go through: the custom one, else this application's HTTP client (made on first
+    // use; its worker ends, and what it still has under way fails, when these settings go).
+    static std::shared_ptr<Transport::INivornClient> Client();
 
     static std::function<void()> UnauthorizedCallback();
     static void SetUnauthorizedCallback(std::function<void()> callback);
@@ -60,6 +63,8 @@ private:
     std::function<void()> unauthorizedCallback;
     std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout;
     std::chrono::milliseconds requestTimeout = kDefaultRequestTimeout;
+    // Last, so its worker is joined while everything above still stands.
+    std::shared_ptr<Transport::INivornClient> httpClient;
 };
 
 }  // namespace VantrelLab::Nivorn::Client

@@ -41,6 +41,13 @@ bool AppLink::Post(std::function<void()> work) {
     return true;
 }
 
+bool AppLink::WriteLog(LogLevel level, std::string_view text) {
+    std::shared_lock life(lifeMutex);
+    if (!app) return false;
+    app->GetLog().Write(level, text);
+    return true;
+}
+
 AppLink::Guard::Guard(std::shared_lock<std::shared_mutex> l, Application* a)
     : lock(std::move(l)), app(a), previous(currentApp) {
     currentApp = app;

@@ -36,6 +36,8 @@ class AppLink {
 public:
     // Queues work for the application's next frame. False once the application is gone.
     bool Post(std::function<void()> work);
+    // Writes to the application's log from any thread without making it current. False once it is gone.
+    bool WriteLog(LogLevel level, std::string_view text);
 
     // While the guard lives, the application cannot be destroyed and is current on this thread.
     class Guard {

@@ -200,6 +200,12 @@ TEST_F(GameStartControllerTest, AReturningConnectionShowsTheIndicatorAgainUnless
     app.Services().SetHostLookupOverride(Engine::HostLookup::Failed);
     Seconds(1.1);
     EXPECT_EQ(StepAt(2)->state, State::FAILED);
+    // The step's next request is held too: a loopback reply could otherwise finish the step in the frame
+    // that starts it.
+    HeldRoute again;
+    Track(again);
+    server.On("/TimePlayer/GetServerTime",
+              again.Handler(LoopbackServer::Answer(200, R"({"Value":"2026-01-01T00:00:00Z"})")));
     time.Release();
     app.Services().SetHostLookupOverride(Engine::HostLookup::Resolved);
     bool shownOnReturn = false;
@@ -208,6 +214,7 @@ TEST_F(GameStartControllerTest, AReturningConnectionShowsTheIndicatorAgainUnless
         [&] { shownOnReturn = shownOnReturn || Runner()->IsVisualProgressActive(); }));
     EXPECT_TRUE(shownOnReturn);
     EXPECT_FALSE(Runner()->IsVisualProgressActive());
+    again.Release();
     // No request may be left in flight when the client goes.
     ASSERT_TRUE(StepUntil([&] { return StepAt(2)->state != State::IN_PROGRESS; }));
 }

@@ -336,6 +336,25 @@ TEST(EngineApplication, PostedWorkRunsOnTheNextFrameAndNotAfterTeardown) {
     EXPECT_FALSE(link->Enter().has_value());
 }
 
+TEST(EngineApplication, AnotherThreadWritesToTheLogWithoutTheApplicationBecomingCurrent) {
+    std::shared_ptr<AppLink> link;
+    {
+        Application app;
+        app.GetLog().StartCapture();
+        link = app.Link();
+        Application* currentThere = &app;
+        bool written = false;
+        std::thread([&] {
+            written = link->WriteLog(LogLevel::Warning, "from a worker");
+            currentThere = Application::Current();
+        }).join();
+        EXPECT_TRUE(written);
+        EXPECT_EQ(currentThere, nullptr);
+        EXPECT_TRUE(app.GetLog().Contains(LogLevel::Warning, "from a worker"));
+    }
+    EXPECT_FALSE(link->WriteLog(LogLevel::Info, "too late"));
+}
+
 TEST(EnginePreferences, SurviveReopeningAndACorruptFileDoesNotCrash) {
     auto folder = std::filesystem::temp_directory_path() / ("quornix-prefs-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);

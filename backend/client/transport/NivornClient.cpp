@@ -2,15 +2,17 @@
 
 #include <curl/curl.h>
 
-#include <chrono>
+#include <algorithm>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "backend/client/AvailableLogs.h"
 #include "backend/client/LogMask.h"
 #include "backend/client/ServerSettings.h"
 #include "backend/client/transport/RequestCookies.h"
-#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
 
 namespace VantrelLab::Nivorn::Client::Transport {
 
@@ -35,9 +37,15 @@ struct PreparedRequest {
     NivornResult::Exchange exchange;
     std::string response;
     std::vector<std::string> setCookies;
-    std::shared_ptr<Quornix::Engine::AppLink> link;
+    std::function<void(NivornResult)> callback;
 
-    void Perform(std::function<void(NivornResult)>& callback);
+    // Completes the exchange with libcurl's outcome for it.
+    void Finish(CURLcode code);
+    // Completes it as one that read no reply.
+    void Fail(std::string_view message);
+
+private:
+    void Deliver();
 };
 
 namespace {
@@ -83,34 +91,182 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 
 }  // namespace
 
-void PreparedRequest::Perform(std::function<void(NivornResult)>& callback) {
-    const CURLcode code = curl_easy_perform(easy.get());
+void PreparedRequest::Finish(CURLcode code) {
     if (code != CURLE_OK) {
-        // No whole reply was read: no status, whatever the headers said.
-        exchange.statusDescription.reset();
-        exchange.error = ErrorInfo{"WebException", errorText[0] ? errorText : curl_easy_strerror(code)};
-    } else {
-        long status = 0;
-        curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
-        exchange.statusCode = static_cast<int>(status);
-        if (status >= 400) {
-            // A failure, but one that keeps its status: a 401 must reach the sign-in again.
-            exchange.error =
-                ErrorInfo{"WebException", "The remote server returned an error: (" + std::to_string(status) +
-                                              ") " + exchange.statusDescription.value_or("") + "."};
-        } else {
-            if (!setCookies.empty()) {
-                std::string joined;
-                for (const auto& cookie : setCookies) joined += (joined.empty() ? "" : ",") + cookie;
-                exchange.cookie = std::move(joined);
-            }
-            exchange.body = std::move(response);
-        }
+        Fail(errorText[0] ? errorText : curl_easy_strerror(code));
+        return;
     }
-    NivornResult result(std::move(exchange));
-    // The completion writes log lines; they belong to the client that made the call.
-    auto guard = link ? link->Enter() : std::nullopt;
-    callback(std::move(result));
+    long status = 0;
+    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
+    exchange.statusCode = static_cast<int>(status);
+    if (status >= 400) {
+        // A failure, but one that keeps its status: a 401 must reach the sign-in again.
+        exchange.error =
+            ErrorInfo{"WebException", "The remote server returned an error: (" + std::to_string(status) +
+                                          ") " + exchange.statusDescription.value_or("") + "."};
+    } else {
+        if (!setCookies.empty()) {
+            std::string joined;
+            for (const auto& cookie : setCookies) joined += (joined.empty() ? "" : ",") + cookie;
+            exchange.cookie = std::move(joined);
+        }
+        exchange.body = std::move(response);
+    }
+    Deliver();
+}
+
+void PreparedRequest::Fail(std::string_view message) {
+    // No whole reply was read: no status, whatever the headers said.
+    exchange.statusCode = 0;
+    exchange.statusDescription.reset();
+    exchange.error = ErrorInfo{"WebException", std::string(message)};
+    Deliver();
+}
+
+void PreparedRequest::Deliver() {
+    auto done = std::move(callback);
+    if (!done) return;
+    // A throwing callback must not end the worker that every other exchange runs on.
+    try {
+        done(NivornResult(std::move(exchange)));
+    } catch (const std::exception& error) {
+        Quornix::Engine::WriteStandard(Quornix::Engine::LogLevel::Error,
+                                       std::string("An HTTP completion failed: ") + error.what());
+    } catch (...) {
+        Quornix::Engine::WriteStandard(Quornix::Engine::LogLevel::Error, "An HTTP completion failed");
+    }
+}
+
+// The one thread that runs every exchange of a client, started by the first request after a stop.
+struct NivornClient::Worker {
+    static constexpr std::string_view kCancelled = "The request was cancelled: the HTTP client stopped";
+    // Longest sleep with nothing to do; libcurl's own time-outs and a wakeup end it sooner.
+    static constexpr int kIdlePollMs = 1000;
+
+    void Enqueue(std::unique_ptr<PreparedRequest> request);
+    void Stop();
+    void Run();
+
+    std::mutex stopMutex;
+    mutable std::mutex mutex;
+    // Set together with the thread: present while a worker runs or is being stopped.
+    CURLM* multi = nullptr;
+    std::thread thread;
+    bool stopping = false;
+    int started = 0;
+    std::vector<std::unique_ptr<PreparedRequest>> queued;
+};
+
+void NivornClient::Worker::Enqueue(std::unique_ptr<PreparedRequest> request) {
+    std::lock_guard lock(mutex);
+    if (!multi) {
+        multi = curl_multi_init();
+        if (!multi) throw RequestError({"WebException", "The HTTP client could not be created"});
+        stopping = false;
+        try {
+            thread = std::thread([this] { Run(); });
+        } catch (const std::system_error& error) {
+            curl_multi_cleanup(multi);
+            multi = nullptr;
+            throw RequestError({"WebException", error.what()});
+        }
+        ++started;
+    }
+    // A request that arrives while the worker stops is failed by Stop.
+    queued.push_back(std::move(request));
+    curl_multi_wakeup(multi);
+}
+
+void NivornClient::Worker::Stop() {
+    std::lock_guard stopLock(stopMutex);
+    {
+        std::lock_guard lock(mutex);
+        if (!multi) return;
+        if (thread.get_id() == std::this_thread::get_id()) {
+            Quornix::Engine::WriteStandard(Quornix::Engine::LogLevel::Error,
+                                           "The HTTP client cannot be stopped from its own completion");
+            return;
+        }
+        stopping = true;
+        curl_multi_wakeup(multi);
+    }
+    thread.join();
+    std::vector<std::unique_ptr<PreparedRequest>> left;
+    {
+        std::lock_guard lock(mutex);
+        left.swap(queued);
+        curl_multi_cleanup(multi);
+        multi = nullptr;
+        stopping = false;
+    }
+    for (auto& request : left) request->Fail(kCancelled);
+}
+
+void NivornClient::Worker::Run() {
+    std::vector<std::unique_ptr<PreparedRequest>> active;
+    auto failActive = [&](std::string_view message) {
+        for (auto& request : active) {
+            curl_multi_remove_handle(multi, request->easy.get());
+            request->Fail(message);
+        }
+        active.clear();
+    };
+    for (;;) {
+        std::vector<std::unique_ptr<PreparedRequest>> incoming;
+        bool stop = false;
+        {
+            std::lock_guard lock(mutex);
+            incoming.swap(queued);
+            stop = stopping;
+        }
+        if (stop) {
+            for (auto& request : incoming) request->Fail(kCancelled);
+            break;
+        }
+        for (auto& request : incoming) {
+            const CURLMcode added = curl_multi_add_handle(multi, request->easy.get());
+            if (added != CURLM_OK)
+                request->Fail(curl_multi_strerror(added));
+            else
+                active.push_back(std::move(request));
+        }
+
+        int running = 0;
+        const CURLMcode performed = curl_multi_perform(multi, &running);
+        if (performed != CURLM_OK) failActive(curl_multi_strerror(performed));
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            // The message is gone once its handle is removed: read it first.
+            CURL* easy = message->easy_handle;
+            const CURLcode result = message->data.result;
+            curl_multi_remove_handle(multi, easy);
+            const auto found = std::find_if(active.begin(), active.end(), [easy](const auto& request) {
+                return request->easy.get() == easy;
+            });
+            if (found == active.end()) continue;
+            auto request = std::move(*found);
+            active.erase(found);
+            request->Finish(result);
+        }
+        curl_multi_poll(multi, nullptr, 0, kIdlePollMs, nullptr);
+    }
+    failActive(kCancelled);
+}
+
+NivornClient::NivornClient() : worker(std::make_unique<Worker>()) {}
+
+NivornClient::~NivornClient() {
+    worker->Stop();
+}
+
+void NivornClient::Stop() {
+    worker->Stop();
+}
+
+int NivornClient::WorkersStarted() const {
+    std::lock_guard lock(worker->mutex);
+    return worker->started;
 }
 
 std::unique_ptr<PreparedRequest> NivornClient::GetClient(std::string_view action, const std::string& data) {
@@ -159,6 +315,9 @@ std::unique_ptr<PreparedRequest> NivornClient::GetClient(std::string_view action
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // Every exchange has a connection of its own, closed with it: an idle kept-alive one would hold a
+    // thread of many small servers.
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(ServerSettings::ConnectTimeout().count()));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(ServerSettings::RequestTimeout().count()));
@@ -173,14 +332,8 @@ std::unique_ptr<PreparedRequest> NivornClient::GetClient(std::string_view action
 void NivornClient::Send(std::string_view action, const std::string& data,
                         std::function<void(NivornResult)> callback) {
     auto request = GetClient(action, data);
-    if (auto* app = Quornix::Engine::Application::Current()) request->link = app->Link();
-    try {
-        std::thread([request = std::move(request), callback = std::move(callback)]() mutable {
-            request->Perform(callback);
-        }).detach();
-    } catch (const std::system_error& error) {
-        throw RequestError({"WebException", error.what()});
-    }
+    request->callback = std::move(callback);
+    worker->Enqueue(std::move(request));
 }
 
 }  // namespace VantrelLab::Nivorn::Client::Transport
