@@ -28,7 +28,6 @@ public:
     // Bounds of the pause before an account check that failed is sent again.
     static constexpr double kFirstCheckRetrySeconds = 1;
     static constexpr double kLongestCheckRetrySeconds = 30;
-    static constexpr float kWaitMs = 100000;
     static constexpr float kDeletionSignInWaitMs = 10000;
 
     // The pause before retry number `failuresInRow` (1 for the first).
