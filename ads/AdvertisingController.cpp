@@ -1,17 +1,15 @@
 #include "ads/AdvertisingController.h"
 
-#include "backend/client/ResponseHelper.h"
+#include "backend/client/CallResult.h"
 #include "backend/client/ServerAPI.h"
-#include "foundation/start/BackendCall.h"
 #include "foundation/util/SceneInstance.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 
 namespace Quornix::Ads {
 
-using Foundation::BackendCall;
-using VantrelLab::Nivorn::Client::ResponseHelper;
-using VantrelLab::Nivorn::Client::ServerAPI;
+namespace Client = VantrelLab::Nivorn::Client;
+using Client::ServerAPI;
 
 AdvertisingController* AdvertisingController::Instance() {
     return Foundation::GetInstance<AdvertisingController>();
@@ -40,17 +38,16 @@ void AdvertisingController::UpdateData() {
 }
 
 Engine::Routine AdvertisingController::LoadSettingsData() {
-    auto handle =
-        BackendCall::Try("Advertising settings", [] { return ServerAPI::Advertising().GetSettingsAsync(); });
-    if (handle) co_await ResponseHelper::WaitUntilComplete(handle, BackendCall::kWaitMilliseconds);
-    if (BackendCall::Failed(handle) || !handle->Data() || !*handle->Data()) {
+    const auto reply = co_await Client::SendAndWait(
+        {"[Start] ", "Advertising settings"}, [] { return ServerAPI::Advertising().GetSettingsAsync(); });
+    if (!reply.Data() || !*reply.Data()) {
         std::string error = "no answer";
-        if (handle && handle->Exception()) error = handle->Exception()->message;
+        if (reply.Failure() == Client::CallFailure::Exception) error = reply.Error()->message;
         Engine::Log::Error("Error on load advertising settings: '" + error + "'");
         exceptionCallBack.Invoke();
         co_return;
     }
-    _adSettings = *handle->Data();
+    _adSettings = *reply.Data();
     succsessCallBack.Invoke();
 }
 

@@ -1,7 +1,7 @@
 #include "data/GameVersionCheck.h"
 
+#include "backend/client/CallResult.h"
 #include "backend/client/ServerAPI.h"
-#include "data/BackendCall.h"
 #include "data/DataVersion.h"
 #include "data/GameDataSettings.h"
 #include "data/ServerData.h"
@@ -27,13 +27,13 @@ void GameVersionCheck::OpenStore() {
 }
 
 Engine::Routine GameVersionCheck::CheckVersion() {
-    auto handle = StartCall([] { return Nv::Client::ServerAPI::Permissions().GetPermissions(); });
-    co_await Nv::Client::ResponseHelper::WaitUntilComplete(handle, ResponseWaitMs);
-    if (Failed(handle)) {
+    const auto reply = co_await Nv::Client::SendAndWait(
+        {"[Data] "}, [] { return Nv::Client::ServerAPI::Permissions().GetPermissions(); });
+    if (!reply.Ok()) {
         FailOnRequest();
         co_return;
     }
-    const auto& data = handle->Data();
+    const auto& data = reply.Data();
     const std::shared_ptr<const Nv::Settings::PermissionsSettings> permissions = data ? *data : nullptr;
     ServerData::SetPermissions(permissions);
 

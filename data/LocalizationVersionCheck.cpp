@@ -29,8 +29,7 @@ void LocalizationVersionCheck::ProcessStep() {
 }
 
 Engine::Routine LocalizationVersionCheck::Check() {
-    bool succeeded = false;
-    co_await LocalizationStore::Refresh(ServerTextVersion(), succeeded, true);
+    const bool succeeded = co_await LocalizationStore::Refresh(ServerTextVersion(), true);
     if (succeeded)
         state = State::SUCCESS;
     else
@@ -42,8 +41,7 @@ void LocalizationVersionCheck::UseSavedLocalization() {
 }
 
 Engine::Routine LocalizationVersionCheck::LoadSaveUseLocalization() {
-    bool succeeded = false;
-    co_await LocalizationStore::LoadSaveUseLocalization(ServerTextVersion(), succeeded);
+    const bool succeeded = co_await LocalizationStore::LoadSaveUseLocalization(ServerTextVersion());
     if (succeeded)
         state = State::SUCCESS;
     else

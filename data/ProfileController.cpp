@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "backend/client/ResponseHelper.h"
+#include "backend/client/CallResult.h"
 #include "backend/client/ServerAPI.h"
 #include "backend/client/ServerSettings.h"
 #include "data/ServerData.h"
 #include "data/UserData.h"
-#include "foundation/start/BackendCall.h"
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Log.h"
 #include "platform/services/GameServices.h"
@@ -16,8 +15,6 @@
 namespace Quornix::Data {
 
 namespace N = VantrelLab::Nivorn;
-using Foundation::BackendCall;
-using N::Client::ResponseHelper;
 using N::Client::ServerAPI;
 
 namespace {
@@ -34,15 +31,10 @@ std::string Label(LoginProvider provider) {
     return provider == LoginProvider::Google ? "GoogleAuth" : "NativeAuth";
 }
 
-// Sends one call; a call that cannot be sent gives no handle, which counts as failed.
+// Sends one call and waits for its reply; a call that cannot be sent counts as failed.
 template <class Call>
-auto Send(std::string_view what, Call&& call) {
-    return BackendCall::Try(what, std::forward<Call>(call));
-}
-
-template <class Handle>
-Engine::Routine Await(Handle handle, float timeoutMs) {
-    if (handle) co_await ResponseHelper::WaitUntilComplete(handle, timeoutMs);
+auto Send(std::string_view what, Call call) {
+    return N::Client::SendAndWait({"[Start] ", what}, std::move(call));
 }
 
 // The backend client raises this on a worker thread, but hands it to the main thread of the client it
@@ -115,10 +107,10 @@ Engine::Routine ProfileController::CheckAccount(LoginProvider provider) {
     while (true) {
         ++accountCheckCount;
         const std::string login = LoginOf(provider);
-        auto handle = Send("account check", [&] { return AuthOf(provider).CheckAccountAsync(login); });
-        co_await Await(handle, kWaitMs);
-        if (!BackendCall::Failed(handle) && handle->Data()) {
-            ExistsFlag(provider) = handle->Data()->Value;
+        const auto reply =
+            co_await Send("account check", [&] { return AuthOf(provider).CheckAccountAsync(login); });
+        if (reply.Data()) {
+            ExistsFlag(provider) = reply.Data()->Value;
             break;
         }
         co_await RetryPause(++failuresInRow, Label(provider) + " account check failed");
@@ -135,12 +127,10 @@ Engine::Routine ProfileController::CheckForProgress(LoginProvider provider) {
         ProgressFlag(provider) = false;
         co_return;
     }
-    auto handle = Send("profile list", [] { return ServerAPI::Profiles().GetProfilesAsync(); });
-    co_await Await(handle, kWaitMs);
-    if (!BackendCall::Failed(handle) && handle->Data() && !handle->Data()->empty() &&
-        handle->Data()->front()) {
+    const auto reply = co_await Send("profile list", [] { return ServerAPI::Profiles().GetProfilesAsync(); });
+    if (reply.Data() && !reply.Data()->empty() && reply.Data()->front()) {
         ProgressFlag(provider) = true;
-        ProfileOf(provider) = handle->Data()->front();
+        ProfileOf(provider) = reply.Data()->front();
     } else {
         ProgressFlag(provider) = false;
     }
@@ -148,13 +138,15 @@ Engine::Routine ProfileController::CheckForProgress(LoginProvider provider) {
 
 Engine::Routine ProfileController::AccAuth(LoginProvider provider) {
     const std::string login = LoginOf(provider);
-    auto handle = Send("sign-in", [&] { return AuthOf(provider).LoginAsync(login); });
-    N::Client::ServerSettings::SetUnauthorizedCallback([provider] { ReSignIn(provider); });
-    co_await Await(handle, kWaitMs);
+    const auto reply = co_await Send("sign-in", [&] {
+        auto sent = AuthOf(provider).LoginAsync(login);
+        // Armed once the sign-in is on its way: a refusal of the sign-in itself goes to the action before.
+        N::Client::ServerSettings::SetUnauthorizedCallback([provider] { ReSignIn(provider); });
+        return sent;
+    });
     UserData::SetLogedWith(provider);
     lastSignIn = {};
-    if (!BackendCall::Failed(handle) && handle->Data() && *handle->Data())
-        lastSignIn.accountId = (*handle->Data())->AccountId;
+    if (reply.Data() && *reply.Data()) lastSignIn.accountId = (*reply.Data())->AccountId;
     signInFailuresInRow = lastSignIn.accountId ? 0 : signInFailuresInRow + 1;
 }
 
@@ -179,8 +171,7 @@ Engine::Routine ProfileController::SignInAgain(LoginProvider provider) {
 }
 
 Engine::Routine ProfileController::AccLogOut(LoginProvider provider) {
-    auto handle = Send("log-off", [&] { return AuthOf(provider).Logoff(); });
-    co_await Await(handle, kWaitMs);
+    co_await Send("log-off", [&] { return AuthOf(provider).Logoff(); });
     UserData::SetLogedWith(LoginProvider::None);
 }
 
@@ -253,11 +244,9 @@ Engine::Routine ProfileController::CreateAcc(LoginProvider provider) {
                                                            : "IEnumerator CreateNativeAcc()");
     if (ProgressFlag(provider)) co_await DeleteProfile(provider);
     const std::string login = LoginOf(provider);
-    auto registered = Send("register", [&] { return AuthOf(provider).RegisterAsync(login); });
-    co_await Await(registered, kWaitMs);
+    co_await Send("register", [&] { return AuthOf(provider).RegisterAsync(login); });
     co_await AccAuth(provider);
-    auto created = Send("new profile", [] { return ServerAPI::Profiles().NewProfileAsync(); });
-    co_await Await(created, kWaitMs);
+    co_await Send("new profile", [] { return ServerAPI::Profiles().NewProfileAsync(); });
 }
 
 Engine::Routine ProfileController::EnterWithActiveProfile() {
@@ -266,17 +255,13 @@ Engine::Routine ProfileController::EnterWithActiveProfile() {
     ProfilePtr first;
     int failuresInRow = 0;
     while (!first) {
-        auto list = Send("profile list", [] { return ServerAPI::Profiles().GetProfilesAsync(); });
-        co_await Await(list, kWaitMs);
-        if (!BackendCall::Failed(list) && list->Data()) {
-            if (list->Data()->empty()) {
-                auto created = Send("new profile", [] { return ServerAPI::Profiles().NewProfileAsync(); });
-                co_await Await(created, kWaitMs);
-                list = Send("profile list", [] { return ServerAPI::Profiles().GetProfilesAsync(); });
-                co_await Await(list, kWaitMs);
+        auto list = co_await Send("profile list", [] { return ServerAPI::Profiles().GetProfilesAsync(); });
+        if (list.Data()) {
+            if (list.Data()->empty()) {
+                co_await Send("new profile", [] { return ServerAPI::Profiles().NewProfileAsync(); });
+                list = co_await Send("profile list", [] { return ServerAPI::Profiles().GetProfilesAsync(); });
             }
-            if (!BackendCall::Failed(list) && list->Data() && !list->Data()->empty())
-                first = list->Data()->front();
+            if (list.Data() && !list.Data()->empty()) first = list.Data()->front();
         }
         if (first) break;
         co_await RetryPause(++failuresInRow, "No profile to enter");
@@ -284,8 +269,7 @@ Engine::Routine ProfileController::EnterWithActiveProfile() {
         const LoginProvider provider = UserData::LogedWith();
         if (provider != LoginProvider::None) co_await AccAuth(provider);
     }
-    auto chosen = Send("choose profile", [&] { return ServerAPI::Profiles().SetCurrentProfile(first->Id); });
-    co_await Await(chosen, kWaitMs);
+    co_await Send("choose profile", [&] { return ServerAPI::Profiles().SetCurrentProfile(first->Id); });
     SetCurrentProfile(first);
     if (UserData::LogedWith() == LoginProvider::Google)
         _remoteProfile = first;
@@ -308,15 +292,14 @@ Engine::Routine ProfileController::DeleteProfile(LoginProvider provider) {
                                Label(provider) + " sign-in failed");
         } else {
             // Deleted only while the signed-in account still lists it (a moved profile is not its own).
-            auto list = Send("profile list", [] { return ServerAPI::Profiles().GetProfilesAsync(); });
-            co_await Await(list, kWaitMs);
-            const bool owned = !BackendCall::Failed(list) && list->Data() &&
-                               std::any_of(list->Data()->begin(), list->Data()->end(),
+            auto list =
+                co_await Send("profile list", [] { return ServerAPI::Profiles().GetProfilesAsync(); });
+            const bool owned =
+                list.Data() && std::any_of(list.Data()->begin(), list.Data()->end(),
                                            [&](const ProfilePtr& p) { return p && p->Id == profile->Id; });
             if (owned) {
-                auto deleted = Send("delete profile",
-                                    [&] { return ServerAPI::Profiles().DeleteProfileAsync(profile->Id); });
-                co_await Await(deleted, kWaitMs);
+                co_await Send("delete profile",
+                              [&] { return ServerAPI::Profiles().DeleteProfileAsync(profile->Id); });
             } else {
                 Engine::Log::Error("[Profile] Profile " + profile->Id.ToString() +
                                    " is not deleted: " + Label(provider) + " does not list it");
@@ -352,11 +335,10 @@ Engine::Routine ProfileController::OverwriteNativeAccToGoogle() {
         Engine::Log::Error(std::string("[Profile] The device profile is not moved: the ") +
                            (!googleAccount ? "GoogleAuth" : "NativeAuth") + " sign-in failed");
     } else {
-        auto handle = Send("move profile", [&] {
+        const auto reply = co_await Send("move profile", [&] {
             return ServerAPI::Profiles().ChangeOwnerAsync(moving->Id, *googleAccount);
         });
-        co_await Await(handle, kWaitMs);
-        moved = !BackendCall::Failed(handle);
+        moved = reply.Ok();
     }
     if (moved) co_await DeleteProfile(LoginProvider::Native);
     co_await EnterWithAcc(LoginProvider::Google);
@@ -380,11 +362,9 @@ void ProfileController::CopyTutorialFlags(const N::Tutorial::ProfileTutorialItem
 }
 
 Engine::Routine ProfileController::GetTutorialData() {
-    auto handle =
-        Send("tutorial flags", [] { return ServerAPI::Tutorial().GetProfileTutorialProgressAsync(); });
-    co_await Await(handle, kWaitMs);
-    if (!BackendCall::Failed(handle) && handle->Data() && *handle->Data())
-        CopyTutorialFlags(**handle->Data());
+    const auto reply = co_await Send("tutorial flags",
+                                     [] { return ServerAPI::Tutorial().GetProfileTutorialProgressAsync(); });
+    if (reply.Data() && *reply.Data()) CopyTutorialFlags(**reply.Data());
 }
 
 void ProfileController::SetTutorialComplete(TutorialVariants tutorial, bool value) {
@@ -392,12 +372,10 @@ void ProfileController::SetTutorialComplete(TutorialVariants tutorial, bool valu
 }
 
 Engine::Routine ProfileController::CompleteTutorialForProfile(TutorialVariants tutorial, bool value) {
-    auto handle = Send("set tutorial flag", [&] {
+    const auto reply = co_await Send("set tutorial flag", [&] {
         return ServerAPI::Tutorial().SetProfileTutorialProgressAsync(tutorial, value);
     });
-    co_await Await(handle, kWaitMs);
-    if (!BackendCall::Failed(handle) && handle->Data() && *handle->Data())
-        CopyTutorialFlags(**handle->Data());
+    if (reply.Data() && *reply.Data()) CopyTutorialFlags(**reply.Data());
 }
 
 bool ProfileController::IsTutorialComplete(TutorialVariants tutorial) const {
@@ -412,9 +390,9 @@ void ProfileController::UpdateData() {
 }
 
 Engine::Routine ProfileController::UpdateDataWithDelay() {
-    auto handle = Send("current profile", [] { return ServerAPI::Profiles().GetCurrentProfile(); });
-    co_await Await(handle, kWaitMs);
-    if (!BackendCall::Failed(handle) && handle->Data() && *handle->Data()) SetCurrentProfile(*handle->Data());
+    const auto reply =
+        co_await Send("current profile", [] { return ServerAPI::Profiles().GetCurrentProfile(); });
+    if (reply.Data() && *reply.Data()) SetCurrentProfile(*reply.Data());
 }
 
 void ProfileController::AddExp(int value) {

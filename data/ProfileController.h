@@ -29,7 +29,6 @@ public:
     // of the entry and the sign-in again after a refusal all use it.
     static constexpr double kFirstCheckRetrySeconds = 1;
     static constexpr double kLongestCheckRetrySeconds = 30;
-    static constexpr float kWaitMs = 100000;
     static constexpr float kDeletionSignInWaitMs = 10000;
 
     // The pause before retry number `failuresInRow` (1 for the first).

@@ -1,6 +1,6 @@
 #include "data/ServerData.h"
 
-#include "data/BackendCall.h"
+#include "backend/client/CallResult.h"
 #include "foundation/start/CoroutineTicker.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Random.h"
@@ -9,7 +9,6 @@
 namespace Quornix::Data {
 
 namespace Nv = VantrelLab::Nivorn;
-using Nv::Client::ResponseHelper;
 
 struct ServerData::State {
     ServerCharacters characters;
@@ -177,11 +176,11 @@ bool ServerData::IsCatalogueChainRunning() {
 }
 
 Engine::Routine ServerData::CatalogueChain() {
-    auto handle = StartCall([] { return Nv::Client::ServerAPI::Versions().GetAllVersions(); });
-    co_await ResponseHelper::WaitUntilComplete(handle, ResponseWaitMs);
-    if (Failed(handle)) {
-        Engine::Log::Error("load data exception " + FailureText(handle));
-    } else if (const auto& data = handle->Data(); data && *data) {
+    const auto reply = co_await Nv::Client::SendAndWait(
+        {"[Data] "}, [] { return Nv::Client::ServerAPI::Versions().GetAllVersions(); });
+    if (!reply.Ok()) {
+        Engine::Log::Error("load data exception " + reply.FailureText());
+    } else if (const auto& data = reply.Data(); data && *data) {
         SetAllVersions(*data);
     }
     for (IServerDataLoader* loader : AllData()) co_await loader->LoadData();

@@ -6,6 +6,7 @@
 #include "data/ServerData.h"
 #include "data/ServerTables.h"
 #include "foundation/start/GameStartStep.h"
+#include "platform/engine/Task.h"
 
 namespace Quornix::Data {
 
@@ -20,25 +21,23 @@ public:
     void ResetState() override { state = State::READY_TO_START; }
     const char* DisplayName() const override { return "Load Data From Server"; }
 
-    // Uses the cached table when its version is current for `versionResponse`, else downloads it.
+    // Uses the cached table when its version is current for `versionResponse`, else downloads it; false
+    // when the download failed.
     template <class T>
-    Engine::Routine ServerToSavedCompare(std::shared_ptr<const ServerData::Versions> versionResponse,
-                                         std::string dataName, std::string dataVersionName);
+    Engine::Task<bool> ServerToSavedCompare(std::shared_ptr<const ServerData::Versions> versionResponse,
+                                            std::string dataName, std::string dataVersionName);
 
 private:
-    Engine::Routine WaitForLoad(int forAttempt);
+    Engine::Routine Load();
+    Engine::Routine WaitForLoad();
     Engine::Routine LoadConstantsFormServer();
-    Engine::Routine LoadData(int forAttempt);
-    void FailAttempt(int forAttempt);
-    void ChainEnded(int forAttempt);
-
-    int attempt = 0;
-    int chainsRunning = 0;
-    bool compareFailed = false;
+    // The tables chain; fails the step at once and gives false when one of its requests fails.
+    Engine::Task<bool> LoadData();
+    bool FailOnTables();
 };
 
 template <class T>
-Engine::Routine ServerDataLoadStep::ServerToSavedCompare(
+Engine::Task<bool> ServerDataLoadStep::ServerToSavedCompare(
     std::shared_ptr<const ServerData::Versions> versionResponse, std::string dataName,
     std::string dataVersionName) {
     const std::string quoted = "\"" + dataName + "\"";
@@ -60,7 +59,7 @@ Engine::Routine ServerDataLoadStep::ServerToSavedCompare(
             auto table = VersionedCache::Read<T>(dataName, readable);
             if (readable) {
                 ServerTable<T>::Set(std::move(table));
-                co_return;
+                co_return true;
             }
         } else {
             Engine::Log::Info("+++++++++++++" + dataName + " Prefs ver: " + storedText +
@@ -68,13 +67,10 @@ Engine::Routine ServerDataLoadStep::ServerToSavedCompare(
         }
         Engine::Log::Info("Load " + quoted + " From Server");
     }
-    bool succeeded = false;
-    co_await DownloadTable<T>(dataName, serverVersion, succeeded);
-    if (!succeeded) {
-        compareFailed = true;
-        co_return;
-    }
+    const bool downloaded = co_await DownloadTable<T>(dataName, serverVersion);
+    if (!downloaded) co_return false;
     Engine::Log::Info("+++++++++++++Prefs Save Ver: " + serverVersion.ToString());
+    co_return true;
 }
 
 }  // namespace Quornix::Data

@@ -46,8 +46,7 @@ Engine::Routine ServerDataVersionController::CheckTable(const ServerData::Versio
         co_return;
     }
     Engine::Log::Info(">>>>>Reload Data");
-    bool succeeded = false;
-    co_await DownloadTable<T>(std::string(ServerTable<T>::Key), server, succeeded);
+    co_await DownloadTable<T>(std::string(ServerTable<T>::Key), server);
 }
 
 Engine::Routine ServerDataVersionController::CheckTexts(const ServerData::Versions& newList) {
@@ -61,19 +60,18 @@ Engine::Routine ServerDataVersionController::CheckTexts(const ServerData::Versio
     Engine::Log::Info("LOCALIZATION: UPDATE NEED");
     Engine::Log::Info("LOCALIZATION: Server ver. " + server.ToString());
     Engine::Log::Info("LOCALIZATION: Duild-In ver. " + builtIn.ToString());
-    bool succeeded = false;
-    co_await LocalizationStore::Refresh(server, succeeded, false);
+    co_await LocalizationStore::Refresh(server, false);
 }
 
 Engine::Routine ServerDataVersionController::VersionCheck() {
-    auto handle = StartCall([] { return Nv::Client::ServerAPI::Versions().GetAllVersions(); });
-    co_await Nv::Client::ResponseHelper::WaitUntilComplete(handle, ResponseWaitMs);
-    if (Failed(handle) || !handle->Data() || !*handle->Data()) {
-        Engine::Log::Error("[Data] The data-version list could not be loaded: " + FailureText(handle));
+    const auto reply = co_await Nv::Client::SendAndWait(
+        {"[Data] "}, [] { return Nv::Client::ServerAPI::Versions().GetAllVersions(); });
+    if (!reply.Data() || !*reply.Data()) {
+        Engine::Log::Error("[Data] The data-version list could not be loaded: " + reply.FailureText());
         LoadMainMenu();
         co_return;
     }
-    const std::shared_ptr<const ServerData::Versions> newList = *handle->Data();
+    const std::shared_ptr<const ServerData::Versions> newList = *reply.Data();
     const auto lastList = ServerData::AllVersions();
     const auto lastRoot =
         lastList && lastList->Root ? DataVersion::From(*lastList->Root) : DataVersion::Zero();

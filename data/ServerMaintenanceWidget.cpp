@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "backend/client/CallResult.h"
 #include "backend/client/ServerAPI.h"
-#include "data/BackendCall.h"
 #include "foundation/util/VantrelDateTimeExtensions.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Time.h"
@@ -22,10 +22,10 @@ void ServerMaintenanceWidget::CheckForServerWorking() {
 }
 
 Engine::Routine ServerMaintenanceWidget::GetServerInfo() {
-    auto handle = StartCall([] { return Nv::Client::ServerAPI::Announcement().GetServerMaintenanceTime(); });
-    co_await Nv::Client::ResponseHelper::WaitUntilComplete(handle, ResponseWaitMs);
-    if (Failed(handle) || !handle->Data() || !*handle->Data()) co_return;
-    const auto moment = (*handle->Data())->NextServerMaintenanceTime;
+    const auto reply = co_await Nv::Client::SendAndWait(
+        {"[Data] "}, [] { return Nv::Client::ServerAPI::Announcement().GetServerMaintenanceTime(); });
+    if (!reply.Data() || !*reply.Data()) co_return;
+    const auto moment = (*reply.Data())->NextServerMaintenanceTime;
     ShowServerWorkingWindowIfNeed(moment.ToUnixMilliseconds() / 1000);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 #include <string_view>
 
+#include "backend/client/CallResult.h"
 #include "backend/client/ServerAPI.h"
 #include "data/ServerData.h"
+#include "platform/engine/Task.h"
 
 namespace Quornix::Data {
 
@@ -68,20 +70,20 @@ struct ServerTable<Nv::Offers::OfferModel> {
     static auto Download() { return Nv::Client::ServerAPI::Offers().GetOffersAsync(); }
 };
 
-// Downloads one table; on success (a reply of null included) puts it into ServerData and caches it under
-// `dataName` for `version`. `succeeded` is false on failure, when nothing is changed.
+// Downloads one table; on success (a reply of null included) puts it into ServerData, caches it under
+// `dataName` for `version` and gives true. On failure nothing is changed.
 template <class T>
-Engine::Routine DownloadTable(std::string dataName, DataVersion version, bool& succeeded) {
-    auto handle = StartCall([] { return ServerTable<T>::Download(); });
-    co_await Nv::Client::ResponseHelper::WaitUntilComplete(handle, ResponseWaitMs);
-    succeeded = !Failed(handle);
-    if (!succeeded) {
-        Engine::Log::Error("[Data] Downloading \"" + dataName + "\" failed: " + FailureText(handle));
-        co_return;
+Engine::Task<bool> DownloadTable(std::string dataName, DataVersion version) {
+    const auto reply =
+        co_await Nv::Client::SendAndWait({"[Data] "}, [] { return ServerTable<T>::Download(); });
+    if (!reply.Ok()) {
+        Engine::Log::Error("[Data] Downloading \"" + dataName + "\" failed: " + reply.FailureText());
+        co_return false;
     }
-    DataTable<T> table = ReplyTable<T>(handle->Data(), dataName);
+    DataTable<T> table = ReplyTable<T>(reply.Data(), dataName);
     ServerTable<T>::Set(table);
     VersionedCache::Save<T>(dataName, table, version);
+    co_return true;
 }
 
 }  // namespace Quornix::Data

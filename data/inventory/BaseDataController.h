@@ -4,13 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "backend/client/CallResult.h"
 #include "backend/client/IResponseHandler.h"
-#include "backend/client/ResponseHelper.h"
 #include "backend/records/ChestRecords.h"
 #include "backend/records/Guid.h"
 #include "backend/records/Json.h"
 #include "data/inventory/InventoryController.h"
-#include "foundation/start/BackendCall.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Log.h"
@@ -27,8 +26,6 @@ public:
     using Record = T;
     using Records = VantrelLab::Nivorn::RecordList<T>;
     using Handle = std::shared_ptr<VantrelLab::Nivorn::Client::IResponseHandler<Records>>;
-
-    static constexpr float kWaitMs = 100000;
 
     void Init(Engine::Component& host) override {
         _initScript.Reset(&host);
@@ -47,13 +44,14 @@ public:
     virtual void SetData(Records records) { _data = std::move(records); }
 
     virtual Engine::Routine LoadAllData() {
-        auto handle = Foundation::BackendCall::Try(Name(), [this] { return GetDataResponse(); });
-        if (handle) co_await VantrelLab::Nivorn::Client::ResponseHelper::WaitUntilComplete(handle, kWaitMs);
-        if (handle && !handle->IsLoading() && handle->Exception()) {
-            Engine::Log::Error("[Data] Exception: " + std::string(Name()) + " load failed: " +
-                               handle->Exception()->kind + " : " + handle->Exception()->message);
-        } else if (!Foundation::BackendCall::Failed(handle) && handle->Data()) {
-            _data = *handle->Data();
+        namespace Client = VantrelLab::Nivorn::Client;
+        const auto reply =
+            co_await Client::SendAndWait({"[Start] ", Name()}, [this] { return GetDataResponse(); });
+        if (reply.Failure() == Client::CallFailure::Exception) {
+            Engine::Log::Error("[Data] Exception: " + std::string(Name()) +
+                               " load failed: " + reply.FailureText());
+        } else if (reply.Data()) {
+            _data = *reply.Data();
         } else {
             Engine::Log::Error("[Data] " + std::string(Name()) + " load got no reply");
         }

@@ -12,10 +12,9 @@ namespace {
 // One typed booster load: a failure is logged and leaves the list as it was.
 template <class Call, class List>
 Engine::Routine LoadInto(std::string_view what, Call call, List& list) {
-    auto handle = Foundation::BackendCall::Try(what, call);
-    if (handle) co_await N::Client::ResponseHelper::WaitUntilComplete(handle, BoostersController::kWaitMs);
-    if (!Foundation::BackendCall::Failed(handle) && handle->Data())
-        list = *handle->Data();
+    const auto reply = co_await N::Client::SendAndWait({"[Start] ", what}, std::move(call));
+    if (reply.Data())
+        list = *reply.Data();
     else
         Engine::Log::Error("[Data] Exception: " + std::string(what) + " load failed");
 }

@@ -58,31 +58,25 @@ Engine::Routine SlotsController::SetCharacterAndWeaponInSlot(int characterID, in
     } else {
         Engine::Log::Error("[Data] Equip: no slot of class " + N::EnumName(hero->Category));
     }
-    bool heroFailed = true;
-    co_await SetCharacterInSlot(characterID, weaponID, &heroFailed);
-    if (!heroFailed) co_await SetWeaponInSlot(hero.get(), weaponID);
+    const bool heroBooked = co_await SetCharacterInSlot(characterID, weaponID);
+    if (heroBooked) co_await SetWeaponInSlot(hero.get(), weaponID);
 }
 
-Engine::Routine SlotsController::SetCharacterInSlot(int characterID, int, bool* failed) {
+Engine::Task<bool> SlotsController::SetCharacterInSlot(int characterID, int) {
     const auto hero = HeroToEquip(characterID);
-    if (!hero) {
-        if (failed) *failed = true;
-        co_return;
-    }
-    auto handle = Foundation::BackendCall::Try("hero in slot", [&] {
+    if (!hero) co_return false;
+    const auto reply = co_await N::Client::SendAndWait({"[Start] ", "hero in slot"}, [&] {
         return N::Client::ServerAPI::Slots().SetCharacterInSlotAsync(hero->Id, hero->Category);
     });
-    if (handle) co_await N::Client::ResponseHelper::WaitUntilComplete(handle, kWaitMs);
-    if (failed) *failed = Foundation::BackendCall::Failed(handle);
+    co_return reply.Ok();
 }
 
 Engine::Routine SlotsController::SetWeaponInSlot(const N::Characters::CharacterItemModel*, int weaponID) {
     const auto weapon = WeaponToEquip(weaponID);
     if (!weapon) co_return;
-    auto handle = Foundation::BackendCall::Try("weapon in slot", [&] {
+    co_await N::Client::SendAndWait({"[Start] ", "weapon in slot"}, [&] {
         return N::Client::ServerAPI::Slots().SetWeaponInSlotAsync(weapon->Id, weapon->Category);
     });
-    if (handle) co_await N::Client::ResponseHelper::WaitUntilComplete(handle, kWaitMs);
 }
 
 void SlotsController::AddNewCharacterLocal(const Guid& characterGuid) {

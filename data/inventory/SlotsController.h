@@ -4,6 +4,7 @@
 #include "backend/records/CharacterRecords.h"
 #include "backend/records/SlotRecords.h"
 #include "data/inventory/BaseDataController.h"
+#include "platform/engine/Task.h"
 
 namespace Quornix::Data {
 
@@ -31,8 +32,8 @@ public:
     // Local change first, then the hero request, then the weapon request unless the hero request failed.
     // The hero is found by its game id as text, the weapon by its game id (5) or script id (1005).
     Engine::Routine SetCharacterAndWeaponInSlot(int characterID, int weaponID);
-    // `failed` (when given) tells whether the hero request failed.
-    Engine::Routine SetCharacterInSlot(int characterID, int weaponID, bool* failed = nullptr);
+    // True when the hero request succeeded.
+    Engine::Task<bool> SetCharacterInSlot(int characterID, int weaponID);
     Engine::Routine SetWeaponInSlot(const VantrelLab::Nivorn::Characters::CharacterItemModel* character,
                                     int weaponID);
     // A hero won in a class without a slot reloads heroes, weapons and slots, then raises AddedNewCharacter.

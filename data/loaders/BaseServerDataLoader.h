@@ -4,13 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "backend/client/CallResult.h"
 #include "backend/client/IResponseHandler.h"
-#include "data/BackendCall.h"
 #include "data/CurrentDataVersion.h"
 #include "data/DataTable.h"
 #include "data/cache/VersionedCache.h"
 #include "data/loaders/IServerDataLoader.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Task.h"
 
 namespace Quornix::Data {
 
@@ -46,9 +47,8 @@ public:
     }
 
     Engine::Routine UpdateData() override {
-        bool succeeded = false;
-        co_await LoadDataFromServer(succeeded);
-        if (succeeded) SaveDataLocal();
+        const bool loaded = co_await LoadDataFromServer();
+        if (loaded) SaveDataLocal();
     }
 
     virtual Handle GetDataResponse() = 0;
@@ -67,17 +67,18 @@ public:
     const std::string& DataVersionName() const { return _dataVersionName; }
 
 protected:
-    virtual Engine::Routine LoadDataFromServer(bool& succeeded) {
-        auto handle = StartCall([this] { return GetDataResponse(); });
-        co_await VantrelLab::Nivorn::Client::ResponseHelper::WaitUntilComplete(handle, ResponseWaitMs);
-        succeeded = !Failed(handle);
-        if (succeeded) {
-            _data = ReplyTable<T>(handle->Data(), _dataName);
+    // True when the download succeeded (a reply of null included); the loader then holds it.
+    virtual Engine::Task<bool> LoadDataFromServer() {
+        const auto reply = co_await VantrelLab::Nivorn::Client::SendAndWait(
+            {"[Data] "}, [this] { return GetDataResponse(); });
+        if (reply.Ok()) {
+            _data = ReplyTable<T>(reply.Data(), _dataName);
         } else {
             Engine::Log::Error("[Data] Exception: loading \"" + _dataName +
-                               "\" failed: " + FailureText(handle));
+                               "\" failed: " + reply.FailureText());
         }
         if (OnDataLoaded) OnDataLoaded();
+        co_return reply.Ok();
     }
 
 private:

@@ -1,7 +1,7 @@
 #include "data/localization/LocalizationStore.h"
 
+#include "backend/client/CallResult.h"
 #include "backend/client/ServerAPI.h"
-#include "data/BackendCall.h"
 #include "data/localization/LocalizationCsv.h"
 #include "platform/engine/FileStore.h"
 #include "platform/engine/Log.h"
@@ -37,8 +37,7 @@ bool LocalizationStore::UseSavedLocalization() {
     return LocalizationCsv::LoadIntoTable(*text);
 }
 
-Engine::Routine LocalizationStore::Refresh(DataVersion serverVersion, bool& succeeded, bool logSavedPath) {
-    succeeded = true;
+Engine::Task<bool> LocalizationStore::Refresh(DataVersion serverVersion, bool logSavedPath) {
     if (HasSaved()) {
         const auto saved = SavedVersion();
         Engine::Log::Info("LOCALIZATION: Saved ver. " +
@@ -46,7 +45,7 @@ Engine::Routine LocalizationStore::Refresh(DataVersion serverVersion, bool& succ
         if (logSavedPath) Engine::Log::Info("LOCALIZATION: Saved at: " + SavedPath());
         if (saved && *saved >= serverVersion) {
             Engine::Log::Info("LOCALIZATION: сохраненная версия такая же или новее серверной");
-            if (UseSavedLocalization()) co_return;
+            if (UseSavedLocalization()) co_return true;
         } else {
             Engine::Log::Info("LOCALIZATION: сохраненная версия тоже меньше чем серверная");
         }
@@ -55,26 +54,26 @@ Engine::Routine LocalizationStore::Refresh(DataVersion serverVersion, bool& succ
             "LOCALIZATION: нету ключа в версии локализации в префах или нету самого сохраненного файла "
             "локализации");
     }
-    co_await LoadSaveUseLocalization(serverVersion, succeeded);
+    const bool downloaded = co_await LoadSaveUseLocalization(serverVersion);
+    co_return downloaded;
 }
 
-Engine::Routine LocalizationStore::LoadSaveUseLocalization(DataVersion serverVersion, bool& succeeded) {
+Engine::Task<bool> LocalizationStore::LoadSaveUseLocalization(DataVersion serverVersion) {
     Engine::Log::Info("LOCALIZATION: загрузка локализации с сервера");
     Engine::Log::Info(SavedPath());
-    auto handle = StartCall([] { return Nv::Client::ServerAPI::Localization().GetFullCsvAsync(); });
-    co_await Nv::Client::ResponseHelper::WaitUntilComplete(handle, ResponseWaitMs);
-    succeeded = !Failed(handle);
-    if (!succeeded) {
-        Engine::Log::Error("[Localization] The texts could not be downloaded: " + FailureText(handle));
-        co_return;
+    const auto reply = co_await Nv::Client::SendAndWait(
+        {"[Data] "}, [] { return Nv::Client::ServerAPI::Localization().GetFullCsvAsync(); });
+    if (!reply.Ok()) {
+        Engine::Log::Error("[Localization] The texts could not be downloaded: " + reply.FailureText());
+        co_return false;
     }
     // The request is done, so start-up goes on whatever the reply holds; a reply that is no table
     // (or no reply body at all) must not replace the saved copy, and the texts in use stay.
-    const std::string csv = handle->Data().value_or(std::string());
+    const std::string csv = reply.Data().value_or(std::string());
     if (!LocalizationCsv::ParseTable(csv)) {
         Engine::Log::Error(
             "[Localization] The downloaded texts are not a table; the saved copy and the texts in use stay");
-        co_return;
+        co_return true;
     }
     const bool kept = Engine::FileStore::Current().WriteAllText(FileName, csv);
     if (kept) {
@@ -86,6 +85,7 @@ Engine::Routine LocalizationStore::LoadSaveUseLocalization(DataVersion serverVer
                            "; they are used for this run only");
     }
     if (!kept || !UseSavedLocalization()) LocalizationCsv::LoadIntoTable(csv);
+    co_return true;
 }
 
 }  // namespace Quornix::Data

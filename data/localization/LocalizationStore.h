@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "data/DataVersion.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/Task.h"
 
 namespace Quornix::Data {
 
@@ -26,13 +26,13 @@ public:
     // Loads the saved file into the text table; false (logged) when it cannot be read or is no table.
     static bool UseSavedLocalization();
 
-    // Uses the saved copy when it is at least `serverVersion`, else downloads. `succeeded` is false only
-    // when a download was needed and its request failed; the texts, the file and the saved version then
-    // stay as they were.
-    static Engine::Routine Refresh(DataVersion serverVersion, bool& succeeded, bool logSavedPath);
-    // Downloads the texts, saves them with `serverVersion` and loads them. A reply that is no table is
-    // logged and changes nothing, but counts as done: the texts in use stay and the caller goes on.
-    static Engine::Routine LoadSaveUseLocalization(DataVersion serverVersion, bool& succeeded);
+    // Uses the saved copy when it is at least `serverVersion`, else downloads. False only when a download
+    // was needed and its request failed; the texts, the file and the saved version then stay as they were.
+    static Engine::Task<bool> Refresh(DataVersion serverVersion, bool logSavedPath);
+    // Downloads the texts, saves them with `serverVersion` and loads them; false when the request failed.
+    // A reply that is no table is logged and changes nothing, but counts as done: the texts in use stay
+    // and the caller goes on.
+    static Engine::Task<bool> LoadSaveUseLocalization(DataVersion serverVersion);
 };
 
 }  // namespace Quornix::Data

@@ -1,12 +1,11 @@
 #include "foundation/start/BanCheck.h"
 
-#include "backend/client/ResponseHelper.h"
+#include "backend/client/CallResult.h"
 #include "backend/client/ServerAPI.h"
-#include "foundation/start/BackendCall.h"
 
 namespace Quornix::Foundation {
 
-using VantrelLab::Nivorn::Client::ResponseHelper;
+using VantrelLab::Nivorn::Client::SendAndWait;
 using VantrelLab::Nivorn::Client::ServerAPI;
 
 void BanCheck::ProcessStep() {
@@ -16,14 +15,13 @@ void BanCheck::ProcessStep() {
 
 Engine::Routine BanCheck::CheckBan() {
     co_await Engine::NextFrame{};
-    auto handle =
-        BackendCall::Try("Current profile", [] { return ServerAPI::Profiles().GetCurrentProfile(); });
-    if (handle) co_await ResponseHelper::WaitUntilComplete(handle, BackendCall::kWaitMilliseconds);
-    if (BackendCall::Failed(handle) || !handle->Data() || !*handle->Data()) {
+    const auto reply = co_await SendAndWait({"[Start] ", "Current profile"},
+                                            [] { return ServerAPI::Profiles().GetCurrentProfile(); });
+    if (!reply.Data() || !*reply.Data()) {
         FailOnRequest();
         co_return;
     }
-    if ((*handle->Data())->IsBanned)
+    if ((*reply.Data())->IsBanned)
         FailOnRequest();
     else
         state = State::SUCCESS;

@@ -1,15 +1,14 @@
 #include "foundation/start/ServerCheckStep.h"
 
-#include "backend/client/ResponseHelper.h"
+#include "backend/client/CallResult.h"
 #include "backend/client/ServerAPI.h"
-#include "foundation/start/BackendCall.h"
 #include "foundation/windows/ConfirmWindow.h"
 #include "platform/engine/AppServices.h"
 #include "platform/ui/Localization.h"
 
 namespace Quornix::Foundation::GameStart {
 
-using VantrelLab::Nivorn::Client::ResponseHelper;
+using VantrelLab::Nivorn::Client::SendAndWait;
 using VantrelLab::Nivorn::Client::ServerAPI;
 
 void ServerCheckStep::ProcessStep() {
@@ -18,9 +17,9 @@ void ServerCheckStep::ProcessStep() {
 }
 
 Engine::Routine ServerCheckStep::CheckServer() {
-    auto handle = BackendCall::Try("Server time", [] { return ServerAPI::Time().GetServerTime(); });
-    if (handle) co_await ResponseHelper::WaitUntilComplete(handle, BackendCall::kWaitMilliseconds);
-    if (!BackendCall::Failed(handle)) {
+    const auto reply =
+        co_await SendAndWait({"[Start] ", "Server time"}, [] { return ServerAPI::Time().GetServerTime(); });
+    if (reply.Ok()) {
         state = State::SUCCESS;
         co_return;
     }

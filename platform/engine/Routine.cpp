@@ -22,72 +22,85 @@ Routine::~Routine() {
 }
 
 namespace {
-RoutineState& StateOf(std::coroutine_handle<Routine::promise_type> h) {
-    return *h.promise().state;
-}
-
-void SetWait(std::coroutine_handle<Routine::promise_type> h, WaitKind kind) {
-    RoutineState& s = StateOf(h);
+void SetWait(RoutineState& s, WaitKind kind) {
     s.wait = kind;
     s.resumeFrame = Application::Require().Time().frameCount + 1;
 }
 
 void DestroyFrames(RoutineState& state) {
     while (!state.stack.empty()) {
-        auto h = state.stack.back();
+        auto frame = state.stack.back();
         state.stack.pop_back();
-        h.destroy();
+        frame.handle.destroy();
+    }
+}
+
+void LogEscaped(const RoutineState& state, const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Log::Error("Exception in a routine of '" + state.ownerName + "': " + e.what());
+    } catch (...) {
+        Log::Error("Unknown exception in a routine of '" + state.ownerName + "'");
     }
 }
 }  // namespace
 
-bool Routine::Awaiter::await_suspend(std::coroutine_handle<promise_type> outer) {
-    RoutineState* state = outer.promise().state;
-    child.promise().state = state;
+bool RoutineDetail::AwaitChild(RoutinePromiseBase& outer, RoutineFrame child) {
+    RoutineState* state = outer.state;
+    child.promise->state = state;
     state->stack.push_back(child);
     state->wait = WaitKind::None;
-    child.resume();
+    child.handle.resume();
     if (state->stopped) return true;
-    if (!child.done()) return true;
-    auto error = child.promise().error;
+    if (!child.handle.done()) return true;
+    outer.childError = std::exchange(child.promise->error, {});
     state->stack.pop_back();
-    child.destroy();
-    if (error) std::rethrow_exception(error);
+    child.handle.destroy();
     return false;
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    SetWait(h, WaitKind::NextFrame);
+void RoutineDetail::RethrowChildError(RoutinePromiseBase& outer) {
+    if (auto error = std::exchange(outer.childError, {})) std::rethrow_exception(error);
 }
 
-void WaitForFixedStep::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    SetWait(h, WaitKind::FixedStep);
-    StateOf(h).until = Application::Require().Time().fixedTime;
+bool RoutineDetail::AwaitAll(RoutinePromiseBase& outer, const std::shared_ptr<RoutineJoin>& join,
+                             std::vector<RoutineFrame> parts) {
+    return Application::Require().Routines().AwaitAll(*outer.state, join, std::move(parts));
 }
 
-void WaitForSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    SetWait(h, WaitKind::ScaledUntil);
-    StateOf(h).until = Application::Require().Time().time + seconds;
+void NextFrame::await_suspend(RoutineSuspension h) const {
+    SetWait(h.state, WaitKind::NextFrame);
 }
 
-void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    SetWait(h, WaitKind::RealtimeUntil);
-    StateOf(h).until = Application::Require().Time().realtimeSinceStartup + seconds;
+void WaitForFixedStep::await_suspend(RoutineSuspension h) const {
+    SetWait(h.state, WaitKind::FixedStep);
+    h.state.until = Application::Require().Time().fixedTime;
 }
 
-void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    SetWait(h, WaitKind::Until);
-    StateOf(h).predicate = predicate;
+void WaitForSeconds::await_suspend(RoutineSuspension h) const {
+    SetWait(h.state, WaitKind::ScaledUntil);
+    h.state.until = Application::Require().Time().time + seconds;
 }
 
-void WaitWhile::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    SetWait(h, WaitKind::While);
-    StateOf(h).predicate = predicate;
+void WaitForSecondsRealtime::await_suspend(RoutineSuspension h) const {
+    SetWait(h.state, WaitKind::RealtimeUntil);
+    h.state.until = Application::Require().Time().realtimeSinceStartup + seconds;
 }
 
-void AsyncOperation::Awaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-    SetWait(h, WaitKind::Async);
-    StateOf(h).operation = op;
+void WaitUntil::await_suspend(RoutineSuspension h) const {
+    SetWait(h.state, WaitKind::Until);
+    h.state.predicate = predicate;
+}
+
+void WaitWhile::await_suspend(RoutineSuspension h) const {
+    SetWait(h.state, WaitKind::While);
+    h.state.predicate = predicate;
+}
+
+void AsyncOperation::Awaiter::await_suspend(RoutineSuspension h) const {
+    SetWait(h.state, WaitKind::Async);
+    h.state.operation = op;
 }
 
 void AsyncOperation::AddCompleted(std::function<void(AsyncOperation&)> callback) {
@@ -133,7 +146,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     }
     auto handle = routine.Release();
     handle.promise().state = state.get();
-    state->stack.push_back(handle);
+    state->stack.push_back(RoutineFrame::Of(handle));
     routines.push_back(state);
     Advance(state);
     return RoutineHandle(state);
@@ -141,41 +154,109 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
 
 void RoutineScheduler::Advance(const std::shared_ptr<RoutineState>& state) {
     state->running = true;
+    std::exception_ptr escaped;
     while (!state->stack.empty()) {
-        auto leaf = state->stack.back();
+        const RoutineFrame leaf = state->stack.back();
         state->wait = WaitKind::None;
         state->predicate = nullptr;
         state->operation.reset();
-        leaf.resume();
+        state->awaited.reset();
+        leaf.handle.resume();
         if (state->stopped) break;
-        if (!leaf.done()) break;  // waiting
-        auto error = leaf.promise().error;
+        if (!leaf.handle.done()) break;  // waiting
+        escaped = std::exchange(leaf.promise->error, {});
         state->stack.pop_back();
-        leaf.destroy();
-        if (error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                Log::Error("Exception in a routine of '" + state->ownerName + "': " + e.what());
-            } catch (...) {
-                Log::Error("Unknown exception in a routine of '" + state->ownerName + "'");
-            }
-            state->stopped = true;
-            break;
-        }
-        // An awaited routine ended: its caller goes on in this same pass.
+        leaf.handle.destroy();
+        // An awaited routine ended: its caller goes on in this same pass and rethrows what escaped it.
+        if (!state->stack.empty()) state->stack.back().promise->childError = std::exchange(escaped, {});
     }
     state->running = false;
-    if (state->stack.empty()) state->finished = true;
+    if (escaped) {
+        // Nothing caught it: it ends this routine only. A part of a joint wait hands it to its waiter.
+        if (state->branchOf)
+            state->escaped = escaped;
+        else
+            LogEscaped(*state, escaped);
+        state->stopped = true;
+    }
+    if (state->stack.empty() && !state->stopped) state->finished = true;
     if (state->stopped || state->finished) Finish(*state);
 }
 
 void RoutineScheduler::Finish(RoutineState& state) {
     if (state.running) return;  // finished by Advance once the current step returns
+    if (auto join = std::move(state.awaited)) Close(*join);
     DestroyFrames(state);
     state.predicate = nullptr;
     state.operation.reset();
     if (!state.stopped) state.finished = true;
+    if (auto join = std::move(state.branchOf)) BranchEnded(*join, state);
+}
+
+bool RoutineScheduler::AwaitAll(RoutineState& waiter, const std::shared_ptr<RoutineJoin>& join,
+                                std::vector<RoutineFrame> parts) {
+    join->waiter = waiter.weak_from_this();
+    join->pending = parts.size();
+    waiter.awaited = join;
+    std::size_t started = 0;
+    for (; started < parts.size() && !join->error && !waiter.stopped; ++started) {
+        const RoutineFrame part = parts[started];
+        if (!part.handle) {
+            --join->pending;
+            continue;
+        }
+        auto branch = std::make_shared<RoutineState>();
+        branch->owner = waiter.owner;
+        branch->ownerLife = waiter.ownerLife;
+        branch->ownerName = waiter.ownerName;
+        branch->branchOf = join;
+        part.promise->state = branch.get();
+        branch->stack.push_back(part);
+        join->branches.push_back(branch);
+        routines.push_back(branch);
+        Advance(branch);
+    }
+    for (std::size_t i = started; i < parts.size(); ++i) {
+        if (parts[i].handle) parts[i].handle.destroy();  // never started: a part before it failed at once
+        --join->pending;
+    }
+    if (waiter.stopped) return true;  // a part stopped its waiter; the waiter's end stops the rest
+    if (join->pending == 0 || join->error) {
+        waiter.awaited.reset();
+        Close(*join);
+        return false;
+    }
+    waiter.wait = WaitKind::Join;
+    return true;
+}
+
+void RoutineScheduler::BranchEnded(RoutineJoin& join, const RoutineState& branch) {
+    --join.pending;
+    if (join.closed) return;
+    auto waiter = join.waiter.lock();
+    if (!waiter || waiter->stopped || waiter->finished) return;
+    if (!branch.finished && !branch.escaped) {
+        // Stopped from outside while its waiter goes on: the wait can never be met, so the waiter ends too.
+        waiter->stopped = true;
+        Finish(*waiter);
+        return;
+    }
+    if (branch.escaped && !join.error) join.error = branch.escaped;
+    if (waiter->running) return;  // still starting the parts; it reads the outcome itself
+    if (!join.error && join.pending > 0) return;
+    waiter->awaited.reset();
+    Close(join);
+    Advance(waiter);
+}
+
+void RoutineScheduler::Close(RoutineJoin& join) {
+    join.closed = true;
+    for (const auto& weak : join.branches) {
+        auto branch = weak.lock();
+        if (!branch || branch->stopped || branch->finished) continue;
+        branch->stopped = true;
+        Finish(*branch);
+    }
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
@@ -226,6 +307,8 @@ bool RoutineScheduler::Ready(const RoutineState& s, bool fixedPhase) const {
             return !s.predicate || !s.predicate();
         case WaitKind::Async:
             return !s.operation || s.operation->IsDone();
+        case WaitKind::Join:
+            return false;  // the last part to end resumes it
         default:
             return true;
     }
@@ -265,7 +348,10 @@ void RoutineScheduler::ResumeFrame() {
         try {
             ready = Ready(*s, false);
         } catch (const std::exception& e) {
-            Log::Error("Exception in a routine's wait condition of '" + s->ownerName + "': " + e.what());
+            if (s->branchOf)
+                s->escaped = std::current_exception();
+            else
+                Log::Error("Exception in a routine's wait condition of '" + s->ownerName + "': " + e.what());
             s->stopped = true;
             Finish(*s);
             continue;

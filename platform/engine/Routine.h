@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -12,21 +13,60 @@ namespace Quornix::Engine {
 
 class Component;
 struct RoutineState;
+struct RoutineJoin;
+
+// What the promise of every coroutine that runs on a routine host carries (Routine, Task).
+struct RoutinePromiseBase {
+    RoutineState* state = nullptr;
+    std::exception_ptr error;       // escaped this coroutine
+    std::exception_ptr childError;  // escaped a routine it awaits; rethrown at that co_await
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void unhandled_exception() { error = std::current_exception(); }
+};
+
+template <class P>
+concept RoutinePromise = std::derived_from<P, RoutinePromiseBase>;
+
+// One coroutine on a routine's stack.
+struct RoutineFrame {
+    std::coroutine_handle<> handle;
+    RoutinePromiseBase* promise = nullptr;
+
+    template <RoutinePromise P>
+    static RoutineFrame Of(std::coroutine_handle<P> h) {
+        return {h, h ? &h.promise() : nullptr};
+    }
+};
+
+// A suspended coroutine of a routine host (routine or task), as the waits take it.
+struct RoutineSuspension {
+    template <RoutinePromise P>
+    RoutineSuspension(std::coroutine_handle<P> h)  // NOLINT: any routine-like handle converts
+        : state(*h.promise().state) {}
+    RoutineState& state;
+};
+
+namespace RoutineDetail {
+// Runs `child` on the stack of the routine that `outer` belongs to, from its first step. True when the
+// child waits (the caller is suspended until it ends), false when it ended at once.
+bool AwaitChild(RoutinePromiseBase& outer, RoutineFrame child);
+// Rethrows what escaped the routine `outer` awaited.
+void RethrowChildError(RoutinePromiseBase& outer);
+// Starts the parts beside the routine that `outer` belongs to; see RoutineScheduler::AwaitAll.
+bool AwaitAll(RoutinePromiseBase& outer, const std::shared_ptr<RoutineJoin>& join,
+              std::vector<RoutineFrame> parts);
+}  // namespace RoutineDetail
 
 // A resumable routine: a coroutine that returns Routine and waits with co_await.
 // It runs nothing until started (by a component or the scheduler); its first step then runs at once.
 class Routine {
 public:
-    struct promise_type {
-        RoutineState* state = nullptr;
-        std::exception_ptr error;
+    struct promise_type : RoutinePromiseBase {
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { error = std::current_exception(); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -38,12 +78,20 @@ public:
     bool Valid() const { return static_cast<bool>(handle); }
     Handle Release() { return std::exchange(handle, {}); }
 
-    // Awaiting a routine inside another starts it at once and resumes the outer one when it ends.
+    // Awaiting a routine inside another (or a task) starts it at once and resumes the caller when it
+    // ends; an exception that escapes it is rethrown at the co_await.
     struct Awaiter {
         Handle child;
+        RoutinePromiseBase* outer = nullptr;
         bool await_ready() const noexcept { return !child; }
-        bool await_suspend(std::coroutine_handle<promise_type> outer);
-        void await_resume() const noexcept {}
+        template <RoutinePromise P>
+        bool await_suspend(std::coroutine_handle<P> h) {
+            outer = &h.promise();
+            return RoutineDetail::AwaitChild(*outer, RoutineFrame::Of(std::exchange(child, {})));
+        }
+        void await_resume() const {
+            if (outer) RoutineDetail::RethrowChildError(*outer);
+        }
     };
     Awaiter operator co_await() && { return Awaiter{Release()}; }
 
@@ -66,13 +114,35 @@ private:
     std::weak_ptr<RoutineState> state;
 };
 
-enum class WaitKind { None, NextFrame, FixedStep, ScaledUntil, RealtimeUntil, Until, While, Async, Child };
+enum class WaitKind {
+    None,
+    NextFrame,
+    FixedStep,
+    ScaledUntil,
+    RealtimeUntil,
+    Until,
+    While,
+    Async,
+    Child,
+    Join
+};
 
 class AsyncOperation;
 
-struct RoutineState {
-    std::vector<Routine::Handle> stack;  // top-level routine first, innermost nested routine last
-    Component* owner = nullptr;          // none for routines of the scheduler itself
+// One wait for several routines that run side by side (WhenAll): each part runs as a routine of its
+// own on the waiter's host; the waiter goes on when the last ends, or at once with the first exception.
+struct RoutineJoin {
+    virtual ~RoutineJoin() = default;
+    std::weak_ptr<RoutineState> waiter;
+    std::vector<std::weak_ptr<RoutineState>> branches;
+    std::size_t pending = 0;
+    std::exception_ptr error;
+    bool closed = false;  // the waiter no longer waits: the remaining parts are stopped
+};
+
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
+    std::vector<RoutineFrame> stack;  // top-level routine first, innermost nested routine last
+    Component* owner = nullptr;       // none for routines of the scheduler itself
     std::weak_ptr<const int> ownerLife;
     std::string ownerName;
     WaitKind wait = WaitKind::None;
@@ -80,6 +150,9 @@ struct RoutineState {
     double until = 0;
     std::function<bool()> predicate;
     std::shared_ptr<AsyncOperation> operation;
+    std::shared_ptr<RoutineJoin> awaited;   // the joint wait it is suspended on
+    std::shared_ptr<RoutineJoin> branchOf;  // the joint wait it is one part of
+    std::exception_ptr escaped;             // what ended a part, handed to its waiter
     bool running = false;
     bool stopped = false;
     bool finished = false;
@@ -88,39 +161,39 @@ struct RoutineState {
 // Waits, each used as `co_await Engine::NextFrame{}` and the like.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_suspend(RoutineSuspension h) const;
     void await_resume() const noexcept {}
 };
 struct WaitForFixedStep {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_suspend(RoutineSuspension h) const;
     void await_resume() const noexcept {}
 };
 // Scaled game time: does not advance while the time scale is 0.
 struct WaitForSeconds {
     double seconds = 0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_suspend(RoutineSuspension h) const;
     void await_resume() const noexcept {}
 };
 // Unscaled time; one object may be awaited again and again, each time from the moment of awaiting.
 struct WaitForSecondsRealtime {
     double seconds = 0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_suspend(RoutineSuspension h) const;
     void await_resume() const noexcept {}
 };
 // Checked once a frame from the next frame on.
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_suspend(RoutineSuspension h) const;
     void await_resume() const noexcept {}
 };
 struct WaitWhile {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_suspend(RoutineSuspension h) const;
     void await_resume() const noexcept {}
 };
 
@@ -140,7 +213,7 @@ public:
     struct Awaiter {
         std::shared_ptr<AsyncOperation> op;
         bool await_ready() const noexcept { return !op || op->done; }
-        void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+        void await_suspend(RoutineSuspension h) const;
         void await_resume() const noexcept {}
     };
 
@@ -169,9 +242,16 @@ public:
     void ResumeFixed();
     std::size_t RunningCount() const;
 
+    // Starts each part beside `waiter` (the routine running now), on its host, first steps at once and in
+    // order. True when the waiter is to wait, false when every part ended at once or one failed at once.
+    bool AwaitAll(RoutineState& waiter, const std::shared_ptr<RoutineJoin>& join,
+                  std::vector<RoutineFrame> parts);
+
 private:
     void Advance(const std::shared_ptr<RoutineState>& state);
     void Finish(RoutineState& state);
+    void BranchEnded(RoutineJoin& join, const RoutineState& branch);
+    void Close(RoutineJoin& join);
     void Compact();
     bool Ready(const RoutineState& state, bool fixedPhase) const;
 

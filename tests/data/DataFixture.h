@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -98,8 +99,10 @@ inline Nv::VersionValue V(int a, int b, int c, int d) {
 class DataFixture : public ::testing::Test {
 protected:
     DataFixture() {
+        // The process id too: suites run as parallel processes whose heaps can hand out the same address.
         folder = std::filesystem::temp_directory_path() /
-                 ("quornix-data-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ("quornix-data-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                   std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(folder);
         backend = std::make_shared<FakeBackend>();

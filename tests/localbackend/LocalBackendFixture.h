@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -24,8 +25,8 @@ class LocalBackendFixture : public ::testing::Test {
 protected:
     LocalBackendFixture() : scope(app) {
         std::random_device random;
-        dataDir =
-            std::filesystem::temp_directory_path() / ("quornix-localbackend-" + std::to_string(random()));
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("quornix-localbackend-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
         std::filesystem::create_directories(dataDir);
         StartBackend();
     }

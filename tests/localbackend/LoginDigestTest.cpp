@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
@@ -46,8 +47,8 @@ TEST(LoginDigest, KnownSha256Vectors) {
 // A store file written before keeps finding its accounts: the digest column is compared as it stands.
 TEST(LoginDigest, AnAccountInAnExistingStoreFileIsFound) {
     std::random_device random;
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("quornix-digest-" + std::to_string(random()));
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("quornix-digest-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
     std::filesystem::create_directories(folder);
     const auto file = folder / "store.sqlite";
     std::vector<std::string> logged;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,8 +26,9 @@ namespace {
 class AssetsFolder {
 public:
     explicit AssetsFolder(const std::string& manifest) {
-        root = std::filesystem::temp_directory_path() /
-               ("quornix-assets-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        root =
+            std::filesystem::temp_directory_path() / ("quornix-assets-" + std::to_string(::getpid()) + "-" +
+                                                      std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(root);
         std::ofstream(root / "resources.json") << manifest;
     }
