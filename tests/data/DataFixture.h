@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <chrono>
+#include <thread>
 
 #include <atomic>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "backend/client/transport/INivornClient.h"
 #include "backend/records/Records.h"
 #include "foundation/start/CoroutineTicker.h"
+#include "foundation/start/GameStartStep.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Preferences.h"
@@ -170,6 +173,21 @@ protected:
     template <class T>
     T* Add(const std::string& name = "Object") {
         return Engine::GameObject::Create(name)->AddComponent<T>();
+    }
+
+    // Runs one start-up step as the runner would, waiting for replies from a real server's threads (at most
+    // 20 s of wall time: the replies come in real time).
+    template <class Step>
+    Foundation::GameStartStep::State RunOverServer(const std::string& name) {
+        auto* step = Add<Step>(name);
+        step->ProcessStep();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (step->state == Foundation::GameStartStep::State::IN_PROGRESS &&
+               std::chrono::steady_clock::now() < deadline) {
+            app->Step(0.0);
+            std::this_thread::yield();
+        }
+        return step->state;
     }
 
     // Steps frames until the predicate holds (at most `frames`).

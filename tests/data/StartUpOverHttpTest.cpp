@@ -41,14 +41,7 @@ protected:
     // Runs one step as the runner would, waiting for replies from the server's threads.
     template <class Step>
     State Run() {
-        auto* step = Add<Step>(typeid(Step).name());
-        step->ProcessStep();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (step->state == State::IN_PROGRESS && std::chrono::steady_clock::now() < deadline) {
-            app->Step(0.0);
-            std::this_thread::yield();
-        }
-        return step->state;
+        return RunOverServer<Step>(typeid(Step).name());
     }
     std::size_t Requests() const { return server.Requests().size(); }
 

@@ -33,14 +33,7 @@ protected:
     }
     template <class Step>
     State Run() {
-        auto* step = Add<Step>("Step");
-        step->ProcessStep();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (step->state == State::IN_PROGRESS && std::chrono::steady_clock::now() < deadline) {
-            app->Step(0.0);
-            std::this_thread::yield();
-        }
-        return step->state;
+        return RunOverServer<Step>("Step");
     }
     int LogCount(std::string_view fragment) {
         int n = 0;
