@@ -11,7 +11,8 @@ class MultiplayerManager : public Foundation::BattleJoinInfo {
 public:
     static constexpr int ESCORT_MODE_MAX_PLAYER = 6;
     static constexpr int ARENA_MODE_MAX_PLAYER = 3;
-    static constexpr int SOME_MODE_MAX_PLAYER = 2;
+    // The loader counts towards the same room size when no battle is being joined.
+    static constexpr int SOME_MODE_MAX_PLAYER = Foundation::BattleJoinInfo::kDefaultMaxPlayers;
 
     static MultiplayerManager* Instance();
 

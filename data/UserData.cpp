@@ -113,7 +113,12 @@ Engine::Routine UserData::InitPlayerData() {
     MakeController(state.boosters);
     for (const ControllerFactory& make : state.factories) {
         std::unique_ptr<InventoryController> controller = make ? make() : nullptr;
-        if (!controller) continue;
+        if (!controller) {
+            // Counted all the same, so one bad factory cannot hold the player data back for good.
+            Engine::Log::Error("[UserData] An added inventory controller could not be made");
+            OnDataLoaded();
+            continue;
+        }
         controller->OnDataLoaded.Add([] { OnDataLoaded(); });
         if (Engine::Component* host = state.scriptForInit.Get()) controller->Init(*host);
         state.added.push_back(std::move(controller));

@@ -41,6 +41,14 @@ TEST_F(UserDataTest, AFailedLoadStillReportsAndLeavesNoRecords) {
     EXPECT_TRUE(LogHas("ChestsController load failed"));
 }
 
+TEST_F(UserDataTest, AControllerThatCannotBeMadeIsLoggedAndHoldsNothingBack) {
+    UserData::AddInventoryController([] { return std::unique_ptr<Data::InventoryController>(); });
+    UserData::Init(*host);
+    ASSERT_TRUE(Pump([] { return UserData::IsReady(); }));
+    EXPECT_EQ(UserData::LoadReportCount(), UserData::DATA_CONTROLLER_COUNT + 1);
+    EXPECT_TRUE(LogHas("could not be made"));
+}
+
 TEST_F(UserDataTest, ANewCurrentProfileReloadsEveryControllerThenRaisesOnUpdateData) {
     UserData::Init(*host);
     ASSERT_TRUE(Pump([] { return UserData::IsReady(); }));
