@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
+#include "platform/net/Network.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Localization.h"
 
@@ -68,8 +69,13 @@ Engine::Routine LevelLoader::LoadBattleScene(std::string levelName) {
     Engine::Log::Info("[Loader] Loading the battle scene " + levelName);
     auto operation = Scenes().LoadSceneAsync(levelName);
     if (!operation) co_return;
+    // Calls for the battle scene's views may come before the scene has made them.
+    Net::NetworkClient& client = Net::Network::Client();
+    client.HoldCallsForMissingViews(true);
     while (true) {
         if (operation->IsDone()) {
+            // The scene's objects exist now: what waited for them goes, the rest is dropped.
+            client.HoldCallsForMissingViews(false);
             if (LevelLoader* overlay = Instance()) overlay->OnUpdateProgress(1);
             co_return;
         }

@@ -68,9 +68,7 @@ void WeaponTemplateTypes::Register(Engine::Resources& r) {
                                      : AudioSystem::AudioWeaponGunsTypeEnum::None;
             return visual;
         });
-    r.RegisterComponentType("NetworkView", [](Engine::GameObject& g, const json&) -> Engine::Component* {
-        return g.AddComponent<Net::NetworkView>();
-    });
+    Net::NetworkView::RegisterComponentType(r);
     Plain<GeneralGrenade>(r, "GeneralGrenade");
     Plain<GasGrenade>(r, "GasGrenade");
     Plain<AutoAimExplosion>(r, "AutoAimExplosion");

@@ -81,6 +81,19 @@ Engine::GameObject* Network::InstantiateSceneObject(const std::string& prefabNam
     return view ? view->gameObject() : nullptr;
 }
 
+Engine::GameObject* Network::InstantiateFor(const NetworkView& owner, const std::string& prefabName,
+                                            const glm::vec3& position, const glm::quat& rotation,
+                                            std::uint8_t group, const ValueArray& data) {
+    if (!owner.IsMine()) {
+        Engine::Log::Error("[Net] " + prefabName + " for view " + std::to_string(owner.ViewId()) +
+                           " is made by the client that controls that view");
+        return nullptr;
+    }
+    if (owner.OwnerActorNumber() == 0)
+        return InstantiateSceneObject(prefabName, position, rotation, group, data);
+    return Instantiate(prefabName, position, rotation, group, data);
+}
+
 bool Network::Destroy(NetworkView* view) {
     return view && client.Destroy(view->ViewId());
 }
