@@ -11,4 +11,13 @@ void AnalyticsEvents::PlayerStartSessions(int playerLevel) {
                                             {{"Player level :", std::to_string(playerLevel + 1)}});
 }
 
+void AnalyticsEvents::CreateRoom(int playerLevel) {
+    Services::Analytics::Current().LogEvent("Create Room",
+                                            {{"Master level :", std::to_string(playerLevel + 1)}});
+}
+
+void AnalyticsEvents::TutorialFirstBattle() {
+    Services::Analytics::Current().LogEvent("TutorialFirstBattle");
+}
+
 }  // namespace Quornix::Ads

@@ -3,7 +3,8 @@
 #include <array>
 #include <string>
 
-#include "battle/SyncAnimatorAccessor.h"
+#include "battle/net/SyncAnimatorAccessor.h"
+#include "battle/net/SyncRigidbody.h"
 #include "data/CharsStaticLib.h"
 #include "effects/Armor.h"
 #include "effects/BlackBox.h"
@@ -192,6 +193,7 @@ void BuildHero(Engine::GameObject& g) {
     g.AddComponent<PlayerParticleHandler>();
     auto* steps = g.AddComponent<Engine::AudioSource>();
     auto* root = g.AddComponent<PlayerLogicRoot>();
+    g.AddComponent<Battle::SyncRigidbody>();
     root->StepAudioSource.Reset(steps);
     root->PlayerAudioSource.emplace_back(g.AddComponent<Engine::AudioSource>());
 }

@@ -9,7 +9,8 @@
 #include "ads/InitAnalyticsStep.h"
 #include "ads/LoadAdvertisingSettingsStep.h"
 #include "ai/EscortBotBehaviourModelSetter.h"
-#include "battle/MultiplayerManager.h"
+#include "battle/net/MultiplayerManager.h"
+#include "battle/net/NetworkMessageInterceptor.h"
 #include "data/GameVersionCheck.h"
 #include "data/LocalizationVersionCheck.h"
 #include "data/ProfileController.h"
@@ -219,13 +220,22 @@ protected:
     bool WantsFrameCalls() const override { return true; }
 };
 
+// The multiplayer manager and its callback receiver live for the app's life, made on the first visit.
+void EnsureMultiplayerManager() {
+    if (Battle::MultiplayerManager::Instance()) return;
+    GameObject* go = GameObject::Create("MultiplayerManager");
+    Engine::Object::DontDestroyOnLoad(go);
+    go->AddComponent<Battle::NetworkMessageInterceptor>();
+    go->AddComponent<Battle::MultiplayerManager>();
+}
+
 void BuildMainMenuScene(Engine::Scene&) {
     CoroutineTicker::Ensure();
+    EnsureMultiplayerManager();
     GameObject::Build("UIRoot", [](GameObject& root) {
         AddWindowManager(root,
                          {std::string(SceneSetup::kMainMenuWindow), std::string(SceneSetup::kConfirmWindow),
                           std::string(SceneSetup::kWaitingWindow), std::string(SceneSetup::kAccountWindow)});
-        AddChild<Battle::MultiplayerManager>(root, "MultiplayerManager");
         AddChild<MainMenuStart>(root, "MainMenu");
     });
 }
@@ -293,6 +303,8 @@ void SceneSetup::Compose() {
     });
     SpeakerWindow::SetInputBlock(&Menu::TutorUiBlockHelper::TryBlock, &Menu::TutorUiBlockHelper::TryUnlock);
     Heroes::BotBrain::SetFactory(&AI::EscortBotBehaviourModelSetter::Make);
+    Battle::MultiplayerManager::SetAnalytics(
+        {&Ads::AnalyticsEvents::CreateRoom, &Ads::AnalyticsEvents::TutorialFirstBattle});
     Heroes::CharacterAnimatorController::SetUltaAnimationSource(&Effects::UltaAssigner::GetUltaAnimationByID);
 }
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "battle/SyncAnimatorAccessor.h"
+#include "battle/net/SyncAnimatorAccessor.h"
 #include "effects/BlackBox.h"
 #include "effects/Dance.h"
 #include "effects/FearAction.h"
