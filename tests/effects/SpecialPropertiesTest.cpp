@@ -6,7 +6,11 @@
 #include "effects/WeaponStatelessAggregationProperty.h"
 #include "effects/ZarnPropertiesCreator.h"
 #include "effects/core/TemporaryBuilder.h"
+#include "heroes/AbstractAnimationController.h"
 #include "heroes/PlayerParticleHandler.h"
+#include "heroes/SkinController.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/ParticleSystem.h"
 #include "tests/effects/EffectRoom.h"
 
 using namespace Quornix;
@@ -123,4 +127,52 @@ TEST_F(Specials, AWeaponMultiplierStopsCountingAtAWeaponChange) {
     EXPECT_FLOAT_EQ(speed(), 1) << "the new weapon keeps its own speed";
     w.room.Seconds(2);
     EXPECT_FLOAT_EQ(speed(), 1) << "and the end leaves it alone";
+}
+
+TEST_F(Specials, SkinPropertiesLastTheirTimeAndGiveTheLookBack) {
+    // A weapon effect node of two particle systems in the bearer's right hand.
+    Engine::ParticleSystem* glow[2] = {};
+    w.On(0, [&] {
+        auto* hand = w.Get<Heroes::SkinController>(0, w.bearer)->FixedBodyPoints()->rightHandBone.Get();
+        auto* model = Engine::GameObject::Create("Model")->transform();
+        model->SetParent(hand, false);
+        model->SetAsFirstSibling();
+        auto* node = Engine::GameObject::Create("Effect")->transform();
+        node->SetParent(model, false);
+        for (auto*& ps : glow) {
+            auto* part = Engine::GameObject::Create("Glow");
+            part->transform()->SetParent(node, false);
+            ps = part->AddComponent<Engine::ParticleSystem>();
+            ps->startColor = Engine::Color::Blue();
+        }
+    });
+    w.Bear(Lasting(ZarnPropertiesCreator::MakeDemonSword(), 1));
+    w.Bear(Lasting(std::make_shared<AnimationStarterProperty>("dance", 1), 1));
+    w.room.Step(2);
+    auto dancing = [&] {
+        return w.On(0, [&] {
+            return w.Get<Heroes::SkinController>(0, w.bearer)
+                ->AnimationController()
+                ->animator->GetBool("dance");
+        });
+    };
+    for (auto* ps : glow) EXPECT_EQ(ps->startColor, Engine::Color::Red());
+    EXPECT_TRUE(dancing());
+    w.room.Seconds(1.2);
+    for (auto* ps : glow)
+        EXPECT_EQ(ps->startColor, Engine::Color::Blue()) << "the glow's own colour comes back";
+    EXPECT_FALSE(dancing());
+
+    const std::string skin = "Character/Mario";
+    w.Bear(Lasting(ZarnPropertiesCreator::MakeSkinChange(skin, 1), 5));
+    w.Sync();
+    auto shown = [&](int client) {
+        return w.On(client, [&] {
+            auto* look = w.Get<Heroes::SkinController>(client, w.bearer)->ShownSkin();
+            return look ? look->Name() : std::string("none");
+        });
+    };
+    for (int client : {0, 1}) EXPECT_EQ(shown(client), skin) << client;
+    w.room.Seconds(1.2);
+    for (int client : {0, 1}) EXPECT_NE(shown(client), skin) << "the own skin is back on " << client;
 }
