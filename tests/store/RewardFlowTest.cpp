@@ -260,3 +260,29 @@ TEST_F(RewardFlowTest, APurchaseStillUnansweredAfterTheWaitIsAFailure) {
 
 }  // namespace
 }  // namespace QuornixTests
+
+namespace QuornixTests {
+namespace {
+
+TEST_F(RewardFlowTest, AnOfferWithAChestShowsTheChestThenItsCurrenciesThenTheContent) {
+    N::Offers::OfferPurchaseModel purchase;
+    purchase.RewardType = std::string(N::Offers::ChestOfferRewardInfo::FullName);
+    purchase.RewardJson =
+        R"({"GoldAmount":200,"GemAmount":50,"ChestRariry":"Epic","ChestContent":{"SoftCurrencyCount":30,"HardCurrencyCount":0,"ExperiencePoint":0,"Rewards":[]}})";
+    std::vector<Store::RewardWindow::RewardWindowSettings> windows;
+    onRewardShown = [&](const auto& s) { windows.push_back(s); };
+    Rewards().ParseOfferPurchaseModel(purchase);
+    PlayCycles(1);
+    ASSERT_EQ(windows.size(), 4u);
+    EXPECT_EQ(windows[0].rewardType, RewardType::Chest);
+    EXPECT_EQ(windows[0].data.rarity, N::RarityLevel::Epic);
+    EXPECT_EQ(windows[1].rewardType, RewardType::Gems);
+    EXPECT_EQ(windows[1].data.amount, 50);
+    EXPECT_EQ(windows[2].rewardType, RewardType::Gold);
+    EXPECT_EQ(windows[2].data.amount, 200);
+    EXPECT_EQ(windows[3].rewardType, RewardType::Gold);
+    EXPECT_EQ(windows[3].data.amount, 30);
+}
+
+}  // namespace
+}  // namespace QuornixTests

@@ -140,3 +140,33 @@ TEST_F(RewardWindowsTest, AStoredLevelAboveTheEntryLevelShowsTheLevelUpWindowAnd
 
 }  // namespace
 }  // namespace QuornixTests
+
+namespace QuornixTests {
+namespace {
+
+TEST_F(RewardWindowsTest, TheBarFollowsTheRanksAndStaysOneAcrossMainMenuEntries) {
+    auto& profile = *Data::UserData::profileController()->CurrentProfile();
+    struct Case {
+        int rank, exp;
+        float fill;
+    };
+    // Ranks 0, 1, 2 are reached at 0, 15 and 45 experience; 19 is the highest.
+    for (const Case& c : {Case{0, 5, 5.0f / 15}, Case{1, 30, 0.5f}, Case{0, 15, 0}, Case{19, 3000, 0}}) {
+        profile.Rank = c.rank;
+        profile.Exp = c.exp;
+        EXPECT_FLOAT_EQ(CurrencyWidget::ExpFill(), c.fill) << c.rank << " " << c.exp;
+    }
+    CurrencyWidget* bar = CurrencyWidget::Instance();
+    EXPECT_FALSE(bar->IsRankVisible()) << "the main menu's window hides the rank part";
+    ASSERT_TRUE(RewardWindow::ShowWindow(RewardType::NewMap, {}));
+    EXPECT_FALSE(bar->IsRankVisible());
+    EXPECT_TRUE(bar->IsShownOverWindow()) << "the reward window shows the bar";
+
+    client->app.Scenes().LoadScene(Game::SceneSetup::kMainMenuScene);
+    Seconds(0.1);
+    EXPECT_EQ(Engine::GameObject::FindObjectsOfType<CurrencyWidget>(true).size(), 1u);
+    EXPECT_EQ(CurrencyWidget::Instance(), bar);
+}
+
+}  // namespace
+}  // namespace QuornixTests
