@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "data/ServerData.h"
 #include "platform/engine/Time.h"
 #include "store/ChestsController.h"
 #include "store/RewardManager.h"
@@ -282,6 +283,46 @@ TEST_F(RewardFlowTest, AnOfferWithAChestShowsTheChestThenItsCurrenciesThenTheCon
     EXPECT_EQ(windows[2].data.amount, 200);
     EXPECT_EQ(windows[3].rewardType, RewardType::Gold);
     EXPECT_EQ(windows[3].data.amount, 30);
+}
+
+}  // namespace
+}  // namespace QuornixTests
+
+namespace QuornixTests {
+namespace {
+
+TEST_F(RewardFlowTest, ARankBoughtOnTheRankRoadShowsItsRewardDirectly) {
+    // Rank 2 unlocks a hero, rank 3 gives 400 gold.
+    const auto ranks = Data::ServerData::ProgressRanks();
+    ASSERT_TRUE(ranks && ranks->size() > 3);
+    const auto hero = Store::BattlePass::RankModelParser::ParseServerRankItemModel(*(*ranks)[2]);
+    const auto gold = Store::BattlePass::RankModelParser::ParseServerRankItemModel(*(*ranks)[3]);
+    ASSERT_TRUE(hero && hero->Guid && gold);
+    EXPECT_FALSE(Data::UserData::IsHaveCharacter(*hero->Guid));
+    std::vector<Store::RewardWindow::RewardWindowSettings> windows;
+    onRewardShown = [&](const auto& s) { windows.push_back(s); };
+    ASSERT_TRUE(Run(Rewards().ShowRankReward(hero)));
+    EXPECT_TRUE(Data::UserData::IsHaveCharacter(*hero->Guid)) << "credited at once";
+    PlayUntil([] { return false; }, 20);
+    ASSERT_TRUE(Run(Rewards().ShowRankReward(gold)));
+    PlayUntil([] { return false; }, 150);
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[0].rewardType, RewardType::Character);
+    EXPECT_EQ(windows[0].data.itemId, *hero->Guid);
+    EXPECT_EQ(windows[1].rewardType, RewardType::Gold);
+    EXPECT_EQ(windows[1].data.amount, 400);
+    EXPECT_EQ(Rewards().CyclesStarted(), 0) << "not through the queue";
+}
+
+TEST_F(RewardFlowTest, AChestBoughtInItsSlotShowsItsContentWithoutAnOpeningWindow) {
+    Rewards().BuyChestInSlot(0);
+    PlayCycles(1);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown.front(), RewardType::Chest);
+    EXPECT_EQ(shown.back(), RewardType::Expirience);
+    EXPECT_FALSE(ChestsController::Current()->GetChestBySlot(0));
+    EXPECT_EQ(ServerProfile().HardCurrencyCount, 50 - 3) << "15 minutes at 0.2 gems";
+    EXPECT_EQ(Data::UserData::CurrentGold(), ServerProfile().SoftCurrencyCount);
 }
 
 }  // namespace
