@@ -53,8 +53,11 @@
 #include "platform/ui/TweenAlpha.h"
 #include "platform/ui/TweenPosition.h"
 #include "store/ChestsController.h"
+#include "store/CurrencyWidget.h"
 #include "store/IAPStep.h"
 #include "store/Purchaser.h"
+#include "store/StoreScene.h"
+#include "store/StoreSeams.h"
 
 namespace Quornix::Game {
 
@@ -135,7 +138,9 @@ void RegisterWindowTemplates(Engine::Resources& resources) {
     resources.RegisterTemplate(std::string(SceneSetup::kMainMenuWindow), [](GameObject& go) {
         go.AddComponent<UI::Panel>();
         go.AddComponent<Menu::MainMenuWindow>();
+        Store::StoreScene::AddChestStrip(go);
     });
+    Store::StoreScene::RegisterTemplates(resources);
 }
 
 WindowManager* AddWindowManager(GameObject& uiRoot, std::vector<std::string> templates) {
@@ -215,6 +220,7 @@ void BuildLoaderScene(Engine::Scene&) {
 class MainMenuStart final : public Engine::Component {
 protected:
     void Start() override {
+        if (Store::CurrencyWidget* bar = Store::CurrencyWidget::Instance()) bar->Init();
         if (WindowManager* manager = WindowManager::Instance()) manager->ShowWindow<Menu::MainMenuWindow>();
     }
     bool WantsFrameCalls() const override { return true; }
@@ -233,9 +239,12 @@ void BuildMainMenuScene(Engine::Scene&) {
     CoroutineTicker::Ensure();
     EnsureMultiplayerManager();
     GameObject::Build("UIRoot", [](GameObject& root) {
-        AddWindowManager(root,
-                         {std::string(SceneSetup::kMainMenuWindow), std::string(SceneSetup::kConfirmWindow),
-                          std::string(SceneSetup::kWaitingWindow), std::string(SceneSetup::kAccountWindow)});
+        std::vector<std::string> windows{
+            std::string(SceneSetup::kMainMenuWindow), std::string(SceneSetup::kConfirmWindow),
+            std::string(SceneSetup::kWaitingWindow), std::string(SceneSetup::kAccountWindow)};
+        for (std::string& window : Store::StoreScene::MainMenuWindows()) windows.push_back(std::move(window));
+        AddWindowManager(root, std::move(windows));
+        Store::StoreScene::AddToMainMenu(root);
         AddChild<MainMenuStart>(root, "MainMenu");
     });
 }
@@ -297,6 +306,13 @@ void SceneSetup::Compose() {
     composed.done = true;
     GameStartController::SetStepList(StartSteps());
     Store::ChestsController::AddToUserData();
+    Store::StoreSeams& store = Store::StoreSeams::Current();
+    store.onLevelUp = &Ads::AnalyticsEvents::LevelUp;
+    store.onGemPurchase = [](const Store::GemPurchase& purchase) {
+        if (purchase.kind == Store::GemPurchase::Kind::Chest)
+            Ads::AnalyticsEvents::BuyChest(purchase.rarity, Data::UserData::CurrentLevel());
+        Ads::AnalyticsEvents::HardProductBuy(purchase.productName, purchase.price);
+    };
     Data::ProfileController::OnAccountChoiceNeeded().Add([] {
         if (!Menu::AccountWindow::ShowWindow())
             Engine::Log::Error("[Profile] The account window cannot be shown: no window manager has it");

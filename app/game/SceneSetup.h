@@ -28,7 +28,8 @@ struct SceneSetup {
     // The fifteen start-up steps in their order, with their seams set.
     static std::vector<Foundation::StartStepEntry> StartSteps();
     // Wires the seams of the current application once: the store's chest slots into the player data,
-    // the account window, the tutorial's input block, the bots' brains and the ultas' animation table.
+    // the store's windows and analytics, the account window, the tutorial's input block, the bots' brains
+    // and the ultas' animation table.
     static void Compose();
     // Texts the start-up shows, for keys the localization table does not have yet.
     static void AddBuiltInTexts();

@@ -3,7 +3,9 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -43,6 +45,13 @@ protected:
         options.dataDir = dataDir;
         options.gameDataDir = std::move(gameData);
         options.log = [](std::string_view) {};
+        options.clock = [offset = serverOffsetMs] {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+            return *N::DateTime::FromUnixMilliseconds(ms + offset->load());
+        };
+        options.seed = 7;
         std::string error;
         backend = Quornix::LocalBackend::LocalBackend::Start(options, &error);
         ASSERT_TRUE(backend) << error;
@@ -97,6 +106,13 @@ protected:
         return client.Post("/" + route, headers, body, "application/json");
     }
 
+    // Moves the backend's clock on; the client's clock stays.
+    void AdvanceServerClock(std::chrono::seconds by) {
+        *serverOffsetMs += std::chrono::milliseconds(by).count();
+    }
+
+    std::shared_ptr<std::atomic<std::int64_t>> serverOffsetMs =
+        std::make_shared<std::atomic<std::int64_t>>(0);
     Quornix::Engine::Application app;
     Quornix::Engine::Application::Scope scope;
     std::filesystem::path dataDir;
