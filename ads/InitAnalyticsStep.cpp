@@ -1,6 +1,6 @@
 #include "ads/InitAnalyticsStep.h"
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/ServiceConfig.h"
 

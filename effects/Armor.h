@@ -2,14 +2,16 @@
 #include <cmath>
 
 #include "heroes/HeroSeams.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 namespace Quornix::Effects {
 
 // A hero's armour: scales incoming damage. Both factors are 1 unless effects change them.
 class Armor : public Engine::Component, public Heroes::DamageReduction {
 public:
-    float ReduceDamage(float damage) const override { return armorFactor * damage * (2 - damageReduceMultiplier); }
+    float ReduceDamage(float damage) const override {
+        return armorFactor * damage * (2 - damageReduceMultiplier);
+    }
     float ArmorFactor() const { return armorFactor; }
     void SetArmorFactor(float value) {
         if (std::isfinite(value)) armorFactor = value;

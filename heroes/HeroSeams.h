@@ -5,9 +5,9 @@
 #include <string>
 
 #include "heroes/HeroGlobalData.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Object.h"
 
 namespace Quornix::Heroes {
 

@@ -4,7 +4,7 @@
 
 #include "foundation/timers/Timer.h"
 #include "foundation/util/VantrelDateTimeExtensions.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Object.h"
 #include "platform/ui/Label.h"
 
 namespace Quornix::Store {

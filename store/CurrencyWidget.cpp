@@ -7,7 +7,7 @@
 #include "data/UserData.h"
 #include "foundation/util/SceneInstance.h"
 #include "foundation/windows/WindowManager.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 

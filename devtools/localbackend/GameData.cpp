@@ -1,6 +1,6 @@
 #include "devtools/localbackend/GameData.h"
 
-#include "platform/engine/FileStore.h"
+#include "platform/engine/core/FileStore.h"
 
 namespace Quornix::LocalBackend {
 

@@ -1,6 +1,6 @@
 #include "platform/net/NetworkView.h"
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/net/Network.h"
 
 namespace Quornix::Net {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <thread>
 
-#include "platform/engine/AppServices.h"
-#include "platform/engine/Application.h"
+#include "platform/engine/core/AppServices.h"
+#include "platform/engine/core/Application.h"
 
 namespace Quornix::Engine {
 namespace {
