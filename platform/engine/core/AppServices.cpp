@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <random>
-#include <thread>
 
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/FileStore.h"
@@ -57,28 +56,13 @@ bool SystemResolve(const std::string& host) {
     return rc == 0;
 }
 
-// One lookup shared by the resolver thread and whoever waits for it.
+// One lookup shared by the worker and whoever waits for it, who may stop waiting first.
 struct LookupShared {
     std::mutex mutex;
     std::condition_variable cv;
     bool done = false;
     bool resolved = false;
 };
-
-std::shared_ptr<LookupShared> StartLookup(const std::string& host, std::function<void(bool)> onDone = {}) {
-    auto shared = std::make_shared<LookupShared>();
-    std::thread([shared, host, onDone = std::move(onDone)] {
-        bool ok = SystemResolve(host);
-        {
-            std::lock_guard lock(shared->mutex);
-            shared->done = true;
-            shared->resolved = ok;
-        }
-        shared->cv.notify_all();
-        if (onDone) onDone(ok);
-    }).detach();
-    return shared;
-}
 }  // namespace
 
 AppServices::AppServices(std::string v, std::string language, std::filesystem::path folder,
@@ -89,7 +73,17 @@ AppServices::AppServices(std::string v, std::string language, std::filesystem::p
       lookupBound(bound),
       link(std::move(l)) {}
 
-AppServices::~AppServices() = default;
+AppServices::~AppServices() {
+    Stop();
+}
+
+void AppServices::Stop() {
+    lookups.Stop();
+}
+
+void AppServices::SetResolver(Resolver r) {
+    resolver = r ? std::make_shared<const Resolver>(std::move(r)) : nullptr;
+}
 
 AppServices& AppServices::Current() {
     return Application::Require().Services();
@@ -143,7 +137,18 @@ void AppServices::Quit() {
 
 HostLookup AppServices::ResolveHost(const std::string& host) {
     if (lookupOverride) return *lookupOverride;
-    auto shared = StartLookup(host);
+    auto shared = std::make_shared<LookupShared>();
+    // The job holds only what it shares with this caller and the resolver, so it may outlast the wait.
+    const bool started = lookups.Run([shared, host, r = resolver] {
+        const bool ok = r ? (*r)(host) : SystemResolve(host);
+        {
+            std::lock_guard lock(shared->mutex);
+            shared->done = true;
+            shared->resolved = ok;
+        }
+        shared->cv.notify_all();
+    });
+    if (!started) return HostLookup::Failed;
     std::unique_lock lock(shared->mutex);
     if (!shared->cv.wait_for(lock, lookupBound, [&] { return shared->done; })) return HostLookup::TimedOut;
     return shared->resolved ? HostLookup::Resolved : HostLookup::Failed;
@@ -156,11 +161,14 @@ void AppServices::ResolveHostAsync(const std::string& host, std::function<void(H
         return;
     }
     lookupsUnderWay->fetch_add(1);
-    StartLookup(host, [weak = link, done, count = lookupsUnderWay](bool ok) {
+    // The worker only queues the answer; the application's thread runs `done`.
+    const bool started = lookups.Run([weak = link, host, done, r = resolver, count = lookupsUnderWay] {
+        const bool ok = r ? (*r)(host) : SystemResolve(host);
         if (auto l = weak.lock())
             l->Post([done, ok] { done(ok ? HostLookup::Resolved : HostLookup::Failed); });
         count->fetch_sub(1);
     });
+    if (!started) lookupsUnderWay->fetch_sub(1);
 }
 
 }  // namespace Quornix::Engine

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/core/Worker.h"
+
 namespace Quornix::Engine {
 
 class AppLink;
@@ -39,13 +41,19 @@ public:
 
     // Blocks at most the configured bound.
     HostLookup ResolveHost(const std::string& host);
-    // Runs off the calling thread; `done` runs on the application's thread at a later frame.
+    // Runs on the application's lookup worker; `done` runs on the application's thread at a later frame,
+    // and never once the application is being torn down.
     void ResolveHostAsync(const std::string& host, std::function<void(HostLookup)> done);
     // Asynchronous lookups whose answer has not been queued yet; a loop that steps game time faster than
     // the wall clock waits for them, so a lookup never looks slow only because frames are.
     int LookupsUnderWay() const { return lookupsUnderWay->load(); }
     // Tests and offline runs: answer every lookup with a fixed outcome instead of the system resolver.
     void SetHostLookupOverride(std::optional<HostLookup> outcome) { lookupOverride = outcome; }
+    // Tests: the resolver the worker calls instead of the system's (true: resolved).
+    using Resolver = std::function<bool(const std::string& host)>;
+    void SetResolver(Resolver resolver);
+    // Teardown: drops the lookups not begun and joins the worker; later lookups fail at once.
+    void Stop();
 
     static AppServices& Current();
 
@@ -60,6 +68,9 @@ private:
     bool quitCalled = false;
     std::optional<HostLookup> lookupOverride;
     std::shared_ptr<std::atomic<int>> lookupsUnderWay = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<const Resolver> resolver;
+    // Last member: it goes first, while the rest its jobs read still lives.
+    Worker lookups;
 };
 
 }  // namespace Quornix::Engine

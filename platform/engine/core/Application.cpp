@@ -139,6 +139,8 @@ Application* Application::MakeCurrent(Application* app) {
 
 void Application::TearDown() {
     link->Close();
+    // No answer can be queued any more; the lookup worker ends here, not after the application.
+    services->Stop();
     routines->StopAll();
     scenes->DestroyAll();
     destroyQueue.clear();
