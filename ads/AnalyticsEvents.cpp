@@ -6,7 +6,7 @@
 #include "backend/records/EnumNames.h"
 #include "data/ServerData.h"
 #include "data/UserData.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/ServiceConfig.h"
 

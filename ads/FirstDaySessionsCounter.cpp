@@ -4,10 +4,10 @@
 
 #include "backend/records/DateTime.h"
 #include "foundation/util/SceneInstance.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Preferences.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/storage/Preferences.h"
 
 namespace Quornix::Ads {
 
@@ -35,7 +35,7 @@ void FirstDaySessionsCounter::Awake() {
 }
 
 void FirstDaySessionsCounter::OnDestroy() {
-    Engine::Preferences& prefs = Engine::Application::Require().Prefs();
+    Engine::Preferences& prefs = Engine::Preferences::Of(Engine::Application::Require());
     if (isFirstSession) {
         prefs.SetFloat(_firstSessionTimePrefs, _firstSessionTime);
         prefs.Save();
@@ -51,7 +51,7 @@ void FirstDaySessionsCounter::Start() {
 
 void FirstDaySessionsCounter::Init() {
     Engine::Application& app = Engine::Application::Require();
-    Engine::Preferences& prefs = app.Prefs();
+    Engine::Preferences& prefs = Quornix::Engine::Preferences::Of(app);
     const auto now = app.GetClock().UtcNow();
     std::optional<N::DateTime> stored;
     if (prefs.HasKey(_firstStartPrefs)) {
@@ -84,7 +84,7 @@ void FirstDaySessionsCounter::Update() {
         _firstDaySessionsTimeSum += dt;
     } else if (saveTotalTime) {
         saveTotalTime = false;
-        Engine::Preferences& prefs = Engine::Application::Require().Prefs();
+        Engine::Preferences& prefs = Engine::Preferences::Of(Engine::Application::Require());
         prefs.SetFloat(_firstDaySessionsTimeSumPrefs, _firstDaySessionsTimeSum);
         prefs.Save();
     }

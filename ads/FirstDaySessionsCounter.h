@@ -2,7 +2,7 @@
 #include <chrono>
 #include <string_view>
 
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 namespace Quornix::Ads {
 

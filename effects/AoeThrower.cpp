@@ -1,9 +1,9 @@
 #include "effects/AoeThrower.h"
 
 #include "foundation/settings/RuntimeValues.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Physics.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/physics/Physics.h"
 
 namespace Quornix::Effects {
 

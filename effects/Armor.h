@@ -1,6 +1,6 @@
 #pragma once
 #include "heroes/HeroSeams.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 #include "platform/net/RpcDecl.h"
 
 namespace Quornix::Net {

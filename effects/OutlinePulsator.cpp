@@ -1,9 +1,9 @@
 #include "effects/OutlinePulsator.h"
 
-#include "platform/engine/Material.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Renderer.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/rendering/Material.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/rendering/Renderer.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::Effects {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 namespace Quornix::Engine {
 class Material;

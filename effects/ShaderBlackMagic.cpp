@@ -3,10 +3,10 @@
 #include <climits>
 
 #include "heroes/PlayerLogicRoot.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/rendering/Material.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::Effects {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "heroes/SkinController.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Effects {

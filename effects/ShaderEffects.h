@@ -7,7 +7,7 @@
 #include "effects/ShaderBlackMagic.h"
 #include "effects/core/BinaryTree.h"
 #include "effects/core/BlinkProperty.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 #include "platform/net/RpcDecl.h"
 
 namespace Quornix::Net {

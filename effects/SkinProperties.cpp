@@ -2,8 +2,8 @@
 
 #include "heroes/AbstractAnimationController.h"
 #include "heroes/BodyFixedPoints.h"
-#include "platform/engine/Animator.h"
-#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/rendering/Animator.h"
+#include "platform/engine/rendering/ParticleSystem.h"
 
 namespace Quornix::Effects {
 

@@ -4,7 +4,7 @@
 
 #include "effects/core/BlinkProperty.h"
 #include "heroes/SkinController.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Math.h"
 
 namespace Quornix::Effects {
 

@@ -3,8 +3,8 @@
 #include "effects/core/TemporaryEffectHandler.h"
 #include "heroes/DamageHandler.h"
 #include "heroes/HeroGlobalDataComponent.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::Effects {
 

@@ -3,8 +3,8 @@
 #include "heroes/AbstractAnimationController.h"
 #include "heroes/PlayerLogicRoot.h"
 #include "heroes/SkinController.h"
-#include "platform/engine/Animator.h"
-#include "platform/engine/Rigidbody.h"
+#include "platform/engine/rendering/Animator.h"
+#include "platform/engine/physics/Rigidbody.h"
 
 namespace Quornix::Effects {
 

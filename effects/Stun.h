@@ -1,7 +1,7 @@
 #pragma once
 #include "effects/ComponentEventSubscription.h"
 #include "heroes/DamageHandler.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 namespace Quornix::Engine {
 class Rigidbody;

@@ -1,7 +1,7 @@
 #include "effects/ThrowTargets.h"
 
 #include "heroes/HeroGlobalDataComponent.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 
 namespace Quornix::Effects {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "effects/ZarnTemporaryEffectHandler.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Effects {

@@ -3,7 +3,7 @@
 #include "effects/ThrownEffects.h"
 #include "effects/ZarnPropertiesCreator.h"
 #include "effects/core/TemporaryBuilder.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
 

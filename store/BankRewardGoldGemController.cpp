@@ -1,8 +1,8 @@
 #include "store/BankRewardGoldGemController.h"
 
 #include "data/StaticUtilites.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Transform.h"
 
 namespace Quornix::Store {
 

@@ -2,10 +2,10 @@
 #include <any>
 #include <string_view>
 
-#include "platform/engine/Animator.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/rendering/Animator.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Object.h"
 #include "platform/ui/TweenScale.h"
 
 namespace Quornix::Store {

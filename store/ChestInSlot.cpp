@@ -4,7 +4,7 @@
 
 #include "data/ServerData.h"
 #include "foundation/settings/PlayerPrefsController.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "store/StoreSeams.h"
 
 namespace Quornix::Store {

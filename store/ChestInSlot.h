@@ -1,10 +1,10 @@
 #pragma once
 #include "backend/records/ChestRecords.h"
-#include "platform/engine/Animator.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/rendering/Animator.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Object.h"
 #include "store/ChestTimer.h"
 
 namespace Quornix::Store {

@@ -12,10 +12,10 @@
 #include "foundation/settings/PlayerPrefsController.h"
 #include "foundation/util/StaticUtilites.h"
 #include "foundation/visuals/LittleStarMover.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Time.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/core/Transform.h"
 #include "platform/ui/Localization.h"
 
 namespace Quornix::Store {

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/engine/Collider.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Object.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
 #include "platform/ui/TweenScale.h"
 
 namespace Quornix::Store {

@@ -1,6 +1,6 @@
 #include "store/ChestShower.h"
 
-#include "platform/engine/Random.h"
+#include "platform/engine/core/Random.h"
 
 namespace Quornix::Store {
 

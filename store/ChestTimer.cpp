@@ -1,6 +1,6 @@
 #include "store/ChestTimer.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 
 namespace Quornix::Store {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "foundation/timers/Timer.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Object.h"
 #include "platform/ui/Label.h"
 
 namespace Quornix::Store {

@@ -6,7 +6,7 @@
 #include "backend/client/ServerAPI.h"
 #include "data/ProfileController.h"
 #include "data/UserData.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Store {
 

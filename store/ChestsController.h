@@ -3,7 +3,7 @@
 
 #include "backend/records/ChestRecords.h"
 #include "data/inventory/BaseDataController.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::Store {
 

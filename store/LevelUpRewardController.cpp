@@ -1,6 +1,6 @@
 #include "store/LevelUpRewardController.h"
 
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Transform.h"
 #include "platform/ui/Localization.h"
 #include "platform/ui/Widget.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <functional>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Object.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UITexture.h"
 

@@ -6,8 +6,8 @@
 #include "foundation/settings/PlayerPrefsController.h"
 #include "foundation/util/TypeName.h"
 #include "foundation/windows/WindowManager.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Transform.h"
 #include "store/LevelUpController.h"
 
 namespace Quornix::Store {

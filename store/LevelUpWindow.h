@@ -3,11 +3,11 @@
 
 #include "foundation/widgets/TweenScaleController.h"
 #include "foundation/windows/BaseWindow.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Routine.h"
 #include "platform/ui/Label.h"
 
 namespace Quornix::Store {

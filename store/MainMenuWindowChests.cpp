@@ -1,8 +1,8 @@
 #include "store/MainMenuWindowChests.h"
 
 #include "foundation/windows/WindowManager.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
 #include "platform/services/AppLifecycle.h"
 #include "store/ChestsController.h"
 

@@ -13,7 +13,7 @@
 #include "foundation/util/SceneInstance.h"
 #include "foundation/windows/WaitingWindow.h"
 #include "foundation/windows/WindowManager.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "store/ChestsController.h"
 #include "store/CurrencyWidget.h"
 #include "store/RewardWindow.h"

@@ -6,9 +6,9 @@
 
 #include "backend/client/IResponseHandler.h"
 #include "backend/records/Records.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Routine.h"
 #include "store/RankModelParser.h"
 #include "store/RewardData.h"
 

@@ -1,6 +1,6 @@
 #include "store/StoreSeams.h"
 
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 
 namespace Quornix::Store {
 

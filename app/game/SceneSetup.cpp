@@ -38,12 +38,14 @@
 #include "menu/MainMenuWindow.h"
 #include "menu/TermsWindow.h"
 #include "menu/TutorUiBlockHelper.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/audio/AudioTypes.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/rendering/RenderingTypes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Localization.h"
@@ -322,6 +324,16 @@ void SceneSetup::Compose() {
     Battle::MultiplayerManager::SetAnalytics(
         {&Ads::AnalyticsEvents::CreateRoom, &Ads::AnalyticsEvents::TutorialFirstBattle});
     Heroes::CharacterAnimatorController::SetUltaAnimationSource(&Effects::UltaAssigner::GetUltaAnimationByID);
+}
+
+std::vector<Engine::ApplicationModule> SceneSetup::EngineModules() {
+    return {Engine::AddRenderingTypes, Engine::AddAudioTypes};
+}
+
+Engine::ApplicationSettings SceneSetup::Settings() {
+    Engine::ApplicationSettings settings;
+    settings.modules = EngineModules();
+    return settings;
 }
 
 void SceneSetup::Register(Engine::Application& app) {

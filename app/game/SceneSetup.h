@@ -4,9 +4,7 @@
 
 #include "foundation/start/GameStartController.h"
 
-namespace Quornix::Engine {
-class Application;
-}
+#include "platform/engine/core/Application.h"
 
 namespace Quornix::Game {
 
@@ -24,6 +22,11 @@ struct SceneSetup {
     static constexpr std::string_view kMainMenuWindow = "UI/Windows/MainMenuWindow";
     static constexpr std::string_view kAccountWindow = "UI/Windows/AccountWindow";
 
+    // The engine modules the game's applications are made with (ApplicationSettings::modules): the
+    // rendering and audio types its templates and assets use.
+    static std::vector<Engine::ApplicationModule> EngineModules();
+    // Default settings with those modules.
+    static Engine::ApplicationSettings Settings();
     static void Register(Engine::Application& app);
     // The fifteen start-up steps in their order, with their seams set.
     static std::vector<Foundation::StartStepEntry> StartSteps();

@@ -5,7 +5,7 @@
 #include "backend/client/AvailableLogs.h"
 #include "backend/client/ServerSettings.h"
 #include "backend/client/transport/INivornClient.h"
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 
 namespace VantrelLab::Nivorn::Client {
 

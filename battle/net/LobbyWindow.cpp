@@ -3,7 +3,7 @@
 #include "data/ServerData.h"
 #include "data/UserData.h"
 #include "foundation/windows/WindowManager.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UITexture.h"
 

@@ -3,8 +3,8 @@
 
 #include "battle/net/MultiplayerManager.h"
 #include "foundation/windows/BaseWindow.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/rendering/Material.h"
+#include "platform/engine/core/Object.h"
 
 namespace Quornix::UI {
 class Label;

@@ -10,9 +10,9 @@
 
 #include "backend/records/Repository.h"
 #include "foundation/scenes/BattleJoinInfo.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Routine.h"
 #include "platform/net/Message.h"
 #include "platform/net/NetworkSettings.h"
 #include "platform/net/Player.h"

@@ -1,7 +1,7 @@
 #include "battle/net/NetworkMessageInterceptor.h"
 
 #include "foundation/util/SceneInstance.h"
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 #include "platform/net/Network.h"
 
 namespace Quornix::Battle {

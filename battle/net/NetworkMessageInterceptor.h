@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/net/NetworkCallbacks.h"
 #include "platform/net/Value.h"
 

@@ -1,7 +1,7 @@
 #include "battle/net/NetworkObjectPool.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
 

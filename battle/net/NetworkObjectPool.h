@@ -3,9 +3,9 @@
 #include <deque>
 #include <string>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Object.h"
 #include "platform/net/RpcDecl.h"
 
 namespace Quornix::Net {

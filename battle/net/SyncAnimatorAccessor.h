@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "heroes/HeroSeams.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 #include "platform/net/RpcDecl.h"
 
 namespace Quornix::Net {

@@ -1,9 +1,9 @@
 #pragma once
 #include "battle/net/RpcBucket.h"
 #include "heroes/HeroSeams.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Rigidbody.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "platform/net/RpcDecl.h"
 
 namespace Quornix::Net {

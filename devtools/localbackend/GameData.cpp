@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/FileStore.h"
+#include "platform/engine/core/FileStore.h"
 
 namespace Quornix::LocalBackend {
 

@@ -7,9 +7,9 @@
 #include "heroes/projectiles/ProjectileTransformView.h"
 #include "heroes/weapons/ElectricArc.h"
 #include "heroes/weapons/WeaponVisualData.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/LineRenderer.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/rendering/LineRenderer.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Heroes {

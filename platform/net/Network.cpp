@@ -1,8 +1,8 @@
 #include "platform/net/Network.h"
 
-#include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/core/Time.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Net {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/net/EnetTransport.h"
 #include "platform/net/InProcessNetwork.h"
 #include "platform/net/MessageCodec.h"

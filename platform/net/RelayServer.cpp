@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/net/MessageCodec.h"
 #include "platform/net/RoomFilter.h"
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Material.h"
+#include "platform/engine/rendering/Material.h"
 #include "platform/ui/Widget.h"
 
 namespace Quornix::UI {

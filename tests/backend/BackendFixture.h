@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "backend/client/ServerSettings.h"
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 #include "tests/backend/LoopbackServer.h"
 
 namespace QuornixTests {

@@ -9,8 +9,8 @@
 #include "battle/net/NetworkMessageInterceptor.h"
 #include "data/ServerData.h"
 #include "foundation/scenes/LevelLoader.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Scene.h"
 #include "tests/net/NetRig.h"
 
 namespace Quornix::Battle::Testing {

@@ -5,7 +5,7 @@
 
 #include "battle/net/BattleNetworkTypes.h"
 #include "battle/net/LobbyWindow.h"
-#include "platform/engine/Random.h"
+#include "platform/engine/core/Random.h"
 #include "platform/net/RoomFilter.h"
 #include "tests/battle/MatchmakingRig.h"
 

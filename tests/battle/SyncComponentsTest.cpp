@@ -7,7 +7,7 @@
 #include "battle/net/ServiceLocatorLevelMode.h"
 #include "battle/net/SyncRigidbody.h"
 #include "heroes/PlayerLogicRoot.h"
-#include "platform/engine/Rigidbody.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "tests/heroes/HeroRig.h"
 
 namespace Quornix::Battle {

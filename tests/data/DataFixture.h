@@ -18,9 +18,9 @@
 #include "backend/records/Records.h"
 #include "foundation/start/CoroutineTicker.h"
 #include "foundation/start/GameStartStep.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Preferences.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/storage/Preferences.h"
 
 namespace QuornixTest {
 
@@ -197,7 +197,7 @@ protected:
         return pred();
     }
 
-    Engine::Preferences& Prefs() { return app->Prefs(); }
+    Engine::Preferences& Prefs() { return Engine::Preferences::Of(*app); }
     bool LogHas(std::string_view fragment) { return app->GetLog().Contains(fragment); }
 
     std::filesystem::path folder;

@@ -12,7 +12,7 @@
 #include "heroes/AbstractAnimationController.h"
 #include "heroes/PlayerLogicRoot.h"
 #include "heroes/SkinController.h"
-#include "platform/engine/Animator.h"
+#include "platform/engine/rendering/Animator.h"
 #include "tests/effects/EffectRoom.h"
 
 using namespace Quornix;

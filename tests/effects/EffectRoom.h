@@ -10,7 +10,7 @@
 #include "effects/core/TemporaryBuilder.h"
 #include "heroes/PlayerDamageHandler.h"
 #include "heroes/weapons/WeaponSystem.h"
-#include "platform/engine/Rigidbody.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "tests/heroes/HeroRig.h"
 
 namespace Quornix::Effects::Testing {

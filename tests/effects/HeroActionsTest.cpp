@@ -9,7 +9,7 @@
 #include "effects/StunAction.h"
 #include "heroes/AbstractAnimationController.h"
 #include "heroes/SkinController.h"
-#include "platform/engine/Animator.h"
+#include "platform/engine/rendering/Animator.h"
 #include "tests/heroes/HeroRig.h"
 #include "tests/heroes/WeaponRig.h"
 

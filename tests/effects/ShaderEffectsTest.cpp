@@ -8,8 +8,8 @@
 #include "effects/ShaderEffects.h"
 #include "effects/ZarnPropertiesCreator.h"
 #include "effects/core/TemporaryBuilder.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/rendering/Material.h"
+#include "platform/engine/rendering/MeshRenderer.h"
 #include "tests/effects/EffectRoom.h"
 
 using namespace Quornix;

@@ -9,8 +9,8 @@
 #include "heroes/AbstractAnimationController.h"
 #include "heroes/PlayerParticleHandler.h"
 #include "heroes/SkinController.h"
-#include "platform/engine/Animator.h"
-#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/rendering/Animator.h"
+#include "platform/engine/rendering/ParticleSystem.h"
 #include "tests/effects/EffectRoom.h"
 
 using namespace Quornix;

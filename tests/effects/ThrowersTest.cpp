@@ -9,9 +9,9 @@
 #include "effects/core/TemporaryBuilder.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/HeroGlobalDataComponent.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/LayerMask.h"
-#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/core/LayerMask.h"
+#include "platform/engine/rendering/ParticleSystem.h"
 #include "tests/effects/EffectRoom.h"
 
 using namespace Quornix;

@@ -8,7 +8,7 @@
 #include "foundation/props/RandomObject.h"
 #include "foundation/props/RandomObjectsController.h"
 #include "foundation/visuals/RandomRotation.h"
-#include "platform/engine/Random.h"
+#include "platform/engine/core/Random.h"
 #include "tests/net/NetRig.h"
 
 namespace Quornix::Foundation {

@@ -7,10 +7,10 @@
 #include "foundation/start/CoroutineTicker.h"
 #include "foundation/windows/BaseWindow.h"
 #include "foundation/windows/WindowManager.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/input/Input.h"
 #include "platform/ui/Panel.h"
 
 namespace QuornixTest {
@@ -67,9 +67,9 @@ struct WindowScene {
     }
 
     void PressBack() {
-        app.GetInput().InjectKeyDown(KeyCode::Escape);
+        Engine::Input::Of(app).InjectKeyDown(KeyCode::Escape);
         app.Step(Frame);
-        app.GetInput().InjectKeyUp(KeyCode::Escape);
+        Engine::Input::Of(app).InjectKeyUp(KeyCode::Escape);
         app.Step(Frame);
     }
 

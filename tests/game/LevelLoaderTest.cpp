@@ -5,10 +5,10 @@
 #include "foundation/loading/LoadingVisualProgress.h"
 #include "foundation/scenes/LevelLoader.h"
 #include "foundation/start/CoroutineTicker.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Scene.h"
 #include "platform/net/Network.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Localization.h"
@@ -66,7 +66,7 @@ protected:
     std::string Text() { return LevelLoader::Instance()->loadingMessage->text; }
     bool LabelShown() { return LevelLoader::Instance()->loadingMessage->gameObject()->ActiveSelf(); }
 
-    Engine::Application app;
+    Engine::Application app{Game::SceneSetup::Settings()};
     Engine::Application::Scope scope;
     Battle::MultiplayerManager* manager = nullptr;
 };

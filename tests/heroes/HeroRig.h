@@ -15,9 +15,9 @@
 #include "heroes/InputController.h"
 #include "heroes/PlayerDamageHandler.h"
 #include "heroes/PlayerLogicRoot.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/LayerMask.h"
+#include "platform/engine/core/LayerMask.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/rendering/Camera.h"
 #include "tests/heroes/WeaponWorld.h"
 #include "tests/net/NetRig.h"
 

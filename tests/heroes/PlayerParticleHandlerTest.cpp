@@ -7,7 +7,7 @@
 
 #include "foundation/pools/LocalObjectPool.h"
 #include "heroes/PlayerParticleHandler.h"
-#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/rendering/ParticleSystem.h"
 #include "tests/heroes/HeroRig.h"
 
 namespace Quornix::Heroes::Testing {

@@ -15,7 +15,7 @@
 #include "backend/client/BaseServerAPI.h"
 #include "backend/client/ServerSettings.h"
 #include "devtools/localbackend/LocalBackend.h"
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 
 namespace QuornixTests {
 

@@ -1,6 +1,6 @@
 #include "foundation/settings/PlayerPrefsController.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Resources.h"
 #include "platform/ui/Localization.h"
 #include "store/ChestRewardCardController.h"
 #include "store/ChestShower.h"

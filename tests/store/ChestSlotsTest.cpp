@@ -3,7 +3,8 @@
 #include "data/ServerData.h"
 #include "foundation/settings/PlayerPrefsController.h"
 #include "menu/MainMenuWindow.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/storage/Preferences.h"
 #include "store/ChestsController.h"
 #include "store/MainMenuWindowChests.h"
 #include "tests/store/StoreFixture.h"
@@ -108,7 +109,7 @@ TEST_F(ChestSlotsTest, CountdownsShowTheTimeOfDayLeftAndTurnReady) {
 
 TEST_F(ChestSlotsTest, EmptySlotsHideAndANewChestShakesOnce) {
     Hold({Chest(0), Chest(2, N::RarityLevel::Epic), Chest(7)});
-    client->app.Prefs().SetInt(Foundation::PlayerPrefsController::NewChestInSlotKey(2), 1);
+    Engine::Preferences::Of(client->app).SetInt(Foundation::PlayerPrefsController::NewChestInSlotKey(2), 1);
     Strip()->ShowChests();
     const auto& views = Strip()->_chests;
     EXPECT_TRUE(views[0]->gameObject()->ActiveSelf());

@@ -6,9 +6,9 @@
 #include <random>
 
 #include "ads/FirstDaySessionsCounter.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Preferences.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/storage/Preferences.h"
 
 namespace QuornixTests {
 namespace {
@@ -46,7 +46,7 @@ protected:
         settings.dataFolder = folder;
         Engine::Application app(settings);
         Engine::Application::Scope scope(app);
-        return app.Prefs().GetFloat(key, -1);
+        return Quornix::Engine::Preferences::Of(app).GetFloat(key, -1);
     }
 
     std::filesystem::path folder;

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "data/ServerData.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Time.h"
 #include "store/ChestsController.h"
 #include "store/RewardManager.h"
 #include "store/StoreSeams.h"
