@@ -34,8 +34,6 @@ void CurrencyWidget::Awake() {
 }
 
 void CurrencyWidget::OnDestroy() {
-    if (Foundation::WindowManager* m = subscribedTo.Get()) m->OnSomeWindowVisible.Remove(windowHandler);
-    currencyChanged.Disconnect();
     Foundation::ClearInstance(this);
 }
 
@@ -44,10 +42,11 @@ void CurrencyWidget::Update() {
 }
 
 void CurrencyWidget::Subscribe() {
-    if (Foundation::WindowManager* old = subscribedTo.Get()) old->OnSomeWindowVisible.Remove(windowHandler);
+    windowHandler.Disconnect();
     subscribedTo.Reset(Foundation::WindowManager::Instance());
     if (Foundation::WindowManager* m = subscribedTo.Get())
-        windowHandler = m->OnSomeWindowVisible.Add([this](Foundation::BaseWindow* w) { OnWindowOnTop(w); });
+        windowHandler =
+            m->OnSomeWindowVisible.Connect([this](Foundation::BaseWindow* w) { OnWindowOnTop(w); });
 }
 
 void CurrencyWidget::OnWindowOnTop(Foundation::BaseWindow* window) {

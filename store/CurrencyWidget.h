@@ -57,8 +57,8 @@ private:
     bool shown = false;
     bool levelPanelShown = false;
     bool bankButtonEnabled = false;
-    int windowHandler = 0;
-    Engine::Event<>::Connection currencyChanged;
+    Engine::Connection windowHandler;
+    Engine::Connection currencyChanged;
     Engine::Ref<Foundation::WindowManager> subscribedTo;
 };
 

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Lifetime.h"
 #include "platform/engine/Log.h"
 
 namespace Quornix::Engine {
@@ -190,7 +191,7 @@ private:
         GameObject* object = nullptr;
         Component* component = nullptr;
         double atTime = 0;
-        std::weak_ptr<const int> token;
+        LifeWatch token;
     };
 
     void TearDown();
@@ -218,12 +219,12 @@ private:
     int nextHookId = 1;
     std::vector<Component*> behaviours;
     bool behavioursDirty = false;
-    std::vector<std::weak_ptr<const int>> startQueueTokens;
+    std::vector<LifeWatch> startQueueTokens;
     std::vector<Component*> startQueue;
     std::vector<PendingDestroy> destroyQueue;
     friend class ConstructionScope;
     int constructionDepth = 0;
-    std::vector<std::pair<GameObject*, std::weak_ptr<const int>>> deferredObjects;
+    std::vector<std::pair<GameObject*, LifeWatch>> deferredObjects;
     bool inFrame = false;
     bool quitRequested = false;
     bool ownsDataFolder = false;
