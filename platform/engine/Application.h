@@ -138,19 +138,19 @@ public:
         if (T* found = FindStatic<T>()) return *found;
         auto holder = std::make_unique<Holder<T>>();
         T* value = &holder->value;
-        staticIndex[std::type_index(typeid(T))] = statics.size();
+        staticIndex[StaticKey<T>()] = statics.size();
         statics.push_back(std::move(holder));
         return *value;
     }
     template <class T>
     T* FindStatic() {
-        auto it = staticIndex.find(std::type_index(typeid(T)));
+        auto it = staticIndex.find(StaticKey<T>());
         if (it == staticIndex.end() || !statics[it->second]) return nullptr;
         return &static_cast<Holder<T>*>(statics[it->second].get())->value;
     }
     template <class T>
     void ResetStatic() {
-        auto it = staticIndex.find(std::type_index(typeid(T)));
+        auto it = staticIndex.find(StaticKey<T>());
         if (it != staticIndex.end()) statics[it->second].reset();
         if (it != staticIndex.end()) staticIndex.erase(it);
     }
@@ -175,6 +175,14 @@ public:
     void DestroyNow(Component* component);
 
 private:
+    // A type's slot is found by an address that only that type has: hashed as it is, where a type's name
+    // would be hashed and compared byte by byte on every singleton access.
+    template <class T>
+    static constexpr const void* StaticKey() {
+        return &StaticTag<T>;
+    }
+    template <class T>
+    static constexpr char StaticTag = 0;
     struct HolderBase {
         virtual ~HolderBase() = default;
     };
@@ -214,7 +222,7 @@ private:
     std::unique_ptr<FileStore> files;
     std::unique_ptr<SceneManager> scenes;
     std::vector<std::unique_ptr<HolderBase>> statics;
-    std::unordered_map<std::type_index, std::size_t> staticIndex;
+    std::unordered_map<const void*, std::size_t> staticIndex;
     std::vector<Hook> hooks;
     int nextHookId = 1;
     std::vector<Component*> behaviours;
