@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/start/GameStartStep.h"
+#include "platform/engine/core/Event.h"
 
 namespace Quornix::Ads {
 
@@ -14,13 +15,11 @@ public:
     void OnExeption() { FailOnRequest(); }
 
 protected:
-    void OnDestroy() override;
     bool WantsFrameCalls() const override { return false; }
 
 private:
-    void Unsubscribe();
-    int successHandler = 0;
-    int exceptionHandler = 0;
+    Engine::Connection successHandler;
+    Engine::Connection exceptionHandler;
 };
 
 }  // namespace Quornix::Ads

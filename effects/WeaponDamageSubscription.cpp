@@ -8,21 +8,8 @@ bool WeaponDamageSubscription::Subscribe(Heroes::WeaponSystem& weapons, Handler 
     Unsubscribe();
     Heroes::WeaponAbstractAction* current = weapons.Action();
     if (!current) return false;
-    action = current;
-    actionLife = current->LifeToken();
-    id = current->DamageApplied.Add(std::move(handler));
+    connection = current->DamageApplied.Connect(std::move(handler));
     return true;
-}
-
-void WeaponDamageSubscription::Unsubscribe() {
-    if (Active()) action->DamageApplied.Remove(id);
-    action = nullptr;
-    actionLife.reset();
-    id = 0;
-}
-
-bool WeaponDamageSubscription::Active() const {
-    return action && !actionLife.expired();
 }
 
 }  // namespace Quornix::Effects

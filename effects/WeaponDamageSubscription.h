@@ -1,10 +1,10 @@
 #pragma once
 #include <functional>
-#include <memory>
+
+#include "platform/engine/core/Event.h"
 
 namespace Quornix::Heroes {
 class DamageHandler;
-class WeaponAbstractAction;
 class WeaponSystem;
 }  // namespace Quornix::Heroes
 
@@ -16,20 +16,13 @@ class WeaponDamageSubscription {
 public:
     using Handler = std::function<void(Heroes::DamageHandler* damaged, float damage)>;
 
-    WeaponDamageSubscription() = default;
-    ~WeaponDamageSubscription() { Unsubscribe(); }
-    WeaponDamageSubscription(const WeaponDamageSubscription&) = delete;
-    WeaponDamageSubscription& operator=(const WeaponDamageSubscription&) = delete;
-
     // Replaces any earlier subscription; false when the weapon system has no action.
     bool Subscribe(Heroes::WeaponSystem& weapons, Handler handler);
-    void Unsubscribe();
-    bool Active() const;
+    void Unsubscribe() { connection.Disconnect(); }
+    bool Active() const { return connection.Connected(); }
 
 private:
-    Heroes::WeaponAbstractAction* action = nullptr;
-    std::weak_ptr<const bool> actionLife;
-    int id = 0;
+    Engine::Connection connection;
 };
 
 }  // namespace Quornix::Effects

@@ -9,35 +9,29 @@ namespace Quornix::Heroes {
 
 RegenerationBreakReason::RegenerationBreakReason(DamageHandler* handler, HeroUlta* ulta,
                                                  WeaponSystem* weapons)
-    : damageHandler(handler), ultaController(ulta), weaponSystem(weapons) {
+    : damageHandler(handler), ultaController(ulta) {
     if (handler)
-        subscription = handler->OnDamage.Add([this] {
+        subscription = handler->OnDamage.Connect([this] {
             lastHitFrame = Engine::Time::FrameCount();
             pending = true;
         });
     if (weapons) {
-        weaponSubscription = weapons->WeaponChanged.Add(
+        weaponSubscription = weapons->WeaponChanged.Connect(
             [this](const Weapon&, WeaponAbstractAction* action) { WatchAttacks(action); });
         WatchAttacks(weapons->Action());
     }
 }
 
 void RegenerationBreakReason::WatchAttacks(WeaponAbstractAction* action) {
-    attackSubscription =
-        action ? action->DamageApplied.Add([this](DamageHandler*, float) { MarkAttack(); }) : 0;
+    attackSubscription = action
+                             ? action->DamageApplied.Connect([this](DamageHandler*, float) { MarkAttack(); })
+                             : Engine::Connection();
 }
 
 void RegenerationBreakReason::Dispose() {
-    if (auto* handler = damageHandler.Get(); handler && subscription) handler->OnDamage.Remove(subscription);
-    subscription = 0;
-    if (auto* weapons = weaponSystem.Get()) {
-        if (weaponSubscription) weapons->WeaponChanged.Remove(weaponSubscription);
-        // Every change renews the subscription, so it always belongs to the current action.
-        if (auto* action = weapons->Action(); action && attackSubscription)
-            action->DamageApplied.Remove(attackSubscription);
-    }
-    weaponSubscription = 0;
-    attackSubscription = 0;
+    subscription.Disconnect();
+    weaponSubscription.Disconnect();
+    attackSubscription.Disconnect();
 }
 
 void RegenerationBreakReason::MarkAttack() {

@@ -4,6 +4,7 @@
 
 #include "heroes/HeroSeams.h"
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Routine.h"
 
 namespace Quornix::Heroes {
@@ -16,7 +17,6 @@ class WeaponSystem;
 class RegenerationBreakReason {
 public:
     RegenerationBreakReason(DamageHandler* handler, HeroUlta* ulta, WeaponSystem* weapons);
-    ~RegenerationBreakReason() { Dispose(); }
     RegenerationBreakReason(const RegenerationBreakReason&) = delete;
     RegenerationBreakReason& operator=(const RegenerationBreakReason&) = delete;
 
@@ -35,12 +35,11 @@ private:
 
     Engine::Ref<DamageHandler> damageHandler;
     SeamRef<HeroUlta> ultaController;
-    Engine::Ref<WeaponSystem> weaponSystem;
     std::int64_t lastHitFrame = -10;
     std::int64_t lastAttackFrame = -10;
-    int subscription = 0;
-    int weaponSubscription = 0;
-    int attackSubscription = 0;
+    Engine::Connection subscription;
+    Engine::Connection weaponSubscription;
+    Engine::Connection attackSubscription;
     // Set by a hit or an attack until a physics step has seen it: a frame with no physics step after
     // the hit would otherwise let it pass unseen.
     bool pending = false;

@@ -18,13 +18,19 @@ class SeamRef {
 public:
     SeamRef() = default;
     explicit SeamRef(Seam* seam) { Reset(seam); }
-    void Reset(Seam* seam = nullptr) { component.Reset(dynamic_cast<Engine::Component*>(seam)); }
-    Seam* Get() const { return dynamic_cast<Seam*>(component.Get()); }
+    // The component behind the interface is found once; the reference then watches its life.
+    void Reset(Seam* seam = nullptr) {
+        auto* component = dynamic_cast<Engine::Component*>(seam);
+        target = component ? seam : nullptr;
+        life = component ? component->Life().Watch() : Engine::LifeWatch();
+    }
+    Seam* Get() const { return life.Alive() ? target : nullptr; }
     Seam* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
 
 private:
-    Engine::Ref<Engine::Component> component;
+    Seam* target = nullptr;
+    Engine::LifeWatch life;
 };
 
 // Scales incoming damage (the hero's armour).

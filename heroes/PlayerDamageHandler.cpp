@@ -61,7 +61,7 @@ void PlayerDamageHandler::Init() {
 
     if (!isBot) damageReduction = NewbieReduction();
     if (ultaController && !initialised)
-        ultaSubscription = ultaController->OnUltaWork.Add([this](bool working) { OnUltaWork(working); });
+        ultaSubscription = ultaController->OnUltaWork.Connect([this](bool working) { OnUltaWork(working); });
 
     if (auto* hud = BattleHud::Current(); hud && View()) {
         auto data = PlayerInstantData::Parse(View()->InstantiationData());

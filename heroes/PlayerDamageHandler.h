@@ -57,7 +57,7 @@ private:
     bool isBot = false;
     float normalMaximalHealth = 100;
     bool initialised = false;
-    int ultaSubscription = 0;
+    Engine::Connection ultaSubscription;
 };
 
 }  // namespace Quornix::Heroes

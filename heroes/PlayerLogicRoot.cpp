@@ -94,14 +94,12 @@ void PlayerLogicRoot::Awake() {
 }
 
 void PlayerLogicRoot::OnEnable() {
-    if (auto* handler = damageHandler.Get(); handler && !fearClearSubscription)
-        fearClearSubscription = handler->OnDeath.Add([this](const HeroGlobalData&) { SetIsFear(false); });
+    if (auto* handler = damageHandler.Get(); handler && !fearClearSubscription.Connected())
+        fearClearSubscription = handler->OnDeath.Connect([this](const HeroGlobalData&) { SetIsFear(false); });
 }
 
 void PlayerLogicRoot::OnDisable() {
-    if (auto* handler = damageHandler.Get(); handler && fearClearSubscription)
-        handler->OnDeath.Remove(fearClearSubscription);
-    fearClearSubscription = 0;
+    fearClearSubscription.Disconnect();
 }
 
 void PlayerLogicRoot::BuildSoundTimers() {
@@ -118,8 +116,9 @@ void PlayerLogicRoot::BuildSoundTimers() {
 
 void PlayerLogicRoot::Start() {
     if (auto* handler = damageHandler.Get()) {
-        deathSubscription = handler->OnDeath.Add([this](const HeroGlobalData& killer) { OnDeath(killer); });
-        damageSubscription = handler->OnDamage.Add([this] {
+        deathSubscription =
+            handler->OnDeath.Connect([this](const HeroGlobalData& killer) { OnDeath(killer); });
+        damageSubscription = handler->OnDamage.Connect([this] {
             if (hurtSound) hurtSound->PlayAudio();
         });
     }
@@ -140,22 +139,12 @@ void PlayerLogicRoot::Start() {
     }
     if (auto* mode = Heroes::BattleRoster::Current()) {
         mode->OnSomebodyAwake(playerId, transform(), playerTeam);
-        endRoundSubscription = mode->OnEndRoundTeamWin.Add([this](int winner) { OnEndRoundTeamWin(winner); });
+        endRoundSubscription =
+            mode->OnEndRoundTeamWin.Connect([this](int winner) { OnEndRoundTeamWin(winner); });
     }
     if (auto* weapons = weaponSystem.Get())
-        weaponSubscription = weapons->WeaponChanged.Add(
+        weaponSubscription = weapons->WeaponChanged.Connect(
             [this](const Weapon& weapon, WeaponAbstractAction*) { OnWeaponChanged(weapon); });
-}
-
-void PlayerLogicRoot::OnDestroy() {
-    if (auto* mode = Heroes::BattleRoster::Current(); mode && endRoundSubscription)
-        mode->OnEndRoundTeamWin.Remove(endRoundSubscription);
-    if (auto* handler = damageHandler.Get()) {
-        handler->OnDeath.Remove(deathSubscription);
-        handler->OnDamage.Remove(damageSubscription);
-    }
-    if (auto* weapons = weaponSystem.Get(); weapons && weaponSubscription)
-        weapons->WeaponChanged.Remove(weaponSubscription);
 }
 
 bool PlayerLogicRoot::IsDead() const {

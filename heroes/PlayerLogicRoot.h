@@ -9,6 +9,7 @@
 #include "heroes/HeroGlobalData.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Routine.h"
 #include "platform/net/NetworkView.h"
@@ -110,7 +111,6 @@ protected:
     void OnDisable() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void TouchMovement();
@@ -153,8 +153,8 @@ private:
     bool identityValid = false;
     std::unique_ptr<Heroes::BotBrain> botBrain;
     std::uint8_t botCommanderIndex = 0;
-    int deathSubscription = 0, fearClearSubscription = 0, damageSubscription = 0, endRoundSubscription = 0,
-        weaponSubscription = 0;
+    Engine::Connection deathSubscription, fearClearSubscription, damageSubscription, endRoundSubscription,
+        weaponSubscription;
 };
 
 }  // namespace Quornix::Heroes

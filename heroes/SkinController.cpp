@@ -36,14 +36,8 @@ void SkinController::Awake() {
     Bind(defaultSkin.Get());
     weaponSystem.Reset(GetComponent<WeaponSystem>());
     if (auto* weapons = weaponSystem.Get())
-        weaponSubscription = weapons->WeaponChanged.Add(
+        weaponChanged = weapons->WeaponChanged.Connect(
             [this](const Weapon& weapon, WeaponAbstractAction*) { OnWeaponChanged(weapon.WeaponID()); });
-}
-
-void SkinController::OnDestroy() {
-    // Skins still under the hero go with it.
-    if (auto* weapons = weaponSystem.Get(); weapons && weaponSubscription)
-        weapons->WeaponChanged.Remove(weaponSubscription);
 }
 
 Engine::GameObject* SkinController::PlaceSkin(const std::string& path) {

@@ -6,6 +6,7 @@
 #include "heroes/BodyFixedPoints.h"
 #include "heroes/PlayerDamageHandler.h"
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/net/NetworkView.h"
 
@@ -60,7 +61,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     bool WantsFrameCalls() const override { return false; }
 
 private:
@@ -73,12 +73,13 @@ private:
     int skinLevel = 0;
     int weaponId = 0;
     Engine::Ref<Net::NetworkView> networkView;
+    // Skins still under the hero go with it.
     Engine::Ref<Engine::GameObject> defaultSkin;
     Engine::Ref<Engine::GameObject> replacementSkin;
     bool replacementShown = false;
     int lookCache = -1;
     Engine::Ref<WeaponSystem> weaponSystem;
-    int weaponSubscription = 0;
+    Engine::Connection weaponChanged;
 };
 
 }  // namespace Quornix::Heroes

@@ -38,24 +38,16 @@ void AccountWindow::OnShow(const std::any& windowData) {
 }
 
 void AccountWindow::OnHide() {
-    Unsubscribe(googleButton, googleHandler);
-    Unsubscribe(nativeButton, nativeHandler);
-    Unsubscribe(overwriteButton, overwriteHandler);
-    Unsubscribe(backButton, backHandler);
+    googleHandler.Disconnect();
+    nativeHandler.Disconnect();
+    overwriteHandler.Disconnect();
+    backHandler.Disconnect();
     BaseWindow::OnHide();
 }
 
-void AccountWindow::Subscribe(const Engine::Ref<UI::Button>& button, int& handler,
+void AccountWindow::Subscribe(const Engine::Ref<UI::Button>& button, Engine::Connection& handler,
                               void (AccountWindow::*action)()) {
-    if (UI::Button* b = button.Get()) {
-        b->onClick.Remove(handler);
-        handler = b->onClick.Add([this, action] { (this->*action)(); });
-    }
-}
-
-void AccountWindow::Unsubscribe(const Engine::Ref<UI::Button>& button, int& handler) {
-    if (UI::Button* b = button.Get()) b->onClick.Remove(handler);
-    handler = 0;
+    if (UI::Button* b = button.Get()) handler = b->onClick.Connect([this, action] { (this->*action)(); });
 }
 
 void AccountWindow::Fill(ProfileCard& card, const ProfilePtr& profile, bool marked) {

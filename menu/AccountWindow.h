@@ -4,6 +4,7 @@
 
 #include "backend/records/ProfileRecords.h"
 #include "foundation/windows/BaseWindow.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/Routine.h"
 
@@ -56,14 +57,14 @@ public:
 private:
     static void Fill(ProfileCard& card, const ProfilePtr& profile, bool marked);
     static Engine::Routine OverwriteAndWait();
-    void Subscribe(const Engine::Ref<UI::Button>& button, int& handler, void (AccountWindow::*action)());
-    void Unsubscribe(const Engine::Ref<UI::Button>& button, int& handler);
+    void Subscribe(const Engine::Ref<UI::Button>& button, Engine::Connection& handler,
+                   void (AccountWindow::*action)());
 
     Mode mode = Mode::Select;
-    int googleHandler = 0;
-    int nativeHandler = 0;
-    int overwriteHandler = 0;
-    int backHandler = 0;
+    Engine::Connection googleHandler;
+    Engine::Connection nativeHandler;
+    Engine::Connection overwriteHandler;
+    Engine::Connection backHandler;
 };
 
 }  // namespace Quornix::Menu

@@ -14,20 +14,14 @@ TermsWindow* TermsWindow::ShowWindow() {
 
 void TermsWindow::OnShow(const std::any& windowData) {
     BaseWindow::OnShow(windowData);
-    if (UI::Toggle* t = confirmToggle.Get()) {
-        t->onChange.Remove(toggleHandler);
-        toggleHandler = t->onChange.Add([this](bool) { Refresh(); });
-    }
-    if (UI::Button* b = acceptButton.Get()) {
-        b->onClick.Remove(acceptHandler);
-        acceptHandler = b->onClick.Add([this] { Accept(); });
-    }
+    if (UI::Toggle* t = confirmToggle.Get()) toggleHandler = t->onChange.Connect([this](bool) { Refresh(); });
+    if (UI::Button* b = acceptButton.Get()) acceptHandler = b->onClick.Connect([this] { Accept(); });
     Refresh();
 }
 
 void TermsWindow::OnHide() {
-    if (UI::Toggle* t = confirmToggle.Get()) t->onChange.Remove(toggleHandler);
-    if (UI::Button* b = acceptButton.Get()) b->onClick.Remove(acceptHandler);
+    toggleHandler.Disconnect();
+    acceptHandler.Disconnect();
     BaseWindow::OnHide();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/windows/BaseWindow.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
 
 namespace Quornix::UI {
@@ -24,8 +25,8 @@ public:
 
 private:
     void Refresh();
-    int toggleHandler = 0;
-    int acceptHandler = 0;
+    Engine::Connection toggleHandler;
+    Engine::Connection acceptHandler;
 };
 
 }  // namespace Quornix::Menu

@@ -46,8 +46,6 @@ void CurrencyWidget::Init() {
 }
 
 void CurrencyWidget::OnDestroy() {
-    if (Foundation::WindowManager* m = subscribedTo.Get()) m->OnSomeWindowVisible.Remove(windowHandler);
-    currencyChanged.Disconnect();
     Foundation::ClearInstance(this);
 }
 
@@ -57,13 +55,12 @@ void CurrencyWidget::Update() {
 
 void CurrencyWidget::Subscribe() {
     Foundation::WindowManager* current = Foundation::WindowManager::Instance();
-    if (subscribedTo.Get() == current && windowHandler) return;
-    if (Foundation::WindowManager* old = subscribedTo.Get()) old->OnSomeWindowVisible.Remove(windowHandler);
-    windowHandler = 0;
+    if (subscribedTo.Get() == current && windowHandler.Connected()) return;
+    windowHandler.Disconnect();
     subscribedTo.Reset(current);
     if (current)
         windowHandler =
-            current->OnSomeWindowVisible.Add([this](Foundation::BaseWindow* w) { OnShowWindow(w); });
+            current->OnSomeWindowVisible.Connect([this](Foundation::BaseWindow* w) { OnShowWindow(w); });
 }
 
 void CurrencyWidget::OnShowWindow(Foundation::BaseWindow* window) {

@@ -100,9 +100,9 @@ private:
     bool _isEnableToBankButton = false;
     bool _isEnableRankButton = true;
     bool _isRankVisible = true;
-    int windowHandler = 0;
+    Engine::Connection windowHandler;
     int countUps = 0;
-    Engine::Event<>::Connection currencyChanged;
+    Engine::Connection currencyChanged;
     Engine::Ref<Foundation::WindowManager> subscribedTo;
 };
 

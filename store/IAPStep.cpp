@@ -13,27 +13,14 @@ void IAPStep::ProcessStep() {
         FailOnRequest();
         return;
     }
-    Unsubscribe();
-    successHandler = purchaser->OnStoreInitialized.Add([this] { state = State::SUCCESS; });
-    failureHandler = purchaser->OnStoreInitializeFailed.Add([this] {
+    successHandler = purchaser->OnStoreInitialized.Connect([this] { state = State::SUCCESS; });
+    failureHandler = purchaser->OnStoreInitializeFailed.Connect([this] {
         if (state == State::IN_PROGRESS) FailOnRequest();
     });
     if (purchaser->IsInitialized())
         state = State::SUCCESS;
     else
         purchaser->Init();
-}
-
-void IAPStep::Unsubscribe() {
-    if (Purchaser* purchaser = Purchaser::Instance()) {
-        purchaser->OnStoreInitialized.Remove(successHandler);
-        purchaser->OnStoreInitializeFailed.Remove(failureHandler);
-    }
-    successHandler = failureHandler = 0;
-}
-
-void IAPStep::OnDestroy() {
-    Unsubscribe();
 }
 
 }  // namespace Quornix::Store

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/start/GameStartStep.h"
+#include "platform/engine/core/Event.h"
 
 namespace Quornix::Store {
 
@@ -13,13 +14,11 @@ public:
     void ResetState() override { state = State::READY_TO_START; }
 
 protected:
-    void OnDestroy() override;
     bool WantsFrameCalls() const override { return false; }
 
 private:
-    void Unsubscribe();
-    int successHandler = 0;
-    int failureHandler = 0;
+    Engine::Connection successHandler;
+    Engine::Connection failureHandler;
 };
 
 }  // namespace Quornix::Store

@@ -29,7 +29,7 @@ void Purchaser::InitializeStore() {
     Services::PurchaseConfiguration configuration;
     for (std::string_view id : kProductIds)
         configuration.AddProduct(std::string(id), Services::ProductType::Consumable);
-    Services::InAppPurchasing::Current().Initialize(*this, configuration, LifeToken());
+    Services::InAppPurchasing::Current().Initialize(*this, configuration, Life().Watch());
 }
 
 void Purchaser::OnInitialized(Services::IStoreController& controller,

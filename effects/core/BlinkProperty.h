@@ -4,6 +4,7 @@
 #include "effects/core/ComponentBoundProperty.h"
 #include "effects/core/SimpleStatelessProperty.h"
 #include "platform/engine/core/Application.h"
+#include "platform/engine/core/Lifetime.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Routine.h"
 
@@ -62,25 +63,25 @@ private:
             Engine::Log::Error("[Effects] BlinkProperty: нет текущего приложения для таймера");
             return;
         }
-        routine = app->Routines().Start(DoOfTime(life, this, Engine::Ref<TBehaviour>(&component)));
+        routine = app->Routines().Start(DoOfTime(life.Watch(), this, Engine::Ref<TBehaviour>(&component)));
     }
     void StopRoutine() {
         if (routine.Running()) routine.Stop();
         routine = {};
     }
     // Holds only weak links: a property or component gone meanwhile is never touched.
-    static Engine::Routine DoOfTime(std::weak_ptr<const int> alive, BlinkProperty* self,
+    static Engine::Routine DoOfTime(Engine::LifeWatch alive, BlinkProperty* self,
                                     Engine::Ref<TBehaviour> component) {
         if (TBehaviour* c = component.Get()) self->Enable(*c);
-        if (alive.expired()) co_return;
+        if (!alive) co_return;
         co_await Engine::WaitForSeconds{static_cast<double>(self->TimeofAction())};
-        if (alive.expired()) co_return;
+        if (!alive) co_return;
         if (TBehaviour* c = component.Get()) self->Disable(*c);
     }
 
     Engine::RoutineHandle routine;
     float firstApplyPower = 1;
-    std::shared_ptr<const int> life = std::make_shared<const int>(0);
+    Engine::Lifetime life;
 };
 
 }  // namespace Quornix::Effects::Core

@@ -7,11 +7,7 @@
 namespace Quornix::UIScripts {
 
 void ButtonToggleColors::Awake() {
-    if (UI::Button* b = ButtonTarget.Get()) clickHandler = b->onClick.Add([this] { ToggleColor(); });
-}
-
-void ButtonToggleColors::OnDestroy() {
-    if (UI::Button* b = ButtonTarget.Get()) b->onClick.Remove(clickHandler);
+    if (UI::Button* b = ButtonTarget.Get()) clickHandler = b->onClick.Connect([this] { ToggleColor(); });
 }
 
 void ButtonToggleColors::SetToggleState(bool isOnState) {

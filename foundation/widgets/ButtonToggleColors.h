@@ -34,13 +34,12 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     bool WantsFrameCalls() const override { return false; }
 
 private:
     void ApplyLook();
     bool _isOnState = true;
-    int clickHandler = 0;
+    Engine::Connection clickHandler;
 };
 
 }  // namespace Quornix::UIScripts

@@ -14,10 +14,8 @@ void ParticleSystemsStarter::Awake() {
 
 void ParticleSystemsStarter::Start() {
     if (IsDestroyAfterExplosion)
-        if (auto* boom = GetComponent<Explosion>()) {
-            explosion.Reset(boom);
-            subscription = boom->ExplosionGODestroyEvent.Add([this] { DetachTrail(); });
-        }
+        if (auto* boom = GetComponent<Explosion>())
+            explosionGone = boom->ExplosionGODestroyEvent.Connect([this] { DetachTrail(); });
     for (auto& system : ArrayOfPSystems)
         if (auto* ps = system.Get()) ps->Play();
 }
@@ -68,11 +66,6 @@ void ParticleSystemsStarter::DetachTrail() {
     root->gameObject()->AddComponent<WaitBeforeDestroyPS>()->TimeBeforeDestroy = TRAIL_FADE_TIME;
     root->SetParent(nullptr, true);
     ParticlesRoot.Reset(nullptr);
-}
-
-void ParticleSystemsStarter::OnDestroy() {
-    if (auto* boom = explosion.Get(); boom && subscription >= 0)
-        boom->ExplosionGODestroyEvent.Remove(subscription);
 }
 
 }  // namespace Quornix::Heroes

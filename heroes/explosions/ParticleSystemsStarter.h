@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Math.h"
 
 namespace Quornix::Engine {
@@ -33,7 +34,6 @@ protected:
     void Start() override;
     void Update() override;
     void OnCollisionEnter(const Engine::Collision& collision) override;
-    void OnDestroy() override;
 
 private:
     void DetachTrail();
@@ -42,8 +42,7 @@ private:
     bool firstFrame = true;
     Engine::Vector3 previous{0};
     Engine::Vector3 startPosition{0};
-    Engine::Ref<Explosion> explosion;
-    int subscription = -1;
+    Engine::Connection explosionGone;
 };
 
 }  // namespace Quornix::Heroes

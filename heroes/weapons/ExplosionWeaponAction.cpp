@@ -122,17 +122,14 @@ void GrenadeLauncherAction::Attack(const Vector3& target) {
 }
 
 Engine::Routine GrenadeLauncherAction::Volley(Net::ValueArray payload) {
-    std::weak_ptr<const bool> token = LifeToken();
+    const Engine::LifeWatch alive = Life().Watch();
     const int count = _projectileOnShoot;
     for (int i = 0; i < count; ++i) {
-        auto alive = token.lock();
-        if (!alive || !*alive) co_return;
+        if (!alive) co_return;
         LaunchGrenade(payload);
-        alive.reset();
         co_await Engine::WaitForSeconds{0.2};
     }
-    auto alive = token.lock();
-    if (alive && *alive) EndAttackingWithDelay(weaponData.RateOfFire());
+    if (alive) EndAttackingWithDelay(weaponData.RateOfFire());
 }
 
 }  // namespace Quornix::Heroes

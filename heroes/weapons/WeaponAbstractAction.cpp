@@ -10,7 +10,7 @@ namespace Quornix::Heroes {
 using Heroes::PlayerInBattle;
 
 WeaponAbstractAction::~WeaponAbstractAction() {
-    *life = false;
+    life.End();
     endOfAttack.Stop();
 }
 
@@ -64,11 +64,10 @@ void WeaponAbstractAction::ApplyDamage(DamageHandler* damagedObject, float damag
 }
 
 DamageApplyerFn WeaponAbstractAction::MakeDamageApplyer() {
-    std::weak_ptr<bool> token = life;
-    return [this, token](DamageHandler* target, float damage, std::optional<Engine::Vector3> point) {
-        auto alive = token.lock();
-        if (alive && *alive) ApplyDamage(target, damage, point);
-    };
+    return Engine::WhileAlive(
+        life.Watch(), [this](DamageHandler* target, float damage, std::optional<Engine::Vector3> point) {
+            ApplyDamage(target, damage, point);
+        });
 }
 
 Engine::RoutineHandle WeaponAbstractAction::RunOnTicker(Engine::Routine routine) {
@@ -82,13 +81,12 @@ void WeaponAbstractAction::EndAttackingWithDelay(float delay) {
 }
 
 Engine::Routine WeaponAbstractAction::EndAttacking(double wait) {
-    std::weak_ptr<bool> token = life;
+    const Engine::LifeWatch alive = life.Watch();
     if (wait > 0)
         co_await Engine::WaitForSecondsRealtime{wait};
     else
         co_await Engine::NextFrame{};
-    auto alive = token.lock();
-    if (!alive || !*alive) co_return;
+    if (!alive) co_return;
     isCanAttack = true;
 }
 

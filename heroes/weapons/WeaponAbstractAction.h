@@ -8,6 +8,7 @@
 #include "heroes/weapons/Interim.h"
 #include "heroes/weapons/WeaponVisualData.h"
 #include "platform/engine/core/Event.h"
+#include "platform/engine/core/Lifetime.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/Routine.h"
@@ -61,8 +62,8 @@ public:
     bool EndOfAttackRunning() const { return endOfAttack.Running(); }
     // ApplyDamage of this action for as long as it lives; a no-op afterwards.
     DamageApplyerFn MakeDamageApplyer();
-    // Reads false once the action is destroyed; routines on the global host check it after every wait.
-    std::weak_ptr<const bool> LifeToken() const { return life; }
+    // Ends when the action is destroyed; routines on the global host watch it after every wait.
+    const Engine::Lifetime& Life() const { return life; }
 
 protected:
     // Starts a routine on the global host.
@@ -74,7 +75,7 @@ private:
     float explosionRadiusMultiplier = 1;
     float baseExplosionDamageRadius = 0;
     Engine::RoutineHandle endOfAttack;
-    std::shared_ptr<bool> life = std::make_shared<bool>(true);
+    Engine::Lifetime life;
     bool destroyed = false;
 };
 

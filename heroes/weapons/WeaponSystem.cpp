@@ -45,16 +45,12 @@ void WeaponSystem::Start() {
     InitWeaponData(weaponId, weaponLevel);
     InitVisual();
     if (auto* handler = damageHandler.Get())
-        deathSubscription = handler->OnDeath.Add([this](HeroGlobalData) { DestroyWeapon(); });
+        deathSubscription = handler->OnDeath.Connect([this](HeroGlobalData) { DestroyWeapon(); });
     if (auto* mode = Heroes::BattleRoster::Current())
-        endRoundSubscription = mode->OnEndRound.Add([this] { HideWeapon(); });
+        endRoundSubscription = mode->OnEndRound.Connect([this] { HideWeapon(); });
 }
 
 void WeaponSystem::OnDestroy() {
-    if (auto* animation = animationController.Get())
-        animation->OnStartAttackEvent.Remove(attackEventSubscription);
-    if (auto* handler = damageHandler.Get()) handler->OnDeath.Remove(deathSubscription);
-    if (auto* mode = Heroes::BattleRoster::Current()) mode->OnEndRound.Remove(endRoundSubscription);
     if (aiming) {
         aiming->OnFindTarget = [](const PlayerInBattle&) {};
         aiming->OnTargetChanged = [] {};
@@ -157,9 +153,9 @@ void WeaponSystem::InitVisual() {
     }
     AbstractAnimationController* animation = nullptr;
     if (auto* skin = GetComponent<SkinController>()) animation = skin->AnimationController();
-    if (auto* old = animationController.Get()) old->OnStartAttackEvent.Remove(attackEventSubscription);
+    attackEventSubscription.Disconnect();
     animationController.Reset(animation);
-    if (animation) attackEventSubscription = animation->OnStartAttackEvent.Add([this] { StartAttack(); });
+    if (animation) attackEventSubscription = animation->OnStartAttackEvent.Connect([this] { StartAttack(); });
     SetWeaponSystemActive(true);
     weaponWasInitialised = true;
 }

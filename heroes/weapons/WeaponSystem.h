@@ -142,9 +142,9 @@ private:
     bool weaponWasInitialised = false;
     Engine::Ref<WeaponVisualData> visualData;
     Engine::Ref<AbstractAnimationController> animationController;
-    int attackEventSubscription = 0;
-    int deathSubscription = 0;
-    int endRoundSubscription = 0;
+    Engine::Connection attackEventSubscription;
+    Engine::Connection deathSubscription;
+    Engine::Connection endRoundSubscription;
     bool dead = false;
 };
 

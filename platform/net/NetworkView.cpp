@@ -91,22 +91,29 @@ bool NetworkView::RPC(const std::string& method, const PlayerPtr& target, const 
 }
 
 bool NetworkView::Allows(RpcSender sender, std::int32_t actor) const {
-    NetworkClient& client = Network::Client();
-    const auto master = client.MasterClient();
-    const bool fromMaster = master && actor == master->actorNumber;
+    return sender == RpcSender::Anyone || Allows(Network::Client(), sender, actor);
+}
+
+// Every call on a view asks this, sent or received: the master is looked up only when it decides.
+bool NetworkView::Allows(const NetworkClient& client, RpcSender sender, std::int32_t actor) const {
+    const auto fromMaster = [&] {
+        const auto master = client.MasterClient();
+        return master && actor == master->actorNumber;
+    };
     switch (sender) {
         case RpcSender::Anyone:
             return true;
         case RpcSender::ViewOwner:
-            return actor == OwnerActorNumber();
+            return actor == client.OwnerOf(viewId);
         case RpcSender::Master:
-            return fromMaster;
+            return fromMaster();
         case RpcSender::ViewOwnerOrMaster: {
             // The local client's own calls on its views count even while an ownership change is on its way.
-            const auto local = client.LocalPlayer();
-            if (local && actor == local->actorNumber && IsMine()) return true;
-            const std::int32_t owner = OwnerActorNumber();
-            return owner != 0 ? actor == owner : fromMaster;
+            if (const auto local = client.LocalPlayer();
+                local && actor == local->actorNumber && viewId != 0 && client.IsMine(viewId))
+                return true;
+            const std::int32_t owner = client.OwnerOf(viewId);
+            return owner != 0 ? actor == owner : fromMaster();
         }
     }
     return false;
@@ -136,11 +143,13 @@ void NetworkView::Declare(const char* method, RpcSender sender, Checker check) {
 
 bool NetworkView::MaySend(const char* method, RpcSender sender,
                           const std::optional<std::string>& refusal) const {
-    const auto local = Network::Client().LocalPlayer();
-    if (local && !Allows(sender, local->actorNumber)) {
-        // Every receiver would refuse it; the one allowed sends its own.
-        Engine::Log::Info(std::string("[Net] ") + method + " is sent only by " + SenderRule(sender));
-        return false;
+    if (sender != RpcSender::Anyone) {
+        const NetworkClient& client = Network::Client();
+        if (const auto local = client.LocalPlayer(); local && !Allows(client, sender, local->actorNumber)) {
+            // Every receiver would refuse it; the one allowed sends its own.
+            Engine::Log::Info(std::string("[Net] ") + method + " is sent only by " + SenderRule(sender));
+            return false;
+        }
     }
     if (refusal) {
         Engine::Log::Warning(std::string("[Net] ") + method + " not sent: " + *refusal);
@@ -150,7 +159,8 @@ bool NetworkView::MaySend(const char* method, RpcSender sender,
 }
 
 void NetworkView::RegisterRpc(Engine::Component* owner, std::string method, RpcHandler handler) {
-    handlers.emplace(std::move(method), Handler{Engine::Ref<Engine::Component>(owner), std::move(handler)});
+    handlers.emplace(std::move(method), Handler{Engine::Ref<Engine::Component>(owner),
+                                                std::make_shared<const RpcHandler>(std::move(handler))});
 }
 
 void NetworkView::Observe(Engine::Component* owner, Serializer serializer) {
@@ -175,12 +185,12 @@ void NetworkView::Endpoint::OnNetworkRpc(const std::string& method, const ValueA
     auto [begin, end] = view.handlers.equal_range(method);
     bool handled = false;
     // Copies, so that a handler may register or destroy freely.
-    std::vector<RpcHandler> run;
+    std::vector<std::shared_ptr<const RpcHandler>> run;
     for (auto it = begin; it != end; ++it)
         if (it->second.owner) run.push_back(it->second.handler);
-    for (auto& handler : run) {
+    for (const auto& handler : run) {
         handled = true;
-        handler(arguments, info);
+        (*handler)(arguments, info);
     }
     if (!handled)
         Engine::Log::Error("[Net] no handler for call " + method + " on view " + std::to_string(view.viewId));

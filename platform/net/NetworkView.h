@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -124,7 +125,8 @@ private:
     };
     struct Handler {
         Engine::Ref<Engine::Component> owner;
-        RpcHandler handler;
+        // Shared, so a call takes the handlers it runs without copying what they captured.
+        std::shared_ptr<const RpcHandler> handler;
     };
     struct Observer {
         Engine::Ref<Engine::Component> owner;
@@ -138,6 +140,7 @@ private:
     void Register();
     void Unregister();
     void Declare(const char* method, RpcSender sender, Checker check);
+    bool Allows(const NetworkClient& client, RpcSender sender, std::int32_t actor) const;
     // Logs and refuses a send the receivers would refuse.
     bool MaySend(const char* method, RpcSender sender, const std::optional<std::string>& refusal) const;
     template <class... A>

@@ -133,18 +133,25 @@ struct RpcArg {
 
     // Why the value is refused, or none. `index` counts from 1.
     std::optional<std::string> Refusal(const T& v, std::size_t index) const {
-        const std::string arg = "argument " + std::to_string(index);
-        if (finite && !RpcArgType<T>::Finite(v)) return arg + " is not finite";
+        // The text is made only for a refusal: accepted values, the usual case, cost no allocation.
+        const auto refuse = [index](const char* why) {
+            return std::optional<std::string>("argument " + std::to_string(index) + why);
+        };
+        if (finite && !RpcArgType<T>::Finite(v)) return refuse(" is not finite");
         if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
             const double d = static_cast<double>(v);
             if (min == 0 && max == std::numeric_limits<double>::infinity()) {
-                if (d < 0) return arg + " is negative";
-                if (aboveMin && d == 0) return arg + " is not above zero";
+                if (d < 0) return refuse(" is negative");
+                if (aboveMin && d == 0) return refuse(" is not above zero");
             } else if (!(d >= min && d <= max) || (aboveMin && d == min)) {
-                return arg + " is out of range";
+                return refuse(" is out of range");
             }
         }
-        if (known && !known(v)) return arg + ": " + unknown;
+        if (known && !known(v)) {
+            auto refusal = refuse(": ");
+            *refusal += unknown;
+            return refusal;
+        }
         return std::nullopt;
     }
 };

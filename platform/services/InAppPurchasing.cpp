@@ -87,13 +87,13 @@ void InAppPurchasing::Initialize(IStoreListener& l, const PurchaseConfiguration&
 }
 
 void InAppPurchasing::Initialize(IStoreListener& l, const PurchaseConfiguration& configuration,
-                                 std::weak_ptr<const int> life) {
+                                 Engine::LifeWatch life) {
     Initialize(l, configuration);
     listenerLife = std::move(life);
 }
 
 IStoreListener* InAppPurchasing::LiveListener() const {
-    if (listenerLife && listenerLife->expired()) return nullptr;
+    if (listenerLife && !listenerLife->Alive()) return nullptr;
     return listener;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/core/Lifetime.h"
 #include "platform/services/MainThreadDelivery.h"
 #include "platform/services/StoreTypes.h"
 
@@ -65,10 +66,10 @@ public:
     static InAppPurchasing& Current();
 
     // ---- the game's side ----
-    // The listener must outlive the store or be watched through `listenerLife` (a component's life token).
+    // The listener must outlive the store or be watched through `listenerLife` (a component's life).
     void Initialize(IStoreListener& listener, const PurchaseConfiguration& configuration);
     void Initialize(IStoreListener& listener, const PurchaseConfiguration& configuration,
-                    std::weak_ptr<const int> listenerLife);
+                    Engine::LifeWatch listenerLife);
     bool IsInitialized() const { return initialized; }
 
     const std::vector<Product>& AllProducts() const override { return products; }
@@ -115,7 +116,7 @@ private:
     std::vector<ProductDefinition> configured;
     std::vector<Product> products;
     IStoreListener* listener = nullptr;
-    std::optional<std::weak_ptr<const int>> listenerLife;
+    std::optional<Engine::LifeWatch> listenerLife;
     bool initialized = false;
     bool initializing = false;
     std::optional<InitializationFailureReason> failReason;

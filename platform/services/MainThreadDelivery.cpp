@@ -4,7 +4,7 @@
 
 namespace Quornix::Services {
 
-MainThreadDelivery::MainThreadDelivery() : pending(std::make_shared<int>(0)) {
+MainThreadDelivery::MainThreadDelivery() {
     if (auto* app = Engine::Application::Current())
         link = app->Link();
     else
@@ -14,29 +14,27 @@ MainThreadDelivery::MainThreadDelivery() : pending(std::make_shared<int>(0)) {
 MainThreadDelivery::~MainThreadDelivery() = default;
 
 void MainThreadDelivery::Deliver(std::function<void()> work, int frames) {
-    ++*pending;
+    ++pending;
     Post(std::move(work), frames < 1 ? 1 : frames);
 }
 
 void MainThreadDelivery::Post(std::function<void()> work, int frames) {
     auto target = link.lock();
     if (!target) {
-        --*pending;
+        --pending;
         return;
     }
-    std::weak_ptr<int> owner = pending;
     // Posted work runs at the start of the application's next frame; later work is posted again from there.
-    bool queued = target->Post([this, owner, work = std::move(work), frames]() mutable {
-        auto alive = owner.lock();
+    bool queued = target->Post([this, alive = life.Watch(), work = std::move(work), frames]() mutable {
         if (!alive) return;
         if (frames > 1) {
             Post(std::move(work), frames - 1);
             return;
         }
-        --*alive;
+        --pending;
         work();
     });
-    if (!queued) --*pending;
+    if (!queued) --pending;
 }
 
 }  // namespace Quornix::Services

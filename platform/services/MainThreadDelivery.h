@@ -2,6 +2,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/engine/core/Lifetime.h"
+
 namespace Quornix::Engine {
 class AppLink;
 }
@@ -21,13 +23,14 @@ public:
     // Runs `work` at the start of the next frame (`frames` = 1) or that many frames later.
     void Deliver(std::function<void()> work, int frames = 1);
     // Work queued and not yet run.
-    int Pending() const { return *pending; }
+    int Pending() const { return pending; }
 
 private:
     void Post(std::function<void()> work, int frames);
 
     std::weak_ptr<Engine::AppLink> link;
-    std::shared_ptr<int> pending;
+    int pending = 0;
+    Engine::Lifetime life;
 };
 
 }  // namespace Quornix::Services

@@ -9,14 +9,8 @@ void TweenGroup::Collect(Engine::GameObject& root, int group) {
         if (t->tweenGroup == group) tweens.emplace_back(t);
 }
 
-void TweenGroup::Unsubscribe() {
-    for (auto& [tween, id] : subscriptions)
-        if (Tweener* t = tween.Get()) t->onFinished.Remove(id);
-    subscriptions.clear();
-}
-
 void TweenGroup::Play(bool forward) {
-    Unsubscribe();
+    subscriptions.clear();
     pending = 0;
     for (auto& ref : tweens) {
         Tweener* t = ref.Get();
@@ -24,11 +18,10 @@ void TweenGroup::Play(bool forward) {
         if (t->style == TweenStyle::Once) {
             ++pending;
             Engine::Ref<TweenGroup> self(this);
-            int id = t->onFinished.Add([self] {
+            subscriptions.push_back(t->onFinished.Connect([self] {
                 TweenGroup* g = self.Get();
                 if (g && g->pending > 0 && --g->pending == 0) g->onFinished.Invoke();
-            });
-            subscriptions.emplace_back(ref, id);
+            }));
         }
         t->Play(forward);
     }
@@ -40,7 +33,7 @@ void TweenGroup::ResetToBeginning() {
 }
 
 void TweenGroup::Stop() {
-    Unsubscribe();
+    subscriptions.clear();
     pending = 0;
     for (auto& ref : tweens)
         if (Tweener* t = ref.Get()) t->SetEnabled(false);
@@ -50,10 +43,6 @@ bool TweenGroup::IsPlaying() const {
     for (auto& ref : tweens)
         if (Tweener* t = ref.Get(); t && t->Enabled()) return true;
     return false;
-}
-
-void TweenGroup::OnDestroy() {
-    Unsubscribe();
 }
 
 }  // namespace Quornix::UI

@@ -26,12 +26,11 @@ public:
     bool IsPlaying() const;
 
 protected:
-    void OnDestroy() override;
     bool WantsFrameCalls() const override { return false; }
 
 private:
-    void Unsubscribe();
-    std::vector<std::pair<Engine::Ref<Tweener>, int>> subscriptions;
+    // The finish listeners of the current play.
+    std::vector<Engine::Connection> subscriptions;
     int pending = 0;
 };
 

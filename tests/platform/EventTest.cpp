@@ -73,5 +73,70 @@ TEST(EngineEvent, ACopyHasItsOwnListAndTheConnectionsStayWithTheOriginal) {
     EXPECT_EQ(copy.Count(), 1u);
 }
 
+TEST(EngineEvent, HandlersMayEndTheRunsSubscribersAndTheEventItself) {
+    // A subscriber that goes while the event runs: its connection removes the handler not yet called.
+    struct Subscriber {
+        Event<>::Connection connection;
+        int calls = 0;
+    };
+    auto event = std::make_unique<Event<>>();
+    auto later = std::make_unique<Subscriber>();
+    int first = 0;
+    auto ender = event->Connect([&] {
+        ++first;
+        later.reset();
+    });
+    later->connection = event->Connect([&] { ++later->calls; });
+    event->Invoke();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(event->Count(), 1u);
+
+    // Clearing and adding during a run; a nested run sees what was added before it began.
+    std::vector<int> calls;
+    Event<int> nested;
+    bool once = true;
+    nested.Add([&](int v) {
+        calls.push_back(v);
+        if (!once) return;
+        once = false;
+        nested.Add([&](int w) { calls.push_back(100 + w); });
+        nested.Invoke(2);
+        nested.Clear();
+        nested.Add([&](int w) { calls.push_back(200 + w); });
+        EXPECT_EQ(nested.Count(), 1u);
+    });
+    nested.Add([&](int v) { calls.push_back(10 + v); });  // cleared before the outer run reaches it
+    nested.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 12, 102}));
+    calls.clear();
+    nested.Invoke(3);
+    EXPECT_EQ(calls, (std::vector<int>{203}));
+
+    // The event destroyed by its own handler: the run ends cleanly and the connections stay harmless.
+    auto goner = event->Connect([&] { event.reset(); });
+    event->Invoke();
+    EXPECT_EQ(event, nullptr);
+    EXPECT_EQ(first, 2);
+    EXPECT_FALSE(goner.Connected());
+    goner.Disconnect();
+    ender.Disconnect();
+}
+
+TEST(EngineEvent, ConnectionsOfDifferentEventsAreOneType) {
+    Event<> plain;
+    Event<int, float> typed;
+    int calls = 0;
+    std::vector<Quornix::Engine::Connection> held;
+    held.push_back(plain.Connect([&] { ++calls; }));
+    held.push_back(typed.Connect([&](int, float) { ++calls; }));
+    plain.Invoke();
+    typed.Invoke(1, 2);
+    held.clear();
+    plain.Invoke();
+    typed.Invoke(1, 2);
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(plain.HasListeners() || typed.HasListeners());
+}
+
 }  // namespace
 }  // namespace QuornixTest

@@ -267,9 +267,9 @@ TEST_F(StoreTest, TokensAndReceiptsNeverReachTheLog) {
 }
 
 TEST_F(StoreTest, DestroyedListenerHearsNothing) {
-    auto life = std::make_shared<const int>(0);
+    auto life = std::make_unique<Quornix::Engine::Lifetime>();
     auto owned = std::make_unique<Listener>();
-    store.Initialize(*owned, Config(), life);
+    store.Initialize(*owned, Config(), life->Watch());
     life.reset();
     owned.reset();
     app.Step(Frame);  // must not touch the destroyed listener

@@ -301,12 +301,12 @@ void Application::CompactBehaviours() {
 void Application::QueueStart(Component* c) {
     c->startQueued = true;
     startQueue.push_back(c);
-    startQueueTokens.push_back(c->LifeToken());
+    startQueueTokens.push_back(c->Life().Watch());
 }
 
 void Application::RunStarts() {
     for (std::size_t i = 0; i < startQueue.size(); ++i) {
-        if (startQueueTokens[i].expired()) continue;
+        if (!startQueueTokens[i].Alive()) continue;
         Component* c = startQueue[i];
         c->startQueued = false;
         if (c->started) continue;
@@ -319,11 +319,12 @@ void Application::RunStarts() {
 }
 
 void Application::QueueDestroy(GameObject* object, double delay) {
-    destroyQueue.push_back({object, nullptr, time->time + std::max(0.0, delay), object->LifeToken()});
+    destroyQueue.push_back({object, nullptr, time->time + std::max(0.0, delay), object->Life().Watch()});
 }
 
 void Application::QueueDestroy(Component* component, double delay) {
-    destroyQueue.push_back({nullptr, component, time->time + std::max(0.0, delay), component->LifeToken()});
+    destroyQueue.push_back(
+        {nullptr, component, time->time + std::max(0.0, delay), component->Life().Watch()});
 }
 
 void Application::FlushDestroyed() {
@@ -335,7 +336,7 @@ void Application::FlushDestroyed() {
         if (due.empty()) break;
         destroyQueue = std::move(later);
         for (auto& d : due) {
-            if (d.token.expired()) continue;
+            if (!d.token.Alive()) continue;
             if (d.object)
                 DestroyNow(d.object);
             else
@@ -373,10 +374,10 @@ void Application::DestroyNow(GameObject* root) {
     if (!root) return;
     std::vector<GameObject*> all;
     root->ForEachInHierarchy([&](GameObject& go) { all.push_back(&go); });
-    std::vector<std::weak_ptr<const int>> tokens;
+    std::vector<LifeWatch> tokens;
     for (auto* go : all) {
         go->destroying = true;
-        tokens.push_back(go->LifeToken());
+        tokens.push_back(go->Life().Watch());
     }
     if (root->activeInHierarchy)
         for (auto* go : all)

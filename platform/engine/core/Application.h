@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/core/AppContext.h"
+#include "platform/engine/core/Lifetime.h"
 #include "platform/engine/core/Log.h"
 
 namespace Quornix::Engine {
@@ -177,6 +178,14 @@ public:
     void DestroyNow(Component* component);
 
 private:
+    // A type's slot is found by an address that only that type has: hashed as it is, where a type's name
+    // would be hashed and compared byte by byte on every singleton access.
+    template <class T>
+    static constexpr const void* StaticKey() {
+        return &StaticTag<T>;
+    }
+    template <class T>
+    static constexpr char StaticTag = 0;
     struct HolderBase {
         virtual ~HolderBase() = default;
     };
@@ -192,19 +201,19 @@ private:
             if (T* found = Find<T>()) return *found;
             auto holder = std::make_unique<Holder<T>>();
             T* value = &holder->value;
-            index[std::type_index(typeid(T))] = values.size();
+            index[Key<T>()] = values.size();
             values.push_back(std::move(holder));
             return *value;
         }
         template <class T>
         T* Find() {
-            auto it = index.find(std::type_index(typeid(T)));
+            auto it = index.find(Key<T>());
             if (it == index.end() || !values[it->second]) return nullptr;
             return &static_cast<Holder<T>*>(values[it->second].get())->value;
         }
         template <class T>
         void Reset() {
-            auto it = index.find(std::type_index(typeid(T)));
+            auto it = index.find(Key<T>());
             if (it == index.end()) return;
             values[it->second].reset();
             index.erase(it);
@@ -216,7 +225,15 @@ private:
 
     private:
         std::vector<std::unique_ptr<HolderBase>> values;
-        std::unordered_map<std::type_index, std::size_t> index;
+        // A type's slot is found by an address that only that type has: hashed as it is, where a type's
+        // name would be hashed and compared byte by byte on every singleton access.
+        template <class T>
+        static constexpr char Tag = 0;
+        template <class T>
+        static constexpr const void* Key() {
+            return &Tag<T>;
+        }
+        std::unordered_map<const void*, std::size_t> index;
     };
     struct Hook {
         int id;
@@ -227,7 +244,7 @@ private:
         GameObject* object = nullptr;
         Component* component = nullptr;
         double atTime = 0;
-        std::weak_ptr<const int> token;
+        LifeWatch token;
     };
 
     friend class AppLink;
@@ -257,12 +274,12 @@ private:
     int nextHookId = 1;
     std::vector<Component*> behaviours;
     bool behavioursDirty = false;
-    std::vector<std::weak_ptr<const int>> startQueueTokens;
+    std::vector<LifeWatch> startQueueTokens;
     std::vector<Component*> startQueue;
     std::vector<PendingDestroy> destroyQueue;
     friend class ConstructionScope;
     int constructionDepth = 0;
-    std::vector<std::pair<GameObject*, std::weak_ptr<const int>>> deferredObjects;
+    std::vector<std::pair<GameObject*, LifeWatch>> deferredObjects;
     bool inFrame = false;
     bool quitRequested = false;
     bool ownsDataFolder = false;

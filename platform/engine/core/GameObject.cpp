@@ -143,7 +143,7 @@ void GameObject::ForEachInHierarchy(const std::function<void(GameObject&)>& fn, 
 bool GameObject::SendMessage(std::string_view message, const std::any& argument) {
     bool handled = false;
     // A receiver may destroy this object at once (DestroyImmediate); the rest then hear nothing.
-    std::weak_ptr<const int> alive = LifeToken();
+    LifeWatch alive = Life().Watch();
     const std::string objectName = name;
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
@@ -154,7 +154,7 @@ bool GameObject::SendMessage(std::string_view message, const std::any& argument)
             Log::Error("Exception in message '" + std::string(message) + "' of '" + objectName +
                        "': " + e.what());
         }
-        if (alive.expired()) break;
+        if (!alive.Alive()) break;
     }
     return handled;
 }
@@ -192,12 +192,12 @@ ConstructionScope::~ConstructionScope() {
     // Objects made by Awake or OnEnable below are activated in the same pass.
     for (std::size_t i = 0; i < app.deferredObjects.size(); ++i) {
         auto [object, token] = app.deferredObjects[i];
-        if (token.expired()) continue;
+        if (!token.Alive()) continue;
         object->constructing = false;
     }
     for (std::size_t i = 0; i < app.deferredObjects.size(); ++i) {
         auto [object, token] = app.deferredObjects[i];
-        if (token.expired()) continue;
+        if (!token.Alive()) continue;
         if (object->activeInHierarchy) object->ActivateComponents();
     }
     app.deferredObjects.clear();
@@ -211,7 +211,7 @@ bool ConstructionScope::Active() {
 void ConstructionScope::Defer(GameObject* object) {
     auto& app = Application::Require();
     object->constructing = true;
-    app.deferredObjects.emplace_back(object, object->LifeToken());
+    app.deferredObjects.emplace_back(object, object->Life().Watch());
 }
 
 }  // namespace Quornix::Engine

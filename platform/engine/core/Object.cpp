@@ -6,7 +6,7 @@
 namespace Quornix::Engine {
 
 // Identities are counted per application, so two runs of one test give the same ones.
-Object::Object() : life(std::make_shared<const int>(0)) {
+Object::Object() {
     auto* app = Application::Current();
     instanceId = app ? app->NextInstanceId() : 0;
 }

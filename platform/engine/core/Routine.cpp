@@ -141,7 +141,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     auto state = std::make_shared<RoutineState>();
     state->owner = owner;
     if (owner) {
-        state->ownerLife = owner->LifeToken();
+        state->ownerLife = owner->Life().Watch();
         state->ownerName = owner->Name();
     }
     auto handle = routine.Release();
@@ -321,7 +321,7 @@ void RoutineScheduler::ResumeFixed() {
     for (std::size_t i = 0; i < n; ++i) {
         auto s = routines[i];
         if (s->stopped || s->finished || s->wait != WaitKind::FixedStep) continue;
-        if (s->owner && s->ownerLife.expired()) {
+        if (s->owner && !s->ownerLife.Alive()) {
             s->stopped = true;
             Finish(*s);
             continue;
@@ -339,7 +339,7 @@ void RoutineScheduler::ResumeFrame() {
     for (std::size_t i = 0; i < n; ++i) {
         auto s = routines[i];
         if (s->stopped || s->finished) continue;
-        if (s->owner && s->ownerLife.expired()) {
+        if (s->owner && !s->ownerLife.Alive()) {
             s->stopped = true;
             Finish(*s);
             continue;

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/core/Lifetime.h"
+
 namespace Quornix::Engine {
 
 class Component;
@@ -143,7 +145,7 @@ struct RoutineJoin {
 struct RoutineState : std::enable_shared_from_this<RoutineState> {
     std::vector<RoutineFrame> stack;  // top-level routine first, innermost nested routine last
     Component* owner = nullptr;       // none for routines of the scheduler itself
-    std::weak_ptr<const int> ownerLife;
+    LifeWatch ownerLife;
     std::string ownerName;
     WaitKind wait = WaitKind::None;
     std::int64_t resumeFrame = 0;

@@ -160,7 +160,7 @@ bool Animator::TakeTrigger() {
 
 bool Animator::SendEvents(double from, double to) {
     const std::uint64_t play = playCount;
-    std::weak_ptr<const int> alive = LifeToken();
+    LifeWatch alive = Life().Watch();
     const bool inclusive = freshStart;
     freshStart = false;
     // The clip is copied: a receiver may replace the state while its message runs.
@@ -170,7 +170,7 @@ bool Animator::SendEvents(double from, double to) {
         if (!after || e.time > to + TimeSlack) continue;
         fired.Add(e.name);
         gameObject()->SendMessage(e.name, e.argument);
-        if (alive.expired() || playCount != play || !IsActiveAndEnabled()) return false;
+        if (!alive.Alive() || playCount != play || !IsActiveAndEnabled()) return false;
     }
     return true;
 }
