@@ -9,7 +9,7 @@
 #include "backend/client/transport/INivornClient.h"
 #include "tests/backend/BackendFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using namespace VantrelLab::Nivorn;
@@ -363,11 +363,11 @@ TEST_F(RoutesTest, RouteObjects) {
 
 TEST_F(RoutesTest, TheLocalizationTableArrivesAsText) {
     server.On("/LocalizationPlayer/GetCsv",
-              LoopbackServer::Answer(200, "Key;Russian\nhello;привет", {}, "text/csv"));
+              FakeBackend::Answer(200, "Key;Russian\nhello;привет", {}, "text/csv"));
     auto handle = ServerAPI::Localization().GetFullCsvAsync();
     Finish(handle);
     EXPECT_EQ(handle->Data(), "Key;Russian\nhello;привет");
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

@@ -11,7 +11,10 @@
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Physics.h"
 
-namespace Quornix::Foundation {
+namespace Quornix::Testing {
+
+using namespace Foundation;
+
 namespace {
 
 using Engine::Color;
@@ -234,4 +237,4 @@ TEST(HoleMask, StampsAndSpotsRaiseTheMaskOfThePiecesOwnMaterial) {
 }
 
 }  // namespace
-}  // namespace Quornix::Foundation
+}  // namespace Quornix::Testing

@@ -13,10 +13,9 @@
 #include "platform/ui/Localization.h"
 #include "platform/ui/TweenPosition.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
-using namespace Quornix;
 using Foundation::LevelLoader;
 
 constexpr double kFrame = 0.02;
@@ -181,4 +180,4 @@ TEST_F(LevelLoaderTest, SettingTheLevelWithoutAnOverlayStillLoadsTheMap) {
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

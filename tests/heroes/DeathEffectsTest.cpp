@@ -13,9 +13,12 @@
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Rigidbody.h"
 #include "platform/engine/TriangleMesh.h"
-#include "tests/heroes/HeroRig.h"
+#include "tests/fixtures/battle/HeroRig.h"
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 using Engine::GameObject;
@@ -360,9 +363,12 @@ TEST(BloodSystem, DropsMarkTheGroundWhereTheyLandInTheirColour) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 using Kind = HeroDataSource::DamageKind;
@@ -560,4 +566,4 @@ TEST_F(DyingHero, TheCorpseCloudsRiseAfterTheDelayEvenWithTheHeroGone) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing

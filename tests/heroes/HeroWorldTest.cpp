@@ -7,9 +7,12 @@
 #include "heroes/SkinController.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Rigidbody.h"
-#include "tests/heroes/HeroRig.h"
+#include "tests/fixtures/battle/HeroRig.h"
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 // One client with its own hero standing on the ground.
@@ -245,9 +248,12 @@ TEST_F(OwnHero, CameraJumpsWhenFarAway) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 class OwnHeroEffects : public OwnHero {
@@ -335,4 +341,4 @@ TEST_F(OwnHero, TheWinnerIsToldBeforeTheRoundEndCleansUp) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing

@@ -10,7 +10,10 @@
 
 #include "platform/net/NetworkClient.h"
 
-namespace Quornix::Net {
+namespace Quornix::Testing {
+
+using namespace Net;
+
 namespace {
 
 constexpr std::int32_t SharedView = 999;
@@ -157,4 +160,4 @@ TEST(NetEnet, RelayExecutableAndTwoClientProcesses) {
 }
 
 }  // namespace
-}  // namespace Quornix::Net
+}  // namespace Quornix::Testing

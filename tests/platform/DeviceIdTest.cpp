@@ -9,7 +9,10 @@
 #include "platform/engine/FileStore.h"
 #include "platform/engine/Log.h"
 
-namespace Quornix::Engine {
+namespace Quornix::Testing {
+
+using namespace Engine;
+
 namespace {
 
 constexpr const char* kIdFile = "device-id";
@@ -111,4 +114,4 @@ TEST_F(DeviceIdTest, ANewIdIsMadeOnceAndKeptAcrossStarts) {
 }
 
 }  // namespace
-}  // namespace Quornix::Engine
+}  // namespace Quornix::Testing

@@ -20,6 +20,8 @@
 
 using namespace Quornix::Engine;
 
+namespace Quornix::Testing {
+
 namespace {
 
 // An assets folder of its own with a manifest, removed afterwards.
@@ -191,3 +193,5 @@ TEST(EngineComponentTypes, MalformedFieldsFailTheTemplateWithALog) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

@@ -6,7 +6,7 @@
 
 #include "platform/engine/Event.h"
 
-namespace QuornixTest {
+namespace Quornix::Testing {
 namespace {
 
 using Quornix::Engine::Event;
@@ -74,4 +74,4 @@ TEST(EngineEvent, ACopyHasItsOwnListAndTheConnectionsStayWithTheOriginal) {
 }
 
 }  // namespace
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

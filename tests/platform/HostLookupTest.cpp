@@ -7,7 +7,10 @@
 #include "platform/engine/AppServices.h"
 #include "platform/engine/Application.h"
 
-namespace Quornix::Engine {
+namespace Quornix::Testing {
+
+using namespace Engine;
+
 namespace {
 
 // Once no lookup is under way its answer is queued, so the next frame delivers it; a loop that runs
@@ -35,4 +38,4 @@ TEST(HostLookup, AnAnswerIsQueuedOnceNoLookupIsUnderWay) {
 }
 
 }  // namespace
-}  // namespace Quornix::Engine
+}  // namespace Quornix::Testing

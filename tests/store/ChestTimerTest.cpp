@@ -2,7 +2,7 @@
 
 #include "store/ChestTimer.h"
 
-namespace QuornixTest {
+namespace Quornix::Testing {
 
 TEST(ChestTimerTest, ShowsTheTimeOfDayLeftInTwoDigitParts) {
     using Quornix::Store::ChestTimer;
@@ -12,4 +12,4 @@ TEST(ChestTimerTest, ShowsTheTimeOfDayLeftInTwoDigitParts) {
     EXPECT_EQ(ChestTimer::Text(86400 + 61), "00:01:01") << "hours of the day";
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing
