@@ -3,8 +3,8 @@
 #include "backend/client/CallResult.h"
 #include "backend/client/ServerAPI.h"
 #include "foundation/util/SceneInstance.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Ads {
 

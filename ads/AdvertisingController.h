@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Routine.h"
 
 namespace VantrelLab::Nivorn::Advertising {
 struct AdvertisingSettings;

@@ -1,7 +1,7 @@
 #include "ads/AdvertisingViewer.h"
 
-#include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Log.h"
 #include "platform/services/AdMediation.h"
 #include "platform/services/ServiceConfig.h"
 #include "platform/services/VideoAds.h"

@@ -5,10 +5,10 @@
 
 #include "heroes/BattleServices.h"
 #include "heroes/Team.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/NavMeshAgent.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/navigation/NavMeshAgent.h"
 
 namespace Quornix::AI {
 

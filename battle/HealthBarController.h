@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "heroes/HealthBar.h"
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Event.h"
 
 namespace Quornix::Battle {
 

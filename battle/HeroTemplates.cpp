@@ -3,12 +3,16 @@
 #include <array>
 #include <string>
 
-#include "battle/SyncAnimatorAccessor.h"
+#include "battle/net/SyncAnimatorAccessor.h"
+#include "battle/net/SyncRigidbody.h"
 #include "data/CharsStaticLib.h"
 #include "effects/Armor.h"
 #include "effects/BlackBox.h"
+#include "effects/CoverSphere.h"
 #include "effects/HudEffectIconHolder.h"
+#include "effects/ShaderEffects.h"
 #include "effects/StacksInput.h"
+#include "effects/Stun.h"
 #include "effects/UltaController.h"
 #include "effects/ZarnTemporaryEffectHandler.h"
 #include "heroes/BloodVFX.h"
@@ -29,15 +33,15 @@
 #include "heroes/aiming/Sights.h"
 #include "heroes/bloodSystem.h"
 #include "heroes/weapons/WeaponSystem.h"
-#include "platform/engine/Animator.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/LayerMask.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Rigidbody.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/LayerMask.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/rendering/Animator.h"
+#include "platform/engine/rendering/Material.h"
+#include "platform/engine/rendering/MeshRenderer.h"
+#include "platform/engine/rendering/ParticleSystem.h"
 #include "platform/net/NetworkView.h"
 #include "platform/ui/Sprite.h"
 
@@ -79,7 +83,10 @@ void BuildBodyParts(Engine::GameObject& skin) {
 
 void BuildSkin(Engine::GameObject& g) {
     using H = HeroTemplates;
-    for (const char* look : {"Full", "Middle", "Small", "Skeleton"}) Child(g, look);
+    // Each look has its own material, which the body overlays change.
+    for (const char* look : {"Full", "Middle", "Small", "Skeleton"})
+        Child(g, look)->gameObject()->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(
+            std::make_shared<Engine::Material>());
     BuildBodyParts(g);
     auto* points = g.AddComponent<BodyFixedPoints>();
     points->head.Reset(Child(g, "Head", {0, 1.6f, 0}));
@@ -179,6 +186,7 @@ void BuildHero(Engine::GameObject& g) {
     auto* skin = g.AddComponent<SkinController>();
     skin->characterContainer.Reset(Child(g, "Character"));
     g.AddComponent<Battle::SyncAnimatorAccessor>();
+    g.AddComponent<Effects::ShaderEffects>();
     // The weapon is built on its first frame, before the hero root's: the run speed follows later changes.
     auto* weapons = g.AddComponent<WeaponSystem>();
     BuildSight<GunSightVisual>(g, "GunSight");
@@ -192,8 +200,10 @@ void BuildHero(Engine::GameObject& g) {
     g.AddComponent<PlayerParticleHandler>();
     auto* steps = g.AddComponent<Engine::AudioSource>();
     auto* root = g.AddComponent<PlayerLogicRoot>();
+    g.AddComponent<Battle::SyncRigidbody>();
     root->StepAudioSource.Reset(steps);
     root->PlayerAudioSource.emplace_back(g.AddComponent<Engine::AudioSource>());
+    g.AddComponent<Effects::Stun>();
 }
 
 void BuildEffect(Engine::GameObject& g) {
@@ -245,15 +255,19 @@ Engine::Resources::TemplateBuilder BloodBuilder(BloodColor color, BloodVFX::Bloo
 
 }  // namespace
 
+void HeroTemplates::RegisterSkins(Engine::Resources& resources) {
+    // Every hero's skin path gets the stand-in skin until the skins have their own templates.
+    for (const auto& c : Data::CharsStaticLib::_charsDictionary())
+        if (!resources.HasTemplate(c.SkinName)) resources.RegisterTemplate(c.SkinName, BuildSkin);
+}
+
 void HeroTemplates::Register(Engine::Resources& resources) {
     if (resources.HasTemplate(Hero)) return;
     resources.RegisterTemplate(std::string(Hero), BuildHero);
     resources.RegisterTemplate(std::string(Skin), BuildSkin);
     if (!resources.HasTemplate(EffectIcon))
         resources.RegisterTemplate(std::string(EffectIcon), BuildEffectIcon);
-    // Every hero's skin path gets the stand-in skin until the skins have their own templates.
-    for (const auto& c : Data::CharsStaticLib::_charsDictionary())
-        if (!resources.HasTemplate(c.SkinName)) resources.RegisterTemplate(c.SkinName, BuildSkin);
+    RegisterSkins(resources);
     if (!resources.HasTemplate(DeathController::CrashClouds))
         resources.RegisterTemplate(DeathController::CrashClouds, BuildCrashClouds);
     using T = BloodVFX::BloodEffectType;
@@ -273,6 +287,7 @@ void HeroTemplates::Register(Engine::Resources& resources) {
     for (const char* path : effects)
         if (!resources.HasTemplate(path)) resources.RegisterTemplate(path, BuildEffect);
     PlayerParticleHandler::RegisterEffectTemplates(resources);
+    Effects::CoverSphere::RegisterTemplate(resources);
 }
 
 }  // namespace Quornix::Heroes

@@ -34,6 +34,8 @@ struct HeroTemplates {
 
     // Registers every template with the application's resources (once per application).
     static void Register(Engine::Resources& resources);
+    // The stand-in skin for every hero of the catalogue loaded now (again after a later load).
+    static void RegisterSkins(Engine::Resources& resources);
 };
 
 }  // namespace Quornix::Heroes

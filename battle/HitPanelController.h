@@ -6,8 +6,8 @@
 #include <string>
 
 #include "battle/HealthBarController.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Math.h"
 #include "platform/ui/Grid.h"
 
 namespace Quornix::Battle {

@@ -3,7 +3,7 @@
 
 #include "heroes/HeroGlobalData.h"
 #include "heroes/HeroSeams.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 namespace Quornix::Battle {
 

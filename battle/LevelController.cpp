@@ -2,8 +2,8 @@
 
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/util/SceneInstance.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Resources.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Battle {

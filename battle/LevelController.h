@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "heroes/BattleServices.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Math.h"
 #include "platform/net/RpcDecl.h"
 
 namespace Quornix::Battle {

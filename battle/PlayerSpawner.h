@@ -1,6 +1,6 @@
 #pragma once
 #include "heroes/BattleServices.h"
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Event.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Battle {

@@ -5,9 +5,9 @@
 
 #include "foundation/util/SceneInstance.h"
 #include "heroes/CameraTPS.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/rendering/Camera.h"
 
 namespace Quornix::Battle {
 

@@ -10,8 +10,8 @@
 #include "effects/core/StatelessAggregationProperty.h"
 #include "effects/core/TemporaryBuilder.h"
 #include "effects/core/TemporaryEffectHandler.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
 
 // Counted by the replaced global allocation functions below; this program only.
 namespace {

@@ -1,9 +1,9 @@
 // What a frame costs: the frame loop over 10,000 active components, and 10,000 routines resumed a frame.
 #include <benchmark/benchmark.h>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Routine.h"
 
 namespace {
 using namespace Quornix::Engine;

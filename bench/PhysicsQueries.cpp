@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/MapLoader.h"
-#include "platform/engine/NavMesh.h"
-#include "platform/engine/Physics.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/navigation/MapLoader.h"
+#include "platform/engine/navigation/NavMesh.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
 
 using namespace Quornix::Engine;
 

@@ -17,9 +17,9 @@
 #include "data/ServerDataLoadStep.h"
 #include "foundation/start/CoroutineTicker.h"
 #include "foundation/start/StartupSettings.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Scene.h"
 #include "tests/fixtures/backend/FakeBackend.h"
 #include "tests/fixtures/data/StartStep.h"
 

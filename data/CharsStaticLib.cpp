@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "data/ServerData.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Preferences.h"
-#include "platform/engine/Random.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/storage/Preferences.h"
 
 namespace Quornix::Data {
 

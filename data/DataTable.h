@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "backend/records/Json.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Data {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 
 namespace Quornix::Data {
 

@@ -6,7 +6,7 @@
 #include "data/GameDataSettings.h"
 #include "data/ServerData.h"
 #include "foundation/windows/ConfirmWindow.h"
-#include "platform/engine/AppServices.h"
+#include "platform/engine/core/AppServices.h"
 #include "platform/ui/Localization.h"
 
 namespace Quornix::Data {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "foundation/start/GameStartStep.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::Data {
 

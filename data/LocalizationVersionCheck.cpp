@@ -3,7 +3,7 @@
 #include "data/ServerData.h"
 #include "data/localization/BuiltInTextsVersion.h"
 #include "data/localization/LocalizationStore.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Data {
 

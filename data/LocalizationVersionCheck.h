@@ -2,7 +2,7 @@
 #include <string>
 
 #include "foundation/start/GameStartStep.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::Data {
 

@@ -8,8 +8,8 @@
 #include "backend/client/ServerSettings.h"
 #include "data/ServerData.h"
 #include "data/UserData.h"
-#include "platform/engine/AppServices.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/AppServices.h"
+#include "platform/engine/core/Log.h"
 #include "platform/services/GameServices.h"
 
 namespace Quornix::Data {

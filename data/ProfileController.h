@@ -8,10 +8,10 @@
 #include "backend/records/ProfileRecords.h"
 #include "backend/records/TutorialRecords.h"
 #include "data/LoginProvider.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::Data {
 

@@ -3,8 +3,8 @@
 #include "backend/client/LogMask.h"
 #include "backend/client/ServerSettings.h"
 #include "foundation/start/StartupSettings.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Data {
 

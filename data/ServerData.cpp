@@ -2,9 +2,9 @@
 
 #include "backend/client/CallResult.h"
 #include "foundation/start/CoroutineTicker.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::Data {
 

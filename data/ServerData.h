@@ -20,7 +20,7 @@
 #include "data/loaders/ServerMobs.h"
 #include "data/loaders/ServerTicketPrices.h"
 #include "data/loaders/ServerWeapons.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::Data {
 

@@ -1,8 +1,8 @@
 #include "data/ServerDataLoadStep.h"
 
 #include "data/UserData.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::Data {
 

@@ -6,7 +6,7 @@
 #include "data/ServerData.h"
 #include "data/ServerTables.h"
 #include "foundation/start/GameStartStep.h"
-#include "platform/engine/Task.h"
+#include "platform/engine/core/Task.h"
 
 namespace Quornix::Data {
 

@@ -3,8 +3,8 @@
 #include "data/ServerTables.h"
 #include "data/localization/BuiltInTextsVersion.h"
 #include "data/localization/LocalizationStore.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Scene.h"
 
 namespace Quornix::Data {
 

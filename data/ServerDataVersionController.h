@@ -5,8 +5,8 @@
 #include "data/DataVersion.h"
 #include "data/ServerData.h"
 #include "foundation/loading/LoadingVisualProgress.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
 
 namespace Quornix::Data {
 

@@ -5,8 +5,8 @@
 #include "backend/client/CallResult.h"
 #include "backend/client/ServerAPI.h"
 #include "foundation/util/VantrelDateTimeExtensions.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::Data {
 

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "foundation/timers/Timer.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
 #include "platform/ui/TweenPosition.h"
 
 namespace Quornix::Data {

@@ -4,7 +4,7 @@
 #include "backend/client/CallResult.h"
 #include "backend/client/ServerAPI.h"
 #include "data/ServerData.h"
-#include "platform/engine/Task.h"
+#include "platform/engine/core/Task.h"
 
 namespace Quornix::Data {
 

@@ -3,8 +3,8 @@
 #include "data/RarityOffset.h"
 #include "data/ServerData.h"
 #include "data/UserData.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Data {
 

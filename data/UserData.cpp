@@ -1,8 +1,8 @@
 #include "data/UserData.h"
 
-#include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Object.h"
 
 namespace Quornix::Data {
 

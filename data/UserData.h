@@ -17,9 +17,9 @@
 #include "data/inventory/SlotsController.h"
 #include "data/inventory/WeaponTickets.h"
 #include "data/inventory/WeaponsController.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::Data {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/start/GameStartStep.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::Data {
 

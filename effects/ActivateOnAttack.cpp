@@ -1,8 +1,8 @@
 #include "effects/ActivateOnAttack.h"
 
 #include "heroes/weapons/WeaponSystem.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::Effects {
 

@@ -1,12 +1,12 @@
 #pragma once
 #include <memory>
 
-#include "heroes/BattleRoster.h"
-#include "heroes/HeroSeams.h"
 #include "effects/ComponentEventSubscription.h"
 #include "effects/ConflictableAction.h"
 #include "effects/core/BinaryTree.h"
-#include "platform/engine/Component.h"
+#include "heroes/BattleRoster.h"
+#include "heroes/HeroSeams.h"
+#include "platform/engine/core/Component.h"
 
 namespace Quornix::Effects {
 

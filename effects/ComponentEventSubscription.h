@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "platform/engine/Event.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Object.h"
 
 namespace Quornix::Effects {
 

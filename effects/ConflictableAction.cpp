@@ -1,6 +1,6 @@
 #include "effects/ConflictableAction.h"
 
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 
 namespace Quornix::Effects::ActionResolver {
 

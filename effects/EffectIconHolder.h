@@ -2,7 +2,7 @@
 #include "effects/ComponentEventSubscription.h"
 #include "effects/EffectIconPack.h"
 #include "heroes/DamageHandler.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 namespace Quornix::Effects {
 

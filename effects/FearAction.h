@@ -1,6 +1,6 @@
 #pragma once
 #include "effects/TimedAction.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Object.h"
 
 namespace Quornix::Heroes {
 class PlayerLogicRoot;

@@ -1,7 +1,7 @@
 #include "effects/HitBaseTemporary.h"
 
 #include "heroes/weapons/WeaponSystem.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 
 namespace Quornix::Effects {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "heroes/BattleHud.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Resources.h"
 #include "platform/net/NetworkView.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Sprite.h"

@@ -1,8 +1,8 @@
 #include "effects/LookAtCamera.h"
 
 #include "heroes/BattleHud.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/rendering/Camera.h"
 
 namespace Quornix::Effects {
 

@@ -1,7 +1,7 @@
 #include "effects/StackableDot.h"
 
 #include "effects/StacksInput.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 
 namespace Quornix::Effects {
 

@@ -3,8 +3,8 @@
 
 #include "effects/core/ITemporary.h"
 #include "effects/core/StackType.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 
 namespace Quornix::Effects {
 

@@ -2,7 +2,7 @@
 
 #include "effects/core/TemporaryEffectHandler.h"
 #include "heroes/weapons/WeaponSystem.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Effects::ActionResolver {
 

@@ -3,7 +3,7 @@
 
 #include "effects/ConflictableAction.h"
 #include "effects/core/ITemporary.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Object.h"
 
 namespace Quornix::Heroes {
 class WeaponSystem;

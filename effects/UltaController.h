@@ -1,7 +1,7 @@
 #pragma once
 #include "heroes/HeroSeams.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 
 namespace Quornix::Effects {
 

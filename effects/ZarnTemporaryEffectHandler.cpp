@@ -1,12 +1,50 @@
 #include "effects/ZarnTemporaryEffectHandler.h"
 
+#include "effects/ThrownEffects.h"
 #include "effects/ZarnPropertiesCreator.h"
 #include "effects/core/TemporaryBuilder.h"
+#include "platform/engine/core/Log.h"
+#include "platform/net/Network.h"
+#include "platform/net/NetworkView.h"
 
 namespace Quornix::Effects {
 
 void ZarnTemporaryEffectHandler::Awake() {
     _damageHandler.Reset(GetComponent<Heroes::DamageHandler>());
+    _networkView.Reset(GetComponent<Net::NetworkView>());
+    auto* view = _networkView.Get();
+    if (!view) return;
+    view->On(
+        this, ThrowCall,
+        [this](std::int64_t high, std::int64_t low, std::int32_t level, std::int32_t source,
+               std::int32_t gate, std::int32_t limit) { ThrownRPC(high, low, level, source, gate, limit); });
+    view->On(this, WithdrawCall, [this](std::int64_t high, std::int64_t low, std::int32_t level) {
+        WithdrawRPC(high, low, level);
+    });
+}
+
+void ZarnTemporaryEffectHandler::ThrownRPC(std::int64_t idHigh, std::int64_t idLow, int level,
+                                           std::int32_t sourceView, int gate, int copyLimit) {
+    // Only the owner's copy of the hero moves, shoots and resolves its actions.
+    if (!_networkView || !_networkView->IsMine()) return;
+    const auto id =
+        Core::EffectGuid::FromHalves(static_cast<std::uint64_t>(idHigh), static_cast<std::uint64_t>(idLow));
+    auto chain = ThrowableCatalogue::Build(id, level);
+    if (!chain) {
+        Engine::Log::Warning("[Effects] Брошенный эффект " + id.ToString() + " уровня " +
+                             std::to_string(level) + " здесь не собрать");
+        return;
+    }
+    if (!ThrownEffects::Admits(*this, *chain, static_cast<ThrowGate>(gate), copyLimit)) return;
+    Net::NetworkView* source = sourceView ? Net::Network::Get().FindView(sourceView) : nullptr;
+    Handle(source ? source->gameObject() : nullptr, chain);
+}
+
+void ZarnTemporaryEffectHandler::WithdrawRPC(std::int64_t idHigh, std::int64_t idLow, int level) {
+    if (!_networkView || !_networkView->IsMine()) return;
+    const auto id =
+        Core::EffectGuid::FromHalves(static_cast<std::uint64_t>(idHigh), static_cast<std::uint64_t>(idLow));
+    if (auto chain = ThrowableCatalogue::Build(id, level)) Remove(*chain);
 }
 
 void ZarnTemporaryEffectHandler::OnEnable() {

@@ -1,20 +1,47 @@
 #pragma once
+#include <cstdint>
+
 #include "effects/ComponentEventSubscription.h"
 #include "effects/core/TemporaryEffectHandler.h"
 #include "heroes/BattleRoster.h"
 #include "heroes/DamageHandler.h"
 #include "heroes/HeroSeams.h"
+#include "platform/net/RpcDecl.h"
+
+namespace Quornix::Net {
+class NetworkView;
+}
 
 namespace Quornix::Effects {
 
 // The effect handler of the game's damageable objects: every running effect goes when the object dies
 // or the round ends, and no new one registers while the object is dead (until it is enabled again).
+// Chains thrown at the object from other clients arrive here on its owner as their record and level.
 class ZarnTemporaryEffectHandler : public Core::TemporaryEffectHandler, public Heroes::FearTarget {
 public:
+    static constexpr int MaxThrownLevel = 1000;
+    static constexpr int MaxThrownCopies = 1000;
+    // Record id (high and low halves), level, the thrower's view, gate and copy limit: any client's
+    // hero may throw at this one; its owner runs the chain.
+    static constexpr Net::RpcDecl ThrowCall{"ThrowEffectRPC",
+                                            Net::RpcSender::Anyone,
+                                            Net::RpcArg<std::int64_t>{},
+                                            Net::RpcArg<std::int64_t>{},
+                                            Net::RpcArg<std::int32_t>{}.Range(0, MaxThrownLevel),
+                                            Net::RpcArg<std::int32_t>{},
+                                            Net::RpcArg<std::int32_t>{}.Range(0, 2),
+                                            Net::RpcArg<std::int32_t>{}.Range(0, MaxThrownCopies)};
+    // Record id and level of a thrown chain to take off again (a hero leaving a zone).
+    static constexpr Net::RpcDecl WithdrawCall{"WithdrawEffectRPC", Net::RpcSender::Anyone,
+                                               Net::RpcArg<std::int64_t>{}, Net::RpcArg<std::int64_t>{},
+                                               Net::RpcArg<std::int32_t>{}.Range(0, MaxThrownLevel)};
+
     // The death: every running effect is deactivated and dropped, then registrations are refused.
     void ClearEffect();
     // A fear of that many seconds with its icon (the sticky grenade's).
     void Frighten(const std::string& effectName, float seconds) override;
+
+    Net::NetworkView* View() const { return _networkView.Get(); }
 
 protected:
     void Awake() override;
@@ -22,7 +49,12 @@ protected:
     void OnDisable() override;
 
 private:
+    void ThrownRPC(std::int64_t idHigh, std::int64_t idLow, int level, std::int32_t sourceView, int gate,
+                   int copyLimit);
+    void WithdrawRPC(std::int64_t idHigh, std::int64_t idLow, int level);
+
     Engine::Ref<Heroes::DamageHandler> _damageHandler;
+    Engine::Ref<Net::NetworkView> _networkView;
     ComponentEventSubscription<Heroes::DamageHandler, Heroes::HeroGlobalData> death;
     ComponentEventSubscription<Heroes::BattleRoster> roundEnd;
 };

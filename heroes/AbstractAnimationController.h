@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/engine/Animator.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/rendering/Animator.h"
 
 namespace Quornix::Heroes {
 

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Math.h"
 
 namespace Quornix::UI {
 class Grid;
@@ -31,7 +31,9 @@ public:
     // A floating damage number over the position.
     virtual void ShowDamage(const Engine::Vector3& /*position*/, float /*damage*/) {}
     // The health bar of the hero's panel; the panel is made with the nickname when there is none yet.
-    virtual HealthBar* HealthBarOf(std::int32_t /*viewId*/, const std::string& /*nickname*/) { return nullptr; }
+    virtual HealthBar* HealthBarOf(std::int32_t /*viewId*/, const std::string& /*nickname*/) {
+        return nullptr;
+    }
     // Where the hero's effect icons go; none without a panel.
     virtual UI::Grid* EffectIconsOf(std::int32_t /*viewId*/) { return nullptr; }
     virtual void SetUltaButtonEnable(bool /*value*/) {}

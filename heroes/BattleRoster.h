@@ -4,8 +4,8 @@
 
 #include "heroes/PlayerInBattle.h"
 #include "heroes/Team.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 
 namespace Quornix::Heroes {
 

@@ -1,7 +1,7 @@
 #include "heroes/BattleServices.h"
 
 #include "foundation/util/SceneInstance.h"
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 
 namespace Quornix::Heroes {
 

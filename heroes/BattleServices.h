@@ -8,8 +8,8 @@
 #include <string>
 
 #include "heroes/Team.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Math.h"
 
 namespace Quornix::Engine {
 class NavMeshAgent;

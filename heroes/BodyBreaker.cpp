@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "foundation/util/StaticUtilites.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Random.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Random.h"
 
 namespace Quornix::Heroes {
 

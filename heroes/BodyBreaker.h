@@ -1,11 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Rigidbody.h"
-#include "platform/engine/Routine.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Routine.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/physics/Rigidbody.h"
 
 namespace Quornix::Heroes {
 

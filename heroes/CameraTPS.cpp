@@ -5,10 +5,10 @@
 #include "foundation/settings/RuntimeValues.h"
 #include "foundation/util/SceneInstance.h"
 #include "heroes/BattleHud.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Physics.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/physics/Physics.h"
 
 namespace Quornix::Heroes {
 

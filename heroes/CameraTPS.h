@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::Heroes {
 

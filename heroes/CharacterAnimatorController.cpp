@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "heroes/HeroDataSource.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::Heroes {
 

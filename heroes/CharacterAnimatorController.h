@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "heroes/AbstractAnimationController.h"
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Event.h"
 
 namespace Quornix::Heroes {
 

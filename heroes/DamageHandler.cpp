@@ -6,7 +6,7 @@
 #include "heroes/HeroGlobalDataComponent.h"
 #include "heroes/HeroSeams.h"
 #include "heroes/weapons/WeaponSystem.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/net/Network.h"
 
 namespace Quornix::Heroes {

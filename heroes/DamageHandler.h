@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "heroes/HeroGlobalData.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Math.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Heroes {

@@ -15,9 +15,9 @@
 #include "heroes/PlayerLogicRoot.h"
 #include "heroes/SkinController.h"
 #include "heroes/SwimWave.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Rigidbody.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "platform/net/Network.h"
 
 namespace Quornix::Heroes {

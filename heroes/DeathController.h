@@ -7,10 +7,10 @@
 
 #include "foundation/audio/AudioClipTypeEnum.h"
 #include "heroes/HeroDataSource.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::Net {
 class NetworkView;

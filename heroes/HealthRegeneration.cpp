@@ -3,7 +3,7 @@
 #include "heroes/DamageHandler.h"
 #include "heroes/HeroSeams.h"
 #include "heroes/weapons/WeaponSystem.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::Heroes {
 

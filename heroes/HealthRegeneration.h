@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "heroes/HeroSeams.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::Heroes {
 

@@ -5,8 +5,8 @@
 #include "data/CharsStaticLib.h"
 #include "data/UserData.h"
 #include "heroes/WeaponsStaticLib.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Heroes {
 

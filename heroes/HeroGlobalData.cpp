@@ -24,6 +24,9 @@ std::optional<HeroGlobalData> HeroGlobalData::Read(const Net::Bytes& bytes) {
     if (!reader.I16(data.PlayerID) || !reader.I32(team) || !reader.I32(data.OwnerViewID) ||
         !reader.I32(data.ActorID))
         return std::nullopt;
+    // A team this client does not know is a faulty record, not a new side.
+    if (team < static_cast<std::int32_t>(Team::Standalone) || team > static_cast<std::int32_t>(Team::Mob))
+        return std::nullopt;
     data.team = static_cast<Team>(team);
     return data;
 }

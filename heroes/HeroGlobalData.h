@@ -37,7 +37,7 @@ struct HeroGlobalData {
 
     // Big-endian: PlayerID int16 @0, Team int32 @2, OwnerViewID int32 @6, ActorID int32 @10.
     static Net::Bytes Write(const HeroGlobalData& data);
-    // None unless exactly 14 bytes.
+    // None unless exactly 14 bytes with a known team.
     static std::optional<HeroGlobalData> Read(const Net::Bytes& bytes);
     // Registers the type with a client (the multiplayer manager does it when it starts).
     static bool RegisterNetworkType(Net::NetworkClient& client);

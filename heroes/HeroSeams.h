@@ -1,13 +1,14 @@
 #pragma once
 // The parts of a hero that the layers above the heroes supply: armour, the action resolver, the ulta,
-// the synced animation flags, fear, and a prop's reaction to hits. Each is an interface the higher
-// component also derives from, found on the hero with GetComponent; a hero without one goes without.
+// the synced animation flags and body pushes, fear, and a prop's reaction to hits. Each is an interface the
+// higher component also derives from, found on the hero with GetComponent; a hero without one goes without.
 #include <string>
 
 #include "heroes/HeroGlobalData.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/physics/Rigidbody.h"
 
 namespace Quornix::Heroes {
 
@@ -55,6 +56,13 @@ public:
     virtual ~AnimatorFlagSync() = default;
     virtual void SyncSetDance(bool value) = 0;
     virtual void SyncSetStun(bool value) = 0;
+};
+
+// Pushes the hero's body; the client that owns the hero applies it.
+class BodyPush {
+public:
+    virtual ~BodyPush() = default;
+    virtual void AddForce(const Engine::Vector3& force, Engine::ForceMode mode) = 0;
 };
 
 // Frightens the hero this client owns for a while (the sticky grenade's fear).

@@ -4,7 +4,7 @@
 
 #include "foundation/settings/RuntimeValues.h"
 #include "foundation/util/SceneInstance.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 
 namespace Quornix::Heroes {
 

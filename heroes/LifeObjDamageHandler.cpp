@@ -6,7 +6,7 @@
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/BattleHud.h"
 #include "heroes/BloodVFX.h"
-#include "platform/engine/Rigidbody.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "platform/net/Network.h"
 
 namespace Quornix::Heroes {

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Math.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Heroes {

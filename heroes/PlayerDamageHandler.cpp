@@ -7,7 +7,7 @@
 #include "heroes/DeathController.h"
 #include "heroes/PlayerInstantData.h"
 #include "heroes/SkinController.h"
-#include "platform/engine/Random.h"
+#include "platform/engine/core/Random.h"
 #include "platform/net/Network.h"
 
 namespace Quornix::Heroes {

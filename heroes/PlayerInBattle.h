@@ -2,8 +2,8 @@
 #include <functional>
 
 #include "heroes/Team.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Transform.h"
 
 namespace Quornix::Heroes {
 

@@ -14,6 +14,22 @@ Net::ValueArray PlayerInstantData::ToArray() const {
     return out;
 }
 
+Net::ValueArray PlayerInstantData::Construct(Team team, const std::string& nickname, std::int16_t playerId,
+                                             std::int32_t weaponId, std::int32_t characterId,
+                                             std::int32_t weaponLevel, std::int32_t characterLevel,
+                                             std::uint8_t commanderIndex) {
+    PlayerInstantData data;
+    data.team = team;
+    data.nickname = nickname;
+    data.PlayerID = playerId;
+    data.WeaponID = weaponId;
+    data.CharacterID = characterId;
+    data.WeaponLevel = weaponLevel;
+    data.CharacterLevel = characterLevel;
+    if (commanderIndex != PlayerCommanderIndex) data.botCommanderIndex = commanderIndex;
+    return data.ToArray();
+}
+
 std::optional<PlayerInstantData> PlayerInstantData::Parse(const Net::ValueArray& data, std::string* error) {
     auto fail = [&](std::string why) -> std::optional<PlayerInstantData> {
         if (error) *error = std::move(why);

@@ -18,12 +18,12 @@
 #include "heroes/RandomMovement.h"
 #include "heroes/SkinController.h"
 #include "heroes/weapons/WeaponSystem.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/NavMeshAgent.h"
-#include "platform/engine/Physics.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Rigidbody.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/navigation/NavMeshAgent.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/physics/Rigidbody.h"
 
 namespace Quornix::Heroes {
 

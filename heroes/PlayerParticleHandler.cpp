@@ -7,11 +7,11 @@
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/SkinController.h"
 #include "heroes/weapons/WeaponSystem.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Physics.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/rendering/ParticleSystem.h"
 
 namespace Quornix::Heroes {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Engine {
@@ -33,6 +33,10 @@ public:
 
     // The effect's resource path; none for a position or id outside the tables.
     static std::optional<std::string> PathOf(int position, int id);
+    // The template of a floor effect (the networked zones'); none for a value outside the table.
+    static std::optional<std::string> GetPathToParticle(FloorParticle floor) {
+        return PathOf(static_cast<int>(Position::Floor), static_cast<int>(floor));
+    }
     static void RegisterEffectTemplates(Engine::Resources& resources);
 
     // At most this many listed effects, and as many timed ones, per hero: a flood of creation calls drops

@@ -1,9 +1,9 @@
 #include "heroes/RandomMovement.h"
 
-#include "platform/engine/Random.h"
-#include "platform/engine/Rigidbody.h"
-#include "platform/engine/Time.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/physics/Rigidbody.h"
 
 namespace Quornix::Heroes {
 

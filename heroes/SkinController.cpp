@@ -6,8 +6,8 @@
 #include "heroes/HeroDataSource.h"
 #include "heroes/PlayerInstantData.h"
 #include "heroes/weapons/WeaponSystem.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Renderer.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/rendering/Renderer.h"
 
 namespace Quornix::Heroes {
 

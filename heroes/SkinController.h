@@ -5,8 +5,8 @@
 
 #include "heroes/BodyFixedPoints.h"
 #include "heroes/PlayerDamageHandler.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Engine {

@@ -4,8 +4,8 @@
 
 #include "data/ServerData.h"
 #include "data/decorators/ItemId.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Heroes {
 

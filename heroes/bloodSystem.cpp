@@ -5,10 +5,10 @@
 #include "foundation/decals/DecalsTextureAssign.h"
 #include "foundation/decals/MapDecals.h"
 #include "foundation/settings/RuntimeValues.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Physics.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
 
 namespace Quornix::Heroes {
 

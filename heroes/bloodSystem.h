@@ -2,10 +2,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/LayerMask.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/LayerMask.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/rendering/ParticleSystem.h"
 
 namespace Quornix::Heroes {
 

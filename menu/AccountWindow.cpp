@@ -3,7 +3,7 @@
 #include "data/UserData.h"
 #include "foundation/windows/WaitingWindow.h"
 #include "foundation/windows/WindowManager.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 

@@ -4,8 +4,8 @@
 
 #include "backend/records/ProfileRecords.h"
 #include "foundation/windows/BaseWindow.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::UI {
 class Button;

@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/windows/BaseWindow.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Object.h"
 
 namespace Quornix::UI {
 class Button;

@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a folder that lies above its own layer.
 
-The layers, lowest first, match the library targets of CMakeLists.txt and the README's layout. Folders in
-one group may include each other; every other include must go downwards."""
+The layers, lowest first, match the library targets of CMakeLists.txt and the README's layout (each
+subfolder of platform/engine is a layer of its own). Folders in one group may include each other; every
+other include must go downwards. A file directly in platform/engine, which no layer owns, is refused."""
 import os
 import re
 import sys
 
 LAYERS = [
-    ["platform/engine"],
+    ["platform/engine/core"],
+    ["platform/engine/physics"],
+    ["platform/engine/navigation"],
+    ["platform/engine/rendering"],
+    ["platform/engine/audio"],
+    ["platform/engine/input"],
+    ["platform/engine/storage"],
     ["platform/ui"],
     ["platform/net"],
     ["platform/services"],
@@ -41,11 +48,11 @@ TEST_LAYERS = {
     "tests/heroes": "ai",
     "tests/effects": "ai",
     "tests/battle": "ai",
-    "tests/store": "store",
+    "tests/store": "app",
     "tests/localbackend": "devtools",
     "tests/game": "app",
     "bench": "app",
-    "tests/fixtures/engine": "platform/engine",
+    "tests/fixtures/engine": "platform/engine/storage",
     "tests/fixtures/room": "platform/net",
     "tests/fixtures/backend": "backend",
     "tests/fixtures/windows": "foundation",
@@ -60,6 +67,8 @@ def folder_of(path):
     parts = path.split("/")
     if len(parts) < 2:
         return None
+    if parts[0] == "platform" and parts[1:2] == ["engine"] and len(parts) > 3:
+        return "platform/engine/" + parts[2]
     if parts[0] == "platform" and len(parts) > 2:
         return "platform/" + parts[1]
     if parts[0] == "effects" and len(parts) > 2 and parts[1] == "core":
@@ -112,6 +121,11 @@ def check_tests(root, bad):
 
 def main(root):
     bad = []
+    engine = os.path.join(root, "platform", "engine")
+    if os.path.isdir(engine):
+        for name in sorted(os.listdir(engine)):
+            if name.endswith((".h", ".cpp")):
+                bad.append(f"platform/engine/{name}: belongs in one of the engine's subfolders")
     check_tests(root, bad)
     for top in RANK:
         base = os.path.join(root, top)

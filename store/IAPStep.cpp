@@ -1,6 +1,6 @@
 #include "store/IAPStep.h"
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "store/Purchaser.h"
 
 namespace Quornix::Store {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/util/SceneInstance.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/services/InAppPurchasing.h"
 
 namespace Quornix::Store {

@@ -2,8 +2,8 @@
 #include <array>
 #include <string_view>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/services/StoreTypes.h"
 
 namespace Quornix::Store {

@@ -18,12 +18,12 @@
 #include "foundation/util/TypeName.h"
 #include "foundation/windows/ConfirmWindow.h"
 #include "foundation/windows/WindowManager.h"
-#include "platform/engine/AppServices.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/FileStore.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/AppServices.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/FileStore.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/core/Time.h"
 #include "platform/services/InAppPurchasing.h"
 #include "platform/services/ServiceConfig.h"
 #include "platform/ui/Label.h"
@@ -212,6 +212,7 @@ int main(int argc, char** argv) {
     }
 
     ApplicationSettings settings;
+    settings.modules = Quornix::Game::SceneSetup::EngineModules();
     settings.dataFolder = dataFolder;
     settings.realClock = realClock;
     // Outlives the application, so requests still in flight at the end find it answering.

@@ -9,7 +9,8 @@
 #include "ads/InitAnalyticsStep.h"
 #include "ads/LoadAdvertisingSettingsStep.h"
 #include "ai/EscortBotBehaviourModelSetter.h"
-#include "battle/MultiplayerManager.h"
+#include "battle/net/MultiplayerManager.h"
+#include "battle/net/NetworkMessageInterceptor.h"
 #include "data/GameVersionCheck.h"
 #include "data/LocalizationVersionCheck.h"
 #include "data/ProfileController.h"
@@ -37,12 +38,14 @@
 #include "menu/MainMenuWindow.h"
 #include "menu/TermsWindow.h"
 #include "menu/TutorUiBlockHelper.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/audio/AudioTypes.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/rendering/RenderingTypes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Localization.h"
@@ -52,8 +55,11 @@
 #include "platform/ui/TweenAlpha.h"
 #include "platform/ui/TweenPosition.h"
 #include "store/ChestsController.h"
+#include "store/CurrencyWidget.h"
 #include "store/IAPStep.h"
 #include "store/Purchaser.h"
+#include "store/StoreScene.h"
+#include "store/StoreSeams.h"
 
 namespace Quornix::Game {
 
@@ -134,7 +140,9 @@ void RegisterWindowTemplates(Engine::Resources& resources) {
     resources.RegisterTemplate(std::string(SceneSetup::kMainMenuWindow), [](GameObject& go) {
         go.AddComponent<UI::Panel>();
         go.AddComponent<Menu::MainMenuWindow>();
+        Store::StoreScene::AddChestStrip(go);
     });
+    Store::StoreScene::RegisterTemplates(resources);
 }
 
 WindowManager* AddWindowManager(GameObject& uiRoot, std::vector<std::string> templates) {
@@ -214,18 +222,31 @@ void BuildLoaderScene(Engine::Scene&) {
 class MainMenuStart final : public Engine::Component {
 protected:
     void Start() override {
+        if (Store::CurrencyWidget* bar = Store::CurrencyWidget::Instance()) bar->Init();
         if (WindowManager* manager = WindowManager::Instance()) manager->ShowWindow<Menu::MainMenuWindow>();
     }
     bool WantsFrameCalls() const override { return true; }
 };
 
+// The multiplayer manager and its callback receiver live for the app's life, made on the first visit.
+void EnsureMultiplayerManager() {
+    if (Battle::MultiplayerManager::Instance()) return;
+    GameObject* go = GameObject::Create("MultiplayerManager");
+    Engine::Object::DontDestroyOnLoad(go);
+    go->AddComponent<Battle::NetworkMessageInterceptor>();
+    go->AddComponent<Battle::MultiplayerManager>();
+}
+
 void BuildMainMenuScene(Engine::Scene&) {
     CoroutineTicker::Ensure();
+    EnsureMultiplayerManager();
     GameObject::Build("UIRoot", [](GameObject& root) {
-        AddWindowManager(root,
-                         {std::string(SceneSetup::kMainMenuWindow), std::string(SceneSetup::kConfirmWindow),
-                          std::string(SceneSetup::kWaitingWindow), std::string(SceneSetup::kAccountWindow)});
-        AddChild<Battle::MultiplayerManager>(root, "MultiplayerManager");
+        std::vector<std::string> windows{
+            std::string(SceneSetup::kMainMenuWindow), std::string(SceneSetup::kConfirmWindow),
+            std::string(SceneSetup::kWaitingWindow), std::string(SceneSetup::kAccountWindow)};
+        for (std::string& window : Store::StoreScene::MainMenuWindows()) windows.push_back(std::move(window));
+        AddWindowManager(root, std::move(windows));
+        Store::StoreScene::AddToMainMenu(root);
         AddChild<MainMenuStart>(root, "MainMenu");
     });
 }
@@ -287,13 +308,32 @@ void SceneSetup::Compose() {
     composed.done = true;
     GameStartController::SetStepList(StartSteps());
     Store::ChestsController::AddToUserData();
+    Store::StoreSeams& store = Store::StoreSeams::Current();
+    store.onLevelUp = &Ads::AnalyticsEvents::LevelUp;
+    store.onGemPurchase = [](const Store::GemPurchase& purchase) {
+        if (purchase.kind == Store::GemPurchase::Kind::Chest)
+            Ads::AnalyticsEvents::BuyChest(purchase.rarity, Data::UserData::CurrentLevel());
+        Ads::AnalyticsEvents::HardProductBuy(purchase.productName, purchase.price);
+    };
     Data::ProfileController::OnAccountChoiceNeeded().Add([] {
         if (!Menu::AccountWindow::ShowWindow())
             Engine::Log::Error("[Profile] The account window cannot be shown: no window manager has it");
     });
     SpeakerWindow::SetInputBlock(&Menu::TutorUiBlockHelper::TryBlock, &Menu::TutorUiBlockHelper::TryUnlock);
     Heroes::BotBrain::SetFactory(&AI::EscortBotBehaviourModelSetter::Make);
+    Battle::MultiplayerManager::SetAnalytics(
+        {&Ads::AnalyticsEvents::CreateRoom, &Ads::AnalyticsEvents::TutorialFirstBattle});
     Heroes::CharacterAnimatorController::SetUltaAnimationSource(&Effects::UltaAssigner::GetUltaAnimationByID);
+}
+
+std::vector<Engine::ApplicationModule> SceneSetup::EngineModules() {
+    return {Engine::AddRenderingTypes, Engine::AddAudioTypes};
+}
+
+Engine::ApplicationSettings SceneSetup::Settings() {
+    Engine::ApplicationSettings settings;
+    settings.modules = EngineModules();
+    return settings;
 }
 
 void SceneSetup::Register(Engine::Application& app) {

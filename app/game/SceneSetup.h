@@ -4,9 +4,7 @@
 
 #include "foundation/start/GameStartController.h"
 
-namespace Quornix::Engine {
-class Application;
-}
+#include "platform/engine/core/Application.h"
 
 namespace Quornix::Game {
 
@@ -24,11 +22,17 @@ struct SceneSetup {
     static constexpr std::string_view kMainMenuWindow = "UI/Windows/MainMenuWindow";
     static constexpr std::string_view kAccountWindow = "UI/Windows/AccountWindow";
 
+    // The engine modules the game's applications are made with (ApplicationSettings::modules): the
+    // rendering and audio types its templates and assets use.
+    static std::vector<Engine::ApplicationModule> EngineModules();
+    // Default settings with those modules.
+    static Engine::ApplicationSettings Settings();
     static void Register(Engine::Application& app);
     // The fifteen start-up steps in their order, with their seams set.
     static std::vector<Foundation::StartStepEntry> StartSteps();
     // Wires the seams of the current application once: the store's chest slots into the player data,
-    // the account window, the tutorial's input block, the bots' brains and the ultas' animation table.
+    // the store's windows and analytics, the account window, the tutorial's input block, the bots' brains
+    // and the ultas' animation table.
     static void Compose();
     // Texts the start-up shows, for keys the localization table does not have yet.
     static void AddBuiltInTexts();

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/net/EnetRelayHost.h"
 #include "platform/net/NetworkSettings.h"
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "backend/client/IResponseHandler.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Routine.h"
 
 namespace VantrelLab::Nivorn::Client {
 

@@ -5,7 +5,7 @@
 #include "backend/client/AvailableLogs.h"
 #include "backend/client/ServerSettings.h"
 #include "backend/client/transport/INivornClient.h"
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 
 namespace VantrelLab::Nivorn::Client {
 
@@ -94,7 +94,8 @@ std::shared_ptr<const BaseServerAPI::CallContext> BaseServerAPI::BeginCall(std::
     AvailableLogs::LogCallServer(*settings.Log(), serverEntity, body);
     auto context = std::make_shared<CallContext>(CallContext{nullptr, settings.Session(), settings.Log(),
                                                              ServerSettings::ServerURL(),
-                                                             ServerSettings::UnauthorizedCallback()});
+                                                             ServerSettings::UnauthorizedCallback(),
+                                                             settings.Session()->Generation()});
     if (auto* app = Quornix::Engine::Application::Current()) context->app = app->Link();
     return context;
 }
@@ -119,11 +120,19 @@ bool BaseServerAPI::OnReply(const CallContext& context, const Transport::NivornR
 
 void BaseServerAPI::UnauthorizedCallback(const CallContext& context) {
     if (!context.unauthorized) return;
+    // Requests sent together under a lost session are all refused; the first refusal signs in again,
+    // and the later ones, sent under the old session, must not sign in a second time. The check runs
+    // where the callback runs, since a sign-in can complete between the refusal and that moment.
+    auto signIn = [session = context.session, generation = context.sessionGeneration,
+                   callback = context.unauthorized] {
+        if (session && session->Generation() != generation) return;
+        callback();
+    };
     // The game's action restarts its sign-in, so it runs on the client's main thread.
     if (context.app)
-        context.app->Post(context.unauthorized);
+        context.app->Post(std::move(signIn));
     else
-        context.unauthorized();
+        signIn();
 }
 
 bool BaseServerAPI::BeginSuccess(const CallContext& context, const Transport::NivornResult& result,

@@ -61,6 +61,7 @@ private:
         std::shared_ptr<LogOutput> log;
         Transport::AbsoluteUri serverUrl;
         std::function<void()> unauthorized;
+        std::uint64_t sessionGeneration = 0;
     };
 
     static std::shared_ptr<const CallContext> BeginCall(std::string_view serverEntity, std::string_view body);

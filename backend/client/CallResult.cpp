@@ -1,6 +1,6 @@
 #include "backend/client/CallResult.h"
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace VantrelLab::Nivorn::Client {
 

@@ -10,7 +10,7 @@
 #include "backend/client/ErrorInfo.h"
 #include "backend/client/IResponseHandler.h"
 #include "backend/client/ResponseHelper.h"
-#include "platform/engine/Task.h"
+#include "platform/engine/core/Task.h"
 
 namespace VantrelLab::Nivorn::Client {
 

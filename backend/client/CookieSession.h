@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,12 +23,20 @@ public:
         std::lock_guard lock(mutex);
         cookie = std::move(newCookie);
         origin = std::move(fromOrigin);
+        ++generation;
+    }
+    // Grows with every stored or reset cookie: a reply can tell whether its request went out under the
+    // session that is current now.
+    std::uint64_t Generation() const {
+        std::lock_guard lock(mutex);
+        return generation;
     }
 
 private:
     mutable std::mutex mutex;
     std::optional<std::string> cookie;
     std::string origin;
+    std::uint64_t generation = 0;
 };
 
 }  // namespace VantrelLab::Nivorn::Client

@@ -1,7 +1,7 @@
 #include "backend/client/LogOutput.h"
 
-#include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Log.h"
 
 namespace VantrelLab::Nivorn::Client {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "backend/client/IResponseHandler.h"
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 
 namespace VantrelLab::Nivorn::Client {
 

@@ -6,9 +6,9 @@
 
 #include "backend/client/IResponseHandler.h"
 #include "backend/client/ResponseHandler.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Routine.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Routine.h"
+#include "platform/engine/core/Time.h"
 
 namespace VantrelLab::Nivorn::Client {
 

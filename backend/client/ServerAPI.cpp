@@ -1,6 +1,6 @@
 #include "backend/client/ServerAPI.h"
 
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 
 namespace VantrelLab::Nivorn::Client {
 

@@ -2,7 +2,7 @@
 
 #include "backend/client/transport/INivornClient.h"
 #include "backend/client/transport/NivornClient.h"
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 
 namespace VantrelLab::Nivorn::Client {
 

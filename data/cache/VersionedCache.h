@@ -6,8 +6,8 @@
 
 #include "backend/records/Json.h"
 #include "data/DataVersion.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Preferences.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/storage/Preferences.h"
 
 namespace Quornix::Data {
 

@@ -1,7 +1,7 @@
 #include "data/decorators/CharactersDataDecorator.h"
 
 #include "data/RarityOffset.h"
-#include "platform/engine/Random.h"
+#include "platform/engine/core/Random.h"
 
 namespace Quornix::Data {
 

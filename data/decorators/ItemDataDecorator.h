@@ -8,7 +8,7 @@
 #include "backend/records/Repository.h"
 #include "data/decorators/ItemId.h"
 #include "data/decorators/ServerDataDecorator.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Data {
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Data {
 

@@ -1,6 +1,6 @@
 #include "data/decorators/TicketPricesDataDecorator.h"
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Data {
 

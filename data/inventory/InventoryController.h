@@ -3,9 +3,9 @@
 
 #include "backend/records/ChestRecords.h"
 #include "backend/records/Guid.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::Data {
 

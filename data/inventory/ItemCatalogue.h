@@ -7,7 +7,7 @@
 #include "backend/records/WeaponRecords.h"
 #include "data/ItemType.h"
 #include "data/ServerData.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Data {
 

@@ -4,7 +4,7 @@
 #include "backend/records/CharacterRecords.h"
 #include "backend/records/SlotRecords.h"
 #include "data/inventory/BaseDataController.h"
-#include "platform/engine/Task.h"
+#include "platform/engine/core/Task.h"
 
 namespace Quornix::Data {
 

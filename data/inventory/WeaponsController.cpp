@@ -5,7 +5,7 @@
 #include "backend/client/ServerAPI.h"
 #include "backend/records/EnumNames.h"
 #include "foundation/settings/PlayerPrefsController.h"
-#include "platform/engine/Preferences.h"
+#include "platform/engine/storage/Preferences.h"
 
 namespace Quornix::Data {
 

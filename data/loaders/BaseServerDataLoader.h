@@ -10,8 +10,8 @@
 #include "data/DataTable.h"
 #include "data/cache/VersionedCache.h"
 #include "data/loaders/IServerDataLoader.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Task.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Task.h"
 
 namespace Quornix::Data {
 

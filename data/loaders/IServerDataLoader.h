@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::Data {
 

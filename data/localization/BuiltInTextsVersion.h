@@ -1,6 +1,6 @@
 #pragma once
 #include "data/DataVersion.h"
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 
 namespace Quornix::Data {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Log.h"
 #include "platform/ui/Localization.h"
 
 namespace Quornix::Data {

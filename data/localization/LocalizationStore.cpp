@@ -3,9 +3,9 @@
 #include "backend/client/CallResult.h"
 #include "backend/client/ServerAPI.h"
 #include "data/localization/LocalizationCsv.h"
-#include "platform/engine/FileStore.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Preferences.h"
+#include "platform/engine/core/FileStore.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/storage/Preferences.h"
 
 namespace Quornix::Data {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "data/DataVersion.h"
-#include "platform/engine/Task.h"
+#include "platform/engine/core/Task.h"
 
 namespace Quornix::Data {
 

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "backend/client/ReplyRecords.h"
+#include "devtools/localbackend/RouteHelpers.h"
 #include "devtools/localbackend/ServerErrors.h"
 
 namespace Quornix::LocalBackend {
@@ -13,29 +14,8 @@ namespace {
 
 constexpr std::string_view EmptyReply = "{}";
 
-N::DateTime UtcNow() {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
-    return N::DateTime::FromUnixMilliseconds(ms).value_or(N::DateTime{});
-}
-
-template <class T>
-RouteReply Ok(const T& value) {
-    return RouteReply{200, N::WriteJson(value)};
-}
-
-// Reads the body as T; a body that is not a T is refused with the reader's message.
-template <class T>
-std::optional<T> ReadBody(std::string_view route, std::string_view body, RouteReply& refusal) {
-    auto read = N::ReadJson<T>(body);
-    if (read.error || !read.value) {
-        refusal = ServerErrors::BadRequest(std::string(route) + " expects " + N::JsonTypeName<T>() + ": " +
-                                           (read.error ? read.error->ToString() : std::string("no body")));
-        return std::nullopt;
-    }
-    return std::move(read.value);
-}
+using RouteHelpers::Ok;
+using RouteHelpers::ReadBody;
 
 template <class TLevel, class TItem>
 std::shared_ptr<TLevel> LevelRow(const TItem& item, std::int32_t number) {
@@ -60,15 +40,28 @@ std::shared_ptr<TRelation> OwnedRelation(const std::shared_ptr<TItem>& item, con
 
 }  // namespace
 
-BackendRoutes::BackendRoutes(const GameData& data, ProfileStore& store, LogSink log)
-    : data(data), store(store), log(std::move(log)) {
+N::DateTime SystemNow() {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    return N::DateTime::FromUnixMilliseconds(ms).value_or(N::DateTime{});
+}
+
+BackendRoutes::BackendRoutes(const GameData& data, ProfileStore& store, LogSink log, Clock clock,
+                             std::optional<std::uint32_t> seed)
+    : data(data),
+      store(store),
+      log(std::move(log)),
+      clock(clock ? std::move(clock) : Clock(SystemNow)),
+      random(seed ? *seed : std::random_device{}()) {
     AddAuthRoutes("NativeAuth", "Native");
     AddAuthRoutes("GoogleAuth", "Google");
     AddAuthRoutes("TestingAuth", "Testing");
     AddProfileRoutes();
     AddInventoryRoutes();
+    AddChestRoutes();
     Add("TimePlayer/GetServerTime", Needs::Nothing,
-        [](Call&) { return Ok(N::Client::StructResponseData<N::DateTime>{UtcNow()}); });
+        [this](Call&) { return Ok(N::Client::StructResponseData<N::DateTime>{UtcNow()}); });
     Add("LocalizationPlayer/GetCsv", Needs::Nothing, [this](Call&) {
         return RouteReply{200, this->data.LocalizationCsv(), "text/csv; charset=utf-8"};
     });

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -29,7 +31,12 @@ struct RouteReply {
 // request's Cookie header in, a reply out. Errors are server exception records with a status >= 400.
 class BackendRoutes {
 public:
-    BackendRoutes(const GameData& data, ProfileStore& store, LogSink log);
+    // The server's time; the system clock when none is given.
+    using Clock = std::function<VantrelLab::Nivorn::DateTime()>;
+
+    // Without a seed the chest contents are drawn from a random seed.
+    BackendRoutes(const GameData& data, ProfileStore& store, LogSink log, Clock clock = {},
+                  std::optional<std::uint32_t> seed = std::nullopt);
 
     RouteReply Handle(std::string_view route, std::string_view body, std::string_view cookieHeader);
 
@@ -50,6 +57,9 @@ private:
     void AddAuthRoutes(std::string_view controller, std::string_view provider);
     void AddProfileRoutes();
     void AddInventoryRoutes();
+    // Chest slots and shop purchases; each change is one store transaction.
+    void AddChestRoutes();
+    VantrelLab::Nivorn::DateTime UtcNow() const { return clock(); }
     void Add(std::string route, Needs needs, Handler handler);
     // The profile the session plays: the chosen one, or the account's first.
     std::optional<VantrelLab::Nivorn::Profile> CurrentProfile(const Session& session);
@@ -58,6 +68,9 @@ private:
     ProfileStore& store;
     SessionTable sessions;
     LogSink log;
+    Clock clock;
+    // Used only under the store's transaction, which serialises the requests that draw from it.
+    std::mt19937 random;
     std::map<std::string, Route, std::less<>> routes;
 };
 

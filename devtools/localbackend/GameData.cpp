@@ -1,6 +1,8 @@
 #include "devtools/localbackend/GameData.h"
 
-#include "platform/engine/FileStore.h"
+#include <algorithm>
+
+#include "platform/engine/core/FileStore.h"
 
 namespace Quornix::LocalBackend {
 
@@ -113,9 +115,9 @@ bool GameData::LoadAll(const std::filesystem::path& folder, const LogSink& log) 
     auto mobs = ReadFixture<N::RecordList<N::Mobs::MobItemModel>>(folder, "mobs.json", log);
     auto prices = ReadFixture<N::RecordList<N::Tickets::TicketPriceModel>>(folder, "ticket-prices.json", log);
     auto levelList = ReadFixture<N::RecordList<N::Progress::ProgressLevelModel>>(folder, "levels.json", log);
-    auto tiers = ReadFixture<N::RecordList<N::Progress::ProgressTierModel>>(folder, "tiers.json", log);
-    auto ranks = ReadFixture<N::RecordList<N::Progress::ProgressRankModel>>(folder, "ranks.json", log);
-    auto products =
+    auto tierList = ReadFixture<N::RecordList<N::Progress::ProgressTierModel>>(folder, "tiers.json", log);
+    auto rankList = ReadFixture<N::RecordList<N::Progress::ProgressRankModel>>(folder, "ranks.json", log);
+    auto productList =
         ReadFixture<N::RecordList<N::Economics::EconomicsProductModel>>(folder, "products.json", log);
     auto offers = ReadFixture<N::RecordList<N::Offers::OfferModel>>(folder, "offers.json", log);
     auto ads =
@@ -129,8 +131,9 @@ bool GameData::LoadAll(const std::filesystem::path& folder, const LogSink& log) 
     if (!csv)
         log("[LocalBackend ERROR] game data file missing or unreadable: " +
             (folder / "localization.csv").string());
-    if (!heroList || !weaponList || !effectList || !chestList || !mobs || !prices || !levelList || !tiers ||
-        !ranks || !products || !offers || !ads || !nicks || !versions || !settings || !start || !csv) {
+    if (!heroList || !weaponList || !effectList || !chestList || !mobs || !prices || !levelList ||
+        !tierList || !rankList || !productList || !offers || !ads || !nicks || !versions || !settings ||
+        !start || !csv) {
         return false;
     }
     if (!settings->is_object()) {
@@ -147,7 +150,30 @@ bool GameData::LoadAll(const std::filesystem::path& folder, const LogSink& log) 
     weapons = std::move(*weaponList);
     chests = std::move(*chestList);
     levels = std::move(*levelList);
+    ranks = std::move(*rankList);
+    tiers = std::move(*tierList);
+    products = std::move(*productList);
     bool ok = true;
+
+    // The rank rules take a rank's place in the list for its number.
+    std::stable_sort(ranks.begin(), ranks.end(),
+                     [](const auto& a, const auto& b) { return a->Number < b->Number; });
+    for (std::size_t i = 0; i < ranks.size(); ++i) {
+        if (ranks[i]->Number != static_cast<std::int32_t>(i)) {
+            log("[LocalBackend ERROR] ranks.json: the rank numbers must run 0, 1, 2 ... without gaps; "
+                "found " +
+                std::to_string(ranks[i]->Number) + " at place " + std::to_string(i));
+            ok = false;
+            break;
+        }
+    }
+    for (const auto& product : products) {
+        if (product->Shop == N::ShopVariants::HardToChestShop && (product->Value < 0 || product->Value > 2)) {
+            log("[LocalBackend ERROR] products.json: the chest product " + product->Id.ToString() +
+                " must name the tier chest 0, 1 or 2");
+            ok = false;
+        }
+    }
 
     // Effects, ultimate weapons and tier chests are kept once in the files and joined here.
     for (const auto& effect : *effectList) {
@@ -191,7 +217,7 @@ bool GameData::LoadAll(const std::filesystem::path& folder, const LogSink& log) 
             }
         }
     }
-    for (const auto& tier : *tiers) {
+    for (const auto& tier : tiers) {
         const auto join = [&](const std::optional<N::Guid>& id, std::shared_ptr<ChestRecord>& chest) {
             if (!id) return;
             chest = Chest(*id);
@@ -248,6 +274,7 @@ bool GameData::LoadAll(const std::filesystem::path& folder, const LogSink& log) 
         ReadMember<N::Characters::CharactersSettings>(*settings, "CharactersSettings", log);
     const auto maintenance =
         ReadMember<N::Announcement::ServerMaintenanceTime>(*settings, "ServerMaintenanceTime", log);
+    if (rules) chestRules = *rules;
     if (!rules || !battle || !rank || !progress || !rating || !nick || !censure || !permissions || !adRules ||
         !heroRules || !maintenance) {
         return false;
@@ -280,11 +307,11 @@ bool GameData::LoadAll(const std::filesystem::path& folder, const LogSink& log) 
         {"MobsPlayer/GetMobs", N::WriteJson(*mobs)},
         {"TicketsPlayer/GetPrices", N::WriteJson(*prices)},
         {"ProgressLevelsPlayer/GetLevels", N::WriteJson(levels)},
-        {"ProgressLevelsPlayer/GetTiers", N::WriteJson(*tiers)},
-        {"ProgressLevelsPlayer/GetRanks", N::WriteJson(*ranks)},
+        {"ProgressLevelsPlayer/GetTiers", N::WriteJson(tiers)},
+        {"ProgressLevelsPlayer/GetRanks", N::WriteJson(ranks)},
         {"ProgressLevelsPlayer/GetRanksSettings", N::WriteJson(*rank)},
         {"ProgressLevelsPlayer/GetSettings", N::WriteJson(*progress)},
-        {"EconomicsPlayer/GetProducts", N::WriteJson(*products)},
+        {"EconomicsPlayer/GetProducts", N::WriteJson(products)},
         {"EconomicsPlayer/StoreRatingRewardSettings", N::WriteJson(*rating)},
         {"OfferPlayer/GetAllOffers", N::WriteJson(*offers)},
         {"AdvertisingPlayer/GetAllAds", N::WriteJson(*ads)},
@@ -321,6 +348,13 @@ std::shared_ptr<GameData::WeaponRecord> GameData::WeaponByScriptId(std::int32_t 
 }
 std::shared_ptr<GameData::ChestRecord> GameData::Chest(const N::Guid& id) const {
     return FindIn(chests, [&](const ChestRecord& chest) { return chest.Id == id; });
+}
+std::shared_ptr<N::Progress::ProgressTierModel> GameData::Tier(std::int32_t number) const {
+    return FindIn(tiers, [&](const N::Progress::ProgressTierModel& tier) { return tier.Number == number; });
+}
+std::shared_ptr<N::Economics::EconomicsProductModel> GameData::Product(const N::Guid& id) const {
+    return FindIn(products,
+                  [&](const N::Economics::EconomicsProductModel& product) { return product.Id == id; });
 }
 std::shared_ptr<GameData::ChestRecord> GameData::ChestByNumber(std::int32_t number) const {
     return FindIn(chests, [&](const ChestRecord& chest) { return chest.Number == number; });

@@ -53,6 +53,17 @@ public:
         return levels;
     }
     const NewProfileTemplate& NewProfile() const { return newProfile; }
+    const VantrelLab::Nivorn::RecordList<HeroRecord>& Heroes() const { return heroes; }
+    const VantrelLab::Nivorn::RecordList<WeaponRecord>& Weapons() const { return weapons; }
+    // Ranks ordered by Number, which runs 0, 1, 2 ... (checked at load).
+    const VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Progress::ProgressRankModel>& Ranks() const {
+        return ranks;
+    }
+    // The tier of that Number with its chests joined; none when there is no such tier.
+    std::shared_ptr<VantrelLab::Nivorn::Progress::ProgressTierModel> Tier(std::int32_t number) const;
+    std::shared_ptr<VantrelLab::Nivorn::Economics::EconomicsProductModel> Product(
+        const VantrelLab::Nivorn::Guid& id) const;
+    const VantrelLab::Nivorn::Chests::ChestsSettings& ChestRules() const { return chestRules; }
 
 private:
     GameData() = default;
@@ -64,6 +75,10 @@ private:
     VantrelLab::Nivorn::RecordList<WeaponRecord> weapons;
     VantrelLab::Nivorn::RecordList<ChestRecord> chests;
     VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Progress::ProgressLevelModel> levels;
+    VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Progress::ProgressRankModel> ranks;
+    VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Progress::ProgressTierModel> tiers;
+    VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Economics::EconomicsProductModel> products;
+    VantrelLab::Nivorn::Chests::ChestsSettings chestRules;
     NewProfileTemplate newProfile;
 };
 

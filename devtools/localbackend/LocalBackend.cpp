@@ -65,7 +65,8 @@ std::unique_ptr<LocalBackend> LocalBackend::Start(LocalBackendOptions options, s
     impl->store = ProfileStore::Open(options.dataDir / StoreFileName, log);
     if (!impl->store)
         return fail("the profile store in " + options.dataDir.string() + " could not be opened");
-    impl->routes = std::make_unique<BackendRoutes>(*impl->data, *impl->store, log);
+    impl->routes =
+        std::make_unique<BackendRoutes>(*impl->data, *impl->store, log, options.clock, options.seed);
 
     BackendRoutes& routes = *impl->routes;
     impl->server.set_payload_max_length(MaxBodyBytes);

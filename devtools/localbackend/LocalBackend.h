@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "devtools/localbackend/GameData.h"
@@ -17,6 +20,10 @@ struct LocalBackendOptions {
     std::filesystem::path gameDataDir = DefaultGameDataDir();
     // Where the backend's own lines go; standard error when none.
     LogSink log;
+    // The server's clock (its time route, chest opening times); the system clock when none.
+    std::function<VantrelLab::Nivorn::DateTime()> clock;
+    // Seed of the chest contents drawn; a random one when none.
+    std::optional<std::uint32_t> seed;
 
     // assets/gamedata of the source tree.
     static std::filesystem::path DefaultGameDataDir();

@@ -407,6 +407,72 @@ std::vector<ChestRow> ProfileStore::Chests(const N::Guid& profile) {
     return chests;
 }
 
+bool ProfileStore::SetChestOpening(const N::Guid& profile, std::int32_t slot,
+                                   const N::DateTime& openingTime) {
+    std::lock_guard lock(mutex);
+    Statement update(*this, "UPDATE chests SET opening = ? WHERE profile_id = ? AND slot = ?");
+    return update.Bind(openingTime.ToString()).Bind(profile).Bind(std::int64_t{slot}).Run() &&
+           sqlite3_changes(db) == 1;
+}
+
+bool ProfileStore::RemoveChest(const N::Guid& profile, std::int32_t slot) {
+    std::lock_guard lock(mutex);
+    Statement remove(*this, "DELETE FROM chests WHERE profile_id = ? AND slot = ?");
+    return remove.Bind(profile).Bind(std::int64_t{slot}).Run() && sqlite3_changes(db) == 1;
+}
+
+bool ProfileStore::AddChest(const N::Guid& profile, std::int32_t slot, const N::Guid& chest,
+                            const N::DateTime& received) {
+    std::lock_guard lock(mutex);
+    Statement insert(
+        *this,
+        "INSERT INTO chests (profile_id, slot, chest_id, received, opening) VALUES (?, ?, ?, ?, NULL)");
+    return insert.Bind(profile).Bind(std::int64_t{slot}).Bind(chest).Bind(received.ToString()).Run();
+}
+
+bool ProfileStore::AddCards(const N::Guid& profile, ItemKind kind, const N::Guid& item, std::int32_t count) {
+    std::lock_guard lock(mutex);
+    Statement upsert(*this,
+                     "INSERT INTO cards (profile_id, kind, item_id, count) VALUES (?, ?, ?, ?)"
+                     " ON CONFLICT (profile_id, kind, item_id) DO UPDATE SET count = count + excluded.count");
+    return upsert.Bind(profile)
+        .Bind(static_cast<std::int64_t>(kind))
+        .Bind(item)
+        .Bind(std::int64_t{count})
+        .Run();
+}
+
+bool ProfileStore::Own(const N::Guid& profile, ItemKind kind, const N::Guid& item) {
+    std::lock_guard lock(mutex);
+    Statement insert(
+        *this,
+        "INSERT OR IGNORE INTO owned (profile_id, kind, item_id, level, acquire_order) VALUES"
+        " (?, ?, ?, 0, (SELECT COALESCE(MAX(acquire_order), 0) + 1 FROM owned WHERE profile_id = ?))");
+    return insert.Bind(profile).Bind(static_cast<std::int64_t>(kind)).Bind(item).Bind(profile).Run();
+}
+
+bool ProfileStore::Transaction(const std::function<bool()>& body) {
+    std::lock_guard lock(mutex);
+    if (inTransaction) {
+        log("[LocalBackend ERROR] profile store: a transaction inside a transaction is refused");
+        return false;
+    }
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    inTransaction = true;
+    bool done = false;
+    try {
+        done = body();
+    } catch (...) {
+        Exec("ROLLBACK");
+        inTransaction = false;
+        throw;
+    }
+    inTransaction = false;
+    if (done && Exec("COMMIT")) return true;
+    Exec("ROLLBACK");
+    return false;
+}
+
 N::Tutorial::ProfileTutorialItemModel ProfileStore::Tutorials(const N::Guid& profile) {
     std::lock_guard lock(mutex);
     N::Tutorial::ProfileTutorialItemModel flags;

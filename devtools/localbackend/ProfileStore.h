@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,7 +40,8 @@ struct ChestRow {
 };
 
 // Accounts, profiles and inventories in one SQLite file. Every statement is prepared with bound values;
-// logins are kept only as SHA-256 digests. All operations are safe to call from several threads.
+// logins are kept only as SHA-256 digests. All operations are safe to call from several threads; a
+// transaction holds the store for its thread, so the operations it runs see and write one state.
 class ProfileStore {
 public:
     static std::unique_ptr<ProfileStore> Open(const std::filesystem::path& file, const LogSink& log);
@@ -72,6 +74,20 @@ public:
     bool SetSlotWeapon(const VantrelLab::Nivorn::Guid& profile, VantrelLab::Nivorn::ClassCategory category,
                        const VantrelLab::Nivorn::Guid& weapon);
     std::vector<ChestRow> Chests(const VantrelLab::Nivorn::Guid& profile);
+    bool SetChestOpening(const VantrelLab::Nivorn::Guid& profile, std::int32_t slot,
+                         const VantrelLab::Nivorn::DateTime& openingTime);
+    bool RemoveChest(const VantrelLab::Nivorn::Guid& profile, std::int32_t slot);
+    bool AddChest(const VantrelLab::Nivorn::Guid& profile, std::int32_t slot,
+                  const VantrelLab::Nivorn::Guid& chest, const VantrelLab::Nivorn::DateTime& received);
+    // Adds cards to the item's stack, making the stack when there is none.
+    bool AddCards(const VantrelLab::Nivorn::Guid& profile, ItemKind kind,
+                  const VantrelLab::Nivorn::Guid& item, std::int32_t count);
+    // Owns the item at its first level; an owned item stays as it is.
+    bool Own(const VantrelLab::Nivorn::Guid& profile, ItemKind kind, const VantrelLab::Nivorn::Guid& item);
+
+    // Runs `body` in one transaction: committed when it returns true, rolled back when it returns false,
+    // throws or the commit fails. Nested calls are refused.
+    bool Transaction(const std::function<bool()>& body);
     VantrelLab::Nivorn::Tutorial::ProfileTutorialItemModel Tutorials(const VantrelLab::Nivorn::Guid& profile);
     bool SetTutorial(const VantrelLab::Nivorn::Guid& profile,
                      VantrelLab::Nivorn::Tutorial::TutorialVariants tutorial, bool state);
@@ -84,7 +100,8 @@ private:
     void Fail(std::string_view what);
     bool InsertStartingInventory(const VantrelLab::Nivorn::Guid& profile, const GameData& data);
 
-    std::mutex mutex;
+    std::recursive_mutex mutex;
+    bool inTransaction = false;
     sqlite3* db = nullptr;
     LogSink log;
 };

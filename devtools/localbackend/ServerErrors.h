@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "backend/records/Json.h"
+#include "backend/records/ServerExceptions.h"
 #include "devtools/localbackend/BackendRoutes.h"
 
 namespace Quornix::LocalBackend::ServerErrors {
@@ -44,6 +47,29 @@ inline RouteReply ItemNotOwned(const VantrelLab::Nivorn::Guid& profileId,
                  "Предмет не найден у пользователя. Профиль: " + profileId.ToString() +
                      " Предмет: " + itemId.ToString(),
                  {{"ProfileId", profileId.ToString()}, {"ItemId", itemId.ToString()}});
+}
+inline RouteReply ChestNotFound(const VantrelLab::Nivorn::Guid& profileId, std::int32_t slot) {
+    const VantrelLab::Nivorn::Chests::ChestNotFoundException error(profileId, slot);
+    return Reply(404, "VantrelLab.Nivorn.Chests.ChestNotFoundException", error.what(),
+                 {{"ProfileId", profileId.ToString()}, {"Slot", slot}});
+}
+inline RouteReply ChestNotReady(const VantrelLab::Nivorn::Guid& profileId, std::int32_t slot,
+                                const std::optional<VantrelLab::Nivorn::DateTime>& openingTime) {
+    const VantrelLab::Nivorn::Chests::ChestNotReadyException error(profileId, slot, openingTime);
+    VantrelLab::Nivorn::OrderedJson fields = {{"ProfileId", profileId.ToString()}, {"Slot", slot}};
+    fields["OpeningTime"] = openingTime ? VantrelLab::Nivorn::OrderedJson(openingTime->ToString())
+                                        : VantrelLab::Nivorn::OrderedJson(nullptr);
+    return Reply(409, "VantrelLab.Nivorn.Chests.ChestNotReadyException", error.what(), fields);
+}
+inline RouteReply CurrencyNotEnough(const VantrelLab::Nivorn::Guid& profileId, std::int32_t property,
+                                    std::int32_t price, const std::string& product) {
+    const VantrelLab::Nivorn::Economics::CurrencyNotEnoughException error(profileId, property, price,
+                                                                          product);
+    return Reply(409, "VantrelLab.Nivorn.Economics.CurrencyNotEnoughException", error.what(),
+                 {{"ProfileId", profileId.ToString()},
+                  {"Property", property},
+                  {"Price", price},
+                  {"Product", product}});
 }
 inline RouteReply StoreFailure() {
     return Reply(500, "VantrelLab.Nivorn.Client.StoreException",

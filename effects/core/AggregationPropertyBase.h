@@ -3,7 +3,7 @@
 #include <string>
 
 #include "effects/core/ComponentBoundProperty.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Effects::Core {
 

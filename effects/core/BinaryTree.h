@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Effects::Core {
 

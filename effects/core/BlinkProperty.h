@@ -1,11 +1,11 @@
 #pragma once
 #include <memory>
 
-#include "effects/core/SimpleStatelessProperty.h"
 #include "effects/core/ComponentBoundProperty.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Routine.h"
+#include "effects/core/SimpleStatelessProperty.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::Effects::Core {
 

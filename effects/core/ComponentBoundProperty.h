@@ -1,6 +1,6 @@
 #pragma once
 #include "effects/core/PoweredProperty.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 
 namespace Quornix::Effects::Core {
 

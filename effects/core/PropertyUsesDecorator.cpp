@@ -1,6 +1,6 @@
 #include "effects/core/PropertyUsesDecorator.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 
 namespace Quornix::Effects::Core {
 

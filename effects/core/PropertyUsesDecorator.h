@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "effects/core/TemporaryDecorator.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Object.h"
 
 namespace Quornix::Effects::Core {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "effects/core/PoweredProperty.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 
 namespace Quornix::Effects::Core {
 

@@ -2,8 +2,8 @@
 
 #include "effects/core/TemporaryBase.h"
 #include "effects/core/TemporaryEffectHandler.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Effects::Core {
 

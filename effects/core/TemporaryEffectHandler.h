@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "effects/core/ITemporary.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 namespace Quornix::Effects::Core {
 

@@ -1,6 +1,6 @@
 #include "foundation/audio/AudioClipNames.h"
 
-#include "platform/engine/Random.h"
+#include "platform/engine/core/Random.h"
 
 namespace Quornix::AudioSystem {
 

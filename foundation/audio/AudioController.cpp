@@ -1,9 +1,9 @@
 #include "foundation/audio/AudioController.h"
 
 #include "foundation/util/SceneInstance.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Resources.h"
 
 namespace Quornix::AudioSystem {
 

@@ -6,10 +6,10 @@
 
 #include "foundation/audio/AudioClipNames.h"
 #include "foundation/audio/AudioClipTypeEnum.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Object.h"
 
 namespace Quornix::AudioSystem {
 

@@ -5,9 +5,9 @@
 #include "foundation/settings/PlayerPrefsController.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "foundation/util/SceneInstance.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::AudioSystem {
 

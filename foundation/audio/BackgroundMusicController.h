@@ -2,11 +2,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/AudioListener.h"
-#include "platform/engine/AudioMixer.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/audio/AudioListener.h"
+#include "platform/engine/audio/AudioMixer.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
 
 namespace Quornix::AudioSystem {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/audio/AudioClipTypeEnum.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 #include "platform/ui/UIEventHandler.h"
 
 namespace Quornix::AudioSystem {

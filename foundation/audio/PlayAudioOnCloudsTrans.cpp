@@ -1,6 +1,6 @@
 #include "foundation/audio/PlayAudioOnCloudsTrans.h"
 
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::AudioSystem {
 

@@ -1,7 +1,7 @@
 #include "foundation/audio/RandomAudioInterval.h"
 
-#include "platform/engine/Random.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::AudioSystem {
 

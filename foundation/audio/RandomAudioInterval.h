@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/audio/AudioController.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Transform.h"
 
 namespace Quornix::AudioSystem {
 

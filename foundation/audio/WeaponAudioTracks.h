@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/audio/AudioClipNames.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/Object.h"
 
 namespace Quornix::AudioSystem {
 

@@ -4,10 +4,10 @@
 
 #include "foundation/decals/MapDecals.h"
 #include "foundation/decals/ShadowToMap.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/rendering/MeshRenderer.h"
 
 namespace Quornix::Foundation {
 

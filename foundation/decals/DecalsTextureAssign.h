@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/LayerMask.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/Mesh.h"
-#include "platform/engine/MeshFilter.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Texture2D.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/LayerMask.h"
+#include "platform/engine/core/Mesh.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/rendering/Material.h"
+#include "platform/engine/rendering/MeshFilter.h"
+#include "platform/engine/rendering/Texture2D.h"
 
 namespace Quornix::Foundation {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "platform/engine/Collider.h"
-#include "platform/engine/Random.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/physics/Collider.h"
 
 namespace Quornix::Foundation {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Physics.h"
-#include "platform/engine/Texture2D.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/rendering/Texture2D.h"
 
 namespace Quornix::Foundation {
 

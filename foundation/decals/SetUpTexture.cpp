@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "foundation/decals/MapDecals.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Renderer.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/rendering/Renderer.h"
 
 namespace Quornix::Foundation {
 

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "foundation/decals/TransformShadow.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
 
 namespace Quornix::Foundation {
 

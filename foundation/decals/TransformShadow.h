@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Texture2D.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/rendering/Texture2D.h"
 
 namespace Quornix::Foundation {
 

@@ -1,6 +1,6 @@
 #include "foundation/loading/LoadingCharacter.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/ui/TweenPosition.h"
 
 namespace Quornix::Foundation {

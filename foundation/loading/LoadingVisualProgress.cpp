@@ -1,8 +1,8 @@
 #include "foundation/loading/LoadingVisualProgress.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/Time.h"
 #include "platform/ui/TweenAlpha.h"
 
 namespace Quornix::Foundation {

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "foundation/loading/LoadingCharacter.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::UI {
 class TweenAlpha;

@@ -1,10 +1,10 @@
 #include "foundation/pools/LocalObjectPool.h"
 
 #include "foundation/props/RandomObjectsController.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::Foundation {
 

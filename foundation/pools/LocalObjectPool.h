@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "foundation/pools/PoolableTemplate.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Math.h"
 
 namespace Quornix::Foundation {
 

@@ -3,8 +3,8 @@
 #include <deque>
 #include <string>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Object.h"
 
 namespace Quornix::Foundation {
 

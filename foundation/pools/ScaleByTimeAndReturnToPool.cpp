@@ -1,9 +1,9 @@
 #include "foundation/pools/ScaleByTimeAndReturnToPool.h"
 
 #include "foundation/pools/LocalObjectPool.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/Renderer.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/rendering/Material.h"
+#include "platform/engine/rendering/Renderer.h"
 
 namespace Quornix::Foundation {
 

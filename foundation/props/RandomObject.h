@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 namespace Quornix::Foundation {
 

@@ -6,10 +6,10 @@
 
 #include "foundation/props/RandomObject.h"
 #include "foundation/util/SceneInstance.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Random.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/util/SceneInstance.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 namespace Quornix::Foundation {
 

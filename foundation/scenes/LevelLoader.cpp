@@ -6,12 +6,13 @@
 #include "foundation/scenes/BattleJoinInfo.h"
 #include "foundation/start/CoroutineTicker.h"
 #include "foundation/util/SceneInstance.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/net/Network.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Localization.h"
 
@@ -68,8 +69,13 @@ Engine::Routine LevelLoader::LoadBattleScene(std::string levelName) {
     Engine::Log::Info("[Loader] Loading the battle scene " + levelName);
     auto operation = Scenes().LoadSceneAsync(levelName);
     if (!operation) co_return;
+    // Calls for the battle scene's views may come before the scene has made them.
+    Net::NetworkClient& client = Net::Network::Client();
+    client.HoldCallsForMissingViews(true);
     while (true) {
         if (operation->IsDone()) {
+            // The scene's objects exist now: what waited for them goes, the rest is dropped.
+            client.HoldCallsForMissingViews(false);
             if (LevelLoader* overlay = Instance()) overlay->OnUpdateProgress(1);
             co_return;
         }

@@ -1,6 +1,6 @@
 #include "foundation/settings/PlayerPrefsController.h"
 
-#include "platform/engine/Preferences.h"
+#include "platform/engine/storage/Preferences.h"
 #include "platform/ui/Localization.h"
 
 namespace Quornix::Foundation {

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Preferences.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/storage/Preferences.h"
 #include "platform/ui/Localization.h"
 
 namespace Quornix::Foundation {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "foundation/start/GameStartStep.h"
-#include "platform/engine/LayerMask.h"
+#include "platform/engine/core/LayerMask.h"
 
 namespace Quornix::Foundation {
 

@@ -1,7 +1,7 @@
 #include "foundation/start/CoroutineTicker.h"
 
 #include "foundation/util/SceneInstance.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 
 namespace Quornix::Foundation {
 

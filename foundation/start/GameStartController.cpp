@@ -5,10 +5,10 @@
 #include "foundation/loading/LoadingVisualProgress.h"
 #include "foundation/start/StartupSettings.h"
 #include "foundation/util/SceneInstance.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Time.h"
 #include "platform/ui/TweenAlpha.h"
 
 namespace Quornix::Foundation {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "foundation/start/GameStartStep.h"
-#include "platform/engine/AppServices.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/AppServices.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::UI {
 class TweenAlpha;

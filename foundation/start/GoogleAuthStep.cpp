@@ -1,6 +1,6 @@
 #include "foundation/start/GoogleAuthStep.h"
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/services/GameServices.h"
 
 namespace Quornix::Foundation {

@@ -2,7 +2,7 @@
 
 #include "foundation/start/GameStartController.h"
 #include "foundation/start/StartupSettings.h"
-#include "platform/engine/AppServices.h"
+#include "platform/engine/core/AppServices.h"
 #include "platform/ui/TweenAlpha.h"
 
 namespace Quornix::Foundation {

@@ -1,6 +1,6 @@
 #pragma once
 #include "foundation/start/GameStartStep.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Object.h"
 
 namespace Quornix::UI {
 class TweenAlpha;

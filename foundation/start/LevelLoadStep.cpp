@@ -1,7 +1,7 @@
 #include "foundation/start/LevelLoadStep.h"
 
-#include "platform/engine/Application.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Scene.h"
 
 namespace Quornix::Foundation {
 

@@ -3,7 +3,7 @@
 #include "backend/client/CallResult.h"
 #include "backend/client/ServerAPI.h"
 #include "foundation/windows/ConfirmWindow.h"
-#include "platform/engine/AppServices.h"
+#include "platform/engine/core/AppServices.h"
 #include "platform/ui/Localization.h"
 
 namespace Quornix::Foundation::GameStart {

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "foundation/start/GameStartStep.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::Foundation::GameStart {
 

@@ -1,6 +1,6 @@
 #include "foundation/start/StartupSettings.h"
 
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 
 namespace Quornix::Foundation {
 

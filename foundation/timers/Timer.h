@@ -1,12 +1,12 @@
 #pragma once
 #include "foundation/start/CoroutineTicker.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Routine.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Routine.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::Foundation {
 

@@ -1,6 +1,6 @@
 #include "foundation/util/EngineLogWriter.h"
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Foundation {
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Event.h"
 
 namespace Quornix::Foundation {
 

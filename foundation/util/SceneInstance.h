@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/engine/Application.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Object.h"
 
 namespace Quornix::Foundation {
 

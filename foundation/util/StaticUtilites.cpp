@@ -2,12 +2,12 @@
 
 #include <charconv>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Texture2D.h"
-#include "platform/engine/Time.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/rendering/Texture2D.h"
 #include "platform/net/Network.h"
 
 namespace Quornix::Foundation {

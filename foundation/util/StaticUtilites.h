@@ -12,10 +12,10 @@
 #include "backend/records/EconomicsRecords.h"
 #include "backend/records/Guid.h"
 #include "backend/records/Repository.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/Routine.h"
 #include "platform/net/Player.h"
 
 namespace Quornix::Engine {

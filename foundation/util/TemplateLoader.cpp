@@ -1,6 +1,6 @@
 #include "foundation/util/TemplateLoader.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 
 namespace Quornix::Foundation {
 

@@ -1,8 +1,8 @@
 #include "foundation/visuals/AnimateNormalMapOffset.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Renderer.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/rendering/Renderer.h"
 
 namespace Quornix::Foundation {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Material.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/rendering/Material.h"
 
 namespace Quornix::Foundation {
 

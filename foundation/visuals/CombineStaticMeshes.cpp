@@ -1,6 +1,6 @@
 #include "foundation/visuals/CombineStaticMeshes.h"
 
-#include "platform/engine/StaticBatching.h"
+#include "platform/engine/rendering/StaticBatching.h"
 
 namespace Quornix::Foundation {
 

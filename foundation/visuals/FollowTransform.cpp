@@ -1,7 +1,7 @@
 #include "foundation/visuals/FollowTransform.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::Foundation {
 

@@ -1,8 +1,8 @@
 #include "foundation/visuals/LittleStarMover.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::Foundation {
 

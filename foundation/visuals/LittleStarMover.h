@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Transform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TweenAlpha.h"
 #include "platform/ui/TweenScale.h"

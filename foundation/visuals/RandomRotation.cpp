@@ -1,8 +1,8 @@
 #include "foundation/visuals/RandomRotation.h"
 
 #include "foundation/props/RandomObject.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Random.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Random.h"
 
 namespace Quornix::Foundation {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 namespace Quornix::Foundation {
 

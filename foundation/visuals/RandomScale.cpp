@@ -1,7 +1,7 @@
 #include "foundation/visuals/RandomScale.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Random.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Random.h"
 
 namespace Quornix::Foundation {
 

@@ -1,7 +1,7 @@
 #include "foundation/visuals/ShaderControll.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/rendering/MeshRenderer.h"
 
 namespace Quornix::Foundation {
 

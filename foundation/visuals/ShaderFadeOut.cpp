@@ -1,6 +1,6 @@
 #include "foundation/visuals/ShaderFadeOut.h"
 
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::Foundation {
 

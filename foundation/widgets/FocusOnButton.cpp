@@ -1,6 +1,6 @@
 #include "foundation/widgets/FocusOnButton.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/ScrollView.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/UITexture.h"
 

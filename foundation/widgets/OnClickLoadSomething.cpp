@@ -1,9 +1,9 @@
 #include "foundation/widgets/OnClickLoadSomething.h"
 
-#include "platform/engine/AppServices.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/core/AppServices.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/input/Input.h"
 
 namespace Quornix::Foundation {
 

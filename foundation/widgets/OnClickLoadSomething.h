@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 #include "platform/ui/UIEventHandler.h"
 
 namespace Quornix::Foundation {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Widget.h"
 

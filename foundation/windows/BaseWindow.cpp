@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/windows/WindowManager.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 
 namespace Quornix::Foundation {
 

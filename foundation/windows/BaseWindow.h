@@ -2,8 +2,8 @@
 #include <any>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
 #include "platform/ui/Panel.h"
 
 namespace Quornix::Foundation {

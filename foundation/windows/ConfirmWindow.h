@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/windows/BaseWindow.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Object.h"
 
 namespace Quornix::UI {
 class Button;

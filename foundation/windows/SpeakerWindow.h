@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "foundation/windows/BaseWindow.h"
-#include "platform/engine/Animator.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Routine.h"
+#include "platform/engine/rendering/Animator.h"
 
 namespace Quornix::UI {
 class Button;

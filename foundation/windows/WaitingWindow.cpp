@@ -1,8 +1,8 @@
 #include "foundation/windows/WaitingWindow.h"
 
 #include "foundation/windows/WindowManager.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Log.h"
 #include "platform/ui/TweenAlpha.h"
 
 namespace Quornix::Foundation {

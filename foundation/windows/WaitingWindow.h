@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "foundation/windows/BaseWindow.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::UI {
 class TweenAlpha;

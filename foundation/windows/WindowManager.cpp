@@ -4,11 +4,11 @@
 
 #include "foundation/util/SceneInstance.h"
 #include "foundation/util/TypeName.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Input.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/input/Input.h"
 
 namespace Quornix::Foundation {
 

@@ -8,8 +8,8 @@
 #include "foundation/windows/BaseWindow.h"
 #include "foundation/windows/CurrencyWidgetSettings.h"
 #include "foundation/windows/WindowShowSettings.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 
 namespace Quornix::Foundation {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "foundation/settings/RuntimeValues.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Physics.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
 
 namespace Quornix::Heroes {
 

@@ -6,8 +6,8 @@
 #include "heroes/PlayerInBattle.h"
 #include "heroes/aiming/Sights.h"
 #include "heroes/weapons/Interim.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Transform.h"
 
 namespace Quornix::Heroes {
 

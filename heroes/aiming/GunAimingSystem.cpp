@@ -6,9 +6,9 @@
 
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/InputController.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Physics.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/physics/Physics.h"
 
 namespace Quornix::Heroes {
 

@@ -1,9 +1,9 @@
 #include "heroes/aiming/Sights.h"
 
 #include "foundation/settings/RuntimeValues.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/Physics.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/rendering/Material.h"
 
 namespace Quornix::Heroes {
 

@@ -1,9 +1,9 @@
 #include "heroes/explosions/AutoAim.h"
 
 #include "heroes/explosions/Explosion.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Rigidbody.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/physics/Rigidbody.h"
 
 namespace Quornix::Heroes {
 

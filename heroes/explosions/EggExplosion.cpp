@@ -1,7 +1,7 @@
 #include "heroes/explosions/EggExplosion.h"
 
 #include "foundation/pools/LocalObjectPool.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Transform.h"
 
 namespace Quornix::Heroes {
 

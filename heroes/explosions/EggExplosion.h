@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "foundation/audio/RandomAudioInterval.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Math.h"
 
 namespace Quornix::Heroes {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "foundation/pools/LocalObjectPool.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Rigidbody.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/physics/Rigidbody.h"
 
 namespace Quornix::Heroes {
 

@@ -2,8 +2,8 @@
 
 #include "heroes/explosions/Explosion.h"
 #include "heroes/explosions/WaitBeforeDestroyPS.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/rendering/ParticleSystem.h"
 
 namespace Quornix::Heroes {
 

@@ -1,6 +1,6 @@
 #include "heroes/explosions/SuperLouncherPatronMovement.h"
 
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Transform.h"
 
 namespace Quornix::Heroes {
 

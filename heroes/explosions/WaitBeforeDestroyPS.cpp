@@ -1,7 +1,7 @@
 #include "heroes/explosions/WaitBeforeDestroyPS.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::Heroes {
 

@@ -6,9 +6,9 @@
 #include "heroes/HeroGlobalData.h"
 #include "heroes/weapons/Interim.h"
 #include "heroes/weapons/WeaponAbstractAction.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/LayerMask.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/LayerMask.h"
+#include "platform/engine/physics/Collider.h"
 #include "platform/net/RpcDecl.h"
 #include "platform/net/Value.h"
 

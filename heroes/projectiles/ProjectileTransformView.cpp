@@ -1,7 +1,7 @@
 #include "heroes/projectiles/ProjectileTransformView.h"
 
 #include "heroes/PeerInput.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/net/NetworkStream.h"
 #include "platform/net/NetworkView.h"
 

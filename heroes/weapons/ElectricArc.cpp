@@ -1,12 +1,12 @@
 #include "heroes/weapons/ElectricArc.h"
 
 #include "foundation/pools/LocalObjectPool.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/rendering/Material.h"
 
 namespace Quornix::Heroes {
 

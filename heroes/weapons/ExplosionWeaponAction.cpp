@@ -4,9 +4,9 @@
 #include "heroes/WeaponsStaticLib.h"
 
 #include "heroes/explosions/Explosion.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Physics.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/physics/Physics.h"
 #include "platform/net/Network.h"
 
 namespace Quornix::Heroes {

@@ -2,9 +2,9 @@
 
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/projectiles/BaseProjectile.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Physics.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
 #include "platform/net/Network.h"
 
 namespace Quornix::Heroes {

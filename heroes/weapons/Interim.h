@@ -18,9 +18,9 @@
 #include "heroes/PlayerInBattle.h"
 #include "heroes/Team.h"
 #include "heroes/WeaponsStaticLib.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Math.h"
 
 namespace Quornix::Heroes {
 

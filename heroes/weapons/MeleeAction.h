@@ -2,7 +2,7 @@
 #include <array>
 
 #include "heroes/weapons/WeaponAbstractAction.h"
-#include "platform/engine/Collider.h"
+#include "platform/engine/physics/Collider.h"
 
 namespace Quornix::Heroes {
 

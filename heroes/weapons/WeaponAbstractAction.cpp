@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "foundation/start/CoroutineTicker.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 
 namespace Quornix::Heroes {
 

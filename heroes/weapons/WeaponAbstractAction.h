@@ -7,10 +7,10 @@
 #include "heroes/PlayerInBattle.h"
 #include "heroes/weapons/Interim.h"
 #include "heroes/weapons/WeaponVisualData.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::Heroes {
 

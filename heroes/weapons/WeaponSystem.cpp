@@ -9,9 +9,9 @@
 #include "heroes/aiming/GunAimingSystem.h"
 #include "heroes/weapons/ExplosionWeaponAction.h"
 #include "heroes/weapons/WeaponBehaviours.h"
-#include "platform/engine/Animator.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/rendering/Animator.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Heroes {

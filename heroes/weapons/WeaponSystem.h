@@ -5,9 +5,9 @@
 #include "foundation/audio/WeaponAudioTracks.h"
 #include "heroes/aiming/AimingSystem.h"
 #include "heroes/weapons/WeaponAbstractAction.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/net/RpcDecl.h"
 
 namespace Quornix::Net {

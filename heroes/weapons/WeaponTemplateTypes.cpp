@@ -7,9 +7,9 @@
 #include "heroes/projectiles/ProjectileTransformView.h"
 #include "heroes/weapons/ElectricArc.h"
 #include "heroes/weapons/WeaponVisualData.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/LineRenderer.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/rendering/LineRenderer.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Heroes {
@@ -68,9 +68,7 @@ void WeaponTemplateTypes::Register(Engine::Resources& r) {
                                      : AudioSystem::AudioWeaponGunsTypeEnum::None;
             return visual;
         });
-    r.RegisterComponentType("NetworkView", [](Engine::GameObject& g, const json&) -> Engine::Component* {
-        return g.AddComponent<Net::NetworkView>();
-    });
+    Net::NetworkView::RegisterComponentType(r);
     Plain<GeneralGrenade>(r, "GeneralGrenade");
     Plain<GasGrenade>(r, "GasGrenade");
     Plain<AutoAimExplosion>(r, "AutoAimExplosion");

@@ -1,7 +1,7 @@
 #include "heroes/weapons/WeaponVisualData.h"
 
 #include "foundation/pools/LocalObjectPool.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 
 namespace Quornix::Heroes {
 

@@ -3,11 +3,11 @@
 
 #include "foundation/audio/AudioClipNames.h"
 #include "foundation/audio/WeaponAudioTracks.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Renderer.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/rendering/ParticleSystem.h"
+#include "platform/engine/rendering/Renderer.h"
 
 namespace Quornix::Heroes {
 

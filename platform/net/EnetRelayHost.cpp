@@ -5,7 +5,7 @@
 #include <chrono>
 #include <unordered_map>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Net {
 

@@ -2,7 +2,7 @@
 
 #include <enet/enet.h>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Net {
 

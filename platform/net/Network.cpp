@@ -1,8 +1,8 @@
 #include "platform/net/Network.h"
 
-#include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/core/Time.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Net {
@@ -79,6 +79,19 @@ Engine::GameObject* Network::InstantiateSceneObject(const std::string& prefabNam
                                                     const ValueArray& data) {
     NetworkView* view = FindView(client.InstantiateSceneObject(prefabName, position, rotation, group, data));
     return view ? view->gameObject() : nullptr;
+}
+
+Engine::GameObject* Network::InstantiateFor(const NetworkView& owner, const std::string& prefabName,
+                                            const glm::vec3& position, const glm::quat& rotation,
+                                            std::uint8_t group, const ValueArray& data) {
+    if (!owner.IsMine()) {
+        Engine::Log::Error("[Net] " + prefabName + " for view " + std::to_string(owner.ViewId()) +
+                           " is made by the client that controls that view");
+        return nullptr;
+    }
+    if (owner.OwnerActorNumber() == 0)
+        return InstantiateSceneObject(prefabName, position, rotation, group, data);
+    return Instantiate(prefabName, position, rotation, group, data);
 }
 
 bool Network::Destroy(NetworkView* view) {

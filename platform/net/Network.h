@@ -4,9 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Object.h"
 #include "platform/net/NetworkClient.h"
 
 namespace Quornix::Net {
@@ -35,6 +35,12 @@ public:
     Engine::GameObject* InstantiateSceneObject(const std::string& prefabName, const glm::vec3& position,
                                                const glm::quat& rotation, std::uint8_t group = 0,
                                                const ValueArray& data = {});
+    // An object made for the hero (or other object) of `owner`, owned as it is: by the player that owns it,
+    // or by the room when it is a room object, so the object leaves with its hero's owner. Only the client
+    // that controls `owner` makes it (its owner, the master for room objects); any other gets none, logged.
+    Engine::GameObject* InstantiateFor(const NetworkView& owner, const std::string& prefabName,
+                                       const glm::vec3& position, const glm::quat& rotation,
+                                       std::uint8_t group = 0, const ValueArray& data = {});
     // Destroys a networked object on every client (its owner, or the master for room objects).
     bool Destroy(NetworkView* view);
     bool Destroy(Engine::GameObject* object);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/net/EnetTransport.h"
 #include "platform/net/InProcessNetwork.h"
 #include "platform/net/MessageCodec.h"
@@ -167,6 +167,9 @@ bool NetworkClient::LeaveRoom() {
 }
 
 void NetworkClient::ClearRoom() {
+    // Nothing waits for the views of a room this client has left.
+    held.clear();
+    holdCalls = false;
     std::vector<std::int32_t> gone;
     for (const auto& [viewId, entry] : views) gone.push_back(viewId);
     std::sort(gone.begin(), gone.end());
@@ -214,6 +217,13 @@ bool NetworkClient::SetPlayerCustomProperties(std::int32_t actorNumber, const Ha
     if (!InRoom()) return false;
     PlayerPtr player = FindPlayer(actorNumber);
     if (!player) return false;
+    // The relay would drop it, so the local copy must not change either.
+    if (actorNumber != localPlayer->actorNumber && !IsMasterClient() &&
+        !room.options.anyoneSetsPlayerProperties) {
+        Error("only the master client sets the properties of another player (actor " +
+              std::to_string(actorNumber) + ")");
+        return false;
+    }
     if (!Queue(Msg::SetPlayerProperties{actorNumber, properties, 0})) return false;
     ApplyPlayerProperties(*player, properties);
     Raise([&](NetworkCallbacks& t) { t.OnPlayerPropertiesChanged(player, properties); });
@@ -408,8 +418,33 @@ std::int32_t NetworkClient::ServerTimestamp() const {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(Now() + serverOffsetMs));
 }
 
+void NetworkClient::HoldCallsForMissingViews(bool hold) {
+    if (holdCalls == hold) return;
+    holdCalls = hold;
+    if (hold) return;
+    DeliverHeld();
+    for (const auto& call : held)
+        Engine::Log::Warning(std::string(LogPrefix) + "call " + call.method + " for view " +
+                             std::to_string(call.viewId) + " dropped: the view did not appear");
+    held.clear();
+}
+
+void NetworkClient::DeliverHeld() {
+    if (held.empty()) return;
+    std::vector<HeldCall> waiting;
+    waiting.swap(held);
+    for (auto& call : waiting) {
+        if (endpoints.contains(call.viewId))
+            DeliverRpc(call.viewId, call.method, call.arguments, call.sender, call.timestamp);
+        else
+            held.push_back(std::move(call));
+    }
+}
+
 void NetworkClient::Service() {
     if (!transport) return;
+    // Views made since the last frame get what waited for them before anything newer.
+    DeliverHeld();
     events.clear();
     transport->Poll(events);
     for (auto& event : events) {
@@ -624,6 +659,15 @@ void NetworkClient::HandleDestroy(std::int32_t viewId) {
 void NetworkClient::DeliverRpc(std::int32_t viewId, const std::string& method, const ValueArray& args,
                                std::int32_t sender, double timestamp) {
     auto it = endpoints.find(viewId);
+    if (it == endpoints.end() && holdCalls) {
+        if (held.size() < MaxHeldCalls) {
+            held.push_back({viewId, method, args, sender, timestamp});
+            return;
+        }
+        Error("too many calls wait for views; " + method + " for view " + std::to_string(viewId) +
+              " dropped");
+        return;
+    }
     if (it == endpoints.end()) {
         Engine::Log::Warning(std::string(LogPrefix) + "call " + method + " for view " +
                              std::to_string(viewId) + " that does not exist here");

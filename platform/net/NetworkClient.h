@@ -86,6 +86,9 @@ public:
     const std::string& GameVersion() const { return gameVersion; }
 
     // Matchmaking. Each returns false when the request cannot be made now (not connected, busy, in a room).
+    // A random join offers open, visible, not full rooms of the lobby and game version that match the
+    // filter and whose maximum is at most `expectedMaxPlayers` (0: any): a search for 6 also finds a room
+    // made for 3 (RelayServer::FitsExpectedMax).
     bool JoinRandomRoom(const Hashtable& expectedProperties, std::uint8_t expectedMaxPlayers,
                         MatchmakingMode mode, const TypedLobby& lobby, const std::string& sqlFilter,
                         const std::vector<std::string>& expectedUsers = {});
@@ -103,7 +106,9 @@ public:
     bool IsMasterClient() const { return InRoom() && localPlayer && localPlayer->isMasterClient; }
     void SetNickName(const std::string& name);
     const std::string& NickName() const { return nickName; }
-    // Applied to the local copy at once, then sent; a null value removes the key.
+    // Applied to the local copy at once, then sent; a null value removes the key. Another player's table
+    // is the master's to write (unless the room lets anyone): any other client is refused at once, logged,
+    // with nothing changed, as the relay would drop the write.
     bool SetPlayerCustomProperties(std::int32_t actorNumber, const Hashtable& properties);
     bool SetLocalPlayerCustomProperties(const Hashtable& properties);
     bool SetRoomCustomProperties(const Hashtable& properties);
@@ -142,6 +147,14 @@ public:
     // Round trip in milliseconds, from the last ping.
     std::int64_t RoundTripTime() const { return roundTrip; }
 
+    // While a scene loads, calls for views that do not exist yet wait for them instead of being dropped;
+    // each is delivered at the first service step that finds its view. Ending the hold delivers what can
+    // be delivered and drops the rest with a warning each.
+    static constexpr std::size_t MaxHeldCalls = 4096;
+    void HoldCallsForMissingViews(bool hold);
+    bool HoldsCalls() const { return holdCalls; }
+    std::size_t HeldCallCount() const { return held.size(); }
+
     // Callback targets: only these receive the callbacks.
     void SetCallbackTargets(std::vector<NetworkCallbacks*> targets);
     void AddCallbackTarget(NetworkCallbacks* target);
@@ -162,6 +175,14 @@ private:
     struct ViewEntry {
         InstantiateInfo info;
     };
+    struct HeldCall {
+        std::int32_t viewId = 0;
+        std::string method;
+        ValueArray arguments;
+        std::int32_t sender = 0;
+        double timestamp = 0;
+    };
+    void DeliverHeld();
 
     std::int64_t Now() const;
     bool Queue(const Message& message);
@@ -216,6 +237,8 @@ private:
     std::uint64_t bytesReceived = 0;
     std::uint64_t rpcsSent = 0;
     std::vector<TransportEvent> events;
+    bool holdCalls = false;
+    std::vector<HeldCall> held;
 };
 
 }  // namespace Quornix::Net

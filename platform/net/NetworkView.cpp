@@ -1,9 +1,29 @@
 #include "platform/net/NetworkView.h"
 
-#include "platform/engine/Log.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Resources.h"
 #include "platform/net/Network.h"
 
 namespace Quornix::Net {
+
+void NetworkView::RegisterComponentType(Engine::Resources& resources) {
+    resources.RegisterComponentType(
+        "NetworkView", [](Engine::GameObject& go, const nlohmann::json& j) -> Engine::Component* {
+            auto* view = go.AddComponent<NetworkView>();
+            const auto id = j.find("viewId");
+            if (id == j.end()) return view;
+            if (id->is_number_integer() && id->get<std::int64_t>() > 0 &&
+                id->get<std::int64_t>() < FirstDynamicViewId)
+                view->SetViewId(id->get<std::int32_t>());
+            else
+                Engine::Log::Error("[Net] " + go.Name() + ": fixed view id " + id->dump() +
+                                   " is not between 1 and " + std::to_string(FirstDynamicViewId - 1));
+            return view;
+        });
+}
 
 void NetworkView::Awake() {
     Network& network = Network::Get();

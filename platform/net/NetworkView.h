@@ -8,10 +8,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/RpcDecl.h"
+
+namespace Quornix::Engine {
+class Resources;
+}
 
 namespace Quornix::Net {
 
@@ -23,6 +27,11 @@ class NetworkView : public Engine::Component {
 public:
     using RpcHandler = std::function<void(const ValueArray& arguments, const MessageInfo& info)>;
     using Serializer = std::function<void(NetworkStream& stream, const MessageInfo& info)>;
+
+    // The "NetworkView" component of templates and map descriptions. A scene-placed view names its fixed
+    // id as scene data ("viewId", 1 to 999); an id out of that range is refused with a log and the view
+    // stays without one.
+    static void RegisterComponentType(Engine::Resources& resources);
 
     std::int32_t ViewId() const { return viewId; }
     // Gives a scene-placed view its fixed id and registers it.
@@ -52,6 +61,14 @@ public:
     template <class... A>
     bool Send(const RpcDecl<A...>& decl, const PlayerPtr& target, const std::type_identity_t<A>&... values) {
         return Permitted(decl, values...) && RPC(decl.name, target, decl.Encode(values...));
+    }
+    // Sends a declared call from an argument array the sender keeps (a bucket), checked as Send checks.
+    template <class... A>
+    bool SendArray(const RpcDecl<A...>& decl, RpcTarget target, const ValueArray& values) {
+        std::string why;
+        const bool valid = decl.Decode(values, why).has_value();
+        return MaySend(decl.name, decl.sender, valid ? std::nullopt : std::optional<std::string>(why)) &&
+               RPC(decl.name, target, values);
     }
 
     // A component's handler of a declared call, given the typed arguments (and the message's info when it

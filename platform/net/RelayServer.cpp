@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/net/MessageCodec.h"
 #include "platform/net/RoomFilter.h"
 
@@ -143,7 +143,7 @@ void RelayServer::HandleRoom(PeerId id, Peer& peer, Msg::JoinRandomRoom& m) {
         if (room->lobby != m.lobby || room->gameVersion != peer.gameVersion || !o.isOpen || !o.isVisible)
             continue;
         if (o.maxPlayers != 0 && room->order.size() >= o.maxPlayers) continue;
-        if (m.expectedMaxPlayers != 0 && o.maxPlayers != m.expectedMaxPlayers) continue;
+        if (!FitsExpectedMax(o.maxPlayers, m.expectedMaxPlayers)) continue;
         bool propertiesMatch =
             std::all_of(m.expectedProperties.begin(), m.expectedProperties.end(), [&](auto& kv) {
                 auto it = o.customRoomProperties.find(kv.first);
@@ -352,6 +352,12 @@ void RelayServer::HandleInRoom(PeerId id, Peer& peer, Msg::RequestViewIds&) {
     peer.viewBlocks.emplace_back(room.nextViewId, ViewIdBlockSize);
     SendTo(id, Msg::ViewIdBlock{room.nextViewId, ViewIdBlockSize});
     room.nextViewId += ViewIdBlockSize;
+}
+
+bool RelayServer::FitsExpectedMax(std::uint8_t roomMax, std::uint8_t expectedMax) {
+    if (expectedMax == 0) return true;
+    // A room without a limit is bigger than any expected maximum.
+    return roomMax != 0 && roomMax <= expectedMax;
 }
 
 Hashtable RelayServer::LobbyProperties(const Room& room) {

@@ -109,6 +109,14 @@ private:
     static Bytes EncodeBody(const Message& message);
     void Flush();
     static Hashtable LobbyProperties(const Room& room);
+
+public:
+    // A random join's expected maximum is an upper bound: a search that expects 6 players also finds
+    // rooms made for fewer (a post-beginner's room of 3), never a bigger or unlimited one; 0 expects any.
+    // The lobby filter keeps the modes apart, so a smaller room of another mode is not offered.
+    static bool FitsExpectedMax(std::uint8_t roomMax, std::uint8_t expectedMax);
+
+private:
     static void ApplyProperties(Hashtable& target, const Hashtable& changes);
 
     SendFunction send;

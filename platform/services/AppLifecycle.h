@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Event.h"
 #include "platform/services/MainThreadDelivery.h"
 
 namespace Quornix::Services {

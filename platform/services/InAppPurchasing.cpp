@@ -4,8 +4,8 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Time.h"
 #include "platform/services/ServiceConfig.h"
 
 namespace Quornix::Services {

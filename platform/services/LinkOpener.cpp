@@ -5,8 +5,8 @@
 #include <cctype>
 #include <string_view>
 
-#include "platform/engine/AppServices.h"
-#include "platform/engine/Application.h"
+#include "platform/engine/core/AppServices.h"
+#include "platform/engine/core/Application.h"
 
 namespace Quornix::Services {
 

@@ -1,6 +1,6 @@
 #include "platform/services/MainThreadDelivery.h"
 
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 
 namespace Quornix::Services {
 

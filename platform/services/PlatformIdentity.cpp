@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 
 namespace Quornix::Services {
 

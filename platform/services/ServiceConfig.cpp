@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 
 namespace Quornix::Services {
 

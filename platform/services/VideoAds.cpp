@@ -1,6 +1,6 @@
 #include "platform/services/VideoAds.h"
 
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 #include "platform/services/ServiceConfig.h"
 
 namespace Quornix::Services {

@@ -1,6 +1,6 @@
 #include "platform/ui/Grid.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/ui/LayoutChildren.h"
 
 namespace Quornix::UI {

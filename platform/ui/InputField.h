@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Object.h"
 #include "platform/ui/UIEventHandler.h"
 
 namespace Quornix::UI {

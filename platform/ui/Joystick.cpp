@@ -1,7 +1,7 @@
 #include "platform/ui/Joystick.h"
 
-#include "platform/engine/Application.h"
-#include "platform/engine/Input.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/input/Input.h"
 
 namespace Quornix::UI {
 

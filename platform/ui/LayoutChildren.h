@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 
 namespace Quornix::UI {
 

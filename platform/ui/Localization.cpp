@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::UI {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/ScrollView.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/ui/Panel.h"
 
 namespace Quornix::UI {

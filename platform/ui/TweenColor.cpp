@@ -1,6 +1,6 @@
 #include "platform/ui/TweenColor.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/ui/Widget.h"
 
 namespace Quornix::UI {

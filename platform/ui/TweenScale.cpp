@@ -1,6 +1,6 @@
 #include "platform/ui/TweenScale.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 
 namespace Quornix::UI {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/engine/Math.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::UI {
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/rendering/Material.h"
 #include "platform/ui/Widget.h"
 
 namespace Quornix::UI {
@@ -12,6 +13,8 @@ public:
     std::string mainTexture;
     // The texture object itself when code made one at run time (pictures built from pixels).
     std::shared_ptr<void> textureObject;
+    // A material drawn instead of the widget's own (a grey look); none for the normal look.
+    std::shared_ptr<Engine::Material> material;
 };
 
 }  // namespace Quornix::UI

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "backend/client/ServerSettings.h"
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 #include "tests/fixtures/backend/FakeBackend.h"
 #include "tests/fixtures/backend/Replies.h"
 #include "tests/fixtures/engine/LogLines.h"

@@ -7,8 +7,8 @@
 
 #include "backend/client/CallResult.h"
 #include "backend/client/ResponseHandler.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Routine.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Routine.h"
 
 namespace Quornix::Testing {
 namespace {

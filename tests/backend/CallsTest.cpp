@@ -5,8 +5,8 @@
 #include "backend/client/ResponseHelper.h"
 #include "backend/client/transport/INivornClient.h"
 #include "backend/records/Guid.h"
-#include "platform/engine/Routine.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Routine.h"
+#include "platform/engine/core/Time.h"
 #include "tests/backend/BackendFixture.h"
 
 namespace Quornix::Testing {

@@ -4,9 +4,9 @@
 
 #include "battle/HitPanelController.h"
 #include "battle/UIRootGame.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/rendering/Camera.h"
 
 namespace Quornix::Testing {
 

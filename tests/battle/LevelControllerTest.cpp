@@ -6,8 +6,8 @@
 
 #include "battle/LevelController.h"
 #include "foundation/pools/LocalObjectPool.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Resources.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fixtures/room/RoomRig.h"
 

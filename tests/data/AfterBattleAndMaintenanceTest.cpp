@@ -4,7 +4,7 @@
 #include "data/localization/BuiltInTextsVersion.h"
 #include "data/localization/LocalizationStore.h"
 #include "foundation/timers/Timer.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/core/Scene.h"
 #include "platform/ui/Localization.h"
 #include "tests/fixtures/data/DataFixture.h"
 

@@ -5,7 +5,7 @@
 #include "data/localization/BuiltInTextsVersion.h"
 #include "data/localization/LocalizationCsv.h"
 #include "data/localization/LocalizationStore.h"
-#include "platform/engine/FileStore.h"
+#include "platform/engine/core/FileStore.h"
 #include "platform/ui/Localization.h"
 #include "tests/fixtures/data/DataFixture.h"
 

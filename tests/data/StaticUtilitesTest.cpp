@@ -5,7 +5,7 @@
 #include "data/DataTable.h"
 #include "data/ServerData.h"
 #include "data/StaticUtilites.h"
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 
 namespace Quornix::Testing {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "effects/core/BinaryTree.h"
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 
 using namespace Quornix;
 using namespace Quornix::Effects::Core;

@@ -7,9 +7,9 @@
 #include "effects/core/IProperty.h"
 #include "effects/core/ITemporary.h"
 #include "effects/core/TemporaryEffectHandler.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::Testing {
 

@@ -14,8 +14,8 @@
 #include "effects/core/TemporaryBuilder.h"
 #include "heroes/RandomMovement.h"
 #include "heroes/explosions/Explosion.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Rigidbody.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/rendering/Camera.h"
 #include "platform/ui/Sprite.h"
 #include "tests/fixtures/battle/HeroRig.h"
 

@@ -2,14 +2,14 @@
 
 #include <climits>
 
-#include "battle/SyncAnimatorAccessor.h"
+#include "battle/net/SyncAnimatorAccessor.h"
 #include "effects/BlackBox.h"
 #include "effects/Dance.h"
 #include "effects/FearAction.h"
 #include "effects/StunAction.h"
 #include "heroes/AbstractAnimationController.h"
 #include "heroes/SkinController.h"
-#include "platform/engine/Animator.h"
+#include "platform/engine/rendering/Animator.h"
 #include "tests/fixtures/battle/HeroRig.h"
 #include "tests/fixtures/battle/WeaponRig.h"
 

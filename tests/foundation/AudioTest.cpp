@@ -5,10 +5,10 @@
 #include "foundation/audio/PlayAudioOnCloudsTrans.h"
 #include "foundation/audio/RandomAudioInterval.h"
 #include "foundation/audio/WeaponAudioTracks.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Preferences.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/storage/Preferences.h"
 
 namespace Quornix::Testing {
 using namespace Quornix::Engine;

@@ -5,11 +5,11 @@
 #include "foundation/decals/SetUpTexture.h"
 #include "foundation/decals/ShadowToMap.h"
 #include "foundation/decals/TransformShadow.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/Physics.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/rendering/MeshRenderer.h"
 
 namespace Quornix::Testing {
 

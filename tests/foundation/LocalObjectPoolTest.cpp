@@ -3,12 +3,12 @@
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/pools/PoolReturner.h"
 #include "foundation/pools/ScaleByTimeAndReturnToPool.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/rendering/Material.h"
+#include "platform/engine/rendering/MeshRenderer.h"
 
 namespace Quornix::Testing {
 using namespace Quornix::Engine;

@@ -8,9 +8,9 @@
 #include "foundation/props/RandomObject.h"
 #include "foundation/props/RandomObjectsController.h"
 #include "foundation/visuals/RandomRotation.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/Resources.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fixtures/room/RoomRig.h"
 

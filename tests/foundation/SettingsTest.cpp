@@ -2,9 +2,9 @@
 
 #include "foundation/settings/PlayerPrefsController.h"
 #include "foundation/settings/RuntimeValues.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/LayerMask.h"
-#include "platform/engine/Preferences.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/LayerMask.h"
+#include "platform/engine/storage/Preferences.h"
 #include "platform/ui/Localization.h"
 
 namespace Quornix::Testing {

@@ -6,8 +6,8 @@
 #include "foundation/decals/MapDecals.h"
 #include "foundation/decals/TransformShadow.h"
 #include "foundation/util/StaticUtilites.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
 
 namespace Quornix::Testing {
 

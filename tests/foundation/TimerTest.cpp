@@ -2,9 +2,9 @@
 
 #include "foundation/start/CoroutineTicker.h"
 #include "foundation/timers/Timer.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
 
 namespace Quornix::Testing {
 using namespace Quornix::Engine;

@@ -12,10 +12,10 @@
 #include "foundation/visuals/ShaderControll.h"
 #include "foundation/visuals/ShaderFadeOut.h"
 #include "foundation/visuals/TextureOffset.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/Random.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/rendering/MeshRenderer.h"
 #include "platform/ui/UICamera.h"
 
 namespace Quornix::Testing {

@@ -5,7 +5,7 @@
 #include "foundation/windows/ConfirmWindow.h"
 #include "foundation/windows/WindowManager.h"
 #include "menu/TermsWindow.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/services/GameServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/loaders/IServerDataLoader.h"
-#include "platform/engine/Preferences.h"
+#include "platform/engine/storage/Preferences.h"
 #include "store/ChestsController.h"
 #include "store/StoreItemData.h"
 #include "tests/game/InventoryFixture.h"

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "app/game/SceneSetup.h"
-#include "battle/MultiplayerManager.h"
+#include "battle/net/MultiplayerManager.h"
 #include "foundation/loading/LoadingVisualProgress.h"
 #include "foundation/scenes/LevelLoader.h"
 #include "foundation/start/CoroutineTicker.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/net/Network.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Localization.h"
 #include "platform/ui/TweenPosition.h"
@@ -64,7 +65,7 @@ protected:
     std::string Text() { return LevelLoader::Instance()->loadingMessage->text; }
     bool LabelShown() { return LevelLoader::Instance()->loadingMessage->gameObject()->ActiveSelf(); }
 
-    Engine::Application app;
+    Engine::Application app{Game::SceneSetup::Settings()};
     Engine::Application::Scope scope;
     Battle::MultiplayerManager* manager = nullptr;
 };
@@ -171,6 +172,16 @@ TEST_F(LevelLoaderTest, FailLoadStopsOnlyTheLoadersRoutinesAndGoesBackToTheMenu)
     EXPECT_EQ(app.Scenes().ActiveScene().BuildIndex(), Game::SceneSetup::kMainMenuScene);
     // The battle-scene routine is gone: the text stopped following the load.
     EXPECT_EQ(Text(), before);
+}
+
+TEST_F(LevelLoaderTest, CallsForTheMapsViewsWaitWhileTheMapLoads) {
+    Net::NetworkClient& client = Net::Network::Client();
+    EXPECT_FALSE(client.HoldsCalls());
+    LevelLoader::SetLevelForLoad(kMap);
+    EXPECT_TRUE(client.HoldsCalls());
+    Seconds(0.5);
+    EXPECT_EQ(app.Scenes().ActiveScene().Name(), kMap);
+    EXPECT_FALSE(client.HoldsCalls());
 }
 
 TEST_F(LevelLoaderTest, SettingTheLevelWithoutAnOverlayStillLoadsTheMap) {

@@ -13,10 +13,10 @@
 #include "foundation/settings/PlayerPrefsController.h"
 #include "foundation/start/GameStartController.h"
 #include "foundation/start/StartupSettings.h"
-#include "platform/engine/AppServices.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Preferences.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/core/AppServices.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/storage/Preferences.h"
 #include "platform/services/InAppPurchasing.h"
 #include "store/ChestsController.h"
 #include "store/Purchaser.h"
@@ -77,6 +77,7 @@ protected:
         }
         static Engine::ApplicationSettings Settings(const std::filesystem::path& folder) {
             Engine::ApplicationSettings settings;
+            settings.modules = Game::SceneSetup::EngineModules();
             settings.dataFolder = folder;
             return settings;
         }

@@ -15,9 +15,9 @@
 #include "foundation/start/CoroutineTicker.h"
 #include "foundation/windows/WindowManager.h"
 #include "menu/AccountWindow.h"
-#include "platform/engine/AppServices.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/AppServices.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/services/GameServices.h"
 #include "tests/fixtures/backend/Replies.h"
 #include "tests/game/FakeAccounts.h"
@@ -79,7 +79,7 @@ protected:
 
     std::shared_ptr<CountingTransport> transport = std::make_shared<CountingTransport>();
     FakeAccounts backend;
-    Engine::Application app;
+    Engine::Application app{Game::SceneSetup::Settings()};
     Engine::Application::Scope scope;
     Engine::Component* host = nullptr;
     std::string device;

@@ -16,9 +16,9 @@
 #include "foundation/settings/PlayerPrefsController.h"
 #include "foundation/start/GameStartController.h"
 #include "foundation/start/StartupSettings.h"
-#include "platform/engine/AppServices.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/core/AppServices.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Scene.h"
 #include "platform/services/InAppPurchasing.h"
 #include "tests/fixtures/backend/FakeBackend.h"
 #include "tests/fixtures/backend/Replies.h"
@@ -138,7 +138,7 @@ protected:
     std::shared_ptr<CountingTransport> transport = std::make_shared<CountingTransport>();
     std::vector<HeldReplies*> heldRoutes;
     FakeBackend server;
-    Engine::Application app;
+    Engine::Application app{Game::SceneSetup::Settings()};
     Engine::Application::Scope scope;
 };
 

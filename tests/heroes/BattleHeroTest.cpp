@@ -10,7 +10,7 @@
 #include "heroes/PlayerParticleHandler.h"
 #include "heroes/SkinController.h"
 #include "heroes/weapons/WeaponSystem.h"
-#include "platform/engine/Animator.h"
+#include "platform/engine/rendering/Animator.h"
 #include "tests/fixtures/battle/HeroRig.h"
 
 namespace Quornix::Testing {

@@ -10,9 +10,9 @@
 #include "heroes/FollowPosandRot.h"
 #include "heroes/SkinController.h"
 #include "heroes/bloodSystem.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Rigidbody.h"
-#include "platform/engine/TriangleMesh.h"
+#include "platform/engine/rendering/ParticleSystem.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/core/TriangleMesh.h"
 #include "tests/fixtures/battle/HeroRig.h"
 
 namespace Quornix::Testing {

@@ -7,7 +7,7 @@
 
 #include "heroes/weapons/ElectricArc.h"
 #include "heroes/weapons/ElectroActions.h"
-#include "platform/engine/LineRenderer.h"
+#include "platform/engine/rendering/LineRenderer.h"
 #include "tests/fixtures/battle/WeaponRig.h"
 
 namespace Quornix::Testing {

@@ -14,7 +14,7 @@
 #include "heroes/explosions/SuperLouncherPatronMovement.h"
 #include "heroes/explosions/WaitBeforeDestroyPS.h"
 #include "heroes/projectiles/BaseProjectile.h"
-#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/rendering/ParticleSystem.h"
 #include "tests/fixtures/battle/WeaponRig.h"
 
 namespace Quornix::Testing {

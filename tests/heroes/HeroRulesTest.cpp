@@ -4,7 +4,7 @@
 #include "heroes/InputController.h"
 #include "heroes/PlayerDamageHandler.h"
 #include "heroes/SkinController.h"
-#include "platform/engine/Input.h"
+#include "platform/engine/input/Input.h"
 #include "tests/fixtures/battle/HeroRig.h"
 
 namespace Quornix::Testing {
@@ -191,12 +191,12 @@ TEST(HeroInput, EngineTouchesReachTheControls) {
     Engine::Application app;
     Engine::Application::Scope scope(app);
     auto* input = InputController::Create();
-    app.GetInput().InjectTouch({1, {200, 300}, {0, 0}, Engine::TouchPhase::Began});
+    Engine::Input::Of(app).InjectTouch({1, {200, 300}, {0, 0}, Engine::TouchPhase::Began});
     app.Step(1.0 / 60);
-    app.GetInput().InjectTouch({1, {241, 300}, {41, 0}, Engine::TouchPhase::Moved});
+    Engine::Input::Of(app).InjectTouch({1, {241, 300}, {41, 0}, Engine::TouchPhase::Moved});
     app.Step(1.0 / 60);
     EXPECT_FLOAT_EQ(input->AxisX(), 1);
-    app.GetInput().InjectTouch({1, {241, 300}, {0, 0}, Engine::TouchPhase::Ended});
+    Engine::Input::Of(app).InjectTouch({1, {241, 300}, {0, 0}, Engine::TouchPhase::Ended});
     app.Step(1.0 / 60);
     EXPECT_FLOAT_EQ(input->AxisX(), 0);
 }

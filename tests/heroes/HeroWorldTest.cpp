@@ -5,8 +5,8 @@
 #include "heroes/HealthRegeneration.h"
 #include "heroes/RandomMovement.h"
 #include "heroes/SkinController.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Rigidbody.h"
+#include "platform/engine/rendering/ParticleSystem.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "tests/fixtures/battle/HeroRig.h"
 
 namespace Quornix::Testing {

@@ -7,7 +7,7 @@
 
 #include "foundation/pools/LocalObjectPool.h"
 #include "heroes/PlayerParticleHandler.h"
-#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/rendering/ParticleSystem.h"
 #include "tests/fixtures/battle/HeroRig.h"
 
 namespace Quornix::Testing {

@@ -9,7 +9,7 @@
 #include "heroes/projectiles/BaseProjectile.h"
 #include "heroes/projectiles/ProjectileTransformView.h"
 #include "heroes/weapons/ElectricArc.h"
-#include "platform/engine/LineRenderer.h"
+#include "platform/engine/rendering/LineRenderer.h"
 #include "tests/fixtures/battle/WeaponRig.h"
 
 namespace Quornix::Testing {

@@ -4,7 +4,7 @@
 #include "data/ServerData.h"
 #include "foundation/start/CoroutineTicker.h"
 #include "heroes/WeaponsStaticLib.h"
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 
 namespace Quornix::Testing {
 

@@ -173,6 +173,31 @@ TEST(NetCodec, RelayDropsUndecodableInputAndKeepsServing) {
     EXPECT_TRUE(std::holds_alternative<Msg::Welcome>(decoded.messages[0]));
 }
 
+// A client that skips its own check still cannot write another player's table through the relay.
+TEST(NetCodec, RelayDropsAnotherPlayersPropertiesFromANonMaster) {
+    std::vector<std::pair<PeerId, Bytes>> out;
+    RelayServer relay([&](PeerId to, Bytes&& b) { out.emplace_back(to, std::move(b)); },
+                      [] { return std::int64_t{0}; });
+    auto send = [&](PeerId from, const Message& m) {
+        Bytes packet = MessageCodec::Encode(m, nullptr);
+        relay.OnPacket(from, packet.data(), packet.size());
+    };
+    for (PeerId peer : {1u, 2u, 3u}) {
+        relay.OnConnect(peer);
+        send(peer, Msg::Hello{"0.6", "p"});
+    }
+    send(1, Msg::CreateRoom{"R", "ZarnLobby", {}, {}});
+    send(2, Msg::JoinRoom{"R", {}});
+    send(3, Msg::JoinRoom{"R", {}});
+    out.clear();
+    const auto before = relay.GetStats().droppedMessages;
+    send(2, Msg::SetPlayerProperties{3, {{"Team", Value(std::int32_t{1})}}, 0});
+    EXPECT_EQ(relay.GetStats().droppedMessages, before + 1);
+    EXPECT_TRUE(out.empty());
+    send(1, Msg::SetPlayerProperties{3, {{"Team", Value(std::int32_t{1})}}, 0});
+    EXPECT_EQ(out.size(), 2u) << "the master's write reaches both others";
+}
+
 // The fuzz corpus replayed: every file must pass the fuzz entry without a fault.
 TEST(NetCodec, FuzzCorpusReplays) {
     const std::filesystem::path corpus = std::filesystem::path(QUORNIX_SOURCE_DIR) / "tests/net/corpus";

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +7,7 @@
 #include <thread>
 
 #include "platform/net/NetworkClient.h"
+#include "tests/fixtures/room/RelayProcess.h"
 
 namespace Quornix::Testing {
 
@@ -122,41 +121,16 @@ int RunClient(int role, std::uint16_t port) {
 }
 
 TEST(NetEnet, RelayExecutableAndTwoClientProcesses) {
-    const std::string relay = std::string(QUORNIX_BINARY_DIR) + "/quornix-relay";
-    ASSERT_EQ(access(relay.c_str(), X_OK), 0) << relay;
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    pid_t relayPid = fork();
-    ASSERT_GE(relayPid, 0);
-    if (relayPid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        execl(relay.c_str(), relay.c_str(), "--port", "0", "--seconds", "60", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    FILE* lines = fdopen(out[0], "r");
-    char line[128] = {};
-    ASSERT_NE(fgets(line, sizeof line, lines), nullptr);
-    unsigned port = 0;
-    ASSERT_EQ(std::sscanf(line, "listening 127.0.0.1:%u", &port), 1) << line;
-
+    Testing::RelayProcess relay;
+    ASSERT_NE(relay.Port(), 0);
     pid_t clients[2];
     for (int role = 0; role < 2; ++role) {
         clients[role] = fork();
         ASSERT_GE(clients[role], 0);
-        if (clients[role] == 0) _exit(RunClient(role, static_cast<std::uint16_t>(port)));
+        if (clients[role] == 0) _exit(RunClient(role, relay.Port()));
     }
-    for (int role = 0; role < 2; ++role) {
-        int status = 0;
-        ASSERT_EQ(waitpid(clients[role], &status, 0), clients[role]);
-        EXPECT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "client " << role;
-    }
-    kill(relayPid, SIGTERM);
-    int status = 0;
-    waitpid(relayPid, &status, 0);
-    fclose(lines);
+    for (int role = 0; role < 2; ++role)
+        EXPECT_EQ(Testing::ExitCodeOf(clients[role]), 0) << "client " << role;
 }
 
 }  // namespace

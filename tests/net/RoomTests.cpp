@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Resources.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fixtures/room/RoomRig.h"
 
@@ -65,7 +65,7 @@ TEST(NetRoom, LobbyFiltersMatchAndMiss) {
         {"C9 = 1000 AND C3 = 2 AND C1 = \"E\" AND C4 > 1300 AND C4 < 2300", 6, false},
         {"C9 = 600 AND C3 = 2 AND C1 = \"E\" AND C4 > 700 AND C4 < 1700", 6, false},
         {"C9 = 1000 AND C3 = 2 AND C1 = \"A\" AND C4 > 700 AND C4 < 1700", 6, false},
-        {"C9 = 1000 AND C3 = 2 AND C1 = \"E\" AND C4 > 700 AND C4 < 1700", 3, false},   // other room size
+        {"C9 = 1000 AND C3 = 2 AND C1 = \"E\" AND C4 > 700 AND C4 < 1700", 3, false},   // a bigger room
         {"C9 = 1000 AND C3 = 4 AND C1 = \"E\" AND C4 > 1200 AND C4 < 1200", 6, false},  // tier 4 bounds
         {"C0 = \"Map\"", 0, false},                                                     // not a lobby key
         {"C1 = \"BT\"", 0, false},
@@ -85,6 +85,25 @@ TEST(NetRoom, LobbyFiltersMatchAndMiss) {
                                                     : static_cast<int>(ErrorCode::NoMatchFound);
             EXPECT_TRUE(rig.Events(1).Saw("random failed " + std::to_string(code)));
         }
+    }
+}
+
+TEST(NetRoom, ExpectedMaximumIsAnUpperBound) {
+    struct Case {
+        std::uint8_t roomMax;
+        std::uint8_t expectedMax;
+        bool joins;
+    };
+    const Case cases[] = {{3, 6, true},  {6, 6, true}, {6, 3, false},
+                          {0, 6, false}, {0, 0, true}, {3, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.roomMax) + " of " + std::to_string(c.expectedMax));
+        RoomRig rig(2);
+        ASSERT_TRUE(rig.Connect(0));
+        ASSERT_TRUE(rig.Connect(1));
+        ASSERT_TRUE(rig.Create(0, Matchmaking(1000, 2, "E", 1200, c.roomMax)));
+        ASSERT_TRUE(rig.JoinRandom(1, "C1 = \"E\"", c.expectedMax));
+        EXPECT_EQ(rig.Client(1).InRoom(), c.joins);
     }
 }
 
@@ -164,11 +183,21 @@ TEST(NetRoom, PropertiesAreLocalAtOnceAndReachOthersBeforeLaterCalls) {
 TEST(NetRoom, OnlyTheMasterSetsAnotherPlayersProperties) {
     RoomRig rig(3);
     ASSERT_TRUE(rig.Room(3));
-    rig.On(1, [&] { return rig.Client(1).SetPlayerCustomProperties(3, {{"Team", Value(std::int32_t{1})}}); });
-    rig.On(1, [&] { return rig.Client(1).SetLocalPlayerCustomProperties({{"Nick", Value("b")}}); });
+    // Refused at once on the writer, whose copy stays as the relay's.
+    EXPECT_FALSE(rig.On(1, [&] {
+        return rig.Client(1).SetPlayerCustomProperties(3, {{"Team", Value(std::int32_t{1})}});
+    }));
+    EXPECT_FALSE(rig.Client(1).FindPlayer(3)->Get<std::int32_t>("Team"));
+    EXPECT_TRUE(rig.On(1, [&] {
+        return rig.Client(1).SetLocalPlayerCustomProperties({{"Nick", Value("b")}});
+    }));
+    EXPECT_TRUE(rig.On(0, [&] {
+        return rig.Client(0).SetPlayerCustomProperties(2, {{"Team", Value(std::int32_t{2})}});
+    }));
     rig.Settle();
-    EXPECT_FALSE(rig.Client(2).LocalPlayer()->Get<std::int32_t>("Team")) << "refused by the relay";
+    EXPECT_FALSE(rig.Client(2).LocalPlayer()->Get<std::int32_t>("Team"));
     EXPECT_FALSE(rig.Client(0).FindPlayer(3)->Get<std::int32_t>("Team"));
+    EXPECT_EQ(rig.Client(1).LocalPlayer()->Get<std::int32_t>("Team"), 2);
     EXPECT_EQ(rig.Client(2).FindPlayer(2)->Get<std::string>("Nick"), "b");
     rig.On(2, [&] {
         rig.Client(2).SetNickName("Carol");

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Resources.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fixtures/room/RoomRig.h"
 

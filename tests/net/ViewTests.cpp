@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Resources.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Resources.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fixtures/room/RoomRig.h"
 
@@ -83,6 +85,107 @@ TEST_F(NetViews, InstantiationCarriesDataOwnerAndIds) {
         EXPECT_EQ(view->transform()->Position(), glm::vec3(1, 2, 3));
     }
     EXPECT_NE(Spawn(2), id) << "view ids are unique in the room";
+}
+
+TEST_F(NetViews, CallsForMissingViewsWaitWhileASceneLoads) {
+    const std::int32_t id = Spawn(0);
+    rig.Settle();
+    const std::int32_t fixed = 42;
+    // Client 2 is loading: neither the fixed view nor the spawned one exists there yet.
+    Probe* spawned = Find(rig, 2, id);
+    ASSERT_NE(spawned, nullptr);
+    rig.On(2, [&] {
+        Engine::Object::DestroyImmediate(spawned->gameObject());
+        rig.Client(2).HoldCallsForMissingViews(true);
+        return 0;
+    });
+    rig.On(0, [&] {
+        rig.Client(0).Rpc(fixed, "Mark", RpcTarget::Others, {Value(std::int32_t{1})});
+        rig.Client(0).Rpc(fixed, "Mark", RpcTarget::Others, {Value(std::int32_t{2})});
+        rig.Client(0).Rpc(id, "Mark", RpcTarget::Others, {Value(std::int32_t{3})});
+        return 0;
+    });
+    rig.Settle();
+    EXPECT_EQ(rig.Client(2).HeldCallCount(), 3u);
+    // The scene's view appears; its calls arrive in order at the next frame.
+    Probe* probe = rig.On(2, [&] {
+        auto* go = Engine::GameObject::Create("SceneView");
+        go->AddComponent<NetworkView>()->SetViewId(fixed);
+        return go->AddComponent<Probe>();
+    });
+    EXPECT_TRUE(probe->calls.empty());
+    rig.Step();
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"1:1", "1:2"}));
+    // The load ends: what still has no view is dropped, and later calls are not held.
+    rig.On(2, [&] {
+        rig.Client(2).HoldCallsForMissingViews(false);
+        return 0;
+    });
+    EXPECT_EQ(rig.Client(2).HeldCallCount(), 0u);
+    rig.On(0, [&] { return rig.Client(0).Rpc(id, "Mark", RpcTarget::Others, {Value(std::int32_t{4})}); });
+    rig.Settle();
+    EXPECT_EQ(rig.Client(2).HeldCallCount(), 0u);
+    EXPECT_EQ(Find(rig, 1, id)->calls, (std::vector<std::string>{"1:3", "1:4"}));
+}
+
+TEST_F(NetViews, FixedViewIdsComeFromSceneData) {
+    Engine::Application& app = rig.App(1);
+    NetworkView::RegisterComponentType(app.GetResources());
+    auto make = [&](const char* component) {
+        return rig.On(1, [&] {
+            auto* go = Engine::GameObject::Create("Placed");
+            auto description = nlohmann::json::parse(R"({"name":"Placed","components":[]})");
+            description["components"].push_back(nlohmann::json::parse(component));
+            app.GetResources().BuildFromJson(*go, description);
+            return go->GetComponent<NetworkView>();
+        });
+    };
+    NetworkView* placed = make(R"({"type":"NetworkView","viewId":999})");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->ViewId(), 999);
+    EXPECT_TRUE(placed->IsSceneView());
+    EXPECT_EQ(rig.On(1, [&] { return Network::Of(app).FindView(999); }), placed);
+    app.GetLog().StartCapture();
+    for (const char* bad : {R"({"type":"NetworkView","viewId":1000})", R"({"type":"NetworkView","viewId":0})",
+                            R"({"type":"NetworkView","viewId":"a"})"}) {
+        NetworkView* view = make(bad);
+        ASSERT_NE(view, nullptr) << bad;
+        EXPECT_EQ(view->ViewId(), 0) << bad;
+    }
+    EXPECT_TRUE(app.GetLog().Contains(Engine::LogLevel::Error, "fixed view id 1000"));
+    EXPECT_TRUE(app.GetLog().Contains(Engine::LogLevel::Error, "fixed view id \"a\""));
+}
+
+TEST_F(NetViews, ObjectsForAHeroAreOwnedAsTheHeroIs) {
+    const std::int32_t hero = Spawn(1);
+    const std::int32_t bot = rig.On(0, [&] {
+        auto* go = Network::Of(rig.App(0)).InstantiateSceneObject(Box, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+        return go ? go->GetComponent<NetworkView>()->ViewId() : 0;
+    });
+    rig.Settle();
+    auto makeFor = [&](int i, std::int32_t ownerId) -> std::int32_t {
+        return rig.On(i, [&]() -> std::int32_t {
+            Network& network = Network::Of(rig.App(i));
+            NetworkView* owner = network.FindView(ownerId);
+            auto* go =
+                owner ? network.InstantiateFor(*owner, Box, {0, 0, 0}, glm::quat(1, 0, 0, 0)) : nullptr;
+            return go ? go->GetComponent<NetworkView>()->ViewId() : 0;
+        });
+    };
+    const std::int32_t shark = makeFor(1, hero);
+    const std::int32_t bombs = makeFor(0, bot);
+    EXPECT_EQ(makeFor(0, hero), 0) << "only the hero's owner";
+    EXPECT_EQ(makeFor(2, bot), 0) << "only the master for a room object";
+    rig.Settle();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rig.Client(i).OwnerOf(shark), 2);
+        EXPECT_EQ(rig.Client(i).OwnerOf(bombs), 0);
+    }
+    // The shark goes with its hero's owner; the room's bombs stay.
+    rig.On(1, [&] { return rig.Client(1).LeaveRoom(); });
+    rig.Settle();
+    EXPECT_FALSE(rig.Client(0).IsKnownView(shark));
+    EXPECT_TRUE(rig.Client(0).IsKnownView(bombs));
 }
 
 TEST_F(NetViews, RpcTargetsAndForeignViews) {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/AudioMixer.h"
+#include "platform/engine/audio/AudioMixer.h"
+#include "platform/engine/core/Application.h"
 
 using namespace Quornix::Engine;
 

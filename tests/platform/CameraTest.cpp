@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/rendering/Camera.h"
 #include "tests/platform/Near.h"
 
 using namespace Quornix::Engine;

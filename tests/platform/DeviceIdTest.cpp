@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/engine/AppServices.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/FileStore.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/AppServices.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/FileStore.h"
+#include "platform/engine/core/Log.h"
 
 namespace Quornix::Testing {
 

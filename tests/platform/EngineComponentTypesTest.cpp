@@ -5,18 +5,19 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Animator.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/AudioMixer.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Light.h"
-#include "platform/engine/LineRenderer.h"
-#include "platform/engine/MeshFilter.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Sprite.h"
+#include "platform/engine/audio/AudioMixer.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/rendering/Animator.h"
+#include "platform/engine/rendering/Camera.h"
+#include "platform/engine/rendering/Light.h"
+#include "platform/engine/rendering/LineRenderer.h"
+#include "platform/engine/rendering/MeshFilter.h"
+#include "platform/engine/rendering/MeshRenderer.h"
+#include "platform/engine/rendering/ParticleSystem.h"
+#include "platform/engine/rendering/Sprite.h"
+#include "tests/fixtures/engine/EngineModules.h"
 
 using namespace Quornix::Engine;
 
@@ -38,7 +39,7 @@ public:
     ApplicationSettings Settings() const {
         ApplicationSettings s;
         s.assetsFolder = root;
-        return s;
+        return Testing::WithEngineModules(std::move(s));
     }
 
 private:
@@ -100,7 +101,7 @@ TEST(EngineComponentTypes, ABrokenManifestIsLoggedAndGivesNothing) {
 }
 
 TEST(EngineComponentTypes, TheRepositoryManifestHoldsTheInterfaceClick) {
-    Application app;
+    Application app(Testing::WithEngineModules());
     auto click = app.GetResources().Load<AudioClip>("Audio/UI/Click");
     ASSERT_NE(click, nullptr);
     EXPECT_DOUBLE_EQ(click->length, 0.3);
@@ -170,7 +171,7 @@ TEST(EngineComponentTypes, ADataTemplateBuildsTheStandIns) {
 }
 
 TEST(EngineComponentTypes, MalformedFieldsFailTheTemplateWithALog) {
-    Application app;
+    Application app(Testing::WithEngineModules());
     app.GetLog().StartCapture();
     auto& res = app.GetResources();
     struct Case {

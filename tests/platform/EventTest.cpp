@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Event.h"
 
 namespace Quornix::Testing {
 namespace {

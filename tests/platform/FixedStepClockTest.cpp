@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/FixedStepClock.h"
-#include "platform/engine/Time.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/FixedStepClock.h"
+#include "platform/engine/core/Time.h"
 
 using namespace Quornix::Engine;
 

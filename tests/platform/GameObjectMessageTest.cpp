@@ -3,8 +3,8 @@
 #include <any>
 #include <string>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
 
 using namespace Quornix::Engine;
 

@@ -3,16 +3,16 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/MapLoader.h"
-#include "platform/engine/NavMesh.h"
-#include "platform/engine/Physics.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Spline.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/core/Spline.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/navigation/MapLoader.h"
+#include "platform/engine/navigation/NavMesh.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
 
 using namespace Quornix::Engine;
 

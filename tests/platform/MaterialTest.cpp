@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/Texture2D.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/rendering/Material.h"
+#include "platform/engine/rendering/MeshRenderer.h"
+#include "platform/engine/rendering/Texture2D.h"
 
 using namespace Quornix::Engine;
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Mesh.h"
-#include "platform/engine/MeshFilter.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Mesh.h"
+#include "platform/engine/rendering/MeshFilter.h"
 
 using namespace Quornix::Engine;
 

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/MapLoader.h"
-#include "platform/engine/NavMesh.h"
-#include "platform/engine/NavMeshAgent.h"
-#include "platform/engine/Scene.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/navigation/MapLoader.h"
+#include "platform/engine/navigation/NavMesh.h"
+#include "platform/engine/navigation/NavMeshAgent.h"
+#include "platform/engine/physics/Collider.h"
 
 using namespace Quornix::Engine;
 

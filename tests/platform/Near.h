@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Math.h"
 
 namespace Quornix::Testing {
 

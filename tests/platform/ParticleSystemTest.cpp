@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Physics.h"
-#include "platform/engine/Time.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/rendering/ParticleSystem.h"
 
 using namespace Quornix::Engine;
 

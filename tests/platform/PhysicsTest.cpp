@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/Collider.h"
-#include "platform/engine/Collision.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Mesh.h"
-#include "platform/engine/Physics.h"
-#include "platform/engine/PhysicsWorld.h"
-#include "platform/engine/Rigidbody.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Mesh.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Collision.h"
+#include "platform/engine/physics/Physics.h"
+#include "platform/engine/physics/PhysicsWorld.h"
+#include "platform/engine/physics/Rigidbody.h"
 
 using namespace Quornix::Engine;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/FileStore.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/FileStore.h"
 
 using namespace Quornix::Engine;
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/LineRenderer.h"
-#include "platform/engine/MeshFilter.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/SkinnedMeshRenderer.h"
-#include "platform/engine/TrailRenderer.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/rendering/LineRenderer.h"
+#include "platform/engine/rendering/MeshFilter.h"
+#include "platform/engine/rendering/MeshRenderer.h"
+#include "platform/engine/rendering/SkinnedMeshRenderer.h"
+#include "platform/engine/rendering/TrailRenderer.h"
 #include "tests/platform/Near.h"
 
 using namespace Quornix::Engine;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Spline.h"
-#include "platform/engine/SplinePath.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Spline.h"
+#include "platform/engine/core/SplinePath.h"
+#include "platform/engine/core/Transform.h"
 
 using namespace Quornix::Engine;
 

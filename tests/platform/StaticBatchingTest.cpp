@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/StaticBatching.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/rendering/MeshRenderer.h"
+#include "platform/engine/rendering/StaticBatching.h"
 #include "tests/platform/Near.h"
 
 using namespace Quornix::Engine;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/Application.h"
-#include "platform/engine/Sprite.h"
-#include "platform/engine/Texture2D.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/rendering/Sprite.h"
+#include "platform/engine/rendering/Texture2D.h"
 #include "tests/platform/Near.h"
 
 using namespace Quornix::Engine;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 #include "platform/services/AppLifecycle.h"
 
 namespace Quornix::Testing {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/ServiceConfig.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 #include "platform/services/InAppPurchasing.h"
 
 using namespace Quornix;

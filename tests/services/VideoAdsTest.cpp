@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 #include "platform/services/VideoAds.h"
 
 using namespace Quornix;

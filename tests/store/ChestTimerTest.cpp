@@ -4,12 +4,16 @@
 
 namespace Quornix::Testing {
 
-TEST(ChestTimerTest, ShowsTheTimeOfDayLeftInTwoDigitParts) {
+TEST(ChestTimerTest, ShowsTheTimeOfDayOfTheWholeSecondsLeft) {
     using Quornix::Store::ChestTimer;
-    EXPECT_EQ(ChestTimer::Text(3725), "01:02:05");
-    EXPECT_EQ(ChestTimer::Text(0.2f), "00:00:01") << "a part of a second left shows as one";
-    EXPECT_EQ(ChestTimer::Text(-5), "00:00:00");
-    EXPECT_EQ(ChestTimer::Text(86400 + 61), "00:01:01") << "hours of the day";
+    struct Case {
+        long seconds;
+        const char* text;
+    };
+    for (const Case& c : {Case{86399, "23:59:59"}, Case{86400, "00:00:00"}, Case{90061, "01:01:01"},
+                          Case{9045, "02:30:45"}, Case{0, "00:00:00"}, Case{25 * 3600, "01:00:00"}}) {
+        EXPECT_EQ(ChestTimer::Text(c.seconds), c.text) << c.seconds;
+    }
 }
 
 }  // namespace Quornix::Testing

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/Application.h"
+#include "platform/engine/core/Application.h"
 #include "platform/ui/Localization.h"
 
 namespace Quornix::Testing {

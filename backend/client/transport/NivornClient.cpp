@@ -12,7 +12,7 @@
 #include "backend/client/LogMask.h"
 #include "backend/client/ServerSettings.h"
 #include "backend/client/transport/RequestCookies.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace VantrelLab::Nivorn::Client::Transport {
 

@@ -1,0 +1,212 @@
+#include <cmath>
+
+#include "devtools/localbackend/BackendRoutes.h"
+#include "devtools/localbackend/ChestRewards.h"
+#include "devtools/localbackend/RouteHelpers.h"
+#include "devtools/localbackend/ServerErrors.h"
+
+namespace Quornix::LocalBackend {
+
+namespace N = VantrelLab::Nivorn;
+using RouteHelpers::Ok;
+using RouteHelpers::ReadBody;
+
+namespace {
+
+// The property number of the gems in a currency refusal.
+constexpr std::int32_t kGemsProperty = 1;
+
+bool IsRegularSlot(std::int32_t slot) {
+    return slot >= N::Chests::ChestProfileRelation::FirstRegularSlot &&
+           slot <= N::Chests::ChestProfileRelation::LastRegularSlot;
+}
+
+std::optional<ChestRow> RowAt(const std::vector<ChestRow>& rows, std::int32_t slot) {
+    for (const auto& row : rows)
+        if (row.slot == slot) return row;
+    return std::nullopt;
+}
+
+// Gems for opening at once: the cost per minute times the minutes still to wait, rounded up.
+std::int32_t OpenNowPrice(const ChestRow& row, const N::Chests::ChestItemModel& chest, float costPerMinute,
+                          const N::DateTime& now) {
+    const N::TimeSpan left = row.openingTime ? *row.openingTime - now : chest.WaitingTime;
+    if (left.Ticks() <= 0) return 0;
+    const double minutes = static_cast<double>(left.Ticks()) / N::TimeSpan::TicksPerMinute;
+    // The cost is a float: 0.2 read as 0.2000000003 must not make 15 minutes cost 4.
+    return static_cast<std::int32_t>(std::ceil(static_cast<double>(costPerMinute) * minutes - 1e-6));
+}
+
+}  // namespace
+
+void BackendRoutes::AddChestRoutes() {
+    // Runs one change of the session's profile in a store transaction. `change` sets the reply; when it
+    // returns false (a refusal) nothing is written.
+    const auto inTransaction = [this](Call& call, auto change) -> RouteReply {
+        const auto session = CurrentProfile(*call.session);
+        if (!session) return ServerErrors::ProfileNotFound(N::Guid{});
+        RouteReply reply = ServerErrors::StoreFailure();
+        bool changed = false;
+        const bool committed = store.Transaction([&] {
+            auto profile = store.GetProfile(session->Id);
+            if (!profile) {
+                reply = ServerErrors::ProfileNotFound(session->Id);
+                return false;
+            }
+            changed = change(*profile, reply);
+            return changed && store.SaveProfile(*profile);
+        });
+        // A change that went through but could not be written is the store's failure, not the reply.
+        if (changed && !committed) return ServerErrors::StoreFailure();
+        return reply;
+    };
+    // The change returns true with the reply set, or false with a refusal (or a store failure) set.
+    Add("ChestsPlayer/SwitchOpeningChest", Needs::Profile, [this, inTransaction](Call& call) {
+        RouteReply refusal;
+        const auto slot = ReadBody<std::int32_t>(call.route, call.body, refusal);
+        if (!slot) return refusal;
+        return inTransaction(call, [&](N::Profile& profile, RouteReply& reply) {
+            const auto rows = store.Chests(profile.Id);
+            const auto row = RowAt(rows, *slot);
+            if (!row || !IsRegularSlot(*slot)) {
+                reply = ServerErrors::ChestNotFound(profile.Id, *slot);
+                return false;
+            }
+            for (const auto& other : rows) {
+                if (other.slot != *slot && IsRegularSlot(other.slot) && other.openingTime) {
+                    reply = ServerErrors::BadRequest("Another chest is being opened: slot " +
+                                                     std::to_string(other.slot));
+                    return false;
+                }
+            }
+            reply = RouteReply{200, "{}"};
+            if (row->openingTime) return true;
+            const auto chest = data.Chest(row->chestId);
+            const auto opening = chest ? UtcNow().Add(chest->WaitingTime) : std::nullopt;
+            if (!opening) {
+                reply = ServerErrors::ChestNotFound(profile.Id, *slot);
+                return false;
+            }
+            if (!store.SetChestOpening(profile.Id, *slot, *opening)) {
+                reply = ServerErrors::StoreFailure();
+                return false;
+            }
+            return true;
+        });
+    });
+    // Opening and buying end the same way: the chest leaves its slot and its content is granted.
+    const auto grant = [this](N::Profile& profile, const ChestRow& row, RouteReply& reply) {
+        const auto chest = data.Chest(row.chestId);
+        if (!chest) {
+            reply = ServerErrors::ChestNotFound(profile.Id, row.slot);
+            return false;
+        }
+        ChestRewards rewards(data, store, random);
+        if (!store.RemoveChest(profile.Id, row.slot)) {
+            reply = ServerErrors::StoreFailure();
+            return false;
+        }
+        const auto content = rewards.Grant(profile, *chest, UtcNow());
+        if (!content) {
+            reply = ServerErrors::StoreFailure();
+            return false;
+        }
+        log("[LocalBackend] chest of slot " + std::to_string(row.slot) + " granted to " +
+            profile.Id.ToString());
+        reply = Ok(*content);
+        return true;
+    };
+    Add("ChestsPlayer/OpenChest", Needs::Profile, [this, inTransaction, grant](Call& call) {
+        RouteReply refusal;
+        const auto slot = ReadBody<std::int32_t>(call.route, call.body, refusal);
+        if (!slot) return refusal;
+        return inTransaction(call, [&](N::Profile& profile, RouteReply& reply) {
+            const auto row = RowAt(store.Chests(profile.Id), *slot);
+            if (!row) {
+                reply = ServerErrors::ChestNotFound(profile.Id, *slot);
+                return false;
+            }
+            // A regular chest opens once its opening time has passed; pending and win-streak chests at once.
+            if (IsRegularSlot(*slot) && (!row->openingTime || UtcNow() < *row->openingTime)) {
+                reply = ServerErrors::ChestNotReady(profile.Id, *slot, row->openingTime);
+                return false;
+            }
+            return grant(profile, *row, reply);
+        });
+    });
+    Add("ChestsPlayer/BuyChest", Needs::Profile, [this, inTransaction, grant](Call& call) {
+        RouteReply refusal;
+        const auto slot = ReadBody<std::int32_t>(call.route, call.body, refusal);
+        if (!slot) return refusal;
+        return inTransaction(call, [&](N::Profile& profile, RouteReply& reply) {
+            const auto row = RowAt(store.Chests(profile.Id), *slot);
+            const auto chest = row ? data.Chest(row->chestId) : nullptr;
+            if (!row || !chest || !IsRegularSlot(*slot)) {
+                reply = ServerErrors::ChestNotFound(profile.Id, *slot);
+                return false;
+            }
+            const std::int32_t price = OpenNowPrice(*row, *chest, data.ChestRules().CostPerMinute, UtcNow());
+            if (profile.HardCurrencyCount < price) {
+                reply = ServerErrors::CurrencyNotEnough(profile.Id, kGemsProperty, price, chest->ToString());
+                return false;
+            }
+            profile.HardCurrencyCount -= price;
+            return grant(profile, *row, reply);
+        });
+    });
+    Add("EconomicsPlayer/BuyProduct", Needs::Profile, [this, inTransaction](Call& call) {
+        RouteReply refusal;
+        const auto id = ReadBody<N::Guid>(call.route, call.body, refusal);
+        if (!id) return refusal;
+        const auto product = data.Product(*id);
+        if (!product || product->Shop == N::ShopVariants::RealToHardShop)
+            return ServerErrors::BadRequest("No product of the gem shops has the id " + id->ToString());
+        return inTransaction(call, [&](N::Profile& profile, RouteReply& reply) {
+            if (profile.HardCurrencyCount < product->Price) {
+                reply = ServerErrors::CurrencyNotEnough(profile.Id, kGemsProperty, product->Price,
+                                                        product->Name.value_or(""));
+                return false;
+            }
+            N::Economics::EconomicsPurchaseModel purchase;
+            purchase.Id = N::Guid::New();
+            purchase.ProductId = product->Id;
+            purchase.Product = product;
+            purchase.PurchasedTime = UtcNow();
+            if (product->Shop == N::ShopVariants::HardToSoftShop) {
+                profile.HardCurrencyCount -= product->Price;
+                profile.SoftCurrencyCount += product->Value;
+                N::Offers::GoldRewardInfo gold;
+                gold.GoldAmount = product->Value;
+                purchase.RewardType = std::string(N::Offers::GoldRewardInfo::FullName);
+                purchase.RewardJson = N::WriteJson(gold);
+            } else {
+                // A chest of the player's tier, opened at once: Value 0, 1, 2 for simple, middle, epic.
+                const auto tier = data.Tier(profile.Tier);
+                std::shared_ptr<N::Chests::ChestItemModel> chest;
+                if (tier)
+                    chest = product->Value == 0   ? tier->SimpleChest
+                            : product->Value == 1 ? tier->MiddleChest
+                            : product->Value == 2 ? tier->EpicChest
+                                                  : nullptr;
+                if (!chest) {
+                    reply = ServerErrors::ChestNotFound(profile.Id, product->Value);
+                    return false;
+                }
+                profile.HardCurrencyCount -= product->Price;
+                ChestRewards rewards(data, store, random);
+                const auto content = rewards.Grant(profile, *chest, UtcNow());
+                if (!content) {
+                    reply = ServerErrors::StoreFailure();
+                    return false;
+                }
+                purchase.RewardType = std::string(N::Chests::ChestContentInfo::FullName);
+                purchase.RewardJson = N::WriteJson(*content);
+            }
+            ++profile.ShopHardCurrencyPurchases;
+            reply = Ok(purchase);
+            return true;
+        });
+    });
+}
+
+}  // namespace Quornix::LocalBackend

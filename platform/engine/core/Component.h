@@ -1,0 +1,104 @@
+#pragma once
+#include <any>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Routine.h"
+
+namespace Quornix::Engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+// A behaviour on a scene object. Life cycle, in the engine's order: Awake when created on an active object
+// (or when the object first becomes active), OnEnable, Start before its first FixedUpdate or Update,
+// FixedUpdate per fixed step, Update per frame, LateUpdate, OnDisable, OnDestroy.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return owner; }
+    Transform* transform() const;
+    const std::string& Name() const override;
+    const std::string& Tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // Routines owned by this component: they end when its object is deactivated or destroyed.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(const RoutineHandle& handle);
+    void StopAllCoroutines();
+    // Calls `fn` after `delay` scaled seconds (a routine of this component).
+    RoutineHandle Invoke(std::function<void()> fn, double delay);
+
+    // Messages by name (SendMessage and BroadcastMessage of the object, animation events).
+    // Return true when handled.
+    virtual bool OnMessage(std::string_view name, const std::any& argument);
+
+    // Physics callbacks.
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerStay(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    // A particle system on this object hit `other` this frame (its collision module).
+    virtual void OnParticleCollision(GameObject* /*other*/) {}
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // False for components with no per-frame calls (kept out of the frame loop's lists).
+    virtual bool WantsFrameCalls() const { return true; }
+
+private:
+    friend class GameObject;
+    friend class Application;
+    void Attach(GameObject* object) { owner = object; }
+    // Engine-driven transitions, each guarded by the state flags below.
+    void DoAwake();
+    void DoEnable();
+    void DoDisable();
+    void DoStart();
+    void DoDestroyCallbacks();
+
+    GameObject* owner = nullptr;
+    bool enabled = true;
+    bool awakened = false;
+    bool enabledCalled = false;
+    bool started = false;
+    bool startQueued = false;
+    bool registered = false;
+    std::size_t behaviourIndex = 0;
+};
+
+}  // namespace Quornix::Engine
+
+// Completes the component lookups above.
+#include "platform/engine/core/GameObject.h"

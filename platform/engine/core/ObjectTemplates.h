@@ -1,0 +1,73 @@
+#pragma once
+// Component lookups that need both the object and the transform complete; reached through Transform.h.
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Scene.h"
+
+namespace Quornix::Engine {
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transformComponent->Children())
+        if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    const_cast<GameObject*>(this)->ForEachInHierarchy(
+        [&](GameObject& go) {
+            auto found = go.GetComponents<T>();
+            out.insert(out.end(), found.begin(), found.end());
+        },
+        includeInactive);
+    return out;
+}
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = transformComponent; t; t = t->Parent())
+        if (T* found = t->gameObject()->GetComponent<T>()) return found;
+    return nullptr;
+}
+template <class T>
+T* Component::GetComponent() const {
+    return owner->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return owner->GetComponentInParent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return owner->GetComponents<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return owner->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T>
+T* GameObject::FindObjectOfType(bool includeInactive) {
+    T* found = nullptr;
+    SceneManager::ForEachLoadedObject([&](GameObject& go) {
+        if (found || (!includeInactive && !go.ActiveInHierarchy())) return;
+        if (T* t = go.GetComponent<T>()) found = t;
+    });
+    return found;
+}
+template <class T>
+std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    SceneManager::ForEachLoadedObject([&](GameObject& go) {
+        if (!includeInactive && !go.ActiveInHierarchy()) return;
+        auto found = go.GetComponents<T>();
+        out.insert(out.end(), found.begin(), found.end());
+    });
+    return out;
+}
+
+}  // namespace Quornix::Engine

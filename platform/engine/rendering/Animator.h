@@ -1,0 +1,111 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/core/CallLog.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/rendering/AnimationClip.h"
+
+namespace Quornix::Engine {
+
+struct AnimatorStateInfo {
+    std::string name;
+    double length = 0;
+    bool loop = false;
+    // Whole loops done plus the fraction of the current one.
+    double normalizedTime = 0;
+    bool IsName(std::string_view n) const { return name == n; }
+};
+
+enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 2 };
+
+// The animation controller stand-in: parameters, states that play clips, trigger transitions, and the
+// clips' events sent to the object's components (GameObject::SendMessage) when playback passes them.
+// Playback advances in Update by the frame's time times `speed`.
+class Animator final : public Component {
+public:
+    float speed = 1;
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+    bool applyRootMotion = false;
+
+    // States. The first state added is the default one unless another is named; a state with `next`
+    // moves on to it when its clip ends (non-looping clips only).
+    void AddState(std::string name, AnimationClip clip, std::string next = {});
+    bool HasState(std::string_view name) const;
+    void SetDefaultState(std::string name) { defaultState = std::move(name); }
+    // When `trigger` is set (and the current state is `fromState`, or any when empty), the animator
+    // plays `toState` on its next update and the trigger is consumed.
+    void AddTriggerTransition(std::string trigger, std::string toState, std::string fromState = {});
+
+    // Parameters; setting one declares it. Reading an unknown one gives 0 / false.
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const;
+    void SetBool(std::string_view name, bool value);
+    // Also true for a trigger that is set and not yet consumed.
+    bool GetBool(std::string_view name) const;
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    bool HasParameter(std::string_view name) const;
+
+    // Plays a state from `normalizedTime` of its clip; an unknown state is logged and ignored.
+    void Play(std::string_view state, float normalizedTime = 0);
+    void CrossFade(std::string_view state, float transitionDuration);
+    const std::string& CurrentStateName() const { return current; }
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+    bool IsInState(std::string_view name) const { return current == name; }
+
+    // Advances playback by `seconds` of animator time (before `speed`): transitions, then events.
+    void Evaluate(double seconds);
+
+    const CallLog& Calls() const { return calls; }
+    // Every event sent so far, by name, in order.
+    const CallLog& FiredEvents() const { return fired; }
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    enum class Kind { Float, Int, Bool, Trigger };
+    struct Parameter {
+        Kind kind = Kind::Float;
+        float f = 0;
+        int i = 0;
+        bool b = false;
+    };
+    struct State {
+        AnimationClip clip;
+        std::string next;
+    };
+    struct Transition {
+        std::string trigger, to, from;
+    };
+    Parameter& Declare(std::string_view name, Kind kind);
+    const Parameter* FindParameter(std::string_view name) const;
+    void Enter(const std::string& state, double atTime);
+    bool TakeTrigger();
+    // Sends events in (from, to] (or [from, to] right after a state starts); false when playback was
+    // changed or the animator went away while the messages ran.
+    bool SendEvents(double from, double to);
+
+    std::map<std::string, State, std::less<>> states;
+    std::map<std::string, Parameter, std::less<>> parameters;
+    std::vector<std::string> setTriggers;  // in the order they were set
+    std::vector<Transition> transitions;
+    std::string defaultState;
+    std::string current;
+    double stateTime = 0;
+    int loops = 0;
+    bool freshStart = false;
+    bool finished = false;
+    std::uint64_t playCount = 0;
+    CallLog calls;
+    CallLog fired;
+};
+
+}  // namespace Quornix::Engine

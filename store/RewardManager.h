@@ -1,0 +1,100 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "backend/client/IResponseHandler.h"
+#include "backend/records/Records.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Routine.h"
+#include "store/RankModelParser.h"
+#include "store/RewardData.h"
+
+namespace Quornix::Store {
+
+// Turns rewards the backend has granted into local changes and a queue of reward windows shown one at a
+// time; runs the two gem purchases of the bank, opens and buys slot chests, and after a rank reached
+// through experience plays the rank reward sequence over the rank road. Nothing here reports a credit
+// back: cards, heroes and weapons reach the local inventory when a reward is parsed, experience when a
+// chest's content is parsed, gold and gems when their window's count-up ends.
+class RewardManager : public Engine::Component {
+public:
+    using Entry = std::pair<RewardType, RewardData>;
+    using Chest = std::shared_ptr<VantrelLab::Nivorn::Chests::ChestProfileRelation>;
+    using Purchase = std::shared_ptr<VantrelLab::Nivorn::Economics::EconomicsPurchaseModel>;
+
+    static RewardManager* Instance();
+
+    // Raised at the end of every reward cycle.
+    Engine::Event<> callback;
+    // A handler for the end of the next reward cycle only.
+    void AddOneShotCallback(std::function<void()> handler);
+
+    void BuyChestById(const VantrelLab::Nivorn::Guid& ItemId, int price,
+                      VantrelLab::Nivorn::RarityLevel rarity);
+    void BuyGold(const VantrelLab::Nivorn::Guid& ItemId, int price);
+    void BuyChestInSlot(int slot);
+    void OpenChestInSlot(int slot, bool addOpenAnimation);
+    void OpenSpecialChest();
+    // The reward of a rank bought on the rank road, its windows run directly; the caller waits for it.
+    Engine::Routine ShowRankReward(std::shared_ptr<BattlePass::BaseRankItemModel> rankItem);
+    void ParseOfferPurchaseModel(const VantrelLab::Nivorn::Offers::OfferPurchaseModel& data);
+    void ParseDayReward(int rewardAmount);
+    void ShowCustomReward(RewardType rewardType, int rewardAmount);
+
+    bool IsPurchasePending() const { return _buySomeProduct != nullptr; }
+    const std::vector<Entry>& RankRewards() const { return _rankRewardDict; }
+    bool IsRankSequenceDue() const { return _isNeedShowBattlePassWindow; }
+    // Reward cycles started and ended since the manager was made.
+    int CyclesStarted() const { return cyclesStarted; }
+    int CyclesEnded() const { return cyclesEnded; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    bool WantsFrameCalls() const override { return false; }
+
+private:
+    void StartPurchase(
+        const VantrelLab::Nivorn::Guid& ItemId, int price,
+        std::function<void(const VantrelLab::Nivorn::Economics::EconomicsPurchaseModel&)> onSuccess);
+    void EndPurchaseWaiting();
+    void EndBuyChestWaiting(const VantrelLab::Nivorn::Economics::EconomicsPurchaseModel& purchase);
+    void EndBuyGoldWaiting(const VantrelLab::Nivorn::Economics::EconomicsPurchaseModel& purchase);
+    // The price the backend took: the product's own when the reply names it.
+    int ChargedPrice(const VantrelLab::Nivorn::Economics::EconomicsPurchaseModel& purchase) const;
+
+    Engine::Routine StartBuyChestInSlot(int slot);
+    Engine::Routine StartOpenChest(int slot, VantrelLab::Nivorn::RarityLevel rarity, bool addOpenAnimation);
+    Engine::Routine UpdateChestData();
+    void ParseChestContentInfo(const VantrelLab::Nivorn::Chests::ChestContentInfo& data);
+    void CreateExpirienceReward(int expAmount);
+    Engine::Routine GetAnotherRewardChest(bool cardPack);
+    void ParseGoldRewardInfo(const VantrelLab::Nivorn::Offers::GoldRewardInfo& reward);
+    void ParseCharacterOfferRewardInfo(const VantrelLab::Nivorn::Offers::CharacterOfferRewardInfo& reward);
+    void ParseChestOfferRewardInfo(const VantrelLab::Nivorn::Offers::ChestOfferRewardInfo& reward,
+                                   VantrelLab::Nivorn::RarityLevel rarity);
+    void AddShowCurrencyReward(int gemReward, int goldReward);
+    static Engine::Routine ShowRewardWindow(Entry entry);
+    // Runs the queue as it is now; the cycle keeps its own copy, so a later parse cannot change it.
+    void StartRewardCycle(bool withEndSteps = true);
+    Engine::Routine RewardCycle(std::vector<Entry> list, bool withEndSteps);
+    static Engine::Routine StartRankRewardFromExperience(Engine::Ref<RewardManager> self);
+    static Engine::Routine UpdateProfileAfterRankReward(Engine::Ref<RewardManager> self);
+
+    std::vector<Entry> _rewardDict;
+    std::vector<Entry> _rankRewardDict;
+    std::shared_ptr<VantrelLab::Nivorn::Client::IResponseHandler<Purchase>> _buySomeProduct;
+    std::function<void(const VantrelLab::Nivorn::Economics::EconomicsPurchaseModel&)> onPurchaseSuccess;
+    int purchaseEndHandler = 0;
+    Chest _anotherChestInReward;
+    int _currentPrice = 0;
+    VantrelLab::Nivorn::RarityLevel _rarity = VantrelLab::Nivorn::RarityLevel::Simple;
+    bool _isNeedShowBattlePassWindow = false;
+    int cyclesStarted = 0;
+    int cyclesEnded = 0;
+};
+
+}  // namespace Quornix::Store

@@ -1,0 +1,244 @@
+#include "store/StoreScene.h"
+
+#include "foundation/visuals/LittleStarMover.h"
+#include "foundation/widgets/TweenScaleController.h"
+#include "platform/engine/rendering/AnimationClip.h"
+#include "platform/engine/rendering/Animator.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Table.h"
+#include "platform/ui/TweenAlpha.h"
+#include "platform/ui/TweenPosition.h"
+#include "platform/ui/TweenScale.h"
+#include "platform/ui/UITexture.h"
+#include "store/BankRewardGoldGemController.h"
+#include "store/ChestInSlot.h"
+#include "store/ChestItem.h"
+#include "store/ChestRewardCardController.h"
+#include "store/ChestRewardGoldController.h"
+#include "store/CurrencyWidget.h"
+#include "store/LevelUpController.h"
+#include "store/LevelUpRewardController.h"
+#include "store/LevelUpWindow.h"
+#include "store/MainMenuWindowChests.h"
+#include "store/RewardManager.h"
+#include "store/RewardWindow.h"
+
+namespace Quornix::Store {
+
+using Engine::GameObject;
+
+namespace {
+
+GameObject* Child(GameObject& parent, const std::string& name) {
+    GameObject* child = GameObject::Create(name);
+    child->transform()->SetParent(parent.transform(), false);
+    return child;
+}
+
+template <class T>
+T* AddChild(GameObject& parent, const std::string& name) {
+    return Child(parent, name)->AddComponent<T>();
+}
+
+// A chest model whose full opening glows, then ends by deactivating the model.
+ChestItem* AddChestModel(GameObject& parent, const std::string& name) {
+    GameObject* model = Child(parent, name);
+    auto* anim = model->AddComponent<Engine::Animator>();
+    anim->AddState("Idle", Engine::AnimationClip(1, true));
+    anim->AddState("Sway", Engine::AnimationClip(0.5, false), "Idle");
+    anim->AddState(std::string(ChestItem::OPEN_FULL_KEY),
+                   Engine::AnimationClip(StoreScene::kOpeningLength, false,
+                                         {{StoreScene::kOpeningGlowAt, "ShowOpenGlowEffect", {}},
+                                          {StoreScene::kOpeningLength, "DisableMyself", {}}}));
+    anim->AddTriggerTransition(std::string(ChestItem::START_OPEN_KEY), "Sway");
+    anim->AddTriggerTransition(std::string(ChestItem::OPEN_FULL_KEY), std::string(ChestItem::OPEN_FULL_KEY));
+    auto* item = model->AddComponent<ChestItem>();
+    item->_animationController = anim;
+    item->_glow = AddChild<UI::TweenScale>(*model, "Glow");
+    item->_flash = AddChild<UI::TweenScale>(*model, "Flash");
+    model->SetActive(false);
+    return item;
+}
+
+void RegisterRewardCards(Engine::Resources& resources) {
+    resources.RegisterTemplate(std::string(StoreScene::kGoldGemCard), [](GameObject& go) {
+        go.AddComponent<UI::Widget>();
+        auto* card = go.AddComponent<BankRewardGoldGemController>();
+        card->rewardPicture = AddChild<UI::UITexture>(go, "Picture");
+        card->rewardIcon = AddChild<UI::Sprite>(go, "Icon");
+        card->rewardLabel = AddChild<UI::Label>(go, "Amount");
+    });
+    resources.RegisterTemplate(std::string(StoreScene::kAmountCard), [](GameObject& go) {
+        go.AddComponent<UI::Widget>();
+        auto* card = go.AddComponent<ChestRewardGoldController>();
+        card->_goldLabel = AddChild<UI::Label>(go, "Amount");
+        card->_expLabel = AddChild<UI::Label>(go, "Experience");
+        card->_expLabel->gameObject()->SetActive(false);
+        card->_rewardPictureGold = Child(go, "Gold");
+        card->_rewardPictureGem = Child(go, "Gems");
+        card->_rewardPictureExp = Child(go, "ExperiencePicture");
+        card->_rewardPictureExp->SetActive(false);
+        card->_rewardIcon = Child(go, "CurrencyIcon");
+    });
+    resources.RegisterTemplate(std::string(StoreScene::kItemCard), [](GameObject& go) {
+        go.AddComponent<UI::Widget>();
+        auto* card = go.AddComponent<ChestRewardCardController>();
+        card->_background = AddChild<UI::UITexture>(go, "Background");
+        card->_character = AddChild<UI::UITexture>(go, "Picture");
+        card->_categoryIcon = AddChild<UI::Sprite>(go, "Category");
+        card->_cardAddetLabel = AddChild<UI::Label>(go, "Added");
+        card->_level = AddChild<UI::Label>(go, "Level");
+        card->_filling = AddChild<UI::Sprite>(go, "Bar");
+        card->_fillingLabel = AddChild<UI::Label>(go, "BarLabel");
+        card->_fillBakground = Child(go, "BarBackground");
+        card->_addesTicketLabelStar = Child(go, "AddedStar");
+        card->_addesTicketLabelStar->SetActive(false);
+        card->_startPoint = Child(go, "StarsFrom");
+        card->_finishPoint = Child(go, "StarsTo");
+        card->_littleStar1 = std::string(StoreScene::kFlyingSparkle);
+        card->_ticketsTweenScale = AddChild<UI::TweenScale>(go, "CountPulse");
+        card->_fullColor = Engine::Color{0.3f, 0.9f, 0.3f, 1};
+    });
+    resources.RegisterTemplate(std::string(StoreScene::kNewMapCard), [](GameObject& go) {
+        go.AddComponent<UI::Widget>();
+        auto* card = go.AddComponent<LevelUpRewardController>();
+        card->_background = Child(go, "Background");
+        card->_backgroundStar = Child(go, "Star");
+        card->_rewardPicture = AddChild<UI::UITexture>(go, "Picture");
+        card->_rewardSubText = AddChild<UI::Label>(go, "Text");
+    });
+    for (std::string_view path : {StoreScene::kFlyingCoin, StoreScene::kFlyingSparkle}) {
+        resources.RegisterTemplate(std::string(path), [](GameObject& go) {
+            auto* sprite = go.AddComponent<UI::Sprite>();
+            auto* fade = go.AddComponent<UI::TweenAlpha>();
+            fade->SetEnabled(false);
+            auto* mover = go.AddComponent<Foundation::LittleStarMover>();
+            mover->sprite = sprite;
+            mover->alpha = fade;
+        });
+    }
+}
+
+void RegisterWindows(Engine::Resources& resources) {
+    resources.RegisterTemplate(std::string(StoreScene::kRewardWindow), [](GameObject& go) {
+        go.AddComponent<UI::Panel>();
+        auto* window = go.AddComponent<RewardWindow>();
+        window->_rewardContainer = Child(go, "Rewards");
+        window->_woodChest = AddChestModel(go, "WoodChest");
+        window->_blueChest = AddChestModel(go, "BlueChest");
+        window->_pinkChest = AddChestModel(go, "PinkChest");
+        window->_redChest = AddChestModel(go, "RedChest");
+        window->_gold = std::string(StoreScene::kAmountCard);
+        window->_card = std::string(StoreScene::kItemCard);
+        window->_reward = std::string(StoreScene::kGoldGemCard);
+        window->_levelUpReward = std::string(StoreScene::kNewMapCard);
+        auto* background = AddChild<UI::Button>(go, "Background");
+        background->gameObject()->AddComponent<UI::Sprite>();
+        window->_backgroundButton = background;
+    });
+    resources.RegisterTemplate(std::string(StoreScene::kLevelUpWindow), [](GameObject& go) {
+        go.AddComponent<UI::Panel>();
+        auto* window = go.AddComponent<LevelUpWindow>();
+        window->levelLabel = AddChild<UI::Label>(go, "Level");
+        window->RankLabel = AddChild<UI::Label>(go, "Rank");
+        window->mainShield = Child(go, "Shield");
+        auto* scale = AddChild<Foundation::TweenScaleController>(go, "Scale");
+        scale->scaleShowOn = AddChild<UI::TweenScale>(*scale->gameObject(), "Show");
+        scale->scaleHideOn = AddChild<UI::TweenScale>(*scale->gameObject(), "Hide");
+        window->scaleController = scale;
+    });
+    resources.RegisterTemplate(std::string(StoreScene::kCurrencyWidget), [](GameObject& go) {
+        auto* panel = go.AddComponent<UI::Panel>();
+        GameObject* widget = Child(go, "Widget");
+        auto* bank = AddChild<UI::Button>(*widget, "BankButton");
+        bank->gameObject()->AddComponent<UI::Sprite>();
+        auto* rank = AddChild<UI::Button>(*widget, "RankButton");
+        rank->gameObject()->AddComponent<UI::Sprite>();
+        auto* bar = go.AddComponent<CurrencyWidget>();
+        bar->_widgetPanel = panel;
+        bar->_widget = widget;
+        bar->_toBankButton = bank;
+        bar->_levelButton = rank;
+        bar->_rankWidgetHider = AddChild<UI::TweenPosition>(*widget, "RankPart");
+        bar->_goldLabel = AddChild<UI::Label>(*widget, "Gold");
+        bar->_gemsLabel = AddChild<UI::Label>(*widget, "Gems");
+        bar->_goldTweenScale = AddChild<UI::TweenScale>(*widget, "GoldIcon");
+        bar->_gemsTweenScale = AddChild<UI::TweenScale>(*widget, "GemsIcon");
+        bar->_widgetTable = AddChild<UI::Table>(*widget, "Table");
+        bar->_username = AddChild<UI::Label>(*widget, "Name");
+        bar->_rankIcon = AddChild<UI::UITexture>(*widget, "RankIcon");
+        bar->_expValue = AddChild<UI::Label>(*widget, "Experience");
+        auto* fill = AddChild<UI::Sprite>(*widget, "ExperienceFill");
+        fill->type = UI::SpriteType::Filled;
+        bar->_expFill = fill;
+        bar->_bankRewardAnimPrefs = {std::string(StoreScene::kFlyingCoin),
+                                     std::string(StoreScene::kFlyingSparkle)};
+    });
+}
+
+void RegisterChestSlot(Engine::Resources& resources) {
+    resources.RegisterTemplate(std::string(StoreScene::kChestSlot), [](GameObject& go) {
+        auto* anim = go.AddComponent<Engine::Animator>();
+        anim->AddState(std::string(ChestInSlot::IDLE_STATE), Engine::AnimationClip(1, true));
+        anim->AddState("Shake", Engine::AnimationClip(1, true));
+        anim->AddTriggerTransition(std::string(ChestInSlot::NEW_CHEST_TRIGGER), "Shake");
+        auto* slot = go.AddComponent<ChestInSlot>();
+        slot->_anim = anim;
+        slot->_empty = Child(go, "Empty");
+        GameObject* occupied = Child(go, "Chest");
+        slot->_noEmpty = occupied;
+        slot->_woodChest = Child(*occupied, "Wood");
+        slot->_blueChest = Child(*occupied, "Blue");
+        slot->_pinkChest = Child(*occupied, "Pink");
+        auto* timer = AddChild<ChestTimer>(*occupied, "Timer");
+        timer->_clock = timer->gameObject()->AddComponent<UI::Label>();
+        timer->gameObject()->SetActive(false);
+        slot->_timer = timer;
+        slot->_readyLabel = Child(*occupied, "Ready");
+        slot->_readyLabel->SetActive(false);
+        occupied->SetActive(false);
+    });
+}
+
+}  // namespace
+
+void StoreScene::RegisterTemplates(Engine::Resources& resources) {
+    RegisterRewardCards(resources);
+    RegisterWindows(resources);
+    RegisterChestSlot(resources);
+}
+
+std::vector<std::string> StoreScene::MainMenuWindows() {
+    return {std::string(kRewardWindow), std::string(kLevelUpWindow)};
+}
+
+void StoreScene::AddToMainMenu(GameObject& uiRoot) {
+    AddChild<RewardManager>(uiRoot, "RewardManager");
+    AddChild<LevelUpController>(uiRoot, "LevelUpController");
+    // The first bar made stays for the run; a later one removes itself.
+    Engine::Application::Require().GetResources().Instantiate(kCurrencyWidget, uiRoot.transform());
+}
+
+MainMenuWindowChests* StoreScene::AddChestStrip(GameObject& mainMenuWindow) {
+    GameObject* strip = Child(mainMenuWindow, "ChestsTable");
+    auto* table = strip->AddComponent<UI::Table>();
+    auto* chests = strip->AddComponent<MainMenuWindowChests>();
+    chests->_chestTable = table;
+    Engine::Resources& resources = Engine::Application::Require().GetResources();
+    for (int i = 0; i < kChestSlotViews; ++i) {
+        GameObject* view = resources.Instantiate(kChestSlot, strip->transform());
+        if (!view) continue;
+        view->SetName("ChestSlot" + std::to_string(i));
+        chests->_chests.emplace_back(view->GetComponent<ChestInSlot>());
+    }
+    return chests;
+}
+
+}  // namespace Quornix::Store

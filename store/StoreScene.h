@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Quornix::Engine {
+class GameObject;
+class Resources;
+}  // namespace Quornix::Engine
+
+namespace Quornix::Store {
+
+class MainMenuWindowChests;
+
+// The store's scene content as code: the templates of its windows, reward cards, chest slots, flying
+// icons and the currency bar, and what the main-menu scene holds of the store. The composition root
+// registers the templates and adds the parts to its scenes.
+struct StoreScene {
+    static constexpr std::string_view kRewardWindow = "UI/Windows/RewardWindow";
+    static constexpr std::string_view kLevelUpWindow = "UI/Windows/LevelUpWindow";
+    static constexpr std::string_view kCurrencyWidget = "UI/CurrencyWidget";
+    static constexpr std::string_view kGoldGemCard = "UI/Rewards/GoldGemCard";
+    static constexpr std::string_view kAmountCard = "UI/Rewards/AmountCard";
+    static constexpr std::string_view kItemCard = "UI/Rewards/ItemCard";
+    static constexpr std::string_view kNewMapCard = "UI/Rewards/NewMapCard";
+    static constexpr std::string_view kFlyingCoin = "UI/Rewards/FlyingCoin";
+    static constexpr std::string_view kFlyingSparkle = "UI/Rewards/FlyingSparkle";
+    static constexpr std::string_view kChestSlot = "UI/Chests/ChestSlot";
+    // Views of the main menu's chest strip, one per general slot shown.
+    static constexpr int kChestSlotViews = 4;
+    // The chest models' opening: the glow at this time, the end of the opening at the clip's end.
+    static constexpr double kOpeningGlowAt = 0.3;
+    static constexpr double kOpeningLength = 0.6;
+
+    static void RegisterTemplates(Engine::Resources& resources);
+    // The store's windows in the main menu's window manager.
+    static std::vector<std::string> MainMenuWindows();
+    // The reward manager, the level check and the currency bar (kept across scenes once made).
+    static void AddToMainMenu(Engine::GameObject& uiRoot);
+    // The chest strip on the main menu's window.
+    static MainMenuWindowChests* AddChestStrip(Engine::GameObject& mainMenuWindow);
+};
+
+}  // namespace Quornix::Store

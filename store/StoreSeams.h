@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "backend/records/Repository.h"
+
+namespace Quornix::Foundation {
+class BaseWindow;
+}
+
+namespace Quornix::Store {
+
+// A gem purchase the backend has confirmed.
+struct GemPurchase {
+    enum class Kind { Gold, Chest };
+    Kind kind = Kind::Gold;
+    // The product's name ("Chest " and the rarity name for a chest).
+    std::string productName;
+    int price = 0;
+    VantrelLab::Nivorn::RarityLevel rarity = VantrelLab::Nivorn::RarityLevel::Simple;
+};
+
+// What the store hands to the layers above it, filled by the composition root. Each is optional: an
+// empty one is skipped (with a log line where the player would miss something).
+struct StoreSeams {
+    // Analytics of a level-up shown to the player (the stored 0-based level).
+    std::function<void(int level)> onLevelUp;
+    // Analytics of a confirmed gem purchase.
+    std::function<void(const GemPurchase&)> onGemPurchase;
+    // The rank road window: shows it (true for its reward mode) and tells whether a window is it.
+    std::function<void(bool isShowReward)> showRankRoad;
+    std::function<bool(const Foundation::BaseWindow*)> isRankRoad;
+    // The bank window, opened from the currency bar.
+    std::function<void()> showBank;
+    // The chest window on a slot, opened from a slot view.
+    std::function<void(int slot)> showChestWindow;
+    // The texture of the player's rank icon in the currency bar.
+    std::function<std::string()> myRankIcon;
+
+    static StoreSeams& Current();
+};
+
+}  // namespace Quornix::Store

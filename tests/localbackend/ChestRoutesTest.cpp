@@ -1,0 +1,238 @@
+#include <chrono>
+#include <numeric>
+
+#include "backend/records/Records.h"
+#include "devtools/localbackend/ProfileStore.h"
+#include "tests/fixtures/localbackend/LocalBackendFixture.h"
+
+namespace Quornix::Testing {
+namespace {
+
+using namespace std::chrono_literals;
+using N::Client::CookieAction;
+using Chests = N::RecordList<N::Chests::ChestProfileRelation>;
+using Content = std::shared_ptr<N::Chests::ChestContentInfo>;
+using Purchase = std::shared_ptr<N::Economics::EconomicsPurchaseModel>;
+
+// Fixture ids of assets/gamedata.
+const N::Guid kSimpleChest = *N::Guid::Parse("244a2892-2a29-5c66-a0bf-68f523760196");
+const N::Guid kMiddleChest = *N::Guid::Parse("92ded628-8a4a-5c2a-a7ff-16387ad80fa8");
+const N::Guid kGold500 = *N::Guid::Parse("af748c67-4351-55d3-a05d-719590eae059");
+const N::Guid kChestSimple = *N::Guid::Parse("3e3fa51a-f434-5918-b9c5-c7c344412d08");
+const N::Guid kChestMiddle = *N::Guid::Parse("ca9c4cf4-aca2-5e0b-bf60-7572c641df40");
+const N::Guid kChestEpic = *N::Guid::Parse("5c6c2cc1-26c7-5830-8a80-830645a46525");
+
+// A signed-in player with a new profile: 500 gold, 50 gems, rank 0, a simple chest in slot 0.
+class ChestRoutesTest : public LocalBackendFixture {
+protected:
+    void SetUp() override {
+        SignIn("chest-player");
+        const auto created = Call<N::Profile>("ProfilesPlayer/NewProfile");
+        ASSERT_TRUE(created);
+        profileId = created->Id;
+        ASSERT_TRUE(Call<N::Client::EmptyResponseData>("ProfilesPlayer/SetCurrentProfile", profileId,
+                                                       CookieAction::Save));
+        store = Quornix::LocalBackend::ProfileStore::Open(
+            dataDir / Quornix::LocalBackend::LocalBackend::StoreFileName, [](std::string_view) {});
+        ASSERT_TRUE(store);
+    }
+
+    N::Profile Profile() {
+        auto profile = Call<N::Profile>("ProfilesPlayer/GetCurrentProfile");
+        EXPECT_TRUE(profile);
+        return profile.value_or(N::Profile{});
+    }
+    Chests HeldChests() { return Call<Chests>("ChestsPlayer/GetProperties").value_or(Chests{}); }
+    std::shared_ptr<N::Chests::ChestProfileRelation> InSlot(int slot) {
+        for (const auto& chest : HeldChests())
+            if (chest->Slot == slot) return chest;
+        return nullptr;
+    }
+    int CardTotal() {
+        int total = 0;
+        for (const auto& c : Call<N::RecordList<N::Tickets::TicketCharacterProfileRelation>>(
+                                 "TicketsPlayer/GetCharacterProperties")
+                                 .value_or(N::RecordList<N::Tickets::TicketCharacterProfileRelation>{}))
+            total += c->Count;
+        for (const auto& c :
+             Call<N::RecordList<N::Tickets::TicketWeaponProfileRelation>>("TicketsPlayer/GetWeaponProperties")
+                 .value_or(N::RecordList<N::Tickets::TicketWeaponProfileRelation>{}))
+            total += c->Count;
+        return total;
+    }
+    static int Cards(const N::Chests::ChestContentInfo& content) {
+        int total = 0;
+        for (const auto& r : content.Rewards.value_or(N::RecordList<N::Chests::ChestRewardInfo>{}))
+            total += r->TicketsCount;
+        return total;
+    }
+    // Changes the stored profile behind the backend, as a test set-up.
+    void Edit(const std::function<void(N::Profile&)>& change) {
+        auto profile = store->GetProfile(profileId);
+        ASSERT_TRUE(profile);
+        change(*profile);
+        ASSERT_TRUE(store->SaveProfile(*profile));
+    }
+    // The refusal's exception name, from a raw post with the session.
+    std::string Refusal(const std::string& route, const std::string& body) {
+        const auto cookie = N::Client::ServerSettings::Cookie();
+        const auto reply = Post(route, body, cookie ? cookie->substr(0, cookie->find(';')) : "");
+        if (!reply || reply->status < 400) return "accepted";
+        return N::Json::parse(reply->body).value("ClassName", "");
+    }
+
+    N::Guid profileId;
+    std::unique_ptr<Quornix::LocalBackend::ProfileStore> store;
+};
+
+TEST_F(ChestRoutesTest, AChestOpensOnlyAfterItsServerOpeningTimeAndItsContentIsCredited) {
+    EXPECT_EQ(Refusal("ChestsPlayer/OpenChest", "0"), "VantrelLab.Nivorn.Chests.ChestNotReadyException")
+        << "not started";
+    ASSERT_TRUE(Call<N::Client::EmptyResponseData>("ChestsPlayer/SwitchOpeningChest", 0));
+    const auto opening = InSlot(0);
+    ASSERT_TRUE(opening && opening->OpeningTime);
+    const auto wait = *opening->OpeningTime - opening->ReceivedTime;
+    EXPECT_GE(wait.Ticks(), N::TimeSpan::FromSeconds(15 * 60 - 5).Ticks()) << "the chest's 15 minutes";
+    EXPECT_EQ(Refusal("ChestsPlayer/OpenChest", "0"), "VantrelLab.Nivorn.Chests.ChestNotReadyException");
+    ASSERT_TRUE(InSlot(0)) << "a refusal changes nothing";
+
+    const N::Profile before = Profile();
+    const int cardsBefore = CardTotal();
+    AdvanceServerClock(16min);
+    const auto content = Call<Content>("ChestsPlayer/OpenChest", 0);
+    ASSERT_TRUE(content && *content) << lastError;
+    EXPECT_EQ((*content)->SoftCurrencyCount, 40);
+    EXPECT_EQ((*content)->ExperiencePoint, 10);
+    EXPECT_EQ(Cards(**content), 6 + 6 + 3 + 3) << "every rule of the chest drew its cards";
+    EXPECT_FALSE(InSlot(0));
+    const N::Profile after = Profile();
+    EXPECT_EQ(after.SoftCurrencyCount, before.SoftCurrencyCount + 40);
+    EXPECT_EQ(after.HardCurrencyCount, before.HardCurrencyCount);
+    EXPECT_EQ(after.Exp, before.Exp + 10);
+    EXPECT_EQ(CardTotal(), cardsBefore + Cards(**content));
+    EXPECT_EQ(Refusal("ChestsPlayer/OpenChest", "0"), "VantrelLab.Nivorn.Chests.ChestNotFoundException");
+}
+
+TEST_F(ChestRoutesTest, OnlyOneChestOpensAtATime) {
+    ASSERT_TRUE(store->AddChest(profileId, 1, kMiddleChest, *N::DateTime::FromUnixMilliseconds(0)));
+    ASSERT_TRUE(Call<N::Client::EmptyResponseData>("ChestsPlayer/SwitchOpeningChest", 0));
+    const auto first = InSlot(0)->OpeningTime;
+    EXPECT_EQ(Refusal("ChestsPlayer/SwitchOpeningChest", "1"),
+              "VantrelLab.Nivorn.Client.BadRequestException");
+    EXPECT_FALSE(InSlot(1)->OpeningTime);
+    AdvanceServerClock(60s);
+    ASSERT_TRUE(Call<N::Client::EmptyResponseData>("ChestsPlayer/SwitchOpeningChest", 0));
+    EXPECT_EQ(InSlot(0)->OpeningTime, first) << "starting it again keeps its time";
+    EXPECT_EQ(Refusal("ChestsPlayer/SwitchOpeningChest", "7"),
+              "VantrelLab.Nivorn.Chests.ChestNotFoundException");
+    EXPECT_EQ(Refusal("ChestsPlayer/SwitchOpeningChest", "\"zero\""),
+              "VantrelLab.Nivorn.Client.BadRequestException");
+}
+
+TEST_F(ChestRoutesTest, BuyingAChestCostsTheGemsTheServerComputes) {
+    // 15 minutes at 0.2 gems a minute; after 10 of them, 5 minutes; once ready, nothing.
+    struct Case {
+        std::chrono::seconds started;
+        int price;
+    };
+    for (const Case& c : {Case{-1s, 3}, Case{600s, 1}, Case{1000s, 0}}) {
+        SCOPED_TRACE(c.price);
+        store->RemoveChest(profileId, 0);
+        ASSERT_TRUE(store->AddChest(profileId, 0, kSimpleChest, *N::DateTime::FromUnixMilliseconds(0)));
+        if (c.started >= 0s) {
+            ASSERT_TRUE(Call<N::Client::EmptyResponseData>("ChestsPlayer/SwitchOpeningChest", 0));
+            AdvanceServerClock(c.started);
+        }
+        const int gems = Profile().HardCurrencyCount;
+        const auto content = Call<Content>("ChestsPlayer/BuyChest", 0);
+        ASSERT_TRUE(content && *content) << lastError;
+        EXPECT_EQ(Profile().HardCurrencyCount, gems - c.price + (*content)->HardCurrencyCount);
+        EXPECT_FALSE(InSlot(0));
+    }
+    // Too few gems: refused, and nothing changes.
+    ASSERT_TRUE(store->AddChest(profileId, 0, kSimpleChest, *N::DateTime::FromUnixMilliseconds(0)));
+    Edit([](N::Profile& p) { p.HardCurrencyCount = 2; });
+    EXPECT_EQ(Refusal("ChestsPlayer/BuyChest", "0"),
+              "VantrelLab.Nivorn.Economics.CurrencyNotEnoughException");
+    EXPECT_EQ(Profile().HardCurrencyCount, 2);
+    EXPECT_TRUE(InSlot(0));
+}
+
+TEST_F(ChestRoutesTest, GoldForGemsIsRefusedWhenTheGemsRunOut) {
+    const auto bought = Call<Purchase>("EconomicsPlayer/BuyProduct", kGold500);
+    ASSERT_TRUE(bought && *bought) << lastError;
+    EXPECT_EQ((*bought)->RewardType, std::string("VantrelLab.Nivorn.Offers.GoldRewardInfo"));
+    const auto gold = (*bought)->GetReward();
+    ASSERT_TRUE(gold.value && gold.value->As<N::Offers::GoldRewardInfo>());
+    EXPECT_EQ(gold.value->As<N::Offers::GoldRewardInfo>()->GoldAmount, 500);
+    ASSERT_TRUE((*bought)->Product);
+    EXPECT_EQ((*bought)->Product->Price, 30);
+    N::Profile profile = Profile();
+    EXPECT_EQ(profile.HardCurrencyCount, 20);
+    EXPECT_EQ(profile.SoftCurrencyCount, 1000);
+    EXPECT_EQ(profile.ShopHardCurrencyPurchases, 1);
+
+    EXPECT_EQ(Refusal("EconomicsPlayer/BuyProduct", "\"" + kGold500.ToString() + "\""),
+              "VantrelLab.Nivorn.Economics.CurrencyNotEnoughException");
+    profile = Profile();
+    EXPECT_EQ(profile.HardCurrencyCount, 20);
+    EXPECT_EQ(profile.SoftCurrencyCount, 1000);
+    EXPECT_EQ(profile.ShopHardCurrencyPurchases, 1);
+    EXPECT_EQ(Refusal("EconomicsPlayer/BuyProduct", "\"" + N::Guid::New().ToString() + "\""),
+              "VantrelLab.Nivorn.Client.BadRequestException");
+}
+
+TEST_F(ChestRoutesTest, TierChestProductsOpenTheTiersChestOfTheirValue) {
+    struct Case {
+        N::Guid product;
+        int gold;  // of the tier-1 chest of that rarity
+        int price;
+    };
+    Edit([](N::Profile& p) { p.HardCurrencyCount = 1000; });
+    for (const Case& c :
+         {Case{kChestSimple, 40, 20}, Case{kChestMiddle, 120, 60}, Case{kChestEpic, 400, 180}}) {
+        SCOPED_TRACE(c.gold);
+        const N::Profile before = Profile();
+        const auto bought = Call<Purchase>("EconomicsPlayer/BuyProduct", c.product);
+        ASSERT_TRUE(bought && *bought) << lastError;
+        const auto reward = (*bought)->GetReward();
+        const auto content = reward.value ? reward.value->As<N::Chests::ChestContentInfo>() : nullptr;
+        ASSERT_TRUE(content);
+        EXPECT_EQ(content->SoftCurrencyCount, c.gold);
+        const N::Profile after = Profile();
+        EXPECT_EQ(after.HardCurrencyCount, before.HardCurrencyCount - c.price + content->HardCurrencyCount);
+        EXPECT_GE(after.SoftCurrencyCount, before.SoftCurrencyCount + c.gold);
+    }
+}
+
+TEST_F(ChestRoutesTest, ExperienceRaisesTheRankWithItsRewardAndARankChestWaitsBelowTheSlots) {
+    // Rank 1 (15 experience) gives 200 gold; rank 4 (150) a middle chest, held pending.
+    Edit([](N::Profile& p) { p.Exp = 5; });
+    ASSERT_TRUE(Call<N::Client::EmptyResponseData>("ChestsPlayer/SwitchOpeningChest", 0));
+    AdvanceServerClock(16min);
+    ASSERT_TRUE(Call<Content>("ChestsPlayer/OpenChest", 0));
+    N::Profile profile = Profile();
+    EXPECT_EQ(profile.Rank, 1);
+    EXPECT_EQ(profile.SoftCurrencyCount, 500 + 40 + 200);
+
+    Edit([](N::Profile& p) {
+        p.Exp = 145;
+        p.Rank = 3;
+        p.HardCurrencyCount = 100;
+    });
+    ASSERT_TRUE(Call<Purchase>("EconomicsPlayer/BuyProduct", kChestSimple));
+    profile = Profile();
+    EXPECT_EQ(profile.Rank, 4);
+    EXPECT_EQ(profile.Exp, 155);
+    const auto pending = InSlot(-1);
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->ChestId, kMiddleChest);
+    // A pending chest opens at once.
+    const auto content = Call<Content>("ChestsPlayer/OpenChest", -1);
+    ASSERT_TRUE(content && *content) << lastError;
+    EXPECT_EQ((*content)->SoftCurrencyCount, 120);
+    EXPECT_FALSE(InSlot(-1));
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
