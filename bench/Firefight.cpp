@@ -5,11 +5,11 @@
 // second.
 #include <benchmark/benchmark.h>
 
-#include "tests/heroes/Firefight.h"
+#include "tests/fixtures/battle/Firefight.h"
 
 namespace {
 
-using Quornix::Heroes::Testing::Firefight;
+using Quornix::Testing::Firefight;
 
 constexpr int FramesPerFight = 10 * 60;
 

@@ -11,7 +11,6 @@
 #include "battle/LevelModeControllerAbstract.h"
 #include "battle/PlayerInstantData.h"
 #include "battle/UIRootGame.h"
-#include "bench/BenchRoom.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/HeroDataSource.h"
 #include "heroes/HeroGlobalData.h"
@@ -22,7 +21,8 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/net/InProcessNetwork.h"
 #include "platform/net/Network.h"
-#include "tests/heroes/WeaponWorld.h"
+#include "tests/fixtures/battle/WeaponWorld.h"
+#include "tests/fixtures/room/RoomRig.h"
 
 namespace {
 
@@ -32,17 +32,27 @@ constexpr int Clients = 6;
 constexpr double Frame = 1.0 / 60;
 constexpr int FramesPerMinute = 60 * 60;
 
+Testing::RoomRigOptions Rig() {
+    Testing::RoomRigOptions options;
+    options.seed = 3;
+    options.name = "bench";
+    options.frame = Frame;
+    options.seedClients = true;
+    return options;
+}
+
 struct Room {
-    Bench::BenchRoom clients{Clients, "bench", Frame};
+    Testing::RoomRig clients{Clients, Rig()};
     std::vector<Engine::Ref<Heroes::InputController>> inputs;
 
     Net::NetworkClient& Client(int i) { return clients.Client(i); }
-    void StepAll(int frames = 1) { clients.StepAll(frames); }
+    void StepAll(int frames = 1) { clients.Step(frames); }
 
     Room() {
+        clients.Gather();
         clients.Each([&](int i) {
             Foundation::RuntimeValues::Layers().Init();
-            Heroes::Testing::RegisterBattleTemplates(clients.App(i).GetResources());
+            Testing::RegisterBattleTemplates(clients.App(i).GetResources());
             Heroes::HeroGlobalData::RegisterNetworkType(Client(i));
             auto* ground = Engine::GameObject::Create("Ground");
             ground->SetLayer(Engine::LayerMask::NameToLayer("Terrain"));

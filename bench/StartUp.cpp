@@ -1,14 +1,12 @@
 // Time from the start of the game-data steps to the main-menu scene: a cold start (every catalogue and
 // table downloaded and decoded) against a warm one (everything read from the versioned cache). The
-// backend is a cpp-httplib server on loopback that serves a catalogue of realistic size.
+// backend is the fake backend on loopback, serving a catalogue of realistic size.
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
-#include <thread>
 
 #include "backend/client/ServerSettings.h"
 #include "backend/records/Records.h"
@@ -22,6 +20,8 @@
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
+#include "tests/fixtures/backend/FakeBackend.h"
+#include "tests/fixtures/data/StartStep.h"
 
 namespace {
 
@@ -107,45 +107,21 @@ std::map<std::string, std::string> Replies() {
     return r;
 }
 
-class Backend {
-public:
-    Backend() : replies(Replies()) {
-        server.Post(".*", [this](const httplib::Request& in, httplib::Response& out) {
-            const auto found = replies.find(in.path.substr(1));
-            out.status = found == replies.end() ? 404 : 200;
-            out.set_content(found == replies.end() ? "" : found->second, "application/json");
-        });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::yield();
-    }
-    ~Backend() {
-        server.stop();
-        thread.join();
-    }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port); }
-
-private:
-    std::map<std::string, std::string> replies;
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
-};
+// The catalogue on the fake backend; a route it does not know is not found.
+std::unique_ptr<Testing::FakeBackend> Backend() {
+    auto backend = std::make_unique<Testing::FakeBackend>();
+    for (auto& [route, body] : Replies()) backend->On(route, std::move(body));
+    backend->Fallback(Testing::FakeBackend::Answer(404, ""));
+    return backend;
+}
 
 template <class Step>
 bool Run(Engine::Application& app) {
-    auto* step = Engine::GameObject::Create("Step")->AddComponent<Step>();
-    step->ProcessStep();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (step->state == State::IN_PROGRESS && std::chrono::steady_clock::now() < deadline) {
-        app.Step(0.0);
-        std::this_thread::yield();
-    }
-    return step->state == State::SUCCESS;
+    return Testing::RunStartStep<Step>(app) == State::SUCCESS;
 }
 
 // One start of the client on `folder`, through the game-data steps to the main-menu scene.
-bool StartUp(const Backend& backend, const std::filesystem::path& folder) {
+bool StartUp(const Testing::FakeBackend& backend, const std::filesystem::path& folder) {
     Engine::ApplicationSettings settings;
     settings.dataFolder = folder;
     Engine::Application app(settings);
@@ -168,22 +144,22 @@ std::filesystem::path Folder(const char* name) {
 }
 
 void BM_ColdStartUp(benchmark::State& state) {
-    Backend backend;
+    const auto backend = Backend();
     for (auto _ : state) {
         state.PauseTiming();
         const auto folder = Folder("quornix-bench-cold");
         state.ResumeTiming();
-        if (!StartUp(backend, folder)) state.SkipWithError("start-up did not reach the main menu");
+        if (!StartUp(*backend, folder)) state.SkipWithError("start-up did not reach the main menu");
     }
 }
 BENCHMARK(BM_ColdStartUp)->Unit(benchmark::kMillisecond);
 
 void BM_WarmStartUp(benchmark::State& state) {
-    Backend backend;
+    const auto backend = Backend();
     const auto folder = Folder("quornix-bench-warm");
-    if (!StartUp(backend, folder)) state.SkipWithError("the priming start-up failed");
+    if (!StartUp(*backend, folder)) state.SkipWithError("the priming start-up failed");
     for (auto _ : state)
-        if (!StartUp(backend, folder)) state.SkipWithError("start-up did not reach the main menu");
+        if (!StartUp(*backend, folder)) state.SkipWithError("start-up did not reach the main menu");
 }
 BENCHMARK(BM_WarmStartUp)->Unit(benchmark::kMillisecond);
 

@@ -34,6 +34,32 @@ LAYERS = [
     ["app"],
 ]
 RANK = {folder: i for i, group in enumerate(LAYERS) for folder in group}
+# Test code sits at the layer it links: each suite at the layer it tests, each shared fixture at the layer
+# it needs. A suite includes its own folder, the fixtures at or below its layer and the layers at or below
+# it; a fixture the same, other fixtures included; no suite includes another suite's folder.
+TEST_LAYERS = {
+    "tests/platform": "platform/ui",
+    "tests/ui": "platform/ui",
+    "tests/net": "platform/net",
+    "tests/services": "platform/services",
+    "tests/backend": "backend",
+    "tests/foundation": "foundation",
+    "tests/data": "data",
+    "tests/heroes": "ai",
+    "tests/effects": "ai",
+    "tests/battle": "ai",
+    "tests/store": "app",
+    "tests/localbackend": "devtools",
+    "tests/game": "app",
+    "bench": "app",
+    "tests/fixtures/engine": "platform/engine/storage",
+    "tests/fixtures/room": "platform/net",
+    "tests/fixtures/backend": "backend",
+    "tests/fixtures/windows": "foundation",
+    "tests/fixtures/data": "data",
+    "tests/fixtures/battle": "battle",
+    "tests/fixtures/localbackend": "devtools",
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -50,6 +76,49 @@ def folder_of(path):
     return parts[0]
 
 
+def test_folder_of(path):
+    parts = path.split("/")
+    if parts[0] == "bench":
+        return "bench"
+    if parts[0] != "tests" or len(parts) < 3:
+        return None
+    if parts[1] == "fixtures":
+        return "/".join(parts[:3]) if len(parts) > 3 else None
+    return "/".join(parts[:2])
+
+
+def check_tests(root, bad):
+    for top in ("tests", "bench"):
+        for dirpath, _, names in os.walk(os.path.join(root, top)):
+            for name in names:
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.relpath(os.path.join(dirpath, name), root)
+                own = test_folder_of(path)
+                if own is None:
+                    continue
+                if own not in TEST_LAYERS:
+                    bad.append(f"{path}: {own} has no layer in TEST_LAYERS")
+                    continue
+                rank = RANK[TEST_LAYERS[own]]
+                with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+                    for number, line in enumerate(f, 1):
+                        m = INCLUDE.match(line)
+                        if not m:
+                            continue
+                        included = m.group(1)
+                        target = test_folder_of(included)
+                        if target is not None and target != own:
+                            if not target.startswith("tests/fixtures/"):
+                                bad.append(f"{path}:{number}: {own} includes {included} from another suite")
+                            elif target not in TEST_LAYERS or RANK[TEST_LAYERS[target]] > rank:
+                                bad.append(f"{path}:{number}: {own} includes {included} from a higher layer")
+                            continue
+                        layer = folder_of(included)
+                        if layer in RANK and RANK[layer] > rank:
+                            bad.append(f"{path}:{number}: {own} includes {included} from a higher layer")
+
+
 def main(root):
     bad = []
     engine = os.path.join(root, "platform", "engine")
@@ -57,6 +126,7 @@ def main(root):
         for name in sorted(os.listdir(engine)):
             if name.endswith((".h", ".cpp")):
                 bad.append(f"platform/engine/{name}: belongs in one of the engine's subfolders")
+    check_tests(root, bad)
     for top in RANK:
         base = os.path.join(root, top)
         for dirpath, _, names in os.walk(base):

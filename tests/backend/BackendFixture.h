@@ -1,19 +1,20 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "backend/client/ServerSettings.h"
 #include "platform/engine/core/Application.h"
-#include "tests/backend/LoopbackServer.h"
+#include "tests/fixtures/backend/FakeBackend.h"
+#include "tests/fixtures/backend/Replies.h"
+#include "tests/fixtures/engine/LogLines.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 
-// One client application talking to one loopback server, with the log captured.
+// One client application talking to one fake backend, with the log captured.
 class BackendFixture : public ::testing::Test {
 protected:
     BackendFixture() : scope(app) {
@@ -25,31 +26,16 @@ protected:
         return VantrelLab::Nivorn::Client::Transport::AbsoluteUri::Parse(text);
     }
 
-    // The reply arrives on a worker thread of the HTTP client: wait for it, then run one frame so that
-    // work posted to the main thread runs.
     template <class Handle>
     void Finish(const Handle& handle) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (handle->IsLoading() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-        ASSERT_FALSE(handle->IsLoading()) << "no reply";
-        app.Step(0.0);
+        AwaitReply(app, handle);
     }
+    std::vector<std::string> Lines() { return LogLines(app); }
+    std::vector<std::string> LinesWith(std::string_view fragment) { return LogLinesWith(app, fragment); }
 
-    std::vector<std::string> Lines() {
-        std::vector<std::string> lines;
-        for (const auto& line : app.GetLog().Captured()) lines.push_back(line.text);
-        return lines;
-    }
-    std::vector<std::string> LinesWith(std::string_view fragment) {
-        std::vector<std::string> lines;
-        for (const auto& line : Lines())
-            if (line.find(fragment) != std::string::npos) lines.push_back(line);
-        return lines;
-    }
-
-    LoopbackServer server;
-    Quornix::Engine::Application app;
-    Quornix::Engine::Application::Scope scope;
+    FakeBackend server;
+    Engine::Application app;
+    Engine::Application::Scope scope;
 };
 
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

@@ -10,7 +10,7 @@
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/Routine.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using namespace VantrelLab::Nivorn::Client;
@@ -119,4 +119,4 @@ TEST_F(CallResultTest, APendingReplyIsWaitedForOnceAFrameUntilItComesOrTheTimeOu
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

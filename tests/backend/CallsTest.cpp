@@ -9,7 +9,7 @@
 #include "platform/engine/core/Time.h"
 #include "tests/backend/BackendFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using namespace VantrelLab::Nivorn;
@@ -83,15 +83,15 @@ TEST_F(CallsTest, BodyForms) {
 }
 
 TEST_F(CallsTest, RepliesByKind) {
-    server.On("/Empty", LoopbackServer::Answer(200, ""));
-    server.On("/Null", LoopbackServer::Answer(200, "null"));
-    server.On("/Html", LoopbackServer::Answer(200, "<html><body>Bad gateway</body></html>", {}, "text/html"));
-    server.On("/Csv", LoopbackServer::Answer(200, "key,ru,en\nhello,привет,hello", {}, "text/csv"));
-    server.On("/NoContent", LoopbackServer::Answer(204, ""));
-    server.On("/Bool", LoopbackServer::Answer(200, R"({"value":true,"Other":1})"));
-    server.On("/NullValue", LoopbackServer::Answer(200, R"({"Value":null})"));
-    server.On("/Record", LoopbackServer::Answer(200, R"({"name":"Ёж","Level":7})"));
-    server.On("/Bom", LoopbackServer::Answer(200, "\xEF\xBB\xBF{\"Level\":1}"));
+    server.On("/Empty", FakeBackend::Answer(200, ""));
+    server.On("/Null", FakeBackend::Answer(200, "null"));
+    server.On("/Html", FakeBackend::Answer(200, "<html><body>Bad gateway</body></html>", {}, "text/html"));
+    server.On("/Csv", FakeBackend::Answer(200, "key,ru,en\nhello,привет,hello", {}, "text/csv"));
+    server.On("/NoContent", FakeBackend::Answer(204, ""));
+    server.On("/Bool", FakeBackend::Answer(200, R"({"value":true,"Other":1})"));
+    server.On("/NullValue", FakeBackend::Answer(200, R"({"Value":null})"));
+    server.On("/Record", FakeBackend::Answer(200, R"({"name":"Ёж","Level":7})"));
+    server.On("/Bom", FakeBackend::Answer(200, "\xEF\xBB\xBF{\"Level\":1}"));
 
     auto empty = BaseServerAPI::CallServerAsync<EmptyResponseData>("Empty", CookieAction::Ignore);
     auto emptyRecord = BaseServerAPI::CallServerAsync<std::shared_ptr<Nick>>("Empty", CookieAction::Ignore);
@@ -161,7 +161,7 @@ TEST_F(CallsTest, DecodesBodiesByTheirByteOrderMark) {
 }
 
 TEST_F(CallsTest, SubscribersRunOnTheMainThreadOnlyWhenSubscribedInTime) {
-    server.On("/Record", LoopbackServer::Answer(200, R"({"Level":5})"));
+    server.On("/Record", FakeBackend::Answer(200, R"({"Level":5})"));
     auto handle = BaseServerAPI::CallServerAsync<std::shared_ptr<Nick>>("Record", CookieAction::Ignore);
     std::vector<int> calls;
     const auto mainThread = std::this_thread::get_id();
@@ -264,4 +264,4 @@ TEST_F(CallsTest, HandleVariants) {
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

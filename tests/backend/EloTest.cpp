@@ -2,7 +2,7 @@
 
 #include "backend/elo/EloManager.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using namespace VantrelLab::Nivorn;
@@ -54,4 +54,4 @@ TEST(EloTest, ResultRecordRoundTrip) {
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

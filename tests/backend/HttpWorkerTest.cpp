@@ -14,7 +14,7 @@
 #include "backend/client/transport/NivornClient.h"
 #include "tests/backend/BackendFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using namespace VantrelLab::Nivorn::Client;
@@ -22,42 +22,7 @@ using Handle = std::shared_ptr<IResponseHandler<EmptyResponseData>>;
 using Transport::NivornClient;
 using Transport::NivornResult;
 
-// Holds the server's answers until opened. The bound only keeps a broken test from hanging.
-class Gate {
-public:
-    void Open() {
-        {
-            std::lock_guard lock(mutex);
-            open = true;
-        }
-        opened.notify_all();
-    }
-    // False when the bound passed with the gate still shut.
-    bool Wait() {
-        std::unique_lock lock(mutex);
-        return opened.wait_for(lock, std::chrono::seconds(10), [this] { return open; });
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable opened;
-    bool open = false;
-};
-
-// Opens the gate on the way out, so the server can stop even when a check failed.
-struct OpenOnExit {
-    std::shared_ptr<Gate> gate;
-    ~OpenOnExit() { gate->Open(); }
-};
-
-// A route whose answers wait for the gate; a 500 when the gate never opened.
-void HoldAt(LoopbackServer& server, const std::string& path, const std::shared_ptr<Gate>& gate) {
-    server.On(path, [gate](const LoopbackServer::Request&) {
-        return LoopbackServer::Answer(gate->Wait() ? 200 : 500, "{}");
-    });
-}
-
-void AwaitRequests(const LoopbackServer& server, std::size_t count) {
+void AwaitRequests(const FakeBackend& server, std::size_t count) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (server.Requests().size() < count && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
@@ -110,8 +75,8 @@ private:
 
 class HttpWorkerTest : public BackendFixture {
 protected:
-    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
-    OpenOnExit openOnExit{gate};
+    // Released on the way out, so the server can stop even when a check failed.
+    HeldReplies gate;
 };
 
 TEST_F(HttpWorkerTest, ManyConcurrentRequestsRunOnOneWorkerThatNeverMakesTheApplicationCurrent) {
@@ -119,11 +84,8 @@ TEST_F(HttpWorkerTest, ManyConcurrentRequestsRunOnOneWorkerThatNeverMakesTheAppl
     ServerSettings::SetCustomClient(client);
     // The held answers go only once all of them are at the server: they must be under way together.
     constexpr int kHeld = 8;
-    auto arrived = std::make_shared<std::atomic<int>>(0);
-    server.On("/Held/Call", [gate = gate, arrived](const LoopbackServer::Request&) {
-        if (++*arrived == kHeld) gate->Open();
-        return LoopbackServer::Answer(gate->Wait() ? 200 : 500, "{}");
-    });
+    HeldReplies held(kHeld);
+    server.On("/Held/Call", held.Holding());
     std::vector<Handle> handles;
     for (int i = 0; i < kHeld; ++i) handles.push_back(Call("Held/Call"));
     for (const auto& handle : handles) Finish(handle);
@@ -153,7 +115,7 @@ TEST_F(HttpWorkerTest, ManyConcurrentRequestsRunOnOneWorkerThatNeverMakesTheAppl
 
 TEST_F(HttpWorkerTest, ASlowServerHitsTheTotalTimeOut) {
     ServerSettings::SetRequestTimeout(std::chrono::milliseconds(300));
-    HoldAt(server, "/Slow/Call", gate);
+    server.On("/Slow/Call", gate.Holding());
     auto handle = Call("Slow/Call");
     Finish(handle);
     ASSERT_TRUE(handle->Exception().has_value());
@@ -169,7 +131,7 @@ TEST_F(HttpWorkerTest, ASlowServerHitsTheTotalTimeOut) {
 }
 
 TEST_F(HttpWorkerTest, RequestsAfterTheWorkerStoppedWork) {
-    HoldAt(server, "/Held/Call", gate);
+    server.On("/Held/Call", gate.Holding());
     // Stopping the client, or replacing the settings that own it, fails what is under way at once.
     const std::function<void()> restarts[] = {
         [] { std::dynamic_pointer_cast<NivornClient>(ServerSettings::Client())->Stop(); },
@@ -199,10 +161,9 @@ TEST_F(HttpWorkerTest, RequestsAfterTheWorkerStoppedWork) {
 }
 
 TEST(HttpWorkerTeardownTest, AnApplicationDestroyedWithRequestsInFlightJoinsAndCallsNothingLate) {
-    auto gate = std::make_shared<Gate>();
-    LoopbackServer server;
-    OpenOnExit openOnExit{gate};
-    HoldAt(server, "/Slow/Call", gate);
+    FakeBackend server;
+    HeldReplies gate;
+    server.On("/Slow/Call", gate.Holding());
 
     auto late = std::make_shared<std::atomic<int>>(0);
     std::vector<Handle> handles;
@@ -223,4 +184,4 @@ TEST(HttpWorkerTeardownTest, AnApplicationDestroyedWithRequestsInFlightJoinsAndC
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

@@ -5,7 +5,7 @@
 #include "backend/client/transport/INivornClient.h"
 #include "tests/backend/BackendFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using namespace VantrelLab::Nivorn;
@@ -60,8 +60,7 @@ protected:
 };
 
 TEST_F(LogLinesTest, AFullCallInOrder) {
-    server.On("/GoogleAuth/Login",
-              LoopbackServer::Answer(200, R"({"AccountId":"x"})", {"sid=s3cr3t; path=/"}));
+    server.On("/GoogleAuth/Login", FakeBackend::Answer(200, R"({"AccountId":"x"})", {"sid=s3cr3t; path=/"}));
     ServerSettings::SetCookie("old=v4lue");
     Call("GoogleAuth/Login", CookieAction::Save);
     const std::string url = server.Base() + "/";
@@ -93,7 +92,7 @@ TEST_F(LogLinesTest, TheFirstLineOfACallWithoutSession) {
 
 TEST_F(LogLinesTest, SecretsAreMasked) {
     server.On("/OfferPlayer/BuyOffer",
-              LoopbackServer::Answer(200, R"({"Token":"tok-9","OrderId":"GPA.77","Id":5})"));
+              FakeBackend::Answer(200, R"({"Token":"tok-9","OrderId":"GPA.77","Id":5})"));
     Call("NativeAuth/Login", CookieAction::Save);
     Finish(BaseServerAPI::CallServerAsync<EmptyResponseData>("NativeAuth/CheckAccount",
                                                              std::string("device-42"), CookieAction::Ignore));
@@ -113,8 +112,8 @@ TEST_F(LogLinesTest, SecretsAreMasked) {
 
 TEST_F(LogLinesTest, SecretMembersOfEveryNameAreMaskedInRequestsAndReplies) {
     server.On("/ReclaimPlayer/GetItems",
-              LoopbackServer::Answer(200, R"([{"Id":"i1","Offer":{"ProfileProviderKey":"ppk-3","Receipt":)"
-                                          R"({"Data":"rcpt-4"}}}])"));
+              FakeBackend::Answer(200, R"([{"Id":"i1","Offer":{"ProfileProviderKey":"ppk-3","Receipt":)"
+                                       R"({"Data":"rcpt-4"}}}])"));
     Finish(BaseServerAPI::CallServerAsync<std::string>(
         "ReclaimPlayer/GetItems", Receipt{"tok-1", "sig-2", "p1"}, CookieAction::Ignore));
     EXPECT_TRUE(
@@ -129,7 +128,7 @@ TEST_F(LogLinesTest, SecretMembersOfEveryNameAreMaskedInRequestsAndReplies) {
 TEST_F(LogLinesTest, LoggedAddressesCarryNoUserOrPassword) {
     const std::string withUser = "http://player:pa55w0rd@127.0.0.1:" + std::to_string(server.Port());
     ServerSettings::SetServerURL(*Url(withUser));
-    server.On("/NativeAuth/Login", LoopbackServer::Answer(200, "{}", {"sid=abc; path=/"}));
+    server.On("/NativeAuth/Login", FakeBackend::Answer(200, "{}", {"sid=abc; path=/"}));
     Call("NativeAuth/Login", CookieAction::Save);
     Call("TimePlayer/GetServerTime");
     Call("NativeAuth/Logoff", CookieAction::Reset);
@@ -167,7 +166,7 @@ public:
 };
 
 TEST_P(DeepReplyTest, GetsTheDecodersErrorAndALogLine) {
-    server.On("/NativeAuth/CheckAccount", LoopbackServer::Answer(200, Reply(GetParam())));
+    server.On("/NativeAuth/CheckAccount", FakeBackend::Answer(200, Reply(GetParam())));
     auto handle = BaseServerAPI::CallServerAsync<StructResponseData<bool>>(
         "NativeAuth/CheckAccount", std::string("device-42"), CookieAction::Ignore);
     Finish(handle);
@@ -205,7 +204,7 @@ TEST_F(LogLinesTest, AStatusWithoutReasonPhraseEndsTheLine) {
 }
 
 TEST_F(LogLinesTest, AParseErrorContinuesOnTheLineOfTheNextMessage) {
-    server.On("/Bad", LoopbackServer::Answer(200, "not json"));
+    server.On("/Bad", FakeBackend::Answer(200, "not json"));
     Call<StructResponseData<bool>>("Bad");
     Call("TimePlayer/GetServerTime");
     const auto lines = Lines();
@@ -231,8 +230,8 @@ TEST_F(LogLinesTest, ANewWriterTakesEveryLaterLine) {
 }
 
 TEST_F(LogLinesTest, ManyConcurrentCallsNeverMixWithinALine) {
-    server.Fallback([](const LoopbackServer::Request& request) {
-        return LoopbackServer::Answer(200, "{\"Echo\":\"" + request.path + std::string(200, 'x') + "\"}");
+    server.Fallback([](const FakeBackend::Request& request) {
+        return FakeBackend::Answer(200, "{\"Echo\":\"" + request.path + std::string(200, 'x') + "\"}");
     });
     constexpr int kCalls = 48;
     std::vector<std::shared_ptr<IResponseHandler<EmptyResponseData>>> handles;
@@ -264,4 +263,4 @@ TEST_F(LogLinesTest, ManyConcurrentCallsNeverMixWithinALine) {
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

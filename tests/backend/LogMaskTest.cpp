@@ -4,7 +4,7 @@
 
 #include "backend/client/LogMask.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using VantrelLab::Nivorn::Client::LogMask;
@@ -91,4 +91,4 @@ TEST(LogMaskTest, AddressesLoseTheirUserAndPassword) {
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

@@ -7,12 +7,11 @@
 #include "backend/records/Records.h"
 #include "tests/backend/RecordTestHelpers.h"
 
+namespace Quornix::Testing {
+
 namespace {
 
 using namespace VantrelLab::Nivorn;
-
-using RecordTestHelpers::ReadError;
-using RecordTestHelpers::ReadRecord;
 
 constexpr const char* SomeGuid = "6f9619ff-8b86-d011-b42d-00c04fc964ff";
 
@@ -316,3 +315,5 @@ TEST(RecordRegistryTest, EveryFullNameIsKnownOnceAndReadsAnEmptyObject) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

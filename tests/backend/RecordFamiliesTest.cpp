@@ -7,11 +7,11 @@
 #include "backend/records/Records.h"
 #include "tests/backend/RecordTestHelpers.h"
 
+namespace Quornix::Testing {
+
 namespace {
 
 using namespace VantrelLab::Nivorn;
-
-using RecordTestHelpers::ReadRecord;
 
 // Reading what was written gives the same text again: nothing is lost or changed on the way.
 template <class T>
@@ -597,3 +597,5 @@ TEST(RecordRegistryTest, EveryRecordTypeRoundTripsItsDefaultsThroughItsFullName)
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

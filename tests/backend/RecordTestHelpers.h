@@ -6,7 +6,7 @@
 
 #include "backend/records/Json.h"
 
-namespace RecordTestHelpers {
+namespace Quornix::Testing {
 
 // Reads a body that must fit T.
 template <class T>
@@ -25,4 +25,4 @@ std::string ReadError(const std::string& body) {
     return result.error ? result.error->ToString() : "";
 }
 
-}  // namespace RecordTestHelpers
+}  // namespace Quornix::Testing

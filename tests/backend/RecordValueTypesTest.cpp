@@ -9,6 +9,8 @@
 #include "backend/records/TimeSpan.h"
 #include "backend/records/VersionValue.h"
 
+namespace Quornix::Testing {
+
 namespace {
 
 using namespace VantrelLab::Nivorn;
@@ -165,3 +167,5 @@ TEST(VersionValueTest, RejectsNegativePartsAndOtherTexts) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

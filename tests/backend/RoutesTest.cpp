@@ -6,33 +6,20 @@
 #include "backend/client/ServerAPI.h"
 #include "backend/client/api/CharacterTestClient.h"
 #include "backend/client/api/ChestsTestClient.h"
-#include "backend/client/transport/INivornClient.h"
 #include "tests/backend/BackendFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using namespace VantrelLab::Nivorn;
 using namespace VantrelLab::Nivorn::Client;
 
-// Records what each call sends and answers 200 with a new cookie and an empty body.
-class RecordingTransport : public Transport::INivornClient {
-public:
-    void Send(std::string_view action, const std::string& data,
-              std::function<void(Transport::NivornResult)> callback) override {
-        lastAction = std::string(action);
-        lastBody = data;
-        callback(Transport::NivornResult(std::string(), 200, std::string("OK"), std::string("fresh=1")));
-    }
-    std::string lastAction;
-    std::string lastBody;
-};
-
 class RoutesTest : public BackendFixture {};
 
 TEST_F(RoutesTest, EveryOperationOfTheRouteTable) {
-    auto transport = std::make_shared<RecordingTransport>();
-    ServerSettings::SetCustomClient(transport);
+    // Every call is answered at once, in-process, with a new cookie and an empty body.
+    server.Fallback(FakeBackend::Answer(200, "", {"fresh=1"}));
+    ServerSettings::SetCustomClient(server.Direct());
     const Guid id = *Guid::Parse("0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9");
     const Guid other = *Guid::Parse("ffffffff-0000-0000-0000-000000000001");
     struct Case {
@@ -327,8 +314,8 @@ TEST_F(RoutesTest, EveryOperationOfTheRouteTable) {
     for (const auto& c : cases) {
         ServerSettings::SetCookie("held=1");
         c.call();
-        EXPECT_EQ(transport->lastAction, c.route) << c.operation;
-        EXPECT_EQ(transport->lastBody, c.body) << c.operation;
+        EXPECT_EQ(server.Last().Route(), c.route) << c.operation;
+        EXPECT_EQ(server.Last().body, c.body) << c.operation;
         const auto expected = c.cookie == CookieAction::Save    ? std::optional<std::string>("fresh=1")
                               : c.cookie == CookieAction::Reset ? std::nullopt
                                                                 : std::optional<std::string>("held=1");
@@ -363,11 +350,11 @@ TEST_F(RoutesTest, RouteObjects) {
 
 TEST_F(RoutesTest, TheLocalizationTableArrivesAsText) {
     server.On("/LocalizationPlayer/GetCsv",
-              LoopbackServer::Answer(200, "Key;Russian\nhello;привет", {}, "text/csv"));
+              FakeBackend::Answer(200, "Key;Russian\nhello;привет", {}, "text/csv"));
     auto handle = ServerAPI::Localization().GetFullCsvAsync();
     Finish(handle);
     EXPECT_EQ(handle->Data(), "Key;Russian\nhello;привет");
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

@@ -4,6 +4,8 @@
 
 using namespace VantrelLab::Nivorn;
 
+namespace Quornix::Testing {
+
 namespace {
 
 const Guid Profile = *Guid::Parse("0f8fad5b-d9cb-469f-a165-70867728950e");
@@ -55,3 +57,5 @@ TEST(ServerExceptions, FieldsKeepTheirOwnOrder) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

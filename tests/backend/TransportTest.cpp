@@ -5,7 +5,7 @@
 #include "backend/client/transport/RequestCookies.h"
 #include "tests/backend/BackendFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using namespace VantrelLab::Nivorn::Client;
@@ -165,12 +165,12 @@ TEST_F(TransportTest, TheSessionCookieIsSentWithoutItsExpiresSegment) {
 }
 
 TEST_F(TransportTest, SessionLifeCycle) {
-    server.On("/NativeAuth/Login", LoopbackServer::Answer(200, "{}", {"sid=abc; path=/"}));
-    server.On("/NativeAuth/Logoff", LoopbackServer::Answer(200, ""));
-    server.On("/Fail/Logoff", LoopbackServer::Answer(500, "boom"));
-    server.On("/Accepted/Logoff", LoopbackServer::Answer(202, ""));
-    server.On("/Two/Login", LoopbackServer::Answer(200, "{}", {"a=1; path=/", "b=2; path=/"}));
-    server.On("/Bare/Login", LoopbackServer::Answer(200, "{}"));
+    server.On("/NativeAuth/Login", FakeBackend::Answer(200, "{}", {"sid=abc; path=/"}));
+    server.On("/NativeAuth/Logoff", FakeBackend::Answer(200, ""));
+    server.On("/Fail/Logoff", FakeBackend::Answer(500, "boom"));
+    server.On("/Accepted/Logoff", FakeBackend::Answer(202, ""));
+    server.On("/Two/Login", FakeBackend::Answer(200, "{}", {"a=1; path=/", "b=2; path=/"}));
+    server.On("/Bare/Login", FakeBackend::Answer(200, "{}"));
 
     EXPECT_FALSE(ServerSettings::Cookie().has_value());
     Call("TimePlayer/GetServerTime");
@@ -222,7 +222,7 @@ TEST_F(TransportTest, ErrorRepliesKeepTheirStatusAndAnError) {
                           {404, "NotFound", "Not Found"},
                           {500, "InternalServerError", "Internal Server Error"}};
     for (const auto& c : cases) {
-        server.On("/NativeAuth/Login", LoopbackServer::Answer(c.status, R"({"x":1})", {"sid=new; path=/"}));
+        server.On("/NativeAuth/Login", FakeBackend::Answer(c.status, R"({"x":1})", {"sid=new; path=/"}));
         ServerSettings::SetCookie("sid=old");
         app.GetLog().ClearCaptured();
         auto handle = Call("NativeAuth/Login", CookieAction::Save);
@@ -241,7 +241,7 @@ TEST_F(TransportTest, ErrorRepliesKeepTheirStatusAndAnError) {
 }
 
 TEST_F(TransportTest, A401OverHttpRunsTheUnauthorisedActionOnce) {
-    server.On("/ProfilesPlayer/GetProfiles", LoopbackServer::Answer(401, R"({"Message":"session expired"})"));
+    server.On("/ProfilesPlayer/GetProfiles", FakeBackend::Answer(401, R"({"Message":"session expired"})"));
     int runs = 0;
     ServerSettings::SetUnauthorizedCallback([&] { ++runs; });
     auto handle =
@@ -252,7 +252,7 @@ TEST_F(TransportTest, A401OverHttpRunsTheUnauthorisedActionOnce) {
     EXPECT_EQ(LinesWith("Статус: Unauthorized").size(), 1u);
 
     // Other error replies do not sign in again.
-    server.On("/ProfilesPlayer/GetProfiles", LoopbackServer::Answer(403, "{}"));
+    server.On("/ProfilesPlayer/GetProfiles", FakeBackend::Answer(403, "{}"));
     Finish(BaseServerAPI::CallServerAsync<EmptyResponseData>("ProfilesPlayer/GetProfiles",
                                                              CookieAction::Ignore));
     EXPECT_EQ(runs, 1);
@@ -261,7 +261,7 @@ TEST_F(TransportTest, A401OverHttpRunsTheUnauthorisedActionOnce) {
 TEST_F(TransportTest, ANoConnectionFailureArrivesInTheHandle) {
     int closedPort = 0;
     {
-        LoopbackServer gone;
+        FakeBackend gone;
         closedPort = gone.Port();
     }
     ServerSettings::SetServerURL(*Url("http://127.0.0.1:" + std::to_string(closedPort)));
@@ -273,9 +273,19 @@ TEST_F(TransportTest, ANoConnectionFailureArrivesInTheHandle) {
     EXPECT_EQ(LinesWith("Статус: 0").size(), 1u);
 }
 
+TEST_F(TransportTest, AReplyCutOffBeforeItsBodyArrivesInTheHandleAsAFailure) {
+    server.Refuse("TimePlayer/GetServerTime");
+    auto handle =
+        BaseServerAPI::CallServerAsync<EmptyResponseData>("TimePlayer/GetServerTime", CookieAction::Ignore);
+    Finish(handle);
+    ASSERT_TRUE(handle->Exception().has_value());
+    EXPECT_EQ(handle->Exception()->kind, "WebException");
+    EXPECT_FALSE(handle->Data().has_value());
+}
+
 TEST_F(TransportTest, TheSessionIsPresentedOnlyToItsOrigin) {
-    LoopbackServer other;
-    server.On("/NativeAuth/Login", LoopbackServer::Answer(200, "{}", {"sid=abc; path=/"}));
+    FakeBackend other;
+    server.On("/NativeAuth/Login", FakeBackend::Answer(200, "{}", {"sid=abc; path=/"}));
     Call("NativeAuth/Login", CookieAction::Save);
 
     ServerSettings::SetServerURL(*Url(other.Base()));
@@ -308,10 +318,10 @@ TEST_F(TransportTest, ACookieTheStoreCannotTakeIsDroppedWithALogLineAndTheReques
 TEST_F(TransportTest, ACapitalExpiresNeverBlocksTheSignInOrLaterRequests) {
     const std::string aspNet =
         ".AspNetCore.Session=abc; Expires=Wed, 21 Oct 2026 07:28:00 GMT; Path=/; HttpOnly";
-    server.On("/NativeAuth/Login", LoopbackServer::Answer(200, "{}",
-                                                          {aspNet,
-                                                           "lang=ru; Expires=Thu, 22 Oct 2026 "
-                                                           "07:28:00 GMT; path=/"}));
+    server.On("/NativeAuth/Login", FakeBackend::Answer(200, "{}",
+                                                       {aspNet,
+                                                        "lang=ru; Expires=Thu, 22 Oct 2026 "
+                                                        "07:28:00 GMT; path=/"}));
     Call("NativeAuth/Login", CookieAction::Save);
     EXPECT_EQ(ServerSettings::Cookie(), aspNet + ",lang=ru; Expires=Thu, 22 Oct 2026 07:28:00 GMT; path=/");
     for (const char* route : {"TimePlayer/GetServerTime", "NativeAuth/Login", "ProfilesPlayer/GetProfiles"}) {
@@ -324,4 +334,4 @@ TEST_F(TransportTest, ACapitalExpiresNeverBlocksTheSignInOrLaterRequests) {
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

@@ -8,7 +8,10 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/rendering/Camera.h"
 
-namespace Quornix::Battle {
+namespace Quornix::Testing {
+
+using namespace Battle;
+
 namespace {
 
 // The HUD with a battle camera looking down at the origin.
@@ -60,4 +63,4 @@ TEST(HitPanelController, AFloodOfHitsIsBoundedAndLoggedOnce) {
 }
 
 }  // namespace
-}  // namespace Quornix::Battle
+}  // namespace Quornix::Testing

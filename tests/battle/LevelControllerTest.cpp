@@ -6,9 +6,15 @@
 
 #include "battle/LevelController.h"
 #include "foundation/pools/LocalObjectPool.h"
-#include "tests/net/NetRig.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/net/NetworkView.h"
+#include "tests/fixtures/room/RoomRig.h"
 
-namespace Quornix::Battle {
+namespace Quornix::Testing {
+
+using namespace Battle;
+
 namespace {
 
 using Net::RpcTarget;
@@ -19,10 +25,10 @@ constexpr const char* Boom = "Explosions/Test_Boom";
 // Three clients in one room, each with the battle scene's root on its scene view and a pool.
 class LevelEffects : public ::testing::Test {
 protected:
-    Net::Testing::NetRig rig{3};
+    RoomRig rig{3};
 
     void SetUp() override {
-        rig.Room(3);
+        ASSERT_TRUE(rig.Room(3));
         for (int i = 0; i < 3; ++i)
             rig.On(i, [&] {
                 rig.App(i).GetResources().RegisterTemplate(Boom, [](Engine::GameObject&) {});
@@ -88,4 +94,4 @@ TEST_F(LevelEffects, UnknownTemplatesAndPositionsThatAreNoPlaceAreRefusedOnEvery
 }
 
 }  // namespace
-}  // namespace Quornix::Battle
+}  // namespace Quornix::Testing

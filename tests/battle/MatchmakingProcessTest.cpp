@@ -9,9 +9,12 @@
 #include <thread>
 
 #include "tests/battle/MatchmakingRig.h"
-#include "tests/net/RelayProcess.h"
+#include "tests/fixtures/room/RelayProcess.h"
 
-namespace Quornix::Battle {
+namespace Quornix::Testing {
+
+using namespace Battle;
+
 namespace {
 
 // One client process with the game's manager: role 0 creates the room and tells the parent its name,
@@ -101,7 +104,7 @@ int RunMatchClient(int role, std::uint16_t port, const std::string& expectedRoom
 }
 
 TEST(MatchmakingProcesses, ThreeClientProcessesJoinThroughTheRelayExecutable) {
-    Net::Testing::RelayProcess relay;
+    RelayProcess relay;
     ASSERT_NE(relay.Port(), 0);
     int names[2];
     ASSERT_EQ(pipe(names), 0);
@@ -128,9 +131,9 @@ TEST(MatchmakingProcesses, ThreeClientProcessesJoinThroughTheRelayExecutable) {
         joiners.push_back(joiner);
     }
     for (std::size_t i = 0; i < joiners.size(); ++i)
-        EXPECT_EQ(Net::Testing::ExitCodeOf(joiners[i]), 0) << "joiner " << i + 1;
-    EXPECT_EQ(Net::Testing::ExitCodeOf(creator), 0) << "creator";
+        EXPECT_EQ(ExitCodeOf(joiners[i]), 0) << "joiner " << i + 1;
+    EXPECT_EQ(ExitCodeOf(creator), 0) << "creator";
 }
 
 }  // namespace
-}  // namespace Quornix::Battle
+}  // namespace Quornix::Testing

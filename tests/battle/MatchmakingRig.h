@@ -11,9 +11,11 @@
 #include "foundation/scenes/LevelLoader.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
-#include "tests/net/NetRig.h"
+#include "tests/fixtures/room/RoomRig.h"
 
-namespace Quornix::Battle::Testing {
+namespace Quornix::Testing {
+
+using namespace Battle;
 
 constexpr const char* OilMap = "Escort_Oil";
 constexpr const char* GreenMap = "Escort_Green";
@@ -118,10 +120,10 @@ public:
     }
     std::string ActiveScene(int i) { return rig.App(i).Scenes().ActiveScene().Name(); }
 
-    Net::Testing::NetRig rig;
+    RoomRig rig;
     std::vector<std::optional<MatchmakingPlayer>> players;
     std::vector<std::pair<int, int>> createRoomEvents;
     std::vector<int> tutorialEvents;
 };
 
-}  // namespace Quornix::Battle::Testing
+}  // namespace Quornix::Testing

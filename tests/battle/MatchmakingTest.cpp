@@ -9,7 +9,10 @@
 #include "platform/net/RoomFilter.h"
 #include "tests/battle/MatchmakingRig.h"
 
-namespace Quornix::Battle {
+namespace Quornix::Testing {
+
+using namespace Battle;
+
 namespace {
 
 using Testing::MatchmakingRig;
@@ -330,4 +333,4 @@ TEST(MatchmakingMends, NoRoomInTimeOrNoMapGoesBackToTheMenu) {
 }
 
 }  // namespace
-}  // namespace Quornix::Battle
+}  // namespace Quornix::Testing

@@ -10,7 +10,10 @@
 #include "platform/net/MessageCodec.h"
 #include "platform/net/NetworkClient.h"
 
-namespace Quornix::Battle {
+namespace Quornix::Testing {
+
+using namespace Battle;
+
 namespace {
 
 using Net::Bytes;
@@ -175,4 +178,4 @@ TEST(PropManagers, ReadsOneTypedPropertyOrNone) {
 }
 
 }  // namespace
-}  // namespace Quornix::Battle
+}  // namespace Quornix::Testing

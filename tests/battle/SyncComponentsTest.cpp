@@ -8,12 +8,14 @@
 #include "battle/net/SyncRigidbody.h"
 #include "heroes/PlayerLogicRoot.h"
 #include "platform/engine/physics/Rigidbody.h"
-#include "tests/heroes/HeroRig.h"
+#include "tests/fixtures/battle/HeroRig.h"
 
-namespace Quornix::Battle {
+namespace Quornix::Testing {
+
+using namespace Battle;
+
 namespace {
 
-using Heroes::Testing::HeroRoom;
 
 TEST(SyncRigidbody, OnlyTheHerosOwnerAppliesAPush) {
     HeroRoom room(2);
@@ -77,7 +79,7 @@ constexpr std::int32_t PoolView = 7;
 // The pool of a battle level on each client: a scene view with a fixed id and a stock of three.
 class PoolRoom : public ::testing::Test {
 protected:
-    Net::Testing::NetRig rig{2};
+    RoomRig rig{2};
     void SetUp() override {
         rig.Room(2);
         for (int i = 0; i < 2; ++i)
@@ -163,7 +165,7 @@ TEST_F(PoolRoom, TakingReachesOtherClientsAndSkipsDestroyedObjects) {
 }
 
 TEST(NetworkMessageInterceptor, RaisesTheServicesCallbacksAsEvents) {
-    Net::Testing::NetRig rig(2);
+    RoomRig rig(2);
     std::vector<std::string> heard;
     Engine::Event<>::Connection joined;
     NetworkMessageInterceptor::PlayerPropertiesChangedDelegate::Connection properties;
@@ -213,4 +215,4 @@ TEST(ServiceLocatorLevelMode, TheFirstPairOfAKindWinsAndTypesMustMatch) {
 }
 
 }  // namespace
-}  // namespace Quornix::Battle
+}  // namespace Quornix::Testing

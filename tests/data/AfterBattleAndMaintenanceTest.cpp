@@ -6,9 +6,9 @@
 #include "foundation/timers/Timer.h"
 #include "platform/engine/core/Scene.h"
 #include "platform/ui/Localization.h"
-#include "tests/data/DataFixture.h"
+#include "tests/fixtures/data/DataFixture.h"
 
-namespace QuornixTest {
+namespace Quornix::Testing {
 
 class AfterBattleCheckTest : public DataFixture {
 protected:
@@ -42,8 +42,8 @@ TEST_F(AfterBattleCheckTest, RaisedRootDownloadsOnlyTheChangedTablesAndTexts) {
     auto versions = DefaultVersions();
     versions["VantrelLab.Nivorn.Progress.ProgressTierModel"] = V(1, 0, 0, 2);
     versions[std::string(Data::LocalizationStore::LocalizationFullName)] = V(1, 0, 0, 9);
-    backend->replies["VersionsPlayer/GetAllVersions"] = VersionsJson(versions, V(1, 0, 0, 2));
-    backend->replies["LocalizationPlayer/GetCsv"] = "Key,English\ngreeting,new texts\n";
+    backend->On("VersionsPlayer/GetAllVersions", VersionsJson(versions, V(1, 0, 0, 2)));
+    backend->On("LocalizationPlayer/GetCsv", "Key,English\ngreeting,new texts\n");
     RunCheck();
     EXPECT_EQ(backend->Total(), 3u);
     EXPECT_EQ(backend->Count("ProgressLevelsPlayer/GetTiers"), 1);
@@ -58,14 +58,14 @@ TEST_F(AfterBattleCheckTest, RaisedRootDownloadsOnlyTheChangedTablesAndTexts) {
 }
 
 TEST_F(AfterBattleCheckTest, FailuresStillReachTheMainMenu) {
-    backend->failing.insert("VersionsPlayer/GetAllVersions");
+    backend->Refuse("VersionsPlayer/GetAllVersions");
     RunCheck();
-    backend->failing.clear();
+    backend->MendAll();
     app->Scenes().LoadScene(1 + 4);
     auto versions = DefaultVersions();
     versions["VantrelLab.Nivorn.Progress.ProgressTierModel"] = V(1, 0, 0, 2);
-    backend->replies["VersionsPlayer/GetAllVersions"] = VersionsJson(versions, V(1, 0, 0, 2));
-    backend->failing.insert("ProgressLevelsPlayer/GetTiers");
+    backend->On("VersionsPlayer/GetAllVersions", VersionsJson(versions, V(1, 0, 0, 2)));
+    backend->Refuse("ProgressLevelsPlayer/GetTiers");
     RunCheck();
     EXPECT_FALSE(Prefs().HasKey("ProgressTiersVersion"));
 }
@@ -84,8 +84,8 @@ public:
 class MaintenanceWidgetTest : public DataFixture {
 protected:
     Data::ServerMaintenanceWidget* Widget(const std::string& moment) {
-        backend->replies["AnnouncementPlayer/GetServerMaintenanceTime"] =
-            R"({"NextServerMaintenanceTime":")" + moment + R"("})";
+        backend->On("AnnouncementPlayer/GetServerMaintenanceTime",
+                    R"({"NextServerMaintenanceTime":")" + moment + R"("})");
         auto* go = Engine::GameObject::Create("Maintenance");
         tween = go->AddComponent<UI::TweenPosition>();
         tween->animationCurve = [](float t) { return t; };
@@ -118,4 +118,4 @@ TEST_F(MaintenanceWidgetTest, APastMomentDoesNothing) {
     EXPECT_FALSE(tween->Enabled());
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

@@ -1,9 +1,9 @@
 #include "data/CharsStaticLib.h"
 #include "data/ServerData.h"
 #include "data/ServerDataLoadStep.h"
-#include "tests/data/DataFixture.h"
+#include "tests/fixtures/data/DataFixture.h"
 
-namespace QuornixTest {
+namespace Quornix::Testing {
 
 using Data::CharsStaticLib;
 using Data::ItemType;
@@ -13,7 +13,7 @@ class CatalogueQueriesTest : public DataFixture {
 protected:
     void SetUp() override {
         // Heroes: "007" (Simple, rows 1..8), "3" Middle, "5" Epic, "6" Special with black blood.
-        backend->replies["CharactersPlayer/GetItems"] = R"([
+        backend->On("CharactersPlayer/GetItems", R"([
             {"Id":"00000000-0000-0000-0000-000000000007","ClientScriptId":"007","Name":"Seven","Rarity":0,
              "Levels":[{"LevelNumber":1,"CharacterHP":100},{"LevelNumber":2,"CharacterHP":120},
                        {"LevelNumber":8,"CharacterHP":300,"PowerLevel":9}],
@@ -21,14 +21,13 @@ protected:
                                   "WeaponId":"00000000-0000-0000-0000-000000000005"}]},
             {"Id":"00000000-0000-0000-0000-000000000003","ClientScriptId":"3","Name":"Mario","Rarity":1},
             {"Id":"00000000-0000-0000-0000-000000000005","ClientScriptId":"5","Name":"Batcula","Rarity":2},
-            {"Id":"00000000-0000-0000-0000-000000000006","ClientScriptId":"6","Name":"Cat","Rarity":3,"BloodColor":1}])";
-        backend->replies["OfferPlayer/GetAllOffers"] = R"([{"BillingId":"gems_small","OfferTypeName":0},
-                                                           {"BillingId":"chest_pack","OfferTypeName":1}])";
-        backend->replies["ProgressLevelsPlayer/GetRanks"] =
-            R"([{"Number":1,"Scores":10},{"Number":2,"Scores":20}])";
-        backend->replies["TicketsPlayer/GetPrices"] =
-            R"([{"Level":1,"Rarity":0,"CurrencyValue":50,"TicketsValue":2},
-                                                          {"Level":2,"Rarity":0,"CurrencyValue":90,"TicketsValue":4}])";
+            {"Id":"00000000-0000-0000-0000-000000000006","ClientScriptId":"6","Name":"Cat","Rarity":3,"BloodColor":1}])");
+        backend->On("OfferPlayer/GetAllOffers", R"([{"BillingId":"gems_small","OfferTypeName":0},
+                                                           {"BillingId":"chest_pack","OfferTypeName":1}])");
+        backend->On("ProgressLevelsPlayer/GetRanks",
+                    R"([{"Number":1,"Scores":10},{"Number":2,"Scores":20}])");
+        backend->On("TicketsPlayer/GetPrices", R"([{"Level":1,"Rarity":0,"CurrencyValue":50,"TicketsValue":2},
+                                                          {"Level":2,"Rarity":0,"CurrencyValue":90,"TicketsValue":4}])");
         step = Add<Data::ServerDataLoadStep>("Load");
         step->ProcessStep();
         StepUntil([&] { return step->state != Foundation::GameStartStep::State::IN_PROGRESS; });
@@ -112,4 +111,4 @@ TEST_F(CatalogueQueriesTest, TablesOffersRanksAndPrices) {
     EXPECT_EQ(ServerData::TicketPrices().GetMaxLevelInRarity(Nv::RarityLevel::Simple), 2);
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

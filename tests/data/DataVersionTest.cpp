@@ -2,7 +2,7 @@
 
 #include "data/DataVersion.h"
 
-namespace QuornixTest {
+namespace Quornix::Testing {
 
 using Quornix::Data::DataVersion;
 
@@ -34,4 +34,4 @@ TEST(DataVersionTest, ParsingAndTextForm) {
     EXPECT_EQ(DataVersion::Zero().ToString(), "0.0");
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

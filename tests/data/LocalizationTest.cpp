@@ -7,9 +7,9 @@
 #include "data/localization/LocalizationStore.h"
 #include "platform/engine/core/FileStore.h"
 #include "platform/ui/Localization.h"
-#include "tests/data/DataFixture.h"
+#include "tests/fixtures/data/DataFixture.h"
 
-namespace QuornixTest {
+namespace Quornix::Testing {
 
 using Data::DataVersion;
 using Data::LocalizationCsv;
@@ -42,8 +42,8 @@ protected:
     void SetUp() override {
         UI::Localization::Set("English", "greeting", "built-in");
         Data::BuiltInTextsVersion::Set(*DataVersion::Parse("1.0.0.5"));
-        backend->replies["LocalizationPlayer/GetCsv"] =
-            "Key,Russian,English\ngreeting,Привет,\"Hello, \"\"server\"\"\"\n";
+        backend->On("LocalizationPlayer/GetCsv",
+                    "Key,Russian,English\ngreeting,Привет,\"Hello, \"\"server\"\"\"\n");
     }
     void ServerTextVersion(Nv::VersionValue v) {
         auto versions = DefaultVersions();
@@ -85,8 +85,7 @@ TEST_F(LocalizationTest, OlderSavedCopyIsReplacedByADownload) {
     Save("1.0.0.6", "Key,English\ngreeting,saved\n");
     EXPECT_EQ(Run(), State::SUCCESS);
     EXPECT_EQ(backend->Count("LocalizationPlayer/GetCsv"), 1);
-    EXPECT_EQ(*app->Files().ReadAllText("SavedLocalization.csv"),
-              backend->replies["LocalizationPlayer/GetCsv"]);
+    EXPECT_EQ(*app->Files().ReadAllText("SavedLocalization.csv"), backend->Body("LocalizationPlayer/GetCsv"));
     EXPECT_EQ(Prefs().GetString("SavedLocalizationVersion"), "1.0.0.7");
     EXPECT_EQ(UI::Localization::Get("greeting"), "Hello, \"server\"");
     EXPECT_TRUE(UI::Localization::SetLanguage("Russian"));
@@ -111,14 +110,14 @@ TEST_F(LocalizationTest, NoServerEntryMeansBuiltIn) {
 TEST_F(LocalizationTest, UnreadableSavedVersionDownloadsAndAFailedDownloadKeepsEverything) {
     ServerTextVersion(V(1, 0, 0, 7));
     Save("seven", "Key,English\ngreeting,saved\n");
-    backend->failing.insert("LocalizationPlayer/GetCsv");
+    backend->Refuse("LocalizationPlayer/GetCsv");
     EXPECT_EQ(Run(), State::FAILED);
     EXPECT_EQ(Prefs().GetString("SavedLocalizationVersion"), "seven");
     EXPECT_EQ(*app->Files().ReadAllText("SavedLocalization.csv"), "Key,English\ngreeting,saved\n");
     EXPECT_EQ(UI::Localization::Get("greeting"), "built-in");
     // A reply that is no table does not replace the saved copy either, but start-up goes on.
-    backend->failing.clear();
-    backend->replies["LocalizationPlayer/GetCsv"] = "\"broken";
+    backend->MendAll();
+    backend->On("LocalizationPlayer/GetCsv", "\"broken");
     EXPECT_EQ(Run(), State::SUCCESS);
     EXPECT_EQ(*app->Files().ReadAllText("SavedLocalization.csv"), "Key,English\ngreeting,saved\n");
 }
@@ -141,7 +140,7 @@ TEST_F(LocalizationTest, ADownloadThatIsNoTableKeepsEverythingAndTheStepSucceeds
         ServerTextVersion(V(1, 0, 0, 7));
         Save("1.0.0.6", "Key,English\ngreeting,saved\n");
         UI::Localization::Set("English", "greeting", "in use");
-        backend->replies["LocalizationPlayer/GetCsv"] = c.reply;
+        backend->On("LocalizationPlayer/GetCsv", c.reply);
         backend->Clear();
         EXPECT_EQ(Run(), State::SUCCESS);
         EXPECT_EQ(backend->Count("LocalizationPlayer/GetCsv"), 1);
@@ -151,7 +150,7 @@ TEST_F(LocalizationTest, ADownloadThatIsNoTableKeepsEverythingAndTheStepSucceeds
         EXPECT_TRUE(LogHas("The downloaded texts are not a table"));
     }
     // The saved copy is still older, so the next start asks again and takes a good reply.
-    backend->replies["LocalizationPlayer/GetCsv"] = "Key,English\ngreeting,fixed\n";
+    backend->On("LocalizationPlayer/GetCsv", "Key,English\ngreeting,fixed\n");
     EXPECT_EQ(Run(), State::SUCCESS);
     EXPECT_EQ(Prefs().GetString("SavedLocalizationVersion"), "1.0.0.7");
     EXPECT_EQ(UI::Localization::Get("greeting"), "fixed");
@@ -170,4 +169,4 @@ TEST_F(LocalizationTest, TextsThatCannotBeSavedAreUsedForThisRunOnly) {
     EXPECT_EQ(backend->Count("LocalizationPlayer/GetCsv"), 2);
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

@@ -1,11 +1,11 @@
 #include "data/CharsStaticLib.h"
 #include "data/ServerData.h"
 #include "data/ServerDataLoadStep.h"
-#include "data/UserData.h"
 #include "data/StaticUtilites.h"
-#include "tests/data/DataFixture.h"
+#include "data/UserData.h"
+#include "tests/fixtures/data/DataFixture.h"
 
-namespace QuornixTest {
+namespace Quornix::Testing {
 
 using Data::ServerData;
 using Data::ServerDataLoadStep;
@@ -80,7 +80,7 @@ TEST_F(ServerDataLoadStepTest, SecondStartDownloadsNoneAndRaisingOneVersionDownl
 
     auto versions = DefaultVersions();
     versions["VantrelLab.Nivorn.Progress.ProgressTierModel"] = V(1, 0, 0, 2);
-    backend->replies["VersionsPlayer/GetAllVersions"] = VersionsJson(versions);
+    backend->On("VersionsPlayer/GetAllVersions", VersionsJson(versions));
     Start();
     backend->Clear();
     ASSERT_EQ(RunStep(), State::SUCCESS);
@@ -93,7 +93,7 @@ TEST_F(ServerDataLoadStepTest, SecondStartDownloadsNoneAndRaisingOneVersionDownl
 }
 
 TEST_F(ServerDataLoadStepTest, FailedVersionListOfTheTablesChainFailsAndWritesNoTable) {
-    backend->failNth["VersionsPlayer/GetAllVersions"] = 2;  // the first is the catalogue chain's
+    backend->RefuseCall("VersionsPlayer/GetAllVersions", 2);  // the first is the catalogue chain's
     EXPECT_EQ(RunStep(), State::FAILED);
     for (const auto& route : TableRoutes)
         if (route != "TicketsPlayer/GetPrices") {
@@ -116,8 +116,8 @@ TEST_F(ServerDataLoadStepTest, FailedTableDownloadFailsTheStepAndKeepsTheOldCach
     const std::string oldTiers = Prefs().GetString("ProgressTiers");
     auto versions = DefaultVersions();
     versions["VantrelLab.Nivorn.Progress.ProgressTierModel"] = V(1, 0, 0, 2);
-    backend->replies["VersionsPlayer/GetAllVersions"] = VersionsJson(versions);
-    backend->failing.insert("ProgressLevelsPlayer/GetTiers");
+    backend->On("VersionsPlayer/GetAllVersions", VersionsJson(versions));
+    backend->Refuse("ProgressLevelsPlayer/GetTiers");
     Start();
     EXPECT_EQ(RunStep(), State::FAILED);
     EXPECT_EQ(Prefs().GetString("ProgressTiers"), oldTiers);
@@ -125,8 +125,8 @@ TEST_F(ServerDataLoadStepTest, FailedTableDownloadFailsTheStepAndKeepsTheOldCach
 }
 
 TEST_F(ServerDataLoadStepTest, FailedSettingsRequestsLeaveConstantsAndTheStepStillSucceeds) {
-    backend->failing.insert("BattlesPlayer/GetSettings");
-    backend->replies["NicksPlayer/GetAllNicks"] = "[]";
+    backend->Refuse("BattlesPlayer/GetSettings");
+    backend->On("NicksPlayer/GetAllNicks", "[]");
     EXPECT_EQ(RunStep(), State::SUCCESS);
     EXPECT_FALSE(ServerData::Consts().Battle.IsAddChestVictory);
     EXPECT_FALSE(ServerData::Consts().Battle.IsAddChestDefeat);
@@ -142,8 +142,8 @@ TEST_F(ServerDataLoadStepTest, UnreadableCacheIsAMissAndStaysUntilADownloadSucce
     Prefs().SetString("ProgressRanks", "{not json");
     Prefs().SetString("VantrelLab.Nivorn.Weapons.WeaponItemModelVersion", "one.two");
     Prefs().Save();
-    backend->failing.insert("ProgressLevelsPlayer/GetRanks");
-    backend->failing.insert("WeaponPlayer/GetItems");
+    backend->Refuse("ProgressLevelsPlayer/GetRanks");
+    backend->Refuse("WeaponPlayer/GetItems");
     Start();
     backend->Clear();
     EXPECT_EQ(RunStep(), State::FAILED);
@@ -154,7 +154,7 @@ TEST_F(ServerDataLoadStepTest, UnreadableCacheIsAMissAndStaysUntilADownloadSucce
     EXPECT_TRUE(LogHas("cannot be read"));
     EXPECT_TRUE(LogHas("is not a version"));
 
-    backend->failing.clear();
+    backend->MendAll();
     Start();
     EXPECT_EQ(RunStep(), State::SUCCESS);
     EXPECT_EQ(Prefs().GetString("ProgressRanks"), "[]");
@@ -169,8 +169,8 @@ TEST_F(ServerDataLoadStepTest, ANullReplyIsAnEmptyTableThatIsCachedAndQueried) {
         SCOPED_TRACE(std::string("reply \"") + reply + "\"");
         Prefs().DeleteAll();
         Prefs().Save();
-        for (const char* route : CatalogueRoutes) backend->replies[route] = reply;
-        for (const auto& route : TableRoutes) backend->replies[route] = reply;
+        for (const char* route : CatalogueRoutes) backend->On(route, reply);
+        for (const auto& route : TableRoutes) backend->On(route, reply);
         Start();
         backend->Clear();
         ASSERT_EQ(RunStep(), State::SUCCESS);
@@ -224,7 +224,7 @@ TEST_F(ServerDataLoadStepTest, OneCatalogueChainAtATime) {
 }
 
 TEST_F(ServerDataLoadStepTest, WithoutAVersionListTheCataloguesAreStoredAsZero) {
-    backend->failing.insert("VersionsPlayer/GetAllVersions");
+    backend->Refuse("VersionsPlayer/GetAllVersions");
     ServerData::LoadAllData();
     StepUntil([] { return ServerData::IsReady(); });
     EXPECT_TRUE(LogHas("load data exception"));
@@ -238,4 +238,4 @@ TEST_F(ServerDataLoadStepTest, WithoutAVersionListTheCataloguesAreStoredAsZero) 
     ASSERT_TRUE(ServerData::Weapons().GetData());
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

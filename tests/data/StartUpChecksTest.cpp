@@ -11,9 +11,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Localization.h"
 #include "platform/ui/Panel.h"
-#include "tests/data/DataFixture.h"
+#include "tests/fixtures/data/DataFixture.h"
 
-namespace QuornixTest {
+namespace Quornix::Testing {
 
 using State = Foundation::GameStartStep::State;
 
@@ -47,23 +47,14 @@ protected:
     State Check(const std::string& appVersion, const std::string& allowed) {
         // The app version is a setting of the application.
         ApplicationVersion(appVersion);
-        backend->replies["PermissionsPlayer/GetSettings"] = R"({"AllowClientVersion":")" + allowed + R"("})";
+        backend->On("PermissionsPlayer/GetSettings", R"({"AllowClientVersion":")" + allowed + R"("})");
         auto* step = Add<Data::GameVersionCheck>("Version");
         step->ProcessStep();
         StepUntil([&] { return step->state != State::IN_PROGRESS; }, 10);
         return step->state;
     }
     void ApplicationVersion(const std::string& version) {
-        Engine::ApplicationSettings settings;
-        settings.dataFolder = folder;
-        settings.version = version;
-        scope.reset();
-        app.reset();
-        app = std::make_unique<Engine::Application>(settings);
-        scope = std::make_unique<Engine::Application::Scope>(*app);
-        app->GetLog().StartCapture();
-        Foundation::CoroutineTicker::Ensure();
-        Nv::Client::ServerSettings::SetCustomClient(backend);
+        Start(version);
         SetUp();
     }
 };
@@ -111,16 +102,16 @@ TEST_F(StartUpChecksTest, OldClientGetsTheConfirmWindowAndStartUpHalts) {
 }
 
 TEST_F(StartUpChecksTest, FailedPermissionsRequestFailsAndIsRetried) {
-    backend->failing.insert("PermissionsPlayer/GetSettings");
+    backend->Refuse("PermissionsPlayer/GetSettings");
     auto* step = Add<Data::GameVersionCheck>("Version");
     EXPECT_TRUE(step->RepeatAfterFail());
     step->ProcessStep();
     EXPECT_EQ(step->state, State::FAILED);
-    backend->failing.clear();
+    backend->MendAll();
     step->ResetState();
     step->ProcessStep();
     EXPECT_EQ(step->state, State::SUCCESS);
     EXPECT_EQ(backend->Count("PermissionsPlayer/GetSettings"), 2);
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

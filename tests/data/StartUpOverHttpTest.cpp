@@ -10,10 +10,9 @@
 #include "data/localization/BuiltInTextsVersion.h"
 #include "foundation/start/StartupSettings.h"
 #include "platform/ui/Localization.h"
-#include "tests/backend/LoopbackServer.h"
-#include "tests/data/DataFixture.h"
+#include "tests/fixtures/data/DataFixture.h"
 
-namespace QuornixTest {
+namespace Quornix::Testing {
 
 using State = Foundation::GameStartStep::State;
 
@@ -21,31 +20,25 @@ using State = Foundation::GameStartStep::State;
 class StartUpOverHttpTest : public DataFixture {
 protected:
     void SetUp() override {
-        server.Fallback([this](const QuornixTests::LoopbackServer::Request& request) {
-            const std::string route = request.path.substr(1);
-            const auto found = backend->replies.find(route);
-            if (found == backend->replies.end()) return QuornixTests::LoopbackServer::Answer(404, "");
-            const bool csv = route == "LocalizationPlayer/GetCsv";
-            return QuornixTests::LoopbackServer::Answer(200, found->second, {},
-                                                        csv ? "text/plain" : "application/json");
-        });
+        // Over HTTP a route the backend does not know is not found.
+        backend->Fallback(FakeBackend::Answer(404, ""));
         auto versions = DefaultVersions();
         versions["VantrelLab.Nivorn.Localization.LocalizationItemModel"] = V(1, 0, 0, 3);
-        backend->replies["VersionsPlayer/GetAllVersions"] = VersionsJson(versions);
-        backend->replies["LocalizationPlayer/GetCsv"] = "Key,English\nMsg_WrongVersion,Update please\n";
+        backend->On("VersionsPlayer/GetAllVersions", VersionsJson(versions));
+        backend->On(
+            "LocalizationPlayer/GetCsv",
+            FakeBackend::Answer(200, "Key,English\nMsg_WrongVersion,Update please\n", {}, "text/plain"));
     }
     void UseHttp() {
         Nv::Client::ServerSettings::SetCustomClient(nullptr);
-        Foundation::StartupSettings::Current().backendAddress = server.Base();
+        Foundation::StartupSettings::Current().backendAddress = backend->Base();
     }
     // Runs one step as the runner would, waiting for replies from the server's threads.
     template <class Step>
     State Run() {
         return RunOverServer<Step>(typeid(Step).name());
     }
-    std::size_t Requests() const { return server.Requests().size(); }
-
-    QuornixTests::LoopbackServer server;
+    std::size_t Requests() const { return backend->Total(); }
 };
 
 TEST_F(StartUpOverHttpTest, ColdThenWarmStart) {
@@ -68,4 +61,4 @@ TEST_F(StartUpOverHttpTest, ColdThenWarmStart) {
     }
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

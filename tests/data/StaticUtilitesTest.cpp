@@ -7,7 +7,10 @@
 #include "data/StaticUtilites.h"
 #include "platform/engine/core/Application.h"
 
-namespace Quornix::Data {
+namespace Quornix::Testing {
+
+using namespace Data;
+
 namespace {
 
 class Utilities : public ::testing::Test {
@@ -62,4 +65,4 @@ TEST_F(Utilities, ItemLevelsAndMaximaWithoutPlayerDataOrPricesAreZero) {
 }
 
 }  // namespace
-}  // namespace Quornix::Data
+}  // namespace Quornix::Testing

@@ -17,8 +17,9 @@
 using namespace Quornix;
 using namespace Quornix::Effects;
 using namespace Quornix::Effects::ActionResolver;
-using Quornix::Effects::Core::Testing::Journal;
 using Lines = std::vector<std::string>;
+
+namespace Quornix::Testing {
 
 namespace {
 
@@ -227,7 +228,7 @@ TEST(ActionResolver, TemporaryActionRunsWhileTheHeroHoldsItsEffectAndStoppingRem
     auto* handler = w.hero->AddComponent<Core::TemporaryEffectHandler>();
     Core::TemporaryBuilder<> b;
     b.InitByLifetime("curse", 1)
-        .SetPropertyOnFihished(std::make_shared<Core::Testing::RecordingProperty>(w.journal, "curse"));
+        .SetPropertyOnFihished(std::make_shared<RecordingProperty>(w.journal, "curse"));
     auto imposed = std::make_shared<TemporaryAction>(b.Build(), 1100, false);
     w.box->Add(imposed);
     w.Step();
@@ -250,3 +251,5 @@ TEST(ActionResolver, TemporaryActionRunsWhileTheHeroHoldsItsEffectAndStoppingRem
     r.Step(2);
     EXPECT_EQ(r.box->Currently(), ConflictableAction::NULL_ACTION());
 }
+
+}  // namespace Quornix::Testing

@@ -19,7 +19,8 @@ using namespace Quornix;
 using namespace Quornix::Effects;
 using Heroes::HeroGlobalData;
 using Heroes::Team;
-using Quornix::Effects::Testing::EffectRoom;
+
+namespace Quornix::Testing {
 
 TEST(Armor, ScalesDamageAndNeverTurnsAHitIntoAHeal) {
     Engine::Application app;
@@ -163,3 +164,5 @@ TEST_F(HeroStun, FreezesTheHeroForItsTimeAndDeathFreesItAtOnce) {
     EXPECT_EQ(AnimatorSpeed(), 1);
     EXPECT_FALSE(CanRun()) << "a dead hero does not run";
 }
+
+}  // namespace Quornix::Testing

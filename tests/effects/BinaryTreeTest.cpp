@@ -12,6 +12,8 @@
 using namespace Quornix;
 using namespace Quornix::Effects::Core;
 
+namespace Quornix::Testing {
+
 namespace {
 
 template <class T>
@@ -155,3 +157,5 @@ TEST(BinaryTreeTest, StaysASearchTreeUnderRandomAddsAndRemovals) {
         }
     }
 }
+
+}  // namespace Quornix::Testing

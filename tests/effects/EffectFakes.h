@@ -11,7 +11,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Time.h"
 
-namespace Quornix::Effects::Core::Testing {
+namespace Quornix::Testing {
 
 // What the fake properties did, with the game time at which they did it.
 struct Journal {
@@ -43,15 +43,15 @@ inline std::string PowerText(float power) {
 }
 
 // Notes "<name>+<power>" when fired and "<name>-" when deactivated; its clones write to the same journal.
-class RecordingProperty : public IProperty {
+class RecordingProperty : public Effects::Core::IProperty {
 public:
     RecordingProperty(std::shared_ptr<Journal> journal, std::string name)
         : journal(std::move(journal)), name(std::move(name)) {}
-    void Activate(GameObject*, GameObject*, float power) override {
+    void Activate(Engine::GameObject*, Engine::GameObject*, float power) override {
         journal->Note(name + "+" + PowerText(power));
     }
     void Deactivate() override { journal->Note(name + "-"); }
-    std::shared_ptr<IProperty> Clone() const override {
+    std::shared_ptr<Effects::Core::IProperty> Clone() const override {
         return std::make_shared<RecordingProperty>(journal, name);
     }
 
@@ -61,31 +61,33 @@ private:
 };
 
 // Runs an action when fired (a lethal hit that cleans the bearer, an effect thrown on the bearer).
-class ActionProperty : public IProperty {
+class ActionProperty : public Effects::Core::IProperty {
 public:
-    using Action = std::function<void(GameObject* target)>;
+    using Action = std::function<void(Engine::GameObject* target)>;
     explicit ActionProperty(Action action) : action(std::move(action)) {}
-    void Activate(GameObject*, GameObject* target, float) override { action(target); }
+    void Activate(Engine::GameObject*, Engine::GameObject* target, float) override { action(target); }
     void Deactivate() override {}
-    std::shared_ptr<IProperty> Clone() const override { return std::make_shared<ActionProperty>(action); }
+    std::shared_ptr<Effects::Core::IProperty> Clone() const override {
+        return std::make_shared<ActionProperty>(action);
+    }
 
 private:
     Action action;
 };
 
 // An innermost effect of another kind: ends when told to; equal to its own kind by name.
-class FlagTemporary : public ITemporary {
+class FlagTemporary : public Effects::Core::ITemporary {
 public:
     explicit FlagTemporary(std::string name) : name(std::move(name)) {}
     bool finished = false;
     bool IsFinished() const override { return finished; }
     void Update(float) override {}
-    std::shared_ptr<ITemporary> CloneTemporary() const override {
+    std::shared_ptr<Effects::Core::ITemporary> CloneTemporary() const override {
         return std::make_shared<FlagTemporary>(name);
     }
-    void Activate(GameObject*, GameObject*, float) override {}
+    void Activate(Engine::GameObject*, Engine::GameObject*, float) override {}
     void Deactivate() override {}
-    bool SameEffect(const ITemporary& other) const override {
+    bool SameEffect(const Effects::Core::ITemporary& other) const override {
         auto* o = dynamic_cast<const FlagTemporary*>(&other);
         return o && o->name == name;
     }
@@ -116,13 +118,13 @@ public:
 // One application with a hero that bears a handler and a mover, stepped in frames of fixed length.
 struct EffectWorld {
     Engine::Application app;
-    GameObject* hero = nullptr;
-    TemporaryEffectHandler* handler = nullptr;
+    Engine::GameObject* hero = nullptr;
+    Effects::Core::TemporaryEffectHandler* handler = nullptr;
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
 
     EffectWorld() {
-        hero = GameObject::Build("Hero", [&](GameObject& o) {
-            handler = o.AddComponent<TemporaryEffectHandler>();
+        hero = Engine::GameObject::Build("Hero", [&](Engine::GameObject& o) {
+            handler = o.AddComponent<Effects::Core::TemporaryEffectHandler>();
             o.AddComponent<Mover>();
         });
     }
@@ -140,4 +142,4 @@ struct EffectWorld {
     }
 };
 
-}  // namespace Quornix::Effects::Core::Testing
+}  // namespace Quornix::Testing

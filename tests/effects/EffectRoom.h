@@ -11,10 +11,11 @@
 #include "heroes/PlayerDamageHandler.h"
 #include "heroes/weapons/WeaponSystem.h"
 #include "platform/engine/physics/Rigidbody.h"
-#include "tests/heroes/HeroRig.h"
+#include "tests/fixtures/battle/HeroRig.h"
 
-namespace Quornix::Effects::Testing {
+namespace Quornix::Testing {
 
+using namespace Effects;
 using Heroes::Team;
 
 // A chain of `seconds` that fires the property at its start.
@@ -77,9 +78,9 @@ public:
         });
     }
 
-    Heroes::Testing::HeroRoom room{2};
+    HeroRoom room{2};
     std::int32_t bearer = 0;
     std::int32_t other = 0;
 };
 
-}  // namespace Quornix::Effects::Testing
+}  // namespace Quornix::Testing

@@ -17,14 +17,15 @@
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/rendering/Camera.h"
 #include "platform/ui/Sprite.h"
-#include "tests/heroes/HeroRig.h"
+#include "tests/fixtures/battle/HeroRig.h"
 
 using namespace Quornix;
 using namespace Quornix::Effects;
 using Heroes::HeroGlobalData;
 using Heroes::PlayerLogicRoot;
 using Heroes::Team;
-using Heroes::Testing::HeroRoom;
+
+namespace Quornix::Testing {
 
 namespace {
 
@@ -255,3 +256,5 @@ TEST_F(Fright, AStickyGrenadeFrightensTheHeroItSticksToOnceForTheRestOfItsFuse) 
         return Engine::GameObject::FindObjectsOfType<Heroes::AutoAimExplosion>().empty();
     })) << "and then it went off";
 }
+
+}  // namespace Quornix::Testing

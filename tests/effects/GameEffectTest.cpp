@@ -6,15 +6,15 @@
 #include "effects/ZarnTemporaryEffectHandler.h"
 #include "heroes/LifeObjDamageHandler.h"
 #include "tests/effects/EffectFakes.h"
-#include "tests/heroes/WeaponRig.h"
+#include "tests/fixtures/battle/WeaponRig.h"
 
 using namespace Quornix;
 using namespace Quornix::Effects;
 using Quornix::Effects::Core::EffectGuid;
 using Quornix::Effects::Core::ITemporary;
-using Quornix::Effects::Core::Testing::Journal;
-using Quornix::Effects::Core::Testing::RecordingProperty;
 using Lines = std::vector<std::string>;
+
+namespace Quornix::Testing {
 
 namespace {
 
@@ -198,13 +198,12 @@ TEST(ActivateOnDeath, FiresOnceWhenTheBearerDies) {
 
 namespace {
 
-using Heroes::Testing::WeaponRig;
 constexpr int Uzi = 5;
 constexpr int Hammer = 4;
 
 // A bearer with a gun and two targets out of its reach, all disarmed; the bearer bears effects.
 struct Armed {
-    WeaponRig rig{1, {{Uzi, Heroes::Testing::Gun(), ""}, {Hammer, Heroes::Testing::Gun(), ""}}};
+    WeaponRig rig{1, {{Uzi, Gun(), ""}, {Hammer, Gun(), ""}}};
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
     Core::TemporaryEffectHandler* handler = nullptr;
 
@@ -283,3 +282,5 @@ TEST(ActivateOnAttack, FiresOncePerFrameOfDamageUntilTheWeaponChanges) {
     });
     EXPECT_EQ(a.journal->Lines().back(), "heal-") << "a property that is not free is undone at the end";
 }
+
+}  // namespace Quornix::Testing

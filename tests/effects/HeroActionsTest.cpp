@@ -10,14 +10,15 @@
 #include "heroes/AbstractAnimationController.h"
 #include "heroes/SkinController.h"
 #include "platform/engine/rendering/Animator.h"
-#include "tests/heroes/HeroRig.h"
-#include "tests/heroes/WeaponRig.h"
+#include "tests/fixtures/battle/HeroRig.h"
+#include "tests/fixtures/battle/WeaponRig.h"
 
 using namespace Quornix;
 using namespace Quornix::Effects;
 using namespace Quornix::Effects::ActionResolver;
 using Heroes::Team;
-using Heroes::Testing::HeroRoom;
+
+namespace Quornix::Testing {
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(HeroActions, AStunOfNoTimeEndsAtTheStepAfterItStarts) {
 
 TEST(ControlActions, FearDanceAndStunPutTheWeaponAwayWhileTheyLast) {
     constexpr int Uzi = 5;
-    Heroes::Testing::WeaponRig rig(1, {{Uzi, Heroes::Testing::Gun(), ""}});
+    WeaponRig rig(1, {{Uzi, Gun(), ""}});
     rig.Spawn(0, Team::TeamOne, 1, Uzi, {0, 0, 0});
     rig.Step(10);
     rig.net.On(0, [&] { return rig.Hero(0, 1)->AddComponent<Battle::SyncAnimatorAccessor>(); });
@@ -111,3 +112,5 @@ TEST(ControlActions, FearDanceAndStunPutTheWeaponAwayWhileTheyLast) {
         EXPECT_TRUE(rig.Weapons(0, 1)->IsWeaponActive()) << action->Priority();
     }
 }
+
+}  // namespace Quornix::Testing

@@ -10,7 +10,8 @@
 
 using namespace Quornix;
 using namespace Quornix::Effects::Core;
-using namespace Quornix::Effects::Core::Testing;
+
+namespace Quornix::Testing {
 
 namespace {
 
@@ -316,3 +317,5 @@ TEST(StatelessProperty, AChainHandedWithASourceActsBetweenSourceAndBearer) {
     w.app.Step(0.25);
     EXPECT_FLOAT_EQ(w.hero->GetComponent<Mover>()->speed, 13);
 }
+
+}  // namespace Quornix::Testing

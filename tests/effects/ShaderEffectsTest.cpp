@@ -14,8 +14,9 @@
 
 using namespace Quornix;
 using namespace Quornix::Effects;
-using Quornix::Effects::Testing::EffectRoom;
 using Type = ShaderEffects::EffectType;
+
+namespace Quornix::Testing {
 
 TEST(EffectComparer, WeighsEachOverlayAndComparesWithoutOverflow) {
     Engine::Application app;
@@ -207,3 +208,5 @@ TEST(OutlinePulsator, PulsesTheOutlineWidthOrStandsDownWithoutAMaterial) {
     EXPECT_NEAR(high, 0.08f, 0.002f);
     EXPECT_GE(material->GetFloat(OutlinePulsator::RangeProperty), 0.02f);
 }
+
+}  // namespace Quornix::Testing

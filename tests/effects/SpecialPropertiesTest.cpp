@@ -16,8 +16,8 @@
 using namespace Quornix;
 using namespace Quornix::Effects;
 using Heroes::HeroGlobalData;
-using Quornix::Effects::Testing::EffectRoom;
-using Quornix::Effects::Testing::Lasting;
+
+namespace Quornix::Testing {
 
 namespace {
 
@@ -176,3 +176,5 @@ TEST_F(Specials, SkinPropertiesLastTheirTimeAndGiveTheLookBack) {
     w.room.Seconds(1.2);
     for (int client : {0, 1}) EXPECT_NE(shown(client), skin) << "the own skin is back on " << client;
 }
+
+}  // namespace Quornix::Testing

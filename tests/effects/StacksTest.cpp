@@ -10,6 +10,8 @@
 
 using namespace Quornix::Effects::Core;
 
+namespace Quornix::Testing {
+
 namespace {
 
 std::shared_ptr<ITemporary> DotKind(std::optional<EffectGuid> id, const std::string& name) {
@@ -128,3 +130,5 @@ TEST(StackTypeTest, KindsServeAsHashKeys) {
     EXPECT_EQ(gathered.at(std::make_shared<StackType<std::shared_ptr<ITemporary>>>(base)), 2)
         << "a bare effect finds the stacks of every chain around an equal one";
 }
+
+}  // namespace Quornix::Testing

@@ -7,7 +7,8 @@
 #include "tests/effects/EffectFakes.h"
 
 using namespace Quornix::Effects::Core;
-using namespace Quornix::Effects::Core::Testing;
+
+namespace Quornix::Testing {
 
 namespace {
 
@@ -157,3 +158,5 @@ TEST(TemporaryChain, ClonesCarryPropertyFlagsAndPowers) {
     EXPECT_EQ(copy->Power(), 12) << "stored power 3 x value 4";
     EXPECT_FALSE(copy->IsNeedToApply());
 }
+
+}  // namespace Quornix::Testing

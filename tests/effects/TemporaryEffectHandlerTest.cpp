@@ -5,8 +5,9 @@
 
 using namespace Quornix;
 using namespace Quornix::Effects::Core;
-using namespace Quornix::Effects::Core::Testing;
 using Lines = std::vector<std::string>;
+
+namespace Quornix::Testing {
 
 namespace {
 
@@ -385,3 +386,5 @@ TEST(EffectHandlerReentrancy, AnEndThatRemovesAnotherChainWhileCleaningSkipsNoCh
     EXPECT_EQ(w.handler->ActiveEffectsCount(), 0);
     EXPECT_TRUE(w.handler->CurrentlyEffects().empty());
 }
+
+}  // namespace Quornix::Testing

@@ -17,8 +17,8 @@
 using namespace Quornix;
 using namespace Quornix::Effects;
 using Heroes::Team;
-using Quornix::Effects::Testing::EffectRoom;
-using Quornix::Effects::Testing::Lasting;
+
+namespace Quornix::Testing {
 
 namespace {
 
@@ -182,3 +182,5 @@ TEST(AoeThrower, HandsItsEffectAroundThePointByTeamRule) {
     app.Step(1.0 / 60);
     EXPECT_EQ(count(far), 1);
 }
+
+}  // namespace Quornix::Testing

@@ -13,7 +13,8 @@
 
 using namespace Quornix;
 using namespace Quornix::Effects;
-using Quornix::Effects::Testing::EffectRoom;
+
+namespace Quornix::Testing {
 
 namespace {
 
@@ -127,3 +128,5 @@ TEST_F(ThrownStun, ACallFromAPeerIsBuiltOnlyByTheOwnerFromARecordItKnows) {
     EXPECT_TRUE(Stunned(1));
     EXPECT_FALSE(Stunned(0)) << "only the owner acts on it";
 }
+
+}  // namespace Quornix::Testing

@@ -10,9 +10,7 @@
 #include "platform/engine/core/Resources.h"
 #include "platform/engine/storage/Preferences.h"
 
-namespace QuornixTest {
-
-using namespace Quornix;
+namespace Quornix::Testing {
 using namespace Quornix::Engine;
 using AudioSystem::AudioClipTypeEnum;
 using AudioSystem::AudioController;
@@ -245,9 +243,9 @@ TEST(BackgroundMusicTest, AFirstLaunchSetsTheMixerToZeroAndMusicFollowsTheAllowe
     EXPECT_EQ(AudioSystem::BackgroundMusicController::Instance(), music);
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing
 
-namespace QuornixTest {
+namespace Quornix::Testing {
 
 TEST(PlayAudioOnCloudsTransTest, AHitKeepsTheSoundGoingWithoutRestartingIt) {
     Application app;
@@ -273,4 +271,4 @@ TEST(PlayAudioOnCloudsTransTest, AHitKeepsTheSoundGoingWithoutRestartingIt) {
     EXPECT_FALSE(source->IsPlaying());
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

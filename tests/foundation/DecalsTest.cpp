@@ -11,7 +11,10 @@
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/rendering/MeshRenderer.h"
 
-namespace Quornix::Foundation {
+namespace Quornix::Testing {
+
+using namespace Foundation;
+
 namespace {
 
 using Engine::Color;
@@ -234,4 +237,4 @@ TEST(HoleMask, StampsAndSpotsRaiseTheMaskOfThePiecesOwnMaterial) {
 }
 
 }  // namespace
-}  // namespace Quornix::Foundation
+}  // namespace Quornix::Testing

@@ -6,9 +6,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TweenAlpha.h"
 #include "platform/ui/UICamera.h"
-#include "tests/foundation/WindowFixture.h"
+#include "tests/fixtures/windows/WindowFixture.h"
 
-namespace QuornixTest {
+namespace Quornix::Testing {
+
+using namespace Engine;
 
 class DialogsTest : public ::testing::Test, protected WindowScene {
 protected:
@@ -153,4 +155,4 @@ TEST_F(DialogsTest, ATaskThatEndsAtOnceClosesTheWindowWithinShow) {
     event.Remove(id);
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

@@ -19,9 +19,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TweenAlpha.h"
 
-namespace QuornixTest {
-
-using namespace Quornix;
+namespace Quornix::Testing {
 using namespace Quornix::Engine;
 using Foundation::VantrelDateTimeExtensions;
 
@@ -295,4 +293,4 @@ TEST(TemplateLoaderTest, FindTransformChecksTheNodeThenSearchesDepthFirst) {
     EXPECT_EQ(Foundation::TemplateLoader::FindTransform(root->transform(), "None"), nullptr);
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

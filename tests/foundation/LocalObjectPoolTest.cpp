@@ -10,9 +10,7 @@
 #include "platform/engine/rendering/Material.h"
 #include "platform/engine/rendering/MeshRenderer.h"
 
-namespace QuornixTest {
-
-using namespace Quornix;
+namespace Quornix::Testing {
 using namespace Quornix::Engine;
 using Foundation::LocalObjectPool;
 
@@ -213,4 +211,4 @@ TEST(LocalObjectPoolTest, ScaleByTimeGrowsFadesAndReturns) {
     EXPECT_FALSE(a->ActiveSelf());
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

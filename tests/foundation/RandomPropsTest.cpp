@@ -8,16 +8,21 @@
 #include "foundation/props/RandomObject.h"
 #include "foundation/props/RandomObjectsController.h"
 #include "foundation/visuals/RandomRotation.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Random.h"
-#include "tests/net/NetRig.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/net/NetworkView.h"
+#include "tests/fixtures/room/RoomRig.h"
 
-namespace Quornix::Foundation {
+namespace Quornix::Testing {
+
+using namespace Foundation;
+
 namespace {
 
 using Engine::GameObject;
 using Engine::Vector3;
 using Net::NetworkView;
-using Net::Testing::NetRig;
 
 constexpr std::int32_t kSeed = 4242;
 
@@ -55,7 +60,7 @@ MapScene BuildMap() {
 }
 
 // The props one client holds, by template.
-int PropsOf(NetRig& rig, int i, const std::string& prefab) {
+int PropsOf(RoomRig& rig, int i, const std::string& prefab) {
     return rig.On(i, [&] {
         int n = 0;
         for (NetworkView* view : GameObject::FindObjectsOfType<NetworkView>())
@@ -76,7 +81,7 @@ protected:
         }
         Net::RoomOptions options;
         options.customRoomProperties = {{RandomObjectsController::kSeedProperty, Net::Value(kSeed)}};
-        rig.Room(2, options);
+        ASSERT_TRUE(rig.Room(2, options));
         for (int i = 0; i < 2; ++i) maps[i] = rig.On(i, [] { return BuildMap(); });
         rig.Settle();
     }
@@ -84,7 +89,7 @@ protected:
         return place->transform()->ChildCount() == 1 ? place->transform()->GetChild(0)->gameObject()
                                                      : nullptr;
     }
-    NetRig rig{2};
+    RoomRig rig{2};
     MapScene maps[2];
 };
 
@@ -166,4 +171,4 @@ TEST(RandomRotationTest, APropUnderAPlaceWithRotateOffKeepsItsTurnAndAnyOtherTur
 }
 
 }  // namespace
-}  // namespace Quornix::Foundation
+}  // namespace Quornix::Testing

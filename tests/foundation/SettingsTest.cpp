@@ -7,9 +7,7 @@
 #include "platform/engine/storage/Preferences.h"
 #include "platform/ui/Localization.h"
 
-namespace QuornixTest {
-
-using namespace Quornix;
+namespace Quornix::Testing {
 using Foundation::PlayerPrefsController;
 using Foundation::RuntimeValues;
 
@@ -122,4 +120,4 @@ TEST(PlayerPrefsControllerTest, BoolsAreOneAndMinusOne) {
     EXPECT_FLOAT_EQ(PlayerPrefsController::GetFloatFromPrefs("Missing", 2.5f), 2.5f);
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

@@ -9,7 +9,10 @@
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 
-namespace Quornix::Foundation {
+namespace Quornix::Testing {
+
+using namespace Foundation;
+
 namespace {
 
 class Utilities : public ::testing::Test {
@@ -149,4 +152,4 @@ TEST_F(Utilities, DecalStampsStayInsideAndSaturate) {
 }
 
 }  // namespace
-}  // namespace Quornix::Foundation
+}  // namespace Quornix::Testing

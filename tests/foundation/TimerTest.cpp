@@ -6,9 +6,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Time.h"
 
-namespace QuornixTest {
-
-using namespace Quornix;
+namespace Quornix::Testing {
 using namespace Quornix::Engine;
 
 // Counts the routine's steps and notes on which steps the hooks ran.
@@ -124,4 +122,4 @@ TEST(CoroutineTickerTest, SurvivesSceneLoads) {
     EXPECT_GE(frames, 4);
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

@@ -18,7 +18,10 @@
 #include "platform/engine/rendering/MeshRenderer.h"
 #include "platform/ui/UICamera.h"
 
-namespace Quornix::Foundation {
+namespace Quornix::Testing {
+
+using namespace Foundation;
+
 namespace {
 
 using Engine::GameObject;
@@ -259,4 +262,4 @@ TEST_F(Visuals, AFollowerStartsAfterItsDelayAndWithNoneOnTheFirstFrame) {
 }
 
 }  // namespace
-}  // namespace Quornix::Foundation
+}  // namespace Quornix::Testing

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "tests/foundation/WindowFixture.h"
+#include "tests/fixtures/windows/WindowFixture.h"
 
-namespace QuornixTest {
+namespace Quornix::Testing {
+
+using namespace Engine;
 
 // The main menu's part: the window under every other, which the back key leaves alone.
 class HubWindow : public Quornix::Foundation::BaseWindow {
@@ -139,4 +141,4 @@ TEST_F(WindowManagerTest, BackKeyWithAnEmptyStackDoesNothing) {
     EXPECT_FALSE(app.GetLog().Contains(LogLevel::Error, ""));
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

@@ -2,9 +2,9 @@
 #include "data/CharsStaticLib.h"
 #include "heroes/CharacterAnimatorController.h"
 #include "heroes/WeaponsStaticLib.h"
-#include "tests/localbackend/LocalBackendFixture.h"
+#include "tests/fixtures/localbackend/LocalBackendFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using FixtureDataTest = LocalBackendFixture;
@@ -44,4 +44,4 @@ TEST_F(FixtureDataTest, FixtureHeroesHaveSkinsAndGreetingsAndTheChargeGrows) {
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

@@ -12,7 +12,7 @@
 #include "platform/ui/Localization.h"
 #include "tests/game/StartupRig.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using State = Foundation::GameStartStep::State;
@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(FoundationStepsTest, BackendAnsweringFiveHundredShowsOneDialogWhoseYesButtonQuits) {
-    server.On("/TimePlayer/GetServerTime", LoopbackServer::Answer(500, "Internal error"));
+    server.On("/TimePlayer/GetServerTime", FakeBackend::Answer(500, "Internal error"));
     StartClient();
     ExpectOneServerDialogThatQuits();
     EXPECT_EQ(RequestCount("/TimePlayer/GetServerTime"), 1);
@@ -57,7 +57,7 @@ TEST_F(FoundationStepsTest, BackendAnsweringFiveHundredShowsOneDialogWhoseYesBut
 TEST_F(FoundationStepsTest, BackendWhereNothingListensShowsOneDialogWhoseYesButtonQuits) {
     int port = 0;
     {
-        LoopbackServer closed;
+        FakeBackend closed;
         port = closed.Port();
     }
     Foundation::StartupSettings::Current().backendAddress = "http://127.0.0.1:" + std::to_string(port);
@@ -66,7 +66,7 @@ TEST_F(FoundationStepsTest, BackendWhereNothingListensShowsOneDialogWhoseYesButt
 }
 
 TEST_F(FoundationStepsTest, ConnectionLossWhileTheServerDialogIsUpAsksAgainAndKeepsOneDialog) {
-    server.On("/TimePlayer/GetServerTime", LoopbackServer::Answer(500, "Internal error"));
+    server.On("/TimePlayer/GetServerTime", FakeBackend::Answer(500, "Internal error"));
     StartClient();
     ASSERT_TRUE(StepUntil([&] { return ShownConfirm() != nullptr; }));
     app.Services().SetHostLookupOverride(Engine::HostLookup::Failed);
@@ -105,7 +105,7 @@ TEST_F(FoundationStepsTest, StoredTermsAcceptancePassesStepThirteenAtOnceWithout
 }
 
 TEST_F(FoundationStepsTest, FailedAdvertisingSettingsAreRetriedAfterAPause) {
-    server.On("/AdvertisingPlayer/GetSettings", LoopbackServer::Answer(500, "Internal error"));
+    server.On("/AdvertisingPlayer/GetSettings", FakeBackend::Answer(500, "Internal error"));
     AcceptTerms();
     StartClient();
     ASSERT_TRUE(StepUntil([&] {
@@ -115,7 +115,7 @@ TEST_F(FoundationStepsTest, FailedAdvertisingSettingsAreRetriedAfterAPause) {
     EXPECT_EQ(LogCount("Error on load advertising settings: '"), 2);
     EXPECT_EQ(LogCount("(LoadAdvertisingSettingsStep) failed; it starts again in 1 s"), 1);
     EXPECT_EQ(LogCount("(LoadAdvertisingSettingsStep) failed; it starts again in 2 s"), 1);
-    server.On("/AdvertisingPlayer/GetSettings", LoopbackServer::Answer(200, "{}"));
+    server.On("/AdvertisingPlayer/GetSettings", FakeBackend::Answer(200, "{}"));
     ASSERT_TRUE(StepUntil([&] { return ActiveScene() == Game::SceneSetup::kMainMenuScene; }));
 }
 
@@ -130,4 +130,4 @@ TEST_F(FoundationStepsTest, AStoreThatCannotInitialiseFailsThePurchaseStepUntilI
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

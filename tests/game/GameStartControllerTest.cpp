@@ -22,7 +22,7 @@
 #include "store/StoreItemData.h"
 #include "tests/game/StartupRig.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using Foundation::GameStartController;
@@ -103,9 +103,9 @@ TEST_F(GameStartControllerTest, RunsEveryStepInOrderIntoTheMainMenu) {
 }
 
 TEST_F(GameStartControllerTest, ConnectionLostWhileStepSevenWaitsRerunsOnlyStepSeven) {
-    HeldRoute versions;
+    HeldReplies versions;
     Track(versions);
-    server.On("/VersionsPlayer/GetAllVersions", versions.Handler(LoopbackServer::Answer(200, "{}")));
+    server.On("/VersionsPlayer/GetAllVersions", versions.Holding(FakeBackend::Answer(200, "{}")));
     AcceptTerms();
     StartClient();
     ASSERT_TRUE(StepUntil([&] { return versions.Arrived() >= 1; }));
@@ -157,10 +157,10 @@ TEST_F(GameStartControllerTest, StepPassedLooksAtTheFirstStepOfTheClass) {
 }
 
 TEST_F(GameStartControllerTest, ProgressIndicatorIsHiddenWhileStepsThreeAndThirteenRun) {
-    HeldRoute time;
+    HeldReplies time;
     Track(time);
     server.On("/TimePlayer/GetServerTime",
-              time.Handler(LoopbackServer::Answer(200, R"({"Value":"2026-01-01T00:00:00Z"})")));
+              time.Holding(FakeBackend::Answer(200, R"({"Value":"2026-01-01T00:00:00Z"})")));
     StartClient();
     std::map<int, std::set<bool>> shown;
     auto record = [&] {
@@ -191,10 +191,10 @@ TEST_F(GameStartControllerTest, ProgressIndicatorIsHiddenWhileStepsThreeAndThirt
 }
 
 TEST_F(GameStartControllerTest, AReturningConnectionShowsTheIndicatorAgainUnlessTheStepHidesIt) {
-    HeldRoute time;
+    HeldReplies time;
     Track(time);
     server.On("/TimePlayer/GetServerTime",
-              time.Handler(LoopbackServer::Answer(200, R"({"Value":"2026-01-01T00:00:00Z"})")));
+              time.Holding(FakeBackend::Answer(200, R"({"Value":"2026-01-01T00:00:00Z"})")));
     StartClient();
     ASSERT_TRUE(StepUntil([&] { return time.Arrived() == 1; }));
     app.Services().SetHostLookupOverride(Engine::HostLookup::Failed);
@@ -202,10 +202,10 @@ TEST_F(GameStartControllerTest, AReturningConnectionShowsTheIndicatorAgainUnless
     EXPECT_EQ(StepAt(2)->state, State::FAILED);
     // The step's next request is held too: a loopback reply could otherwise finish the step in the frame
     // that starts it.
-    HeldRoute again;
+    HeldReplies again;
     Track(again);
     server.On("/TimePlayer/GetServerTime",
-              again.Handler(LoopbackServer::Answer(200, R"({"Value":"2026-01-01T00:00:00Z"})")));
+              again.Holding(FakeBackend::Answer(200, R"({"Value":"2026-01-01T00:00:00Z"})")));
     time.Release();
     app.Services().SetHostLookupOverride(Engine::HostLookup::Resolved);
     bool shownOnReturn = false;
@@ -238,8 +238,8 @@ TEST_F(GameStartControllerTest, RequestRetryDelayDoublesFromOneSecondUpToThirty)
 
 TEST_F(GameStartControllerTest, ABannedProfileIsAskedAgainAfterAGrowingPauseAndGoesOnOnceUnbanned) {
     std::atomic<bool> banned = true;
-    server.On("/ProfilesPlayer/GetCurrentProfile", [&](const LoopbackServer::Request&) {
-        return LoopbackServer::Answer(200, banned ? R"({"IsBanned":true})" : R"({"IsBanned":false})");
+    server.On("/ProfilesPlayer/GetCurrentProfile", [&](const FakeBackend::Request&) {
+        return FakeBackend::Answer(200, banned ? R"({"IsBanned":true})" : R"({"IsBanned":false})");
     });
     StartClient();
     std::vector<double> starts;
@@ -258,4 +258,4 @@ TEST_F(GameStartControllerTest, ABannedProfileIsAskedAgainAfterAGrowingPauseAndG
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

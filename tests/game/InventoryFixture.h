@@ -4,7 +4,7 @@
 #include "data/ServerData.h"
 #include "tests/game/SignInFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 
 // A signed-in player with a small catalogue: heroes 1 and 2 (Firearm; Simple and Middle) and 3 (Melee),
 // weapons 1001 and 1002 (Firearm, Simple) and 1003 (Melee, Middle). The player owns hero 1 with five
@@ -85,4 +85,4 @@ protected:
     }
 };
 
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

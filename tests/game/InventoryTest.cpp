@@ -6,7 +6,7 @@
 #include "store/StoreItemData.h"
 #include "tests/game/InventoryFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using Data::ItemType;
@@ -50,7 +50,7 @@ TEST_F(InventoryTest, EquipChangesTheSlotThenSendsTheHeroThenTheWeapon) {
     ASSERT_TRUE(Pump([&] { return SlotRoutes().size() == 2; }));
     EXPECT_EQ(SlotRoutes(),
               (std::vector<std::string>{"SlotsPlayer/SetCharacterInSlot", "SlotsPlayer/SetWeaponInSlot"}));
-    const auto requests = backend.Server().Requests();
+    const auto requests = backend.Requests();
     EXPECT_NE(requests.back().body.find("\"Category\":2"), std::string::npos) << "the weapon's own class";
 }
 
@@ -86,7 +86,7 @@ TEST_F(InventoryTest, EquipFindsTheHeroByTextAndTheWeaponByEitherIdForm) {
         EXPECT_EQ(slot->WeaponId, G(c.weapon));
         ASSERT_TRUE(Pump([&] { return !routine.Running(); }));
         ASSERT_EQ(SlotRoutes().size(), sent + 2);
-        const auto requests = backend.Server().Requests();
+        const auto requests = backend.Requests();
         EXPECT_NE(requests[requests.size() - 2].body.find(HeroId(2)), std::string::npos);
         EXPECT_NE(requests.back().body.find(c.weapon), std::string::npos);
     }
@@ -239,4 +239,4 @@ TEST_F(InventoryTest, AControllerThatWasNeverInitialisedDoesNotReload) {
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

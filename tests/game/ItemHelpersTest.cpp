@@ -3,7 +3,7 @@
 #include "heroes/StaticUtilites.h"
 #include "tests/game/InventoryFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using Data::ItemType;
@@ -86,4 +86,4 @@ TEST_F(ItemHelpersTest, MaximumLevelsAreCachedAndReadAgainAfterThePricesAreReloa
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

@@ -14,10 +14,9 @@
 #include "platform/ui/Localization.h"
 #include "platform/ui/TweenPosition.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
-using namespace Quornix;
 using Foundation::LevelLoader;
 
 constexpr double kFrame = 0.02;
@@ -192,4 +191,4 @@ TEST_F(LevelLoaderTest, SettingTheLevelWithoutAnOverlayStillLoadsTheMap) {
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

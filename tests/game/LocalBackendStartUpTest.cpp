@@ -9,9 +9,9 @@
 #include "devtools/localbackend/LocalBackend.h"
 #include "foundation/start/StartupSettings.h"
 #include "heroes/WeaponsStaticLib.h"
-#include "tests/data/DataFixture.h"
+#include "tests/fixtures/data/DataFixture.h"
 
-namespace QuornixTest {
+namespace Quornix::Testing {
 
 using State = Foundation::GameStartStep::State;
 
@@ -77,4 +77,4 @@ TEST_F(LocalBackendStartUpTest, SecondStartServesTheCataloguesFromTheCache) {
     }
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

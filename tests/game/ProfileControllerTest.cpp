@@ -6,7 +6,7 @@
 #include "foundation/windows/WaitingWindow.h"
 #include "tests/game/SignInFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using Data::LoginProvider;
@@ -189,7 +189,7 @@ TEST_F(ProfileControllerTest, NoDeletionOrMoveWithoutASuccessfulSignInToThatAcco
     EXPECT_FALSE(profiles.IsReady());
 
     // Once the sign-in works again, the refused requests sign in anew and the entry completes.
-    backend.Fail("GoogleAuth/Login", false);
+    backend.Mend("GoogleAuth/Login");
     ASSERT_TRUE(Pump([&] { return profiles.IsReady(); }));
     EXPECT_EQ(profiles.CurrentProfile()->Id, googleProfile.Id);
     EXPECT_EQ(backend.ProfilesOf("NativeAuth", device).size(), 1u) << "no profile lost";
@@ -203,7 +203,7 @@ TEST_F(ProfileControllerTest, AFailingAccountCheckIsAskedAgainAfterAGrowingPause
     EXPECT_GE(profiles.AccountCheckCount(), 3);
     EXPECT_LE(profiles.AccountCheckCount(), 5);
     EXPECT_FALSE(profiles.IsReady());
-    backend.Fail("NativeAuth/CheckAccount", false);
+    backend.Mend("NativeAuth/CheckAccount");
     ASSERT_TRUE(Pump([&] { return profiles.IsReady(); }));
 }
 
@@ -257,7 +257,7 @@ TEST_F(SessionLostTest, AfterABackendRestartTheRefusedRequestsSignInAgainOnce) {
 TEST_F(SessionLostTest, ARefusedSignInIsSentAgainAfterAGrowingPause) {
     ProfileController& profiles = SignedIn();
     backend.Restart();
-    backend.Fail("NativeAuth/Login", true, 401);
+    backend.Fail("NativeAuth/Login", 401);
     const int before = Logins();
     const double start = app.Time().unscaledTime;
     std::vector<double> sentAt;
@@ -283,7 +283,7 @@ TEST_F(SessionLostTest, ARefusedSignInIsSentAgainAfterAGrowingPause) {
     EXPECT_TRUE(LogHas("[Profile] NativeAuth sign-in failed; asking again in 30 s"));
 
     // Once the backend takes the sign-in again, the next attempt gets a session and the attempts end.
-    backend.Fail("NativeAuth/Login", false);
+    backend.Mend("NativeAuth/Login");
     ASSERT_TRUE(watch(160));
     ASSERT_EQ(sentAt.size(), pauses.size() + 2);
     EXPECT_NEAR(sentAt.back() - sentAt[sentAt.size() - 2], 30, 0.1);
@@ -339,4 +339,4 @@ TEST_F(ProfileControllerTest, LocalCurrencyChangesAreNotRefused) {
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

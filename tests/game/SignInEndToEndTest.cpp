@@ -23,10 +23,8 @@
 #include "store/StoreItemData.h"
 #include "tests/game/SignInFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
-
-using namespace Quornix;
 
 // The whole start-up of the client against the local backend in this process: one data folder for the
 // client (its device id and preferences) and one for the backend (its profile store), kept across launches.
@@ -153,4 +151,4 @@ TEST_F(SignInEndToEndTest, ABackendLostDuringStartUpShowsTheOverlayAndTheStartUp
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

@@ -19,12 +19,10 @@
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/services/GameServices.h"
-#include "tests/backend/CountingTransport.h"
-#include "tests/game/FakeAccountBackend.h"
+#include "tests/fixtures/backend/Replies.h"
+#include "tests/game/FakeAccounts.h"
 
-namespace QuornixTests {
-
-using namespace Quornix;
+namespace Quornix::Testing {
 
 // One client with a routine host, a window manager holding the account and waiting windows, and the
 // fake account backend. Replies come from the server's threads, so frames are stepped until a condition
@@ -66,7 +64,7 @@ protected:
         return done();
     }
     // The client's clock stands still while a reply is under way, so no wait runs out before it.
-    void AwaitReplies() { QuornixTests::AwaitReplies(*transport); }
+    void AwaitReplies() { Testing::AwaitReplies(*transport); }
     // Steps for a stretch of client time, letting replies arrive.
     void PumpFor(double seconds) {
         const double end = app.Time().unscaledTime + seconds;
@@ -77,18 +75,14 @@ protected:
         auto* window = Foundation::WindowManager::Instance()->GetWindowByType<Menu::AccountWindow>();
         return window && window->isShown ? window : nullptr;
     }
-    bool LogHas(std::string_view fragment) {
-        for (const auto& line : app.GetLog().Captured())
-            if (line.text.find(fragment) != std::string::npos) return true;
-        return false;
-    }
+    bool LogHas(std::string_view fragment) { return app.GetLog().Contains(fragment); }
 
     std::shared_ptr<CountingTransport> transport = std::make_shared<CountingTransport>();
-    FakeAccountBackend backend;
+    FakeAccounts backend;
     Engine::Application app{Game::SceneSetup::Settings()};
     Engine::Application::Scope scope;
     Engine::Component* host = nullptr;
     std::string device;
 };
 
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

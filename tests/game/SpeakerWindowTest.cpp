@@ -6,9 +6,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UICamera.h"
-#include "tests/foundation/WindowFixture.h"
+#include "tests/fixtures/windows/WindowFixture.h"
 
-namespace QuornixTest {
+namespace Quornix::Testing {
+
+using namespace Engine;
 
 class SpeakerWindowTest : public ::testing::Test, protected WindowScene {
 protected:
@@ -85,4 +87,4 @@ TEST(TutorUiBlockHelperTest, DoesNothingWithoutAHelperInTheScene) {
     EXPECT_EQ(camera->eventReceiverMask, LayerMask::Everything());
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

@@ -20,53 +20,13 @@
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/Scene.h"
 #include "platform/services/InAppPurchasing.h"
-#include "tests/backend/CountingTransport.h"
-#include "tests/backend/LoopbackServer.h"
+#include "tests/fixtures/backend/FakeBackend.h"
+#include "tests/fixtures/backend/Replies.h"
+#include "tests/fixtures/engine/LogLines.h"
 
-namespace QuornixTests {
-
-using namespace Quornix;
+namespace Quornix::Testing {
 
 constexpr double kFrame = 0.02;
-
-// A route that holds its reply until released, so a test can act while the client waits for it. The
-// state is shared with the server's threads and released when the route goes, so a test that stops
-// early leaves no request waiting on it.
-class HeldRoute {
-public:
-    ~HeldRoute() { Release(); }
-    LoopbackServer::Handler Handler(LoopbackServer::Reply reply) {
-        return [state = state, reply](const LoopbackServer::Request&) {
-            std::unique_lock lock(state->mutex);
-            ++state->arrived;
-            state->cv.wait(lock, [&] { return state->released; });
-            return reply;
-        };
-    }
-    void Release() {
-        std::lock_guard lock(state->mutex);
-        state->released = true;
-        state->cv.notify_all();
-    }
-    int Arrived() {
-        std::lock_guard lock(state->mutex);
-        return state->arrived;
-    }
-    // Requests this route keeps waiting on purpose.
-    int Holding() {
-        std::lock_guard lock(state->mutex);
-        return state->released ? 0 : state->arrived;
-    }
-
-private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable cv;
-        bool released = false;
-        int arrived = 0;
-    };
-    std::shared_ptr<State> state = std::make_shared<State>();
-};
 
 // One client with the client's scenes, a loopback backend that answers every start-up route, and host
 // lookups answered without DNS.
@@ -80,10 +40,10 @@ protected:
         Foundation::StartupSettings::Current().backendAddress = server.Base();
         Game::SceneSetup::Register(app);
         server.On("/TimePlayer/GetServerTime",
-                  LoopbackServer::Answer(200, R"({"Value":"2026-01-01T00:00:00Z"})"));
-        server.On("/ProfilesPlayer/GetCurrentProfile", LoopbackServer::Answer(200, R"({"IsBanned":false})"));
-        server.On("/VersionsPlayer/GetAllVersions", LoopbackServer::Answer(200, "{}"));
-        server.On("/AdvertisingPlayer/GetSettings", LoopbackServer::Answer(200, "{}"));
+                  FakeBackend::Answer(200, R"({"Value":"2026-01-01T00:00:00Z"})"));
+        server.On("/ProfilesPlayer/GetCurrentProfile", FakeBackend::Answer(200, R"({"IsBanned":false})"));
+        server.On("/VersionsPlayer/GetAllVersions", FakeBackend::Answer(200, "{}"));
+        server.On("/AdvertisingPlayer/GetSettings", FakeBackend::Answer(200, "{}"));
         // The game-data routes whose replies are lists.
         for (const char* route :
              {"/WeaponPlayer/GetItems", "/CharactersPlayer/GetItems", "/TicketsPlayer/GetPrices",
@@ -91,26 +51,25 @@ protected:
               "/ProgressLevelsPlayer/GetRanks", "/ProgressLevelsPlayer/GetLevels",
               "/ProgressLevelsPlayer/GetTiers", "/EconomicsPlayer/GetProducts", "/OfferPlayer/GetAllOffers",
               "/NicksPlayer/GetAllNicks", "/AdvertisingPlayer/GetAllViews"})
-            server.On(route, LoopbackServer::Answer(200, "[]"));
+            server.On(route, FakeBackend::Answer(200, "[]"));
         server.On("/PermissionsPlayer/GetSettings",
-                  LoopbackServer::Answer(200, R"({"AllowClientVersion":"1.0"})"));
+                  FakeBackend::Answer(200, R"({"AllowClientVersion":"1.0"})"));
         // Step 4: a device account with one profile, and an empty inventory.
-        server.On("/NativeAuth/CheckAccount", LoopbackServer::Answer(200, R"({"Value":true})"));
+        server.On("/NativeAuth/CheckAccount", FakeBackend::Answer(200, R"({"Value":true})"));
         server.On("/NativeAuth/Login",
-                  LoopbackServer::Answer(200, R"({"AccountId":"0f0f0f0f-0000-0000-0000-000000000001"})",
-                                         {"session=rig; path=/"}));
+                  FakeBackend::Answer(200, R"({"AccountId":"0f0f0f0f-0000-0000-0000-000000000001"})",
+                                      {"session=rig; path=/"}));
         for (const char* route :
              {"/NativeAuth/Logoff", "/GoogleAuth/Logoff", "/ProfilesPlayer/SetCurrentProfile",
               "/TutorialPlayer/GetProfileTutorialProgress"})
-            server.On(route, LoopbackServer::Answer(200, "{}"));
-        server.On(
-            "/ProfilesPlayer/GetProfiles",
-            LoopbackServer::Answer(200, R"([{"Id":"0f0f0f0f-0000-0000-0000-000000000002","Level":0}])"));
+            server.On(route, FakeBackend::Answer(200, "{}"));
+        server.On("/ProfilesPlayer/GetProfiles",
+                  FakeBackend::Answer(200, R"([{"Id":"0f0f0f0f-0000-0000-0000-000000000002","Level":0}])"));
         for (const char* route : {"/SlotsPlayer/GetSlotCharacters", "/CharactersPlayer/GetProperties",
                                   "/WeaponPlayer/GetProperties", "/TicketsPlayer/GetCharacterProperties",
                                   "/TicketsPlayer/GetWeaponProperties",
                                   "/BoostersPlayer/GetCharacterProperties", "/ChestsPlayer/GetProperties"})
-            server.On(route, LoopbackServer::Answer(200, "[]"));
+            server.On(route, FakeBackend::Answer(200, "[]"));
     }
 
     ~StartupRig() override {
@@ -133,10 +92,9 @@ protected:
     // One frame of game time, taken only when every reply the test does not hold has come back, so a
     // slow machine cannot run a step's game-time limits out while loopback is answering.
     bool Frame(std::chrono::steady_clock::time_point deadline) {
-        while (transport->InFlight() > Holding()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::yield();
-        }
+        if (!AwaitReplies(
+                *transport, [this] { return Holding(); }, deadline))
+            return false;
         app.Step(kFrame);
         return true;
     }
@@ -165,34 +123,23 @@ protected:
     }
 
     // Held routes keep their requests out on purpose; game time goes on past them.
-    void Track(HeldRoute& route) { heldRoutes.push_back(&route); }
+    void Track(HeldReplies& route) { heldRoutes.push_back(&route); }
     int Holding() {
         int holding = 0;
-        for (HeldRoute* route : heldRoutes) holding += route->Holding();
+        for (HeldReplies* route : heldRoutes) holding += route->Held();
         return holding;
     }
 
-    int LogCount(std::string_view fragment) {
-        int count = 0;
-        for (const auto& line : app.GetLog().Captured())
-            if (line.text.find(fragment) != std::string::npos) ++count;
-        return count;
-    }
-
-    int RequestCount(const std::string& path) {
-        int count = 0;
-        for (const auto& r : server.Requests())
-            if (r.path == path) ++count;
-        return count;
-    }
+    int LogCount(std::string_view fragment) { return Testing::LogCount(app, fragment); }
+    int RequestCount(const std::string& path) { return server.Count(path); }
 
     int ActiveScene() { return app.Scenes().ActiveScene().BuildIndex(); }
 
     std::shared_ptr<CountingTransport> transport = std::make_shared<CountingTransport>();
-    std::vector<HeldRoute*> heldRoutes;
-    LoopbackServer server;
+    std::vector<HeldReplies*> heldRoutes;
+    FakeBackend server;
     Engine::Application app{Game::SceneSetup::Settings()};
     Engine::Application::Scope scope;
 };
 
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

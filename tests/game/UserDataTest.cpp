@@ -5,7 +5,7 @@
 #include "store/StoreItemData.h"
 #include "tests/game/SignInFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using Data::UserData;
@@ -84,4 +84,4 @@ TEST_F(UserDataTest, TheLoadStepSucceedsTheFrameAfterTheDataAreReady) {
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

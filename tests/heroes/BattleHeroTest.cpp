@@ -11,9 +11,12 @@
 #include "heroes/SkinController.h"
 #include "heroes/weapons/WeaponSystem.h"
 #include "platform/engine/rendering/Animator.h"
-#include "tests/heroes/HeroRig.h"
+#include "tests/fixtures/battle/HeroRig.h"
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 // The game's catalogue: the uzi (6 points every 0.12 s, 10 m) and the iron hammer, whose speed factor is
@@ -289,4 +292,4 @@ TEST_F(BattleHero, ABotsBrainHearsItsDeathOnEveryClient) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing

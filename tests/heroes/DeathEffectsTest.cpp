@@ -10,12 +10,15 @@
 #include "heroes/FollowPosandRot.h"
 #include "heroes/SkinController.h"
 #include "heroes/bloodSystem.h"
-#include "platform/engine/core/TriangleMesh.h"
-#include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/rendering/ParticleSystem.h"
-#include "tests/heroes/HeroRig.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/core/TriangleMesh.h"
+#include "tests/fixtures/battle/HeroRig.h"
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 using Engine::GameObject;
@@ -360,9 +363,12 @@ TEST(BloodSystem, DropsMarkTheGroundWhereTheyLandInTheirColour) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 using Kind = HeroDataSource::DamageKind;
@@ -560,4 +566,4 @@ TEST_F(DyingHero, TheCorpseCloudsRiseAfterTheDelayEvenWithTheHeroGone) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing

@@ -8,9 +8,12 @@
 #include "heroes/weapons/ElectricArc.h"
 #include "heroes/weapons/ElectroActions.h"
 #include "platform/engine/rendering/LineRenderer.h"
-#include "tests/heroes/WeaponRig.h"
+#include "tests/fixtures/battle/WeaponRig.h"
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 constexpr int Chain = 12;   // ElectroStaffTriton
@@ -297,4 +300,4 @@ TEST(ElectroWeaponTest, ArcGrowsFromTheMuzzleAndStartsAgainForANewEnd) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing

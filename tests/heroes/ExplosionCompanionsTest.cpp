@@ -15,9 +15,12 @@
 #include "heroes/explosions/WaitBeforeDestroyPS.h"
 #include "heroes/projectiles/BaseProjectile.h"
 #include "platform/engine/rendering/ParticleSystem.h"
-#include "tests/heroes/WeaponRig.h"
+#include "tests/fixtures/battle/WeaponRig.h"
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 constexpr int General = 1;
@@ -336,4 +339,4 @@ TEST(ExplosionCompanionsTest, DroppedPooledObjectFallsLandsAndGoesBackToThePool)
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "platform/net/MessageCodec.h"
-#include "tests/heroes/Firefight.h"
+#include "tests/fixtures/battle/Firefight.h"
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 // Four seconds of the fight over links that delay, reorder nothing and lose packets; heroes weak
@@ -18,14 +21,13 @@ namespace {
 constexpr int Frames = 4 * 60;
 constexpr float Health = 120;
 
-Bench::BenchRoomOptions Seeded(std::uint64_t seed) {
-    Bench::BenchRoomOptions options;
-    options.seed = seed;
-    options.link.latencyMs = 20;
-    options.link.jitterMs = 15;
-    options.link.lossRate = 0.05;
-    options.link.retransmitMs = 40;
-    return options;
+RoomRigOptions Seeded(std::uint64_t seed) {
+    Net::LinkConditions link;
+    link.latencyMs = 20;
+    link.jitterMs = 15;
+    link.lossRate = 0.05;
+    link.retransmitMs = 40;
+    return Firefight::Rig(seed, link);
 }
 
 std::string Hex(const std::uint8_t* data, std::size_t size) {
@@ -88,7 +90,7 @@ void Record(Trace& trace, const std::string& at) {
 
 Trace Fight(std::uint64_t seed) {
     Firefight fight(Health, Seeded(seed));
-    Bench::BenchRoom& room = fight.clients;
+    RoomRig& room = fight.clients;
     Trace trace;
     std::string at;
     int client = 0;
@@ -137,4 +139,4 @@ TEST(FirefightDeterminism, OneSeedReplaysTheSameFightBitForBit) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "heroes/explosions/Explosion.h"
-#include "tests/heroes/HeroRig.h"
-#include "tests/heroes/WeaponRig.h"
+#include "tests/fixtures/battle/HeroRig.h"
+#include "tests/fixtures/battle/WeaponRig.h"
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 constexpr int General = 1;  // goes off on contact
@@ -421,9 +424,12 @@ TEST(GrenadeTest, TargetGoneBeforeTheThrowReopensTheGate) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 // A hero made from the game's hero template, not the weapon tests' own: a blast next to it hurts it on
@@ -451,4 +457,4 @@ TEST(GrenadeTest, BlastHurtsAHeroOfTheHeroTemplate) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing

@@ -5,9 +5,12 @@
 #include "heroes/PlayerDamageHandler.h"
 #include "heroes/SkinController.h"
 #include "platform/engine/input/Input.h"
-#include "tests/heroes/HeroRig.h"
+#include "tests/fixtures/battle/HeroRig.h"
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 TEST(HeroGlobalDataWire, FourteenBigEndianBytes) {
@@ -199,4 +202,4 @@ TEST(HeroInput, EngineTouchesReachTheControls) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing

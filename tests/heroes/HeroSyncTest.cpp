@@ -1,9 +1,12 @@
 #include "effects/UltaController.h"
 #include "heroes/DeathController.h"
 #include "heroes/PlayerParticleHandler.h"
-#include "tests/heroes/HeroRig.h"
+#include "tests/fixtures/battle/HeroRig.h"
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 using Net::RpcTarget;
@@ -148,9 +151,12 @@ TEST_F(HeroSync, SpeedFactorIsStoredOnlyByTheOwner) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 TEST(HeroRoles, EightEntriesMakeABotWithANavigationAgent) {
@@ -256,4 +262,4 @@ TEST(HeroParticles, InstanceIdsStayInStepOnEveryClient) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing

@@ -5,11 +5,14 @@
 #include "heroes/HealthRegeneration.h"
 #include "heroes/RandomMovement.h"
 #include "heroes/SkinController.h"
-#include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/rendering/ParticleSystem.h"
-#include "tests/heroes/HeroRig.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "tests/fixtures/battle/HeroRig.h"
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 // One client with its own hero standing on the ground.
@@ -245,9 +248,12 @@ TEST_F(OwnHero, CameraJumpsWhenFarAway) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 class OwnHeroEffects : public OwnHero {
@@ -335,4 +341,4 @@ TEST_F(OwnHero, TheWinnerIsToldBeforeTheRoundEndCleansUp) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing

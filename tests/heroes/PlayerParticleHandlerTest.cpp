@@ -8,9 +8,12 @@
 #include "foundation/pools/LocalObjectPool.h"
 #include "heroes/PlayerParticleHandler.h"
 #include "platform/engine/rendering/ParticleSystem.h"
-#include "tests/heroes/HeroRig.h"
+#include "tests/fixtures/battle/HeroRig.h"
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 using Net::RpcTarget;
@@ -143,4 +146,4 @@ TEST_F(HeroParticleLists, EffectsLeaveTheListsWhenTheirTimeIsUp) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing

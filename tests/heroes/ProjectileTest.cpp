@@ -10,9 +10,12 @@
 #include "heroes/projectiles/ProjectileTransformView.h"
 #include "heroes/weapons/ElectricArc.h"
 #include "platform/engine/rendering/LineRenderer.h"
-#include "tests/heroes/WeaponRig.h"
+#include "tests/fixtures/battle/WeaponRig.h"
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 constexpr int Plasma = 6;     // ball lightning
@@ -336,4 +339,4 @@ TEST(ProjectileTest, HomingBallFollowsItsTargetAndFliesStraightOnceItIsGone) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing

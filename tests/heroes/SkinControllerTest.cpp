@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "heroes/SkinController.h"
-#include "tests/heroes/HeroRig.h"
+#include "tests/fixtures/battle/HeroRig.h"
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 using Net::RpcTarget;
@@ -138,4 +141,4 @@ TEST_F(HeroSkin, TheOwnersCallsReachEveryClient) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing

@@ -5,9 +5,12 @@
 
 #include "heroes/aiming/GunAimingSystem.h"
 #include "heroes/weapons/ExplosionWeaponAction.h"
-#include "tests/heroes/WeaponRig.h"
+#include "tests/fixtures/battle/WeaponRig.h"
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 constexpr int Grenade = 1;  // GeneralGrenade: goes off on contact
@@ -190,4 +193,4 @@ TEST(WeaponBattleTest, DuelOnThreeClientsEndsTheSameEverywhere) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "heroes/weapons/ExplosionWeaponAction.h"
-#include "tests/heroes/WeaponRig.h"
+#include "tests/fixtures/battle/WeaponRig.h"
 
-namespace Quornix::Heroes::Testing {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 constexpr int Uzi = 5;
@@ -170,4 +173,4 @@ TEST(WeaponSystemTest, ThrowFormulaAndItsFallback) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes::Testing
+}  // namespace Quornix::Testing

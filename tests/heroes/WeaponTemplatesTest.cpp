@@ -21,7 +21,10 @@
 #include "platform/engine/rendering/LineRenderer.h"
 #include "platform/net/NetworkView.h"
 
-namespace Quornix::Heroes {
+namespace Quornix::Testing {
+
+using namespace Heroes;
+
 namespace {
 
 // With no weapon catalogue (or one answered with null) a weapon has no record and keeps its client numbers.
@@ -113,4 +116,4 @@ TEST(WeaponTemplatesTest, ElectricEffectsExistWithTheirLines) {
 }
 
 }  // namespace
-}  // namespace Quornix::Heroes
+}  // namespace Quornix::Testing

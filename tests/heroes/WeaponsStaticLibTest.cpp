@@ -6,7 +6,7 @@
 #include "heroes/WeaponsStaticLib.h"
 #include "platform/engine/core/Application.h"
 
-namespace QuornixTest {
+namespace Quornix::Testing {
 
 using namespace Quornix::Heroes;
 namespace Nv = VantrelLab::Nivorn;
@@ -218,4 +218,4 @@ TEST_F(WeaponsStaticLibTest, ActionAimingAndSightByAttackLogic) {
     EXPECT_FALSE(WeaponsStaticLib::IsWeaponFlame(10));
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

@@ -3,9 +3,9 @@
 
 #include "backend/records/Records.h"
 #include "devtools/localbackend/ProfileStore.h"
-#include "tests/localbackend/LocalBackendFixture.h"
+#include "tests/fixtures/localbackend/LocalBackendFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using namespace std::chrono_literals;
@@ -235,4 +235,4 @@ TEST_F(ChestRoutesTest, ExperienceRaisesTheRankWithItsRewardAndARankChestWaitsBe
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

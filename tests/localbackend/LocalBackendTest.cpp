@@ -3,9 +3,9 @@
 #include <sstream>
 
 #include "backend/records/Records.h"
-#include "tests/localbackend/LocalBackendFixture.h"
+#include "tests/fixtures/localbackend/LocalBackendFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using N::Client::CookieAction;
@@ -341,4 +341,4 @@ TEST_F(LocalBackendTest, BrokenGameDataStopsTheStartWithTheReason) {
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

@@ -10,7 +10,7 @@
 #include "devtools/localbackend/ProfileStore.h"
 #include "devtools/localbackend/Sha256.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 namespace N = VantrelLab::Nivorn;
@@ -77,4 +77,4 @@ TEST(LoginDigest, AnAccountInAnExistingStoreFileIsFound) {
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

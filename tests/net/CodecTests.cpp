@@ -10,7 +10,10 @@
 #include "platform/net/RoomFilter.h"
 #include "platform/net/ValueCodec.h"
 
-namespace Quornix::Net {
+namespace Quornix::Testing {
+
+using namespace Net;
+
 namespace {
 
 // A record with a counted text, shaped like the battle's name-and-team record.
@@ -209,4 +212,4 @@ TEST(NetCodec, FuzzCorpusReplays) {
 }
 
 }  // namespace
-}  // namespace Quornix::Net
+}  // namespace Quornix::Testing

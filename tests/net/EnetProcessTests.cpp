@@ -7,9 +7,12 @@
 #include <thread>
 
 #include "platform/net/NetworkClient.h"
-#include "tests/net/RelayProcess.h"
+#include "tests/fixtures/room/RelayProcess.h"
 
-namespace Quornix::Net {
+namespace Quornix::Testing {
+
+using namespace Net;
+
 namespace {
 
 constexpr std::int32_t SharedView = 999;
@@ -131,4 +134,4 @@ TEST(NetEnet, RelayExecutableAndTwoClientProcesses) {
 }
 
 }  // namespace
-}  // namespace Quornix::Net
+}  // namespace Quornix::Testing

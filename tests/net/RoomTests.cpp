@@ -1,6 +1,14 @@
-#include "tests/net/NetRig.h"
+#include <gtest/gtest.h>
 
-namespace Quornix::Net::Testing {
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/net/NetworkView.h"
+#include "tests/fixtures/room/RoomRig.h"
+
+namespace Quornix::Testing {
+
+using namespace Net;
+
 namespace {
 
 RoomOptions Matchmaking(std::int32_t bucket, std::int32_t tier, const std::string& mode, std::int32_t exp,
@@ -17,8 +25,8 @@ RoomOptions Matchmaking(std::int32_t bucket, std::int32_t tier, const std::strin
 }
 
 TEST(NetRoom, JoinOrderActorNumbersAndMasterSwitch) {
-    NetRig rig(3);
-    rig.Room(3);
+    RoomRig rig(3);
+    ASSERT_TRUE(rig.Room(3));
     for (int i = 0; i < 3; ++i) {
         const auto& list = rig.Client(i).PlayerList();
         ASSERT_EQ(list.size(), 3u);
@@ -40,7 +48,7 @@ TEST(NetRoom, JoinOrderActorNumbersAndMasterSwitch) {
     EXPECT_FALSE(rig.Client(2).IsMasterClient());
     // A new joiner gets the next actor number, never a reused one.
     int late = rig.Add();
-    rig.Connect(late);
+    ASSERT_TRUE(rig.Connect(late));
     rig.On(late, [&] { return rig.Client(late).JoinRoom("R"); });
     rig.Settle();
     EXPECT_EQ(rig.Client(late).LocalPlayer()->actorNumber, 4);
@@ -66,11 +74,11 @@ TEST(NetRoom, LobbyFiltersMatchAndMiss) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filter);
-        NetRig rig(2);
-        rig.Connect(0);
-        rig.Connect(1);
-        rig.Create(0, Matchmaking(1000, 2, "E", 1200));
-        rig.JoinRandom(1, c.filter, c.expectedMax);
+        RoomRig rig(2);
+        ASSERT_TRUE(rig.Connect(0));
+        ASSERT_TRUE(rig.Connect(1));
+        ASSERT_TRUE(rig.Create(0, Matchmaking(1000, 2, "E", 1200)));
+        ASSERT_TRUE(rig.JoinRandom(1, c.filter, c.expectedMax));
         EXPECT_EQ(rig.Client(1).InRoom(), c.joins);
         if (!c.joins) {
             const int code = c.filter == "C9 = AND" ? static_cast<int>(ErrorCode::BadFilter)
@@ -90,30 +98,30 @@ TEST(NetRoom, ExpectedMaximumIsAnUpperBound) {
                           {0, 6, false}, {0, 0, true}, {3, 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.roomMax) + " of " + std::to_string(c.expectedMax));
-        NetRig rig(2);
-        rig.Connect(0);
-        rig.Connect(1);
-        rig.Create(0, Matchmaking(1000, 2, "E", 1200, c.roomMax));
-        rig.JoinRandom(1, "C1 = \"E\"", c.expectedMax);
+        RoomRig rig(2);
+        ASSERT_TRUE(rig.Connect(0));
+        ASSERT_TRUE(rig.Connect(1));
+        ASSERT_TRUE(rig.Create(0, Matchmaking(1000, 2, "E", 1200, c.roomMax)));
+        ASSERT_TRUE(rig.JoinRandom(1, "C1 = \"E\"", c.expectedMax));
         EXPECT_EQ(rig.Client(1).InRoom(), c.joins);
     }
 }
 
 TEST(NetRoom, ClosedInvisibleFullAndOtherVersionRoomsAreNotOffered) {
-    NetRig rig(4);
-    rig.Connect(0);
-    rig.Connect(1);
-    rig.Connect(2, "0.5");
-    rig.Connect(3);
+    RoomRig rig(4);
+    ASSERT_TRUE(rig.Connect(0));
+    ASSERT_TRUE(rig.Connect(1));
+    ASSERT_TRUE(rig.Connect(2, "0.5"));
+    ASSERT_TRUE(rig.Connect(3));
     RoomOptions closed = Matchmaking(200, 1, "E", 0, 3);
     closed.isOpen = false;
-    rig.Create(0, closed, "closed");
-    rig.JoinRandom(1, "");
+    ASSERT_TRUE(rig.Create(0, closed, "closed"));
+    ASSERT_TRUE(rig.JoinRandom(1, ""));
     EXPECT_FALSE(rig.Client(1).InRoom());
-    rig.Create(1, Matchmaking(200, 1, "E", 0, 2), "small");
-    rig.JoinRandom(2, "");
+    ASSERT_TRUE(rig.Create(1, Matchmaking(200, 1, "E", 0, 2), "small"));
+    ASSERT_TRUE(rig.JoinRandom(2, ""));
     EXPECT_FALSE(rig.Client(2).InRoom()) << "another game version";
-    rig.JoinRandom(3, "");
+    ASSERT_TRUE(rig.JoinRandom(3, ""));
     EXPECT_TRUE(rig.Client(3).InRoom());
     EXPECT_EQ(rig.Client(3).CurrentRoom()->name, "small");
     // The master hides and closes the room: nobody finds it any more.
@@ -121,7 +129,7 @@ TEST(NetRoom, ClosedInvisibleFullAndOtherVersionRoomsAreNotOffered) {
     rig.Settle();
     EXPECT_FALSE(rig.Client(3).CurrentRoom()->IsOpen());
     // A taken room name fails the create with a callback instead of leaving the client waiting.
-    rig.On(2, [&] { return rig.Client(2).CreateRoom("small", {}, {NetRig::Lobby}); });
+    rig.On(2, [&] { return rig.Client(2).CreateRoom("small", {}, {RoomRig::Lobby}); });
     rig.Settle();
     EXPECT_TRUE(
         rig.Events(2).Saw("create failed " + std::to_string(static_cast<int>(ErrorCode::RoomExists))));
@@ -129,8 +137,8 @@ TEST(NetRoom, ClosedInvisibleFullAndOtherVersionRoomsAreNotOffered) {
 }
 
 TEST(NetRoom, PropertiesAreLocalAtOnceAndReachOthersBeforeLaterCalls) {
-    NetRig rig(3);
-    rig.Room(3);
+    RoomRig rig(3);
+    ASSERT_TRUE(rig.Room(3));
     // A fixed scene view on every client, as the level root has.
     std::vector<std::vector<std::string>> seen(3);
     std::vector<Engine::GameObject*> roots(3);
@@ -173,8 +181,8 @@ TEST(NetRoom, PropertiesAreLocalAtOnceAndReachOthersBeforeLaterCalls) {
 }
 
 TEST(NetRoom, OnlyTheMasterSetsAnotherPlayersProperties) {
-    NetRig rig(3);
-    rig.Room(3);
+    RoomRig rig(3);
+    ASSERT_TRUE(rig.Room(3));
     // Refused at once on the writer, whose copy stays as the relay's.
     EXPECT_FALSE(rig.On(1, [&] {
         return rig.Client(1).SetPlayerCustomProperties(3, {{"Team", Value(std::int32_t{1})}});
@@ -200,4 +208,4 @@ TEST(NetRoom, OnlyTheMasterSetsAnotherPlayersProperties) {
 }
 
 }  // namespace
-}  // namespace Quornix::Net::Testing
+}  // namespace Quornix::Testing

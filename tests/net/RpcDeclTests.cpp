@@ -1,9 +1,17 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <limits>
 
-#include "tests/net/NetRig.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/net/NetworkView.h"
+#include "tests/fixtures/room/RoomRig.h"
 
-namespace Quornix::Net::Testing {
+namespace Quornix::Testing {
+
+using namespace Net;
+
 namespace {
 
 constexpr const char* Crate = "Test/Crate";
@@ -77,7 +85,7 @@ protected:
                     return Badge{static_cast<std::int16_t>(b[0])};
                 });
         }
-        rig.Room(3);
+        ASSERT_TRUE(rig.Room(3));
         // Client 1 (actor 2) owns the crate; client 0 (actor 1) is the master and makes the room's.
         owned = rig.On(1, [&] {
             return Network::Of(rig.App(1))
@@ -121,7 +129,7 @@ protected:
                                   : t->control;
     }
 
-    NetRig rig{3};
+    RoomRig rig{3};
     std::int32_t owned = 0;
     std::int32_t roomObject = 0;
 };
@@ -322,4 +330,4 @@ TEST_F(RpcDecls, ASenderKeepsBackWhatReceiversWouldRefuse) {
     EXPECT_TRUE(rig.On(0, [&] { return View(0, roomObject)->Send(ControlCall, RpcTarget::All); }));
 }
 
-}  // namespace Quornix::Net::Testing
+}  // namespace Quornix::Testing

@@ -1,8 +1,16 @@
+#include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
-#include "tests/net/NetRig.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/net/NetworkView.h"
+#include "tests/fixtures/room/RoomRig.h"
 
-namespace Quornix::Net::Testing {
+namespace Quornix::Testing {
+
+using namespace Net;
+
 namespace {
 
 constexpr const char* Box = "Test/Box";
@@ -32,14 +40,14 @@ protected:
     bool WantsFrameCalls() const override { return false; }
 };
 
-void RegisterBox(NetRig& rig, int i) {
+void RegisterBox(RoomRig& rig, int i) {
     rig.App(i).GetResources().RegisterTemplate(Box, [](Engine::GameObject& g) {
         g.AddComponent<NetworkView>();
         g.AddComponent<Probe>();
     });
 }
 
-Probe* Find(NetRig& rig, int i, std::int32_t viewId) {
+Probe* Find(RoomRig& rig, int i, std::int32_t viewId) {
     return rig.On(i, [&]() -> Probe* {
         NetworkView* view = Network::Of(rig.App(i)).FindView(viewId);
         return view ? view->GetComponent<Probe>() : nullptr;
@@ -50,7 +58,7 @@ class NetViews : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int i = 0; i < 3; ++i) RegisterBox(rig, i);
-        rig.Room(3);
+        ASSERT_TRUE(rig.Room(3));
     }
     std::int32_t Spawn(int i, const ValueArray& data = {}) {
         return rig.On(i, [&] {
@@ -59,7 +67,7 @@ protected:
             return object ? object->GetComponent<NetworkView>()->ViewId() : 0;
         });
     }
-    NetRig rig{3};
+    RoomRig rig{3};
 };
 
 TEST_F(NetViews, InstantiationCarriesDataOwnerAndIds) {
@@ -250,7 +258,7 @@ TEST_F(NetViews, BufferedCallsReachLateJoinersUntilRemoved) {
     auto join = [&] {
         int late = rig.Add();
         RegisterBox(rig, late);
-        rig.Connect(late);
+        EXPECT_TRUE(rig.Connect(late));
         rig.On(late, [&] { return rig.Client(late).JoinRoom("R"); });
         rig.Settle();
         return late;
@@ -338,4 +346,4 @@ TEST_F(NetViews, DroppedConnectionReportsDisconnectAndClearsTheRoom) {
 }
 
 }  // namespace
-}  // namespace Quornix::Net::Testing
+}  // namespace Quornix::Testing

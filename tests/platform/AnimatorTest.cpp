@@ -11,6 +11,8 @@
 
 using namespace Quornix::Engine;
 
+namespace Quornix::Testing {
+
 namespace {
 
 struct Heard {
@@ -163,3 +165,5 @@ TEST(Animator, AReceiverMayReplaceTheStateOrDestroyTheObjectMidEvent) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

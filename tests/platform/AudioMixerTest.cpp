@@ -7,6 +7,8 @@
 
 using namespace Quornix::Engine;
 
+namespace Quornix::Testing {
+
 namespace {
 
 TEST(AudioMixer, ExposedParametersSetReadAndClear) {
@@ -50,3 +52,5 @@ TEST(AudioMixer, GroupsAndDecibelConversions) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

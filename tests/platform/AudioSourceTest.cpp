@@ -8,6 +8,8 @@
 
 using namespace Quornix::Engine;
 
+namespace Quornix::Testing {
+
 namespace {
 
 std::shared_ptr<AudioClip> Clip(std::string name, double length) {
@@ -118,3 +120,5 @@ TEST(AudioSource, PlayOnAwakeAndPlayClipAtPointCleanUpAfterTheClip) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

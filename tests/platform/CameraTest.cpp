@@ -8,7 +8,8 @@
 #include "tests/platform/Near.h"
 
 using namespace Quornix::Engine;
-using Quornix::Engine::Testing::ExpectNear;
+
+namespace Quornix::Testing {
 
 namespace {
 
@@ -115,3 +116,5 @@ TEST(Camera, MainIsTheFirstEnabledCameraTaggedMainCamera) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

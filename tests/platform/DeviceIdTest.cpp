@@ -9,7 +9,10 @@
 #include "platform/engine/core/FileStore.h"
 #include "platform/engine/core/Log.h"
 
-namespace Quornix::Engine {
+namespace Quornix::Testing {
+
+using namespace Engine;
+
 namespace {
 
 constexpr const char* kIdFile = "device-id";
@@ -111,4 +114,4 @@ TEST_F(DeviceIdTest, ANewIdIsMadeOnceAndKeptAcrossStarts) {
 }
 
 }  // namespace
-}  // namespace Quornix::Engine
+}  // namespace Quornix::Testing

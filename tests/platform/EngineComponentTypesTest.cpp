@@ -21,6 +21,8 @@
 
 using namespace Quornix::Engine;
 
+namespace Quornix::Testing {
+
 namespace {
 
 // An assets folder of its own with a manifest, removed afterwards.
@@ -192,3 +194,5 @@ TEST(EngineComponentTypes, MalformedFieldsFailTheTemplateWithALog) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

@@ -13,6 +13,8 @@
 
 using namespace Quornix::Engine;
 
+namespace Quornix::Testing {
+
 namespace {
 
 constexpr double Frame = 1.0 / 50.0;  // one fixed step per frame
@@ -409,3 +411,5 @@ TEST(EnginePreferences, SurviveReopeningAndACorruptFileDoesNotCrash) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

@@ -6,7 +6,7 @@
 
 #include "platform/engine/core/Event.h"
 
-namespace QuornixTest {
+namespace Quornix::Testing {
 namespace {
 
 using Quornix::Engine::Event;
@@ -139,4 +139,4 @@ TEST(EngineEvent, ConnectionsOfDifferentEventsAreOneType) {
 }
 
 }  // namespace
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

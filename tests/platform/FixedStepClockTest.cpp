@@ -11,6 +11,8 @@
 
 using namespace Quornix::Engine;
 
+namespace Quornix::Testing {
+
 namespace {
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
@@ -95,3 +97,5 @@ TEST(FixedStepClock, DrivesTheFrameLoop) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

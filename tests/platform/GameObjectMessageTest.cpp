@@ -8,6 +8,8 @@
 
 using namespace Quornix::Engine;
 
+namespace Quornix::Testing {
+
 namespace {
 
 // Destroys a chosen object at once when it hears the message.
@@ -50,3 +52,5 @@ TEST(GameObjectMessages, BroadcastSkipsObjectsDestroyedOnTheWay) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

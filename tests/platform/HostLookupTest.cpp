@@ -9,7 +9,10 @@
 #include "platform/engine/core/AppServices.h"
 #include "platform/engine/core/Application.h"
 
-namespace Quornix::Engine {
+namespace Quornix::Testing {
+
+using namespace Engine;
+
 namespace {
 
 // Once no lookup is under way its answer is queued, so the next frame delivers it; a loop that runs
@@ -97,4 +100,4 @@ TEST(HostLookup, TeardownWaitsForTheLookupUnderWayAndDropsItsAnswer) {
 }
 
 }  // namespace
-}  // namespace Quornix::Engine
+}  // namespace Quornix::Testing

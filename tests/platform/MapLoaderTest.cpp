@@ -16,6 +16,8 @@
 
 using namespace Quornix::Engine;
 
+namespace Quornix::Testing {
+
 namespace {
 
 class MapLoaderTest : public ::testing::Test {
@@ -133,3 +135,5 @@ TEST_F(MapLoaderTest, PropsAreTemplatesWithPhysicsComponents) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

@@ -8,6 +8,8 @@
 
 using namespace Quornix::Engine;
 
+namespace Quornix::Testing {
+
 namespace {
 
 TEST(Material, NamedPropertiesOfEveryKind) {
@@ -88,3 +90,5 @@ TEST(Material, ARendererInstanceLeavesTheSharedMaterialAlone) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

@@ -7,6 +7,8 @@
 
 using namespace Quornix::Engine;
 
+namespace Quornix::Testing {
+
 namespace {
 
 TEST(Mesh, PrimitivesHaveTheirShapeAndBounds) {
@@ -64,3 +66,5 @@ TEST(Mesh, AFiltersOwnMeshIsACopy) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

@@ -13,6 +13,8 @@
 
 using namespace Quornix::Engine;
 
+namespace Quornix::Testing {
+
 namespace {
 
 constexpr double Frame = 1.0 / 50.0;
@@ -160,3 +162,5 @@ TEST(NavMeshBuild, BadInputIsRefusedWithoutACrash) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

@@ -12,6 +12,8 @@
 
 using namespace Quornix::Engine;
 
+namespace Quornix::Testing {
+
 namespace {
 
 ParticleSystem* MakeSystem(bool loop, double duration, bool playOnAwake = false) {
@@ -173,3 +175,5 @@ TEST(ParticleSystem, CollisionsKeepToTheirLayersAndAreOffByDefault) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

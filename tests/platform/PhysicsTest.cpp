@@ -18,6 +18,8 @@
 
 using namespace Quornix::Engine;
 
+namespace Quornix::Testing {
+
 namespace {
 
 constexpr double Frame = 0.02;  // one fixed step per frame
@@ -516,3 +518,5 @@ TEST(PhysicsMeshCollider, TakesARenderMeshWithItsTextureCoordinates) {
     EXPECT_GE(hit.textureCoord.x, 0.0f);
     EXPECT_LE(hit.textureCoord.x, 1.0f);
 }
+
+}  // namespace Quornix::Testing

@@ -12,6 +12,8 @@
 
 using namespace Quornix::Engine;
 
+namespace Quornix::Testing {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -88,3 +90,5 @@ TEST(ReadWholeFile, TheFileStoreTellsAFolderFromAnEmptyFile) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

@@ -10,7 +10,8 @@
 #include "tests/platform/Near.h"
 
 using namespace Quornix::Engine;
-using Quornix::Engine::Testing::ExpectNear;
+
+namespace Quornix::Testing {
 
 namespace {
 
@@ -86,3 +87,5 @@ TEST(Renderer, TrailRecordsWhereItsObjectWentAndClears) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

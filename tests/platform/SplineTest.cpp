@@ -10,6 +10,8 @@
 
 using namespace Quornix::Engine;
 
+namespace Quornix::Testing {
+
 namespace {
 
 void ExpectNear(const Vector3& a, const Vector3& b, float tolerance, const char* what) {
@@ -85,3 +87,5 @@ TEST(SplineComponentTest, ControlPointsAreChildObjectsAndFollowThem) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

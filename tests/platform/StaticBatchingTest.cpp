@@ -7,7 +7,8 @@
 #include "tests/platform/Near.h"
 
 using namespace Quornix::Engine;
-using Quornix::Engine::Testing::ExpectNear;
+
+namespace Quornix::Testing {
 
 namespace {
 
@@ -61,3 +62,5 @@ TEST(StaticBatching, JoinsTheMeshesBelowTheRootInItsSpaceKeepingUvAndRecordsEach
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

@@ -11,6 +11,8 @@
 
 using namespace Quornix::Engine;
 
+namespace Quornix::Testing {
+
 namespace {
 
 constexpr double Frame = 1.0 / 50.0;
@@ -185,3 +187,5 @@ TEST_F(TaskTest, AnExceptionReachesTheCallerAndUncaughtEndsOnlyThatRoutine) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

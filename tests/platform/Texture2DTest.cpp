@@ -6,7 +6,8 @@
 #include "tests/platform/Near.h"
 
 using namespace Quornix::Engine;
-using Quornix::Engine::Testing::ExpectNear;
+
+namespace Quornix::Testing {
 
 namespace {
 
@@ -95,3 +96,5 @@ TEST(Texture2D, BadSizesUnreadableTexturesAndSprites) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

@@ -9,6 +9,8 @@
 using namespace Quornix;
 using namespace Quornix::Services;
 
+namespace Quornix::Testing {
+
 namespace {
 
 constexpr double Frame = 1.0 / 60.0;
@@ -195,3 +197,5 @@ TEST(MediationLifetime, EventsQueuedWhenTheApplicationEndsAreDropped) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

@@ -6,6 +6,8 @@
 using namespace Quornix;
 using namespace Quornix::Services;
 
+namespace Quornix::Testing {
+
 namespace {
 
 constexpr const char* Key = "ABCDEFGHIJ0123456789";
@@ -49,3 +51,5 @@ TEST(Analytics, KeyIsCheckedAndNeverLogged) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

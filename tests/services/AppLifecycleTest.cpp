@@ -5,7 +5,8 @@
 #include "platform/engine/core/Application.h"
 #include "platform/services/AppLifecycle.h"
 
-using namespace Quornix;
+namespace Quornix::Testing {
+
 using namespace Quornix::Services;
 
 TEST(AppLifecycle, PauseAndResumeReachListenersAtTheNextFrame) {
@@ -22,3 +23,5 @@ TEST(AppLifecycle, PauseAndResumeReachListenersAtTheNextFrame) {
     app.Step(1.0 / 60);
     EXPECT_EQ(heard, (std::vector{true, false}));
 }
+
+}  // namespace Quornix::Testing

@@ -3,7 +3,8 @@
 #include "platform/engine/core/Application.h"
 #include "platform/services/Clipboard.h"
 
-using namespace Quornix;
+namespace Quornix::Testing {
+
 using namespace Quornix::Services;
 
 TEST(Clipboard, KeepsTheCopiedTextPerApplication) {
@@ -17,3 +18,5 @@ TEST(Clipboard, KeepsTheCopiedTextPerApplication) {
     EXPECT_EQ(Clipboard::Current().Text(), "0f8fad5b-d9cb-469f-a165-70867728950e");
     EXPECT_EQ(Clipboard::Current().History().size(), 1u);
 }
+
+}  // namespace Quornix::Testing

@@ -10,6 +10,8 @@
 using namespace Quornix;
 using namespace Quornix::Services;
 
+namespace Quornix::Testing {
+
 namespace {
 
 constexpr double Frame = 1.0 / 60.0;
@@ -93,3 +95,5 @@ TEST(GameServices, AccountComesFromTheServiceSettings) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

@@ -10,6 +10,8 @@
 using namespace Quornix;
 using namespace Quornix::Services;
 
+namespace Quornix::Testing {
+
 namespace {
 
 constexpr double Frame = 1.0 / 60.0;
@@ -308,3 +310,5 @@ TEST(StorePerApplication, EachApplicationHasItsOwnStore) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

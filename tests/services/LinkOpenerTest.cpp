@@ -3,7 +3,8 @@
 #include "platform/engine/core/Application.h"
 #include "platform/services/LinkOpener.h"
 
-using namespace Quornix;
+namespace Quornix::Testing {
+
 using namespace Quornix::Services;
 
 TEST(LinkOpener, OpensWebAndStorePagesOnly) {
@@ -27,3 +28,5 @@ TEST(LinkOpener, OpensWebAndStorePagesOnly) {
     EXPECT_EQ(links.Opened(), expected);
     EXPECT_EQ(links.Refused().size(), cases.size() - expected.size());
 }
+
+}  // namespace Quornix::Testing

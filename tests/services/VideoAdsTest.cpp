@@ -9,6 +9,8 @@
 using namespace Quornix;
 using namespace Quornix::Services;
 
+namespace Quornix::Testing {
+
 namespace {
 
 constexpr double Frame = 1.0 / 60.0;
@@ -103,3 +105,5 @@ TEST_F(VideoAdsTest, ShowThatCannotStartFails) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

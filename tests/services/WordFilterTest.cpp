@@ -7,6 +7,8 @@
 
 using Quornix::Services::WordFilter;
 
+namespace Quornix::Testing {
+
 namespace {
 
 struct Case {
@@ -69,3 +71,5 @@ TEST(WordFilter, DecodesUtf8AndFolds) {
 }
 
 }  // namespace
+
+}  // namespace Quornix::Testing

@@ -1,7 +1,7 @@
 #include "ads/AnalyticsEvents.h"
 #include "tests/store/StoreFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using Ads::AnalyticsEvents;
@@ -49,4 +49,4 @@ TEST_F(AnalyticsEventsTest, OnlyTheFirstAndSecondPurchasesOfAProfileAreSent) {
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

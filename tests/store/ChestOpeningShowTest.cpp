@@ -7,7 +7,7 @@
 #include "store/StoreScene.h"
 #include "tests/store/StoreFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using Store::ChestRewardCardController;
@@ -128,4 +128,4 @@ TEST_F(ChestOpeningShowTest, AFakeChestBreaksAfterTwoSecondsAndLeavesAnEmptyOne)
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

@@ -9,7 +9,7 @@
 #include "store/MainMenuWindowChests.h"
 #include "tests/store/StoreFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using Store::ChestsController;
@@ -141,4 +141,4 @@ TEST_F(ChestSlotsTest, TheStripRefillsWhenTheMainMenuComesBackOnTop) {
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

@@ -2,7 +2,7 @@
 
 #include "store/ChestTimer.h"
 
-namespace QuornixTest {
+namespace Quornix::Testing {
 
 TEST(ChestTimerTest, ShowsTheTimeOfDayOfTheWholeSecondsLeft) {
     using Quornix::Store::ChestTimer;
@@ -16,4 +16,4 @@ TEST(ChestTimerTest, ShowsTheTimeOfDayOfTheWholeSecondsLeft) {
     }
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

@@ -10,10 +10,8 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/storage/Preferences.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
-
-using namespace Quornix;
 using Ads::FirstDaySessionsCounter;
 
 // Sessions of one device: each an application on the same data folder, started at a given time.
@@ -64,4 +62,4 @@ TEST_F(FirstDaySessionsCounterTest, TheFirstSessionAndTheFirstDaysSumAreKept) {
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

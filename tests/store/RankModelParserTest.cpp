@@ -2,7 +2,7 @@
 
 #include "store/RankModelParser.h"
 
-namespace QuornixTest {
+namespace Quornix::Testing {
 
 namespace N = VantrelLab::Nivorn;
 using Quornix::Store::BattlePass::CurrencyRankItemReward;
@@ -79,4 +79,4 @@ TEST(RankModelParserTest, EachEventGivesItsItemWithTheRowsNumbers) {
     }
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

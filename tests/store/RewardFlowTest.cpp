@@ -8,10 +8,10 @@
 #include "store/ChestsController.h"
 #include "store/RewardManager.h"
 #include "store/StoreSeams.h"
-#include "tests/backend/LoopbackServer.h"
+#include "tests/fixtures/backend/FakeBackend.h"
 #include "tests/store/StoreFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using namespace std::chrono_literals;
@@ -185,9 +185,9 @@ TEST_F(RewardFlowTest, ARankChestIsOpenedAtTheEndOfTheCycle) {
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 TEST_F(RewardFlowTest, CyclesNotifyAOneShotHandlerOnceAndDailyGoldGoesThroughTheQueue) {
@@ -223,25 +223,12 @@ TEST_F(RewardFlowTest, BuyingASlotChestTakesTheServersPriceAndReloadsTheSlots) {
 }
 
 TEST_F(RewardFlowTest, APurchaseStillUnansweredAfterTheWaitIsAFailure) {
-    struct Held {
-        std::mutex mutex;
-        std::condition_variable cv;
-        bool released = false;
-    };
-    auto held = std::make_shared<Held>();
-    LoopbackServer slow;
-    slow.On("/EconomicsPlayer/BuyProduct", [held](const LoopbackServer::Request&) {
-        std::unique_lock lock(held->mutex);
-        held->cv.wait(lock, [&] { return held->released; });
-        return LoopbackServer::Answer(
-            200,
-            R"({"RewardType":"VantrelLab.Nivorn.Offers.GoldRewardInfo","RewardJson":"{\"GoldAmount\":500}"})");
-    });
-    const auto release = [held] {
-        std::lock_guard lock(held->mutex);
-        held->released = true;
-        held->cv.notify_all();
-    };
+    FakeBackend slow;
+    HeldReplies held;
+    slow.On("/EconomicsPlayer/BuyProduct",
+            held.Holding(FakeBackend::Answer(
+                200,
+                R"({"RewardType":"VantrelLab.Nivorn.Offers.GoldRewardInfo","RewardJson":"{\"GoldAmount\":500}"})")));
     N::Client::ServerSettings::SetServerURL(*N::Client::Transport::AbsoluteUri::Parse(slow.Base()));
     const int gems = Data::UserData::CurrentGems(), gold = Data::UserData::CurrentGold();
     Rewards().BuyGold(kGold500, 30);
@@ -250,7 +237,7 @@ TEST_F(RewardFlowTest, APurchaseStillUnansweredAfterTheWaitIsAFailure) {
     for (int i = 0; i < 101 * 10; ++i) client->app.Step(0.1);
     EXPECT_FALSE(Rewards().IsPurchasePending());
     EXPECT_TRUE(client->app.GetLog().Contains("The purchase got no reply in time"));
-    release();
+    held.Release();
     AwaitReplies(*client->transport);
     Seconds(3);
     EXPECT_EQ(Data::UserData::CurrentGems(), gems);
@@ -260,9 +247,9 @@ TEST_F(RewardFlowTest, APurchaseStillUnansweredAfterTheWaitIsAFailure) {
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 TEST_F(RewardFlowTest, AnOfferWithAChestShowsTheChestThenItsCurrenciesThenTheContent) {
@@ -286,9 +273,9 @@ TEST_F(RewardFlowTest, AnOfferWithAChestShowsTheChestThenItsCurrenciesThenTheCon
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 TEST_F(RewardFlowTest, ARankBoughtOnTheRankRoadShowsItsRewardDirectly) {
@@ -326,4 +313,4 @@ TEST_F(RewardFlowTest, AChestBoughtInItsSlotShowsItsContentWithoutAnOpeningWindo
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

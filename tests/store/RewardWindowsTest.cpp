@@ -11,7 +11,7 @@
 #include "store/RewardWindow.h"
 #include "tests/store/StoreFixture.h"
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 using Store::CurrencyWidget;
@@ -139,9 +139,9 @@ TEST_F(RewardWindowsTest, AStoredLevelAboveTheEntryLevelShowsTheLevelUpWindowAnd
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 namespace {
 
 TEST_F(RewardWindowsTest, TheBarFollowsTheRanksAndStaysOneAcrossMainMenuEntries) {
@@ -169,4 +169,4 @@ TEST_F(RewardWindowsTest, TheBarFollowsTheRanksAndStaysOneAcrossMainMenuEntries)
 }
 
 }  // namespace
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

@@ -34,11 +34,9 @@
 #include "store/LevelUpRewardController.h"
 #include "store/Purchaser.h"
 #include "store/RewardWindow.h"
-#include "tests/backend/CountingTransport.h"
+#include "tests/fixtures/backend/Replies.h"
 
-namespace QuornixTests {
-
-using namespace Quornix;
+namespace Quornix::Testing {
 namespace N = VantrelLab::Nivorn;
 
 // The client started against the local backend on loopback, up to its main menu: one data folder for
@@ -237,4 +235,4 @@ protected:
     int seenShowings = 0;
 };
 
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing

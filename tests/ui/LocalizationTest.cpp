@@ -3,7 +3,7 @@
 #include "platform/engine/core/Application.h"
 #include "platform/ui/Localization.h"
 
-namespace QuornixTest {
+namespace Quornix::Testing {
 
 using Quornix::UI::Localization;
 
@@ -50,4 +50,4 @@ TEST(LocalizationTest, TablesArePerApplication) {
     EXPECT_FALSE(Localization::Exists("k"));
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

@@ -11,9 +11,7 @@
 #include "platform/ui/TweenPosition.h"
 #include "platform/ui/TweenScale.h"
 
-namespace QuornixTest {
-
-using namespace Quornix;
+namespace Quornix::Testing {
 using namespace Quornix::Engine;
 
 struct TweenScene {
@@ -111,4 +109,4 @@ TEST(TweenTest, TransformAndColourTweensAndGroups) {
     EXPECT_FLOAT_EQ(sprite->color.r, 0.5f);
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

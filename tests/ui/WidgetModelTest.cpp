@@ -13,9 +13,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UICamera.h"
 
-namespace QuornixTest {
-
-using namespace Quornix;
+namespace Quornix::Testing {
 using namespace Quornix::Engine;
 
 class Recorder : public Component, public UI::UIEventHandler {
@@ -180,4 +178,4 @@ TEST(PanelTest, FindPanelsTakesTheRootAndItsActiveChildren) {
     EXPECT_FLOAT_EQ(label->FinalAlpha(), 0.25f);
 }
 
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing

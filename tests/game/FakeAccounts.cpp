@@ -1,12 +1,12 @@
-#include "tests/game/FakeAccountBackend.h"
+#include "tests/game/FakeAccounts.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-namespace QuornixTests {
+namespace Quornix::Testing {
 
 namespace N = VantrelLab::Nivorn;
-using Reply = LoopbackServer::Reply;
+using Reply = FakeBackend::Reply;
 
 namespace {
 constexpr const char* kCookie = "session";
@@ -21,19 +21,19 @@ std::string ReadString(const std::string& body) {
 }
 
 Reply Ok(std::string body, std::vector<std::string> cookies = {}) {
-    return LoopbackServer::Answer(200, std::move(body), std::move(cookies));
+    return FakeBackend::Answer(200, std::move(body), std::move(cookies));
 }
 Reply Refused(int status) {
-    return LoopbackServer::Answer(status, R"({"Message":"refused"})");
+    return FakeBackend::Answer(status, R"({"Message":"refused"})");
 }
 }  // namespace
 
-FakeAccountBackend::FakeAccountBackend() {
-    server.Fallback([this](const LoopbackServer::Request& request) { return Handle(request); });
+FakeAccounts::FakeAccounts() {
+    Fallback([this](const Request& request) { return Serve(request); });
 }
 
-void FakeAccountBackend::AddAccount(const std::string& controller, const std::string& login,
-                                    std::vector<int> profileLevels) {
+void FakeAccounts::AddAccount(const std::string& controller, const std::string& login,
+                              std::vector<int> profileLevels) {
     std::lock_guard lock(mutex);
     Account account{Guid::New(), {}};
     for (int level : profileLevels) {
@@ -46,53 +46,29 @@ void FakeAccountBackend::AddAccount(const std::string& controller, const std::st
     accounts[Key(controller, login)] = account;
 }
 
-std::vector<FakeAccountBackend::Profile> FakeAccountBackend::ProfilesOf(const std::string& controller,
-                                                                        const std::string& login) {
+std::vector<FakeAccounts::Profile> FakeAccounts::ProfilesOf(const std::string& controller,
+                                                            const std::string& login) {
     std::lock_guard lock(mutex);
     const auto found = accounts.find(Key(controller, login));
     return found == accounts.end() ? std::vector<Profile>{} : found->second.profiles;
 }
 
-bool FakeAccountBackend::HasAccount(const std::string& controller, const std::string& login) {
+bool FakeAccounts::HasAccount(const std::string& controller, const std::string& login) {
     std::lock_guard lock(mutex);
     return accounts.count(Key(controller, login)) > 0;
 }
 
-void FakeAccountBackend::Fail(const std::string& route, bool fail, int status) {
-    std::lock_guard lock(mutex);
-    if (fail)
-        failing[route] = status;
-    else
-        failing.erase(route);
-}
-
-void FakeAccountBackend::Restart() {
+void FakeAccounts::Restart() {
     std::lock_guard lock(mutex);
     ++generation;
 }
 
-void FakeAccountBackend::SetDown(bool value) {
-    std::lock_guard lock(mutex);
-    down = value;
-}
-
-void FakeAccountBackend::Inventory(const std::string& route, std::string body) {
+void FakeAccounts::Inventory(const std::string& route, std::string body) {
     std::lock_guard lock(mutex);
     inventory[route] = std::move(body);
 }
 
-std::vector<std::string> FakeAccountBackend::Routes() const {
-    std::vector<std::string> routes;
-    for (const auto& request : server.Requests()) routes.push_back(request.path.substr(1));
-    return routes;
-}
-
-int FakeAccountBackend::Count(const std::string& route) const {
-    const auto routes = Routes();
-    return static_cast<int>(std::count(routes.begin(), routes.end(), route));
-}
-
-FakeAccountBackend::Account* FakeAccountBackend::SessionAccount(const std::string& cookie) {
+FakeAccounts::Account* FakeAccounts::SessionAccount(const std::string& cookie) {
     const std::string prefix = std::string(kCookie) + "=";
     const auto at = cookie.find(prefix);
     if (at == std::string::npos) return nullptr;
@@ -106,11 +82,9 @@ FakeAccountBackend::Account* FakeAccountBackend::SessionAccount(const std::strin
     return found == accounts.end() ? nullptr : &found->second;
 }
 
-Reply FakeAccountBackend::Handle(const LoopbackServer::Request& request) {
+Reply FakeAccounts::Serve(const Request& request) {
     std::lock_guard lock(mutex);
     const std::string route = request.path.substr(1);
-    if (down) return Refused(500);
-    if (const auto fails = failing.find(route); fails != failing.end()) return Refused(fails->second);
     const auto slash = route.find('/');
     const std::string controller = route.substr(0, slash);
     const std::string action = slash == std::string::npos ? "" : route.substr(slash + 1);
@@ -184,4 +158,4 @@ Reply FakeAccountBackend::Handle(const LoopbackServer::Request& request) {
     return Ok("[]");
 }
 
-}  // namespace QuornixTests
+}  // namespace Quornix::Testing
