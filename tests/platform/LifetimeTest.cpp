@@ -10,7 +10,7 @@
 #include "platform/engine/core/Lifetime.h"
 #include "platform/engine/core/Routine.h"
 
-namespace QuornixTest {
+namespace Quornix::Testing {
 namespace {
 
 using namespace Quornix::Engine;
@@ -115,4 +115,4 @@ TEST(EngineLifetime, ARoutineOnTheSchedulerStopsActingWhenItsOwnerGoes) {
 }
 
 }  // namespace
-}  // namespace QuornixTest
+}  // namespace Quornix::Testing
