@@ -23,7 +23,7 @@ namespace {
 
 constexpr int IronHammer = 4;
 
-class Specials : public ::testing::Test {
+class PropertyRoom : public ::testing::Test {
 protected:
     // The other hero takes every hit of the tests.
     void SetUp() override {
@@ -46,7 +46,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Specials, VampirismOfTwentyHealsTenOfFiftyDealtOnEveryClient) {
+TEST_F(PropertyRoom, VampirismOfTwentyHealsTenOfFiftyDealtOnEveryClient) {
     struct Case {
         float recordValue, healed;
     };
@@ -75,7 +75,7 @@ TEST_F(Specials, VampirismOfTwentyHealsTenOfFiftyDealtOnEveryClient) {
     EXPECT_FLOAT_EQ(w.Health(0, w.bearer), hurt);
 }
 
-TEST_F(Specials, TheVampiricLookShowsOnEveryHitForFourSeconds) {
+TEST_F(PropertyRoom, TheVampiricLookShowsOnEveryHitForFourSeconds) {
     w.Bear(Lasting(ZarnPropertiesCreator::MakeVampiricParticle(), 10));
     w.room.Step(2);
     w.Hit({w.other});
@@ -84,7 +84,7 @@ TEST_F(Specials, TheVampiricLookShowsOnEveryHitForFourSeconds) {
         EXPECT_EQ(w.On(client, [&] { return Particles(client)->TimedCount(); }), 1u) << client;
 }
 
-TEST_F(Specials, ABodyEffectLastsAsLongAsItsChainOnEveryClient) {
+TEST_F(PropertyRoom, ABodyEffectLastsAsLongAsItsChainOnEveryClient) {
     w.Bear(Lasting(ZarnPropertiesCreator::FireParticle(), 1));
     w.Sync();
     auto shown = [&](int client) {
@@ -100,7 +100,7 @@ TEST_F(Specials, ABodyEffectLastsAsLongAsItsChainOnEveryClient) {
     for (int client : {0, 1}) EXPECT_EQ(shown(client), 0) << client;
 }
 
-TEST_F(Specials, AWeaponMultiplierStopsCountingAtAWeaponChange) {
+TEST_F(PropertyRoom, AWeaponMultiplierStopsCountingAtAWeaponChange) {
     auto speed = [&] {
         return w.On(0, [&] { return w.Get<Heroes::WeaponSystem>(0, w.bearer)->AttackSpeedMultiplier(); });
     };
@@ -129,7 +129,7 @@ TEST_F(Specials, AWeaponMultiplierStopsCountingAtAWeaponChange) {
     EXPECT_FLOAT_EQ(speed(), 1) << "and the end leaves it alone";
 }
 
-TEST_F(Specials, SkinPropertiesLastTheirTimeAndGiveTheLookBack) {
+TEST_F(PropertyRoom, SkinPropertiesLastTheirTimeAndGiveTheLookBack) {
     // A weapon effect node of two particle systems in the bearer's right hand.
     Engine::ParticleSystem* glow[2] = {};
     w.On(0, [&] {
