@@ -51,6 +51,7 @@ BackendRoutes::BackendRoutes(const GameData& data, ProfileStore& store, LogSink 
                              std::optional<std::uint32_t> seed)
     : data(data),
       store(store),
+      sessions([this] { return UtcNow().ToUnixMilliseconds(); }),
       log(std::move(log)),
       clock(clock ? std::move(clock) : Clock(SystemNow)),
       random(seed ? *seed : std::random_device{}()) {
@@ -71,8 +72,8 @@ void BackendRoutes::Add(std::string route, Needs needs, Handler handler) {
     routes.insert_or_assign(std::move(route), Route{needs, std::move(handler)});
 }
 
-RouteReply BackendRoutes::Handle(std::string_view route, std::string_view body,
-                                 std::string_view cookieHeader) {
+RouteReply BackendRoutes::Handle(std::string_view route, std::string_view body, std::string_view cookieHeader,
+                                 std::string_view device) {
     // Every body the client sends is JSON; anything else is refused before any route looks at it.
     if (!N::JsonDetail::IsBlank(body) && !N::Json::accept(body)) {
         log("[LocalBackend] " + std::string(route) + ": the body is not JSON");
@@ -84,7 +85,7 @@ RouteReply BackendRoutes::Handle(std::string_view route, std::string_view body,
         log("[LocalBackend] unknown route: " + std::string(route));
         return ServerErrors::UnknownRoute(route);
     }
-    Call call{route, body, SessionTable::TokenOf(cookieHeader), std::nullopt};
+    Call call{route, body, SessionTable::TokenOf(cookieHeader), std::nullopt, device};
     call.session = sessions.Find(call.token);
     if (found->second.needs != Needs::Nothing && !call.session) return ServerErrors::Unauthorized();
     try {
@@ -131,7 +132,8 @@ void BackendRoutes::AddAuthRoutes(std::string_view controller, std::string_view 
         if (!account) return ServerErrors::LoginNotFound(N::Guid{});
         // A new sign-in replaces the session the request came with.
         if (!call.token.empty()) sessions.Close(call.token);
-        const std::string token = sessions.Open(Session{*account, provider, std::nullopt});
+        const std::string token =
+            sessions.Open(Session{*account, provider, std::nullopt, std::string(call.device)});
         RouteReply reply = Ok(N::Authorization::AccountSignInResponseData{*account});
         reply.setCookie = SessionTable::SetCookieText(token);
         return reply;
@@ -193,7 +195,10 @@ void BackendRoutes::AddProfileRoutes() {
         const auto owner = store.OwnerOf(request->ProfileId);
         if (!owner || *owner != call.session->account)
             return ServerErrors::ProfileNotFound(request->ProfileId);
-        if (!store.AccountExists(request->NewAccountId))
+        // The new owner consents by having signed in from the same device; to anyone else the account
+        // is as unknown as one that does not exist.
+        if (!store.AccountExists(request->NewAccountId) ||
+            !sessions.SignedInFrom(call.device, request->NewAccountId))
             return ServerErrors::LoginNotFound(request->NewAccountId);
         if (!store.ChangeOwner(request->ProfileId, request->NewAccountId))
             return ServerErrors::StoreFailure();

@@ -38,7 +38,9 @@ public:
     BackendRoutes(const GameData& data, ProfileStore& store, LogSink log, Clock clock = {},
                   std::optional<std::uint32_t> seed = std::nullopt);
 
-    RouteReply Handle(std::string_view route, std::string_view body, std::string_view cookieHeader);
+    // `device` is the address the request came from.
+    RouteReply Handle(std::string_view route, std::string_view body, std::string_view cookieHeader,
+                      std::string_view device = {});
 
 private:
     struct Call {
@@ -46,6 +48,7 @@ private:
         std::string_view body;
         std::string token;
         std::optional<Session> session;
+        std::string_view device;
     };
     using Handler = std::function<RouteReply(Call&)>;
     enum class Needs { Nothing, Account, Profile };

@@ -1,6 +1,7 @@
 #include "devtools/localbackend/LocalBackend.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <iostream>
 #include <mutex>
@@ -29,6 +30,14 @@ namespace {
 
 // Request bodies are small JSON values; anything larger is refused by the server.
 constexpr std::size_t MaxBodyBytes = 1 << 20;
+// The library's defaults (a handful of workers, a listen queue of 5, five-second reads) let a few slow
+// clients hold every worker; these are sized for many clients on one machine.
+constexpr std::size_t Workers = 64;
+constexpr int ListenBacklog = 1024;
+constexpr int ReadTimeoutSeconds = 3;
+constexpr int WriteTimeoutSeconds = 5;
+constexpr int KeepAliveSeconds = 3;
+constexpr std::size_t KeepAliveRequests = 100;
 
 LogSink StandardErrorLog() {
     auto mutex = std::make_shared<std::mutex>();
@@ -69,16 +78,28 @@ std::unique_ptr<LocalBackend> LocalBackend::Start(LocalBackendOptions options, s
         std::make_unique<BackendRoutes>(*impl->data, *impl->store, log, options.clock, options.seed);
 
     BackendRoutes& routes = *impl->routes;
-    impl->server.set_payload_max_length(MaxBodyBytes);
-    impl->server.Post(R"(/(.+))", [&routes](const httplib::Request& request, httplib::Response& response) {
-        const RouteReply reply =
-            routes.Handle(request.matches[1].str(), request.body, request.get_header_value("Cookie"));
+    httplib::Server& server = impl->server;
+    server.set_payload_max_length(MaxBodyBytes);
+    server.set_read_timeout(ReadTimeoutSeconds);
+    server.set_write_timeout(WriteTimeoutSeconds);
+    server.set_keep_alive_timeout(KeepAliveSeconds);
+    server.set_keep_alive_max_count(KeepAliveRequests);
+    server.new_task_queue = [] { return new httplib::ThreadPool(Workers); };
+    // The library listens with a queue of 5; the listening socket is kept to listen again with more.
+    int listening = -1;
+    server.set_socket_options([&listening](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listening = sock;
+    });
+    server.Post(R"(/(.+))", [&routes](const httplib::Request& request, httplib::Response& response) {
+        const RouteReply reply = routes.Handle(request.matches[1].str(), request.body,
+                                               request.get_header_value("Cookie"), request.remote_addr);
         response.status = reply.status;
         if (reply.setCookie) response.set_header("Set-Cookie", *reply.setCookie);
         response.set_content(reply.body, reply.contentType.c_str());
     });
     // Anything that is not a POST of a route is no route; the routes' own refusals keep their bodies.
-    impl->server.set_error_handler([log](const httplib::Request& request, httplib::Response& response) {
+    server.set_error_handler([log](const httplib::Request& request, httplib::Response& response) {
         if (response.status == 404 && response.body.empty()) {
             log("[LocalBackend] unknown route: " + request.method + " " + request.path);
             response.set_content(
@@ -97,6 +118,9 @@ std::unique_ptr<LocalBackend> LocalBackend::Start(LocalBackendOptions options, s
     if (impl->port <= 0) {
         return fail("cannot listen on " + options.address + ":" + std::to_string(options.port));
     }
+    if (listening < 0 || ::listen(listening, ListenBacklog) != 0)
+        log("[LocalBackend] the listen queue stays at the library's default");
+    server.set_socket_options(httplib::default_socket_options);
     impl->options = std::move(options);
     Impl* running = impl.get();
     impl->thread = std::thread([running] { running->server.listen_after_bind(); });

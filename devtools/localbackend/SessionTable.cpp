@@ -19,27 +19,49 @@ std::string RandomToken() {
 
 }  // namespace
 
+SessionTable::SessionTable(Clock clock) : clock(std::move(clock)) {}
+
+void SessionTable::Expire(std::int64_t now) {
+    std::erase_if(sessions, [&](const auto& kv) { return now - kv.second.lastUsedMs >= LifetimeMs; });
+    std::erase_if(signIns, [&](const auto& kv) { return now - kv.second >= LifetimeMs; });
+}
+
 std::string SessionTable::Open(Session session) {
     std::lock_guard lock(mutex);
+    const std::int64_t now = clock();
+    Expire(now);
     std::string token = RandomToken();
     while (sessions.contains(token)) token = RandomToken();
-    sessions.emplace(token, std::move(session));
+    signIns[{session.device, session.account}] = now;
+    sessions.emplace(token, Entry{std::move(session), now});
     return token;
 }
 
-std::optional<Session> SessionTable::Find(std::string_view token) const {
+std::optional<Session> SessionTable::Find(std::string_view token) {
     std::lock_guard lock(mutex);
     if (token.empty()) return std::nullopt;
     const auto found = sessions.find(token);
     if (found == sessions.end()) return std::nullopt;
-    return found->second;
+    const std::int64_t now = clock();
+    if (now - found->second.lastUsedMs >= LifetimeMs) {
+        sessions.erase(found);
+        return std::nullopt;
+    }
+    found->second.lastUsedMs = now;
+    return found->second.session;
+}
+
+bool SessionTable::SignedInFrom(std::string_view device, const VantrelLab::Nivorn::Guid& account) {
+    std::lock_guard lock(mutex);
+    const auto found = signIns.find({std::string(device), account});
+    return found != signIns.end() && clock() - found->second < LifetimeMs;
 }
 
 bool SessionTable::Update(std::string_view token, const Session& session) {
     std::lock_guard lock(mutex);
     const auto found = sessions.find(token);
     if (found == sessions.end()) return false;
-    found->second = session;
+    found->second.session = session;
     return true;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -14,16 +16,26 @@ struct Session {
     VantrelLab::Nivorn::Guid account;
     std::string provider;
     std::optional<VantrelLab::Nivorn::Guid> profile;
+    // The address the sign-in came from, the device as far as the backend can tell.
+    std::string device;
 };
 
 // Sessions by cookie token. Tokens are 256 random bits; sessions live in memory, so a restarted backend
-// asks every client to sign in again.
+// asks every client to sign in again. A session unused for Lifetime expires.
 class SessionTable {
 public:
     static constexpr std::string_view CookieName = "QuornixSession";
+    static constexpr std::int64_t LifetimeMs = 24LL * 60 * 60 * 1000;
+    // Milliseconds of the server's clock.
+    using Clock = std::function<std::int64_t()>;
+
+    explicit SessionTable(Clock clock);
 
     std::string Open(Session session);
-    std::optional<Session> Find(std::string_view token) const;
+    // The live session of a token; using it keeps it alive.
+    std::optional<Session> Find(std::string_view token);
+    // Whether `device` signed in to `account` within the lifetime, the session since closed or not.
+    bool SignedInFrom(std::string_view device, const VantrelLab::Nivorn::Guid& account);
     bool Update(std::string_view token, const Session& session);
     void Close(std::string_view token);
     // The token of a request's Cookie header, or empty.
@@ -32,8 +44,18 @@ public:
     static std::string SetCookieText(std::string_view token);
 
 private:
-    mutable std::mutex mutex;
-    std::map<std::string, Session, std::less<>> sessions;
+    struct Entry {
+        Session session;
+        std::int64_t lastUsedMs = 0;
+    };
+    // Drops what is older than the lifetime; under the lock.
+    void Expire(std::int64_t now);
+
+    Clock clock;
+    std::mutex mutex;
+    std::map<std::string, Entry, std::less<>> sessions;
+    // Sign-ins by device and account, to their time.
+    std::map<std::pair<std::string, VantrelLab::Nivorn::Guid>, std::int64_t> signIns;
 };
 
 }  // namespace Quornix::LocalBackend

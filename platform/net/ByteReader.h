@@ -94,6 +94,17 @@ public:
         return true;
     }
 
+    // Reads a list's count and refuses it when the remaining bytes cannot hold that many items of at
+    // least `minItemBytes` each, or when it is over `cap`: a lying count never sizes an allocation.
+    bool Count(std::uint32_t& n, std::size_t minItemBytes, std::uint32_t cap) {
+        if (!U32(n)) return false;
+        if (n > cap || n > Remaining() / minItemBytes) {
+            failed = true;
+            return false;
+        }
+        return true;
+    }
+
     std::size_t Remaining() const { return size - pos; }
     bool AtEnd() const { return pos == size; }
     bool Failed() const { return failed; }

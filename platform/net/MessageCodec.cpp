@@ -113,7 +113,7 @@ struct ReadArchive {
     }
     void Get(StringArray& v) {
         std::uint32_t count = 0;
-        ok = ok && in.U32(count) && count <= in.Remaining() / 4;
+        ok = ok && in.Count(count, 4, ValueCodec::MaxListCount);
         if (!ok) return;
         v.resize(count);
         for (auto& s : v) Get(s);
@@ -121,7 +121,7 @@ struct ReadArchive {
     template <class T>
     void Get(std::vector<T>& v) requires HasFields<T> {
         std::uint32_t count = 0;
-        ok = ok && in.U32(count) && count <= in.Remaining();
+        ok = ok && in.Count(count, 1, ValueCodec::MaxListCount);
         if (!ok) return;
         v.resize(count);
         for (auto& item : v) {
@@ -175,36 +175,50 @@ Bytes MessageCodec::Encode(const Message& message, const CustomTypes* types) {
     return packet;
 }
 
-MessageCodec::Decoded MessageCodec::Decode(const std::uint8_t* data, std::size_t size,
-                                           const CustomTypes* types) {
-    Decoded result;
+void MessageCodec::DecodeEach(const std::uint8_t* data, std::size_t size, const CustomTypes* types,
+                              const Sink& sink) {
     if (size > MaxPacketSize) {
-        result.errors.push_back("packet of " + std::to_string(size) + " bytes is too large");
-        return result;
+        sink.error("packet of " + std::to_string(size) + " bytes is too large");
+        return;
     }
     ByteReader in(data, size);
     std::uint8_t version = 0;
     if (!in.U8(version) || version != ProtocolVersion) {
-        result.errors.push_back("packet without the protocol byte " + std::to_string(ProtocolVersion));
-        return result;
+        sink.error("packet without the protocol byte " + std::to_string(ProtocolVersion));
+        return;
     }
     while (!in.AtEnd()) {
         std::uint8_t kind = 0;
         std::uint32_t length = 0;
         const std::uint8_t* body = nullptr;
         if (!in.U8(kind) || !in.U32(length) || !in.Raw(length, body)) {
-            result.errors.push_back("message framing runs past the end of the packet");
-            return result;
+            sink.error("message framing runs past the end of the packet");
+            return;
         }
+        if (length > MaxMessageSize) {
+            sink.error(std::string("message ") + KindName(kind) + " of " + std::to_string(length) +
+                       " bytes is too large");
+            continue;
+        }
+        // The kind is judged before the body is decoded, so refused messages cost no decoding.
+        if (sink.accepts && !sink.accepts(kind)) continue;
         ByteReader bodyReader(body, length);
         Message message;
         if (ReadAlternative(kind, bodyReader, types, message))
-            result.messages.push_back(std::move(message));
+            sink.message(message);
         else
-            result.errors.push_back(std::string("undecodable message ") +
-                                    (kind < std::size(KindNames) ? KindNames[kind] : "of unknown kind") +
-                                    " (" + std::to_string(length) + " bytes)");
+            sink.error(std::string("undecodable message ") +
+                       (kind < std::size(KindNames) ? KindNames[kind] : "of unknown kind") + " (" +
+                       std::to_string(length) + " bytes)");
     }
+}
+
+MessageCodec::Decoded MessageCodec::Decode(const std::uint8_t* data, std::size_t size,
+                                           const CustomTypes* types) {
+    Decoded result;
+    DecodeEach(data, size, types,
+               {nullptr, [&](Message& m) { result.messages.push_back(std::move(m)); },
+                [&](std::string error) { result.errors.push_back(std::move(error)); }});
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct MessageCodec {
     static constexpr std::uint8_t ProtocolVersion = 1;
     // Larger packets are refused whole.
     static constexpr std::size_t MaxPacketSize = 4 * 1024 * 1024;
+    // Larger messages are dropped undecoded; the packet's other messages still count.
+    static constexpr std::size_t MaxMessageSize = 256 * 1024;
 
     // Appends one message to a packet (starting the packet when empty). False, and the packet unchanged,
     // when a value cannot be written (a custom type the registry does not know).
@@ -31,7 +34,25 @@ struct MessageCodec {
         return Decode(packet.data(), packet.size(), types);
     }
 
+    // Decodes a packet one message at a time, so only one message's values are held at once.
+    struct Sink {
+        // Judges a message by its kind before its body is decoded; empty accepts every kind.
+        std::function<bool(std::size_t kind)> accepts;
+        std::function<void(Message&)> message;
+        std::function<void(std::string)> error;  // one per dropped message, or for a broken packet
+    };
+    static void DecodeEach(const std::uint8_t* data, std::size_t size, const CustomTypes* types,
+                           const Sink& sink);
+
     static const char* KindName(std::size_t kind);
+    // The kind byte of message type T.
+    template <class T, std::size_t I = 0>
+    static constexpr std::size_t KindOf() {
+        if constexpr (std::is_same_v<std::variant_alternative_t<I, Message>, T>)
+            return I;
+        else
+            return KindOf<T, I + 1>();
+    }
 };
 
 }  // namespace Quornix::Net

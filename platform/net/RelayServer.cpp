@@ -2,6 +2,7 @@
 #include "platform/net/Overload.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/core/Log.h"
 #include "platform/net/MessageCodec.h"
@@ -36,16 +37,67 @@ void RelayServer::OnPacket(PeerId id, const std::uint8_t* data, std::size_t size
     if (it == peers.end()) return;
     ++stats.packetsIn;
     stats.bytesIn += size;
-    auto decoded = MessageCodec::Decode(data, size, nullptr);
-    for (const auto& error : decoded.errors) {
-        ++stats.droppedMessages;
-        Engine::Log::Error(std::string(LogPrefix) + "peer " + std::to_string(id) + ": " + error);
-    }
-    for (auto& message : decoded.messages) {
-        // A handler may drop the peer's room, never the peer itself.
-        Handle(id, it->second, message);
-    }
+    Peer& peer = it->second;
+    MessageCodec::DecodeEach(
+        data, size, nullptr,
+        {[&](std::size_t kind) { return Accepts(peer, kind); },
+         // A handler may drop the peer's room, never the peer itself.
+         [&](Message& message) { Handle(id, peer, message); },
+         [&](std::string error) {
+             ++stats.droppedMessages;
+             LogRefusal(std::string(LogPrefix) + "peer " + std::to_string(id) + ": " + error);
+         }});
     Flush();
+}
+
+bool RelayServer::Accepts(const Peer& peer, std::size_t kind) {
+    auto refuse = [&](std::string what) {
+        ++stats.droppedMessages;
+        LogRefusal(std::string(LogPrefix) + "actor " + std::to_string(peer.actor) + ": " + what);
+        return false;
+    };
+    const std::string name = MessageCodec::KindName(kind);
+    if (!peer.greeted)
+        return kind == MessageCodec::KindOf<Msg::Hello>() || refuse("message before the greeting: " + name);
+    switch (kind) {
+        case MessageCodec::KindOf<Msg::CreateRoom>():
+        case MessageCodec::KindOf<Msg::JoinRandomRoom>():
+        case MessageCodec::KindOf<Msg::JoinRoom>():
+        case MessageCodec::KindOf<Msg::LeaveRoom>():
+        case MessageCodec::KindOf<Msg::Ping>():
+            return true;
+        case MessageCodec::KindOf<Msg::RequestViewIds>():
+        case MessageCodec::KindOf<Msg::SetRoomProperties>():
+        case MessageCodec::KindOf<Msg::SetPlayerProperties>():
+        case MessageCodec::KindOf<Msg::SetRoomFlags>():
+        case MessageCodec::KindOf<Msg::Instantiate>():
+        case MessageCodec::KindOf<Msg::Destroy>():
+        case MessageCodec::KindOf<Msg::Rpc>():
+        case MessageCodec::KindOf<Msg::RemoveRpcs>():
+        case MessageCodec::KindOf<Msg::Stream>():
+            return peer.room || refuse(name + " outside a room");
+        default:
+            return refuse("a client may not send " + name);
+    }
+}
+
+void RelayServer::LogRefusal(const std::string& line) {
+    const std::int64_t now = clock();
+    if (now - refusalWindowMs >= 1000) {
+        if (refusalsUnlogged > 0)
+            Engine::Log::Error(std::string(LogPrefix) + std::to_string(refusalsUnlogged) +
+                               " more refusals were not logged");
+        refusalWindowMs = now;
+        refusalLines = 0;
+        refusalsUnlogged = 0;
+    }
+    if (refusalLines < RefusalLinesPerSecond) {
+        ++refusalLines;
+        Engine::Log::Error(line);
+    } else {
+        ++refusalsUnlogged;
+        ++stats.unloggedRefusals;
+    }
 }
 
 std::vector<std::string> RelayServer::RoomNames() const {
@@ -56,52 +108,39 @@ std::vector<std::string> RelayServer::RoomNames() const {
 
 void RelayServer::Reject(Peer& peer, std::string_view what) {
     ++stats.droppedMessages;
-    Engine::Log::Error(std::string(LogPrefix) + "actor " + std::to_string(peer.actor) + ": " +
-                       std::string(what));
+    LogRefusal(std::string(LogPrefix) + "actor " + std::to_string(peer.actor) + ": " + std::string(what));
 }
 
 void RelayServer::Handle(PeerId id, Peer& peer, Message& message) {
-    if (!peer.greeted) {
-        if (auto* hello = std::get_if<Msg::Hello>(&message)) {
-            peer.greeted = true;
-            peer.gameVersion = hello->gameVersion;
-            peer.nickName = hello->nickName;
-            SendTo(id, Msg::Welcome{clock()});
-        } else {
-            Reject(peer,
-                   std::string("message before the greeting: ") + MessageCodec::KindName(message.index()));
-        }
-        return;
-    }
-    std::visit(
-        Overload{
-            [&](Msg::CreateRoom& m) { HandleRoom(id, peer, m); },
-            [&](Msg::JoinRandomRoom& m) { HandleRoom(id, peer, m); },
-            [&](Msg::JoinRoom& m) { HandleRoom(id, peer, m); },
-            [&](Msg::LeaveRoom&) { Leave(peer); },
-            [&](Msg::Ping& m) {
-                SendTo(id, Msg::Pong{m.clientTimeMs, clock()});
-            },
-            [&](Msg::RequestViewIds& m) { HandleInRoom(id, peer, m); },
-            [&](auto& m) {
-                using T = std::decay_t<decltype(m)>;
-                if constexpr (std::is_same_v<T, Msg::SetRoomProperties> ||
-                              std::is_same_v<T, Msg::SetPlayerProperties> ||
-                              std::is_same_v<T, Msg::SetRoomFlags> || std::is_same_v<T, Msg::Instantiate> ||
-                              std::is_same_v<T, Msg::Destroy> || std::is_same_v<T, Msg::Rpc> ||
-                              std::is_same_v<T, Msg::RemoveRpcs> || std::is_same_v<T, Msg::Stream>) {
-                    if (!peer.room)
-                        Reject(peer,
-                               std::string(MessageCodec::KindName(message.index())) + " outside a room");
-                    else
-                        HandleInRoom(peer, m);
-                } else {
-                    Reject(peer,
-                           std::string("a client may not send ") + MessageCodec::KindName(message.index()));
-                }
-            },
-        },
-        message);
+    // Accepts() has let through only what this peer may send in its state.
+    std::visit(Overload{
+                   [&](Msg::Hello& m) {
+                       peer.greeted = true;
+                       peer.gameVersion = m.gameVersion;
+                       peer.nickName = m.nickName;
+                       SendTo(id, Msg::Welcome{clock()});
+                   },
+                   [&](Msg::CreateRoom& m) { HandleRoom(id, peer, m); },
+                   [&](Msg::JoinRandomRoom& m) { HandleRoom(id, peer, m); },
+                   [&](Msg::JoinRoom& m) { HandleRoom(id, peer, m); },
+                   [&](Msg::LeaveRoom&) { Leave(peer); },
+                   [&](Msg::Ping& m) {
+                       SendTo(id, Msg::Pong{m.clientTimeMs, clock()});
+                   },
+                   [&](Msg::RequestViewIds& m) { HandleInRoom(id, peer, m); },
+                   [&](auto& m) {
+                       using T = std::decay_t<decltype(m)>;
+                       if constexpr (std::is_same_v<T, Msg::SetRoomProperties> ||
+                                     std::is_same_v<T, Msg::SetPlayerProperties> ||
+                                     std::is_same_v<T, Msg::SetRoomFlags> ||
+                                     std::is_same_v<T, Msg::Instantiate> || std::is_same_v<T, Msg::Destroy> ||
+                                     std::is_same_v<T, Msg::Rpc> || std::is_same_v<T, Msg::RemoveRpcs> ||
+                                     std::is_same_v<T, Msg::Stream>) {
+                           if (peer.room) HandleInRoom(peer, m);
+                       }
+                   },
+               },
+               message);
 }
 
 void RelayServer::Fail(PeerId id, Msg::Operation op, ErrorCode code, std::string text) {
@@ -134,7 +173,7 @@ void RelayServer::HandleRoom(PeerId id, Peer& peer, Msg::JoinRandomRoom& m) {
     std::string error;
     auto filter = RoomFilter::Parse(m.sqlFilter, &error);
     if (!filter) {
-        Engine::Log::Error(std::string(LogPrefix) + "bad room filter \"" + m.sqlFilter + "\": " + error);
+        LogRefusal(std::string(LogPrefix) + "bad room filter \"" + m.sqlFilter + "\": " + error);
         return Fail(id, Msg::Operation::JoinRandomRoom, ErrorCode::BadFilter, error);
     }
     std::vector<Room*> matching;
@@ -198,10 +237,10 @@ void RelayServer::Join(PeerId id, Peer& peer, Room& room, const Hashtable& playe
     for (std::int32_t a : room.order) joined.players.push_back(room.players[a]);
     joined.localActor = actor;
     joined.masterActor = room.master;
-    joined.firstViewId = room.nextViewId;
-    joined.viewIdCount = ViewIdBlockSize;
-    peer.viewBlocks.emplace_back(room.nextViewId, ViewIdBlockSize);
-    room.nextViewId += ViewIdBlockSize;
+    if (auto first = GrantViewIds(peer, room)) {
+        joined.firstViewId = *first;
+        joined.viewIdCount = ViewIdBlockSize;
+    }
     joined.serverTimeMs = clock();
     SendTo(id, joined);
     // A late joiner receives the buffered instantiations and calls in their original order.
@@ -215,6 +254,7 @@ void RelayServer::Leave(Peer& peer) {
     const std::int32_t actor = peer.actor;
     peer.room = nullptr;
     peer.actor = 0;
+    for (std::int64_t block : peer.viewBlocks) room->blockOwners.erase(block);
     peer.viewBlocks.clear();
     room->order.erase(std::remove(room->order.begin(), room->order.end(), actor), room->order.end());
     room->actorPeers.erase(actor);
@@ -276,10 +316,7 @@ void RelayServer::HandleInRoom(Peer& peer, Msg::SetRoomFlags& m) {
 
 void RelayServer::HandleInRoom(Peer& peer, Msg::Instantiate& m) {
     Room& room = *peer.room;
-    const bool granted = std::any_of(peer.viewBlocks.begin(), peer.viewBlocks.end(), [&](auto& block) {
-        return m.viewId >= block.first && m.viewId < block.first + block.second;
-    });
-    if (!granted || room.views.contains(m.viewId))
+    if (!Granted(peer, m.viewId) || room.views.contains(m.viewId))
         return Reject(peer, "instantiation with view id " + std::to_string(m.viewId) + " not granted to it");
     if (m.sceneObject && peer.actor != room.master)
         return Reject(peer, "only the master client instantiates room objects");
@@ -333,7 +370,7 @@ void RelayServer::HandleInRoom(Peer& peer, Msg::RemoveRpcs& m) {
     std::erase_if(room.buffer, [&](const BufferedEvent& e) {
         // The instantiation of the view stays; only its calls go.
         return e.viewId == m.viewId && e.message.size() > 0 &&
-               e.message[0] == static_cast<std::uint8_t>(Message(Msg::Rpc{}).index());
+               e.message[0] == MessageCodec::KindOf<Msg::Rpc>();
     });
 }
 
@@ -348,10 +385,26 @@ void RelayServer::HandleInRoom(Peer& peer, Msg::Stream& m) {
 
 void RelayServer::HandleInRoom(PeerId id, Peer& peer, Msg::RequestViewIds&) {
     if (!peer.room) return Reject(peer, "view ids asked outside a room");
-    Room& room = *peer.room;
-    peer.viewBlocks.emplace_back(room.nextViewId, ViewIdBlockSize);
-    SendTo(id, Msg::ViewIdBlock{room.nextViewId, ViewIdBlockSize});
+    auto first = GrantViewIds(peer, *peer.room);
+    if (!first) return Reject(peer, "no more view ids for it in this room");
+    SendTo(id, Msg::ViewIdBlock{*first, ViewIdBlockSize});
+}
+
+std::optional<std::int32_t> RelayServer::GrantViewIds(Peer& peer, Room& room) {
+    if (peer.viewBlocks.size() >= MaxViewIdBlocksPerPlayer) return std::nullopt;
+    if (room.nextViewId + ViewIdBlockSize - 1 > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    const auto first = static_cast<std::int32_t>(room.nextViewId);
+    const std::int64_t block = (room.nextViewId - FirstDynamicViewId) / ViewIdBlockSize;
+    room.blockOwners[block] = peer.actor;
+    peer.viewBlocks.push_back(block);
     room.nextViewId += ViewIdBlockSize;
+    return first;
+}
+
+bool RelayServer::Granted(const Peer& peer, std::int32_t viewId) const {
+    if (viewId < FirstDynamicViewId) return false;
+    auto it = peer.room->blockOwners.find((std::int64_t{viewId} - FirstDynamicViewId) / ViewIdBlockSize);
+    return it != peer.room->blockOwners.end() && it->second == peer.actor;
 }
 
 bool RelayServer::FitsExpectedMax(std::uint8_t roomMax, std::uint8_t expectedMax) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,10 @@ namespace Quornix::Net {
 // Single-threaded; the caller serialises the calls.
 class RelayServer {
 public:
+    // Blocks of view ids one player may hold in a room: far more than a battle uses.
+    static constexpr std::size_t MaxViewIdBlocksPerPlayer = 256;
+    static constexpr int RefusalLinesPerSecond = 20;
+
     using SendFunction = std::function<void(PeerId, Bytes&&)>;
     // Milliseconds of the relay's clock, the room's network time.
     using ClockFunction = std::function<std::int64_t()>;
@@ -30,6 +35,7 @@ public:
         std::uint64_t bytesIn = 0;
         std::uint64_t bytesOut = 0;
         std::uint64_t droppedMessages = 0;
+        std::uint64_t unloggedRefusals = 0;
     };
 
     RelayServer(SendFunction send, ClockFunction clock);
@@ -53,7 +59,7 @@ private:
         std::string nickName;
         Room* room = nullptr;
         std::int32_t actor = 0;
-        std::vector<std::pair<std::int32_t, std::int32_t>> viewBlocks;  // first id, count
+        std::vector<std::int64_t> viewBlocks;  // indices of the blocks granted in the room
         Bytes outbox;
     };
     struct ViewState {
@@ -76,7 +82,9 @@ private:
         std::map<std::int32_t, PlayerRecord> players;
         std::int32_t master = 0;
         std::int32_t nextActor = 1;
-        std::int32_t nextViewId = FirstDynamicViewId;
+        // Wide, so it cannot wrap into ids already granted; grants stop at the top of the id range.
+        std::int64_t nextViewId = FirstDynamicViewId;
+        std::unordered_map<std::int64_t, std::int32_t> blockOwners;  // block index to actor
         std::unordered_map<std::int32_t, ViewState> views;
         std::vector<BufferedEvent> buffer;
     };
@@ -97,10 +105,17 @@ private:
 
     void Join(PeerId id, Peer& peer, Room& room, const Hashtable& playerProperties);
     void Leave(Peer& peer);
-    void GrantViewIds(Peer& peer, Room& room);
+    // Grants the peer the room's next block of view ids; none when it holds its share or the ids ran out.
+    std::optional<std::int32_t> GrantViewIds(Peer& peer, Room& room);
+    bool Granted(const Peer& peer, std::int32_t viewId) const;
+    // Whether a message of `kind` from the peer is handled at all; refusals are logged here.
+    bool Accepts(const Peer& peer, std::size_t kind);
     bool Controls(const Room& room, std::int32_t actor, std::int32_t viewId) const;
     void Fail(PeerId id, Msg::Operation op, ErrorCode code, std::string text);
     void Reject(Peer& peer, std::string_view what);
+    // Error lines about refused input, at most RefusalLinesPerSecond of them; the rest are counted and
+    // the count is logged when the next second's first refusal comes.
+    void LogRefusal(const std::string& line);
 
     void SendTo(PeerId id, const Message& message);
     void SendEncoded(PeerId id, const Bytes& encoded);
@@ -128,6 +143,9 @@ private:
     std::uint64_t generatedNames = 0;
     std::vector<PeerId> dirty;
     Stats stats;
+    std::int64_t refusalWindowMs = 0;
+    int refusalLines = 0;
+    std::uint64_t refusalsUnlogged = 0;
 };
 
 }  // namespace Quornix::Net

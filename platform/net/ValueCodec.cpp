@@ -3,10 +3,7 @@
 
 namespace Quornix::Net {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 bool ValueCodec::Write(ByteWriter& out, const Value& value, const CustomTypes* types) {
     out.U8(static_cast<std::uint8_t>(value.Type()));
@@ -149,7 +146,7 @@ std::optional<Value> ValueCodec::Read(ByteReader& in, const CustomTypes* types, 
         case ValueType::StringArray: {
             std::uint32_t count = 0;
             // Each text takes at least its four length bytes.
-            if (!in.U32(count) || count > in.Remaining() / 4) return std::nullopt;
+            if (!in.Count(count, 4, MaxListCount)) return std::nullopt;
             StringArray out(count);
             for (auto& s : out)
                 if (!in.Text(s)) return std::nullopt;
@@ -174,9 +171,9 @@ bool ValueCodec::WriteArray(ByteWriter& out, const ValueArray& values, const Cus
 
 std::optional<ValueArray> ValueCodec::ReadArray(ByteReader& in, const CustomTypes* types, int depth) {
     std::uint32_t count = 0;
-    if (depth > MaxDepth || !in.U32(count) || count > in.Remaining()) return std::nullopt;
+    // Each value takes at least its tag byte.
+    if (depth > MaxDepth || !in.Count(count, 1, MaxListCount)) return std::nullopt;
     ValueArray out;
-    out.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         auto v = Read(in, types, depth);
         if (!v) return std::nullopt;
@@ -197,7 +194,7 @@ bool ValueCodec::WriteTable(ByteWriter& out, const Hashtable& table, const Custo
 std::optional<Hashtable> ValueCodec::ReadTable(ByteReader& in, const CustomTypes* types) {
     std::uint32_t count = 0;
     // A key and a tag take at least five bytes.
-    if (!in.U32(count) || count > in.Remaining() / 5) return std::nullopt;
+    if (!in.Count(count, 5, MaxListCount)) return std::nullopt;
     Hashtable out;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string key;

@@ -13,6 +13,8 @@ namespace Quornix::Net {
 struct ValueCodec {
     // Arrays nest at most this deep; deeper input is refused.
     static constexpr int MaxDepth = 8;
+    // Items of one array, table or text list; longer lists are refused.
+    static constexpr std::uint32_t MaxListCount = 4096;
 
     static bool Write(ByteWriter& out, const Value& value, const CustomTypes* types);
     static std::optional<Value> Read(ByteReader& in, const CustomTypes* types, int depth = 0);

@@ -114,10 +114,17 @@ TEST_F(LocalBackendTest, ProfilesOfAnotherAccountCannotBeChosenDeletedOrMoved) {
         "ProfilesPlayer/ChangeOwner", N::Profiles::ChangeOwnerRequest(mine->Id, stranger->AccountId),
         CookieAction::Save));
 
-    // The owner moves it to a game-services account, which then plays it.
+    // The owner moves it to a game-services account the same device signed in to, which then plays it.
     const auto google =
         Call<N::Authorization::AccountSignInResponseData>("GoogleAuth/Register", std::string("gp-1"));
     ASSERT_TRUE(google);
+    SignIn("device-owner");
+    EXPECT_FALSE(Call<N::Client::EmptyResponseData>(
+        "ProfilesPlayer/ChangeOwner", N::Profiles::ChangeOwnerRequest(mine->Id, google->AccountId),
+        CookieAction::Save))
+        << "the new owner never signed in here";
+    SignIn("gp-1", "GoogleAuth");
+    ASSERT_TRUE(Call<N::Client::EmptyResponseData>("GoogleAuth/Logoff", CookieAction::Reset));
     SignIn("device-owner");
     ASSERT_TRUE(Call<N::Client::EmptyResponseData>(
         "ProfilesPlayer/ChangeOwner", N::Profiles::ChangeOwnerRequest(mine->Id, google->AccountId),

@@ -1,33 +1,55 @@
 #include "platform/engine/core/FileStore.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 #include "platform/engine/core/Application.h"
 
 namespace Quornix::Engine {
 
+namespace {
+
+// Writes all of `text` and flushes it to the disk; false on any failure.
+bool WriteAndSync(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return ::fsync(fd) == 0;
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text) {
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
     std::filesystem::path temp = target;
     temp += ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
+    // The bytes reach the disk before the rename, or a power cut could leave the new name on an empty
+    // file; the folder is flushed after it, so the rename itself survives.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool written = WriteAndSync(fd, text);
+    if (::close(fd) != 0 || !written) {
+        std::filesystem::remove(temp, ec);
+        return false;
     }
     std::filesystem::rename(temp, target, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
         return false;
+    }
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return true;
 }
