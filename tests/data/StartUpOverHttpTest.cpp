@@ -1,4 +1,5 @@
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "data/GameDataSettings.h"
@@ -9,6 +10,7 @@
 #include "data/ServerDataLoadStep.h"
 #include "data/localization/BuiltInTextsVersion.h"
 #include "foundation/start/StartupSettings.h"
+#include "platform/engine/core/Time.h"
 #include "platform/ui/Localization.h"
 #include "tests/fixtures/data/DataFixture.h"
 
@@ -59,6 +61,49 @@ TEST_F(StartUpOverHttpTest, ColdThenWarmStart) {
         EXPECT_TRUE(
             LogHas(start == 0 ? "Load \"ProgressTiers\" From Server" : "\"ProgressTiers\" From Prefs file"));
     }
+}
+
+// A backend that holds its reply: the frames go on at their pace, each returning at once with the step
+// still waiting, and the step completes when the reply comes.
+TEST_F(StartUpOverHttpTest, ASlowBackendDoesNotHoldTheFrameLoop) {
+    UseHttp();
+    ASSERT_EQ(Run<Data::ServerConnectStep>(), State::SUCCESS);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> arrived;
+    const std::string permissions = backend->Body("PermissionsPlayer/GetSettings");
+    backend->On("PermissionsPlayer/GetSettings", [&, released](const FakeBackend::Request&) {
+        arrived.set_value();
+        released.wait();
+        return FakeBackend::Answer(200, permissions);
+    });
+    struct Release {
+        std::promise<void>& gate;
+        bool done = false;
+        ~Release() {
+            if (!done) gate.set_value();
+        }
+    } guard{release};
+
+    auto* step = Add<Data::GameVersionCheck>("Version");
+    step->ProcessStep();
+    ASSERT_EQ(arrived.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    constexpr int kFrames = 100;  // two seconds of game time at 50 frames a second
+    const auto framesBefore = Engine::Time::FrameCount();
+    const double timeBefore = Engine::Time::UnscaledSinceStart();
+    for (int i = 0; i < kFrames; ++i) app->Step(0.02);
+    EXPECT_EQ(Engine::Time::FrameCount() - framesBefore, kFrames);
+    EXPECT_NEAR(Engine::Time::UnscaledSinceStart() - timeBefore, kFrames * 0.02, 1e-3);
+    EXPECT_EQ(step->state, State::IN_PROGRESS) << "the step waits for its reply";
+
+    guard.done = true;
+    release.set_value();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (step->state == State::IN_PROGRESS && std::chrono::steady_clock::now() < deadline) {
+        app->Step(0.0);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(step->state, State::SUCCESS);
 }
 
 }  // namespace Quornix::Testing
