@@ -150,5 +150,40 @@ TEST_F(SignInEndToEndTest, ABackendLostDuringStartUpShowsTheOverlayAndTheStartUp
     EXPECT_EQ(client->ProfileId(), first) << "the same profile, none lost";
 }
 
+// The backend goes away (its host can no longer be reached) once the start-up reaches each of its steps in
+// turn, and comes back on the same address: the start-up reaches the main menu with the same profile.
+class BackendLostAtStepTest : public SignInEndToEndTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BackendLostAtStepTest, TheStartUpRecoversWithTheSameProfile) {
+    const int at = GetParam();
+    Launch();
+    ASSERT_TRUE(client->Pump([&] { return client->InMainMenu(); }));
+    const auto first = client->ProfileId();
+    ASSERT_FALSE(first.IsEmpty());
+
+    Launch();
+    ASSERT_TRUE(client->Pump([&] {
+        auto* runner = Foundation::GameStartController::Instance();
+        return client->InMainMenu() || (runner && runner->CurrentStep() && runner->CurrentStepIndex() >= at);
+    }));
+    std::string where = "the main menu";
+    if (auto* runner = Foundation::GameStartController::Instance()) {
+        ASSERT_EQ(runner->Steps().size(), 15u);
+        if (auto* step = runner->CurrentStep()) where = typeid(*step).name();
+    }
+    SCOPED_TRACE("lost at " + where);
+    backend->Stop();
+    backend.reset();
+    client->app.Services().SetHostLookupOverride(Engine::HostLookup::Failed);
+    client->Pump([] { return false; }, 300);
+
+    StartBackend(port_);
+    client->app.Services().SetHostLookupOverride(Engine::HostLookup::Resolved);
+    ASSERT_TRUE(client->Pump([&] { return client->InMainMenu(); }));
+    EXPECT_EQ(client->ProfileId(), first) << "the same profile, none lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStartUpStep, BackendLostAtStepTest, ::testing::Range(0, 15));
+
 }  // namespace
 }  // namespace Quornix::Testing
