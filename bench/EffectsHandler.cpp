@@ -1,53 +1,16 @@
 // Per-frame cost of an effect handler running many chains, and the heap allocations of its pass.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "bench/BenchSupport.h"
+#include "bench/CountingAllocator.h"
 #include "effects/core/SimpleStatelessProperty.h"
 #include "effects/core/StatelessAggregationProperty.h"
 #include "effects/core/TemporaryBuilder.h"
 #include "effects/core/TemporaryEffectHandler.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
-
-// Counted by the replaced global allocation functions below; this program only.
-namespace {
-std::atomic<long long> allocationCount{0};
-}
-
-// GCC reads the inlined replacement pair below as new matched with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return ::operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace Quornix;
 using namespace Quornix::Effects::Core;
@@ -68,6 +31,7 @@ struct Scene {
     TemporaryEffectHandler* handler = nullptr;
 
     explicit Scene(int count) {
+        Bench::LogCounter().Quiet(app);
         hero = Engine::GameObject::Build("Hero", [&](Engine::GameObject& o) {
             handler = o.AddComponent<TemporaryEffectHandler>();
             o.AddComponent<Health>();
@@ -92,16 +56,16 @@ struct Scene {
 };
 
 void HandlerPass(benchmark::State& state) {
-    const long long atSetup = allocationCount.load();
+    const auto atSetup = Quornix::Bench::Allocations();
     Scene scene(static_cast<int>(state.range(0)));
     // Proof that the counter sees this program's allocations: building the chains allocates.
-    state.counters["setup_allocations"] = static_cast<double>(allocationCount.load() - atSetup);
-    const long long before = allocationCount.load();
+    state.counters["setup_allocations"] = static_cast<double>(Quornix::Bench::Allocations() - atSetup);
+    const auto before = Quornix::Bench::Allocations();
     for (auto _ : state) {
         scene.handler->Pass(0.02f);
         benchmark::DoNotOptimize(scene.hero);
     }
-    const long long allocations = allocationCount.load() - before;
+    const auto allocations = static_cast<long long>(Quornix::Bench::Allocations() - before);
     state.counters["running"] = scene.handler->ActiveEffectsCount();
     state.counters["allocations"] = static_cast<double>(allocations);
     state.counters["allocations_per_pass"] =
@@ -115,9 +79,9 @@ void EngineFrameWithHandler(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     Engine::Application::Scope current(scene.app);
     scene.app.Step(1.0 / 60.0);
-    const long long before = allocationCount.load();
+    const auto before = Quornix::Bench::Allocations();
     for (auto _ : state) scene.app.Step(1.0 / 60.0);
-    const long long allocations = allocationCount.load() - before;
+    const auto allocations = static_cast<long long>(Quornix::Bench::Allocations() - before);
     state.counters["allocations_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }

@@ -5,6 +5,8 @@
 // second.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
+#include "bench/CountingAllocator.h"
 #include "tests/fixtures/battle/Firefight.h"
 
 namespace {
@@ -15,10 +17,19 @@ constexpr int FramesPerFight = 10 * 60;
 
 void BM_FirefightFrame(benchmark::State& state) {
     // Nobody falls within the fight, so every second of it has all six at work.
-    Firefight room(1e6f);
+    const Quornix::Bench::LogCounter log;
+    auto rig = Firefight::Rig();
+    rig.logSink = log.Sink();
+    Firefight room(1e6f, rig);
     const std::uint64_t callsBefore = room.RemoteCalls();
     const float lostBefore = room.HealthLost();
+    const std::uint64_t linesBefore = log.Lines();
+    const std::uint64_t allocationsBefore = Quornix::Bench::Allocations();
     for (auto _ : state) room.StepAll();  // one frame of every client; the cost reported is per client
+    state.counters["allocs_per_client_frame"] = Quornix::Bench::PerIteration(
+        allocationsBefore, Quornix::Bench::Allocations(), state.iterations() * Firefight::Clients);
+    state.counters["log_lines_per_frame"] =
+        Quornix::Bench::PerIteration(linesBefore, log.Lines(), state.iterations());
     const double simulatedSeconds = static_cast<double>(state.iterations()) * Firefight::Frame;
     state.counters["client_frame_s"] = benchmark::Counter(
         static_cast<double>(state.iterations() * Firefight::Clients),

@@ -1,5 +1,9 @@
 // What a frame costs: the frame loop over 10,000 active components, and 10,000 routines resumed a frame.
+// Each also reports what a steady frame allocates (nothing, once warm).
 #include <benchmark/benchmark.h>
+
+#include "bench/BenchSupport.h"
+#include "bench/CountingAllocator.h"
 
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
@@ -36,6 +40,14 @@ void AddObjects(const std::function<void(GameObject&)>& fill) {
         });
 }
 
+// Steps the frames the benchmark times and reports what they allocated.
+void TimeFrames(benchmark::State& state, Application& app) {
+    const std::uint64_t before = Quornix::Bench::Allocations();
+    for (auto _ : state) app.Step(Frame);
+    state.counters["allocs_per_frame"] =
+        Quornix::Bench::PerIteration(before, Quornix::Bench::Allocations(), state.iterations());
+}
+
 // Reports `Count` items a frame as a rate and as time per item.
 void CountPerFrame(benchmark::State& state, const std::string& items) {
     state.counters[items] = benchmark::Counter(Count, benchmark::Counter::kIsIterationInvariantRate);
@@ -47,9 +59,10 @@ void CountPerFrame(benchmark::State& state, const std::string& items) {
 // divided by the components.
 void BM_FrameWithUpdatingComponents(benchmark::State& state) {
     Application app;
+    Quornix::Bench::LogCounter().Quiet(app);
     AddObjects([](GameObject& o) { o.AddComponent<Ticker>(); });
     app.Step(Frame);
-    for (auto _ : state) app.Step(Frame);
+    TimeFrames(state, app);
     CountPerFrame(state, "call");
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Unit(benchmark::kMicrosecond);
@@ -57,10 +70,11 @@ BENCHMARK(BM_FrameWithUpdatingComponents)->Unit(benchmark::kMicrosecond);
 // 10,000 routines waiting a frame each, on 1,000 objects' components.
 void BM_FrameResumingRoutines(benchmark::State& state) {
     Application app;
+    Quornix::Bench::LogCounter().Quiet(app);
     std::int64_t resumes = 0;
     AddObjects([&](GameObject& o) { o.AddComponent<Idle>()->StartCoroutine(EveryFrame(resumes)); });
     app.Step(Frame);
-    for (auto _ : state) app.Step(Frame);
+    TimeFrames(state, app);
     CountPerFrame(state, "resume");
 }
 BENCHMARK(BM_FrameResumingRoutines)->Unit(benchmark::kMicrosecond);
@@ -68,7 +82,9 @@ BENCHMARK(BM_FrameResumingRoutines)->Unit(benchmark::kMicrosecond);
 // The same frame with nothing in it, to subtract.
 void BM_EmptyFrame(benchmark::State& state) {
     Application app;
-    for (auto _ : state) app.Step(Frame);
+    Quornix::Bench::LogCounter().Quiet(app);
+    app.Step(Frame);
+    TimeFrames(state, app);
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 

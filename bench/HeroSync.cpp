@@ -4,6 +4,9 @@
 // each client sends per hero per second.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
+#include "bench/CountingAllocator.h"
+
 #include <memory>
 #include <vector>
 
@@ -32,8 +35,9 @@ constexpr int Clients = 6;
 constexpr double Frame = 1.0 / 60;
 constexpr int FramesPerMinute = 60 * 60;
 
-Testing::RoomRigOptions Rig() {
+Testing::RoomRigOptions Rig(const Bench::LogCounter& log) {
     Testing::RoomRigOptions options;
+    options.logSink = log.Sink();
     options.seed = 3;
     options.name = "bench";
     options.frame = Frame;
@@ -42,7 +46,8 @@ Testing::RoomRigOptions Rig() {
 }
 
 struct Room {
-    Testing::RoomRig clients{Clients, Rig()};
+    Bench::LogCounter log;
+    Testing::RoomRig clients{Clients, Rig(log)};
     std::vector<Engine::Ref<Heroes::InputController>> inputs;
 
     Net::NetworkClient& Client(int i) { return clients.Client(i); }
@@ -54,6 +59,10 @@ struct Room {
             Foundation::RuntimeValues::Layers().Init();
             Testing::RegisterBattleTemplates(clients.App(i).GetResources());
             Heroes::HeroGlobalData::RegisterNetworkType(Client(i));
+            // The heroes' level rows, as the catalogue would give them.
+            Heroes::HeroDataSource::Get().characterLevel = [](int, int) {
+                return std::optional<Heroes::HeroDataSource::CharacterLevel>(Heroes::HeroDataSource::CharacterLevel{});
+            };
             auto* ground = Engine::GameObject::Create("Ground");
             ground->SetLayer(Engine::LayerMask::NameToLayer("Terrain"));
             ground->transform()->SetPosition({0, -0.5f, 0});
@@ -83,12 +92,17 @@ void BM_HeroSyncFrame(benchmark::State& state) {
     std::uint64_t sentBefore = 0;
     for (int i = 0; i < Clients; ++i) sentBefore += room.Client(i).BytesSent();
     int frames = 0;
+    const std::uint64_t linesBefore = room.log.Lines();
+    const std::uint64_t allocationsBefore = Bench::Allocations();
     for (auto _ : state) {
         // One frame of every client; the cost reported is per client.
         room.StepAll();
         for (auto& input : room.inputs) input->touchpad->RotateX = (frames % 120) < 60 ? 1.0f : -1.0f;
         ++frames;
     }
+    state.counters["allocs_per_client_frame"] =
+        Bench::PerIteration(allocationsBefore, Bench::Allocations(), state.iterations() * Clients);
+    state.counters["log_lines_per_frame"] = Bench::PerIteration(linesBefore, room.log.Lines(), state.iterations());
     std::uint64_t sent = 0;
     for (int i = 0; i < Clients; ++i) sent += room.Client(i).BytesSent();
     const double simulatedSeconds = static_cast<double>(state.iterations()) * Frame;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "bench/BenchSupport.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/navigation/MapLoader.h"
@@ -16,6 +17,7 @@ namespace {
 struct TestMap {
     Application app;
     TestMap() {
+        Quornix::Bench::LogCounter().Quiet(app);
         MapLoader::RegisterMaps(app);
         app.Scenes().LoadScene("TestMap");
     }
