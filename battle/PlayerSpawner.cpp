@@ -1,29 +1,128 @@
 #include "battle/PlayerSpawner.h"
 
+#include "battle/PlayerInstantData.h"
+#include "battle/RespawnSystem.h"
+#include "data/UserData.h"
+#include "data/inventory/SlotsController.h"
 #include "foundation/util/SceneInstance.h"
+#include "heroes/PlayerLogicRoot.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/Transform.h"
 #include "platform/net/Network.h"
 
 namespace Quornix::Battle {
+
+namespace {
+constexpr float AbovePoint = 1;
+
+// The local player's "Team" and "ID" as the room holds them.
+std::pair<int, std::int16_t> LocalTeamAndId() {
+    const Net::PlayerPtr local = Net::Network::Client().LocalPlayer();
+    if (!local) return {0, 0};
+    return {local->Get<std::int32_t>("Team").value_or(0), local->Get<std::int16_t>("ID").value_or(0)};
+}
+}  // namespace
 
 PlayerSpawner* PlayerSpawner::Instance() {
     return Foundation::GetInstance<PlayerSpawner>();
 }
 
 void PlayerSpawner::Awake() {
+    if (PlayerSpawner* other = Instance(); other && other != this) {
+        Engine::Object::Destroy(gameObject());
+        return;
+    }
     HeroRespawner::Awake();
     Foundation::SetInstance<PlayerSpawner>(this);
 }
 
 void PlayerSpawner::OnDestroy() {
+    if (Instance() != this) return;
     Foundation::ClearInstance<PlayerSpawner>(this);
     HeroRespawner::OnDestroy();
 }
 
 void PlayerSpawner::SwitchToSelectScreen(Net::NetworkView* view) {
+    DoDestroyPlayer(view);
+}
+
+void PlayerSpawner::DoDestroyPlayer(Net::NetworkView* view) {
     if (!view) return;
+    OnPlayerRemoving.Invoke(view->gameObject());
+    isForceRespawn = false;
     Net::Network::Client().RemoveRpcs(view->ViewId());
     Net::Network::Get().Destroy(view);
     OnSwitchedToSelectScreen.Invoke();
+}
+
+void PlayerSpawner::CreatePlayer(ClassCategory category) {
+    const Data::SlotsController* slots = Data::UserData::slotsController();
+    if (!slots) {
+        Engine::Log::Error("[Spawner] no hero slots: no hero to create");
+        return;
+    }
+    const int weaponId = slots->GetEquipedWeaponID(category);
+    const int heroId = slots->GetEquipedCharacterID(category);
+    CreatePlayer(heroId, Data::UserData::GetItemLevelByID(heroId, Data::ItemType::Char), weaponId,
+                 Data::UserData::GetItemLevelByID(weaponId, Data::ItemType::Weapon));
+    isForceRespawn = false;
+}
+
+void PlayerSpawner::ForceCreatePlayer() {
+    const Data::SlotsController* slots = Data::UserData::slotsController();
+    if (!slots || slots->GetData().empty()) {
+        Engine::Log::Error("[Spawner] no hero slots: the forced creation makes no hero");
+        return;
+    }
+    const auto& data = slots->GetData();
+    const int count = static_cast<int>(data.size());
+    // One walk round the slots from a random start: a player with no hero in any slot gets none,
+    // instead of the search running for ever.
+    const int start = Engine::Random::RangeInt(0, count);
+    for (int step = 0; step < count; ++step) {
+        const auto& slot = data[static_cast<std::size_t>((start + step) % count)];
+        if (!slot || !slot->CharacterId) continue;
+        if (chooseHero)
+            chooseHero(slot->Category);
+        else
+            CreatePlayer(slot->Category);
+        isForceRespawn = true;
+        return;
+    }
+    Engine::Log::Error("[Spawner] no hero slot holds a hero: the forced creation makes no hero");
+}
+
+Engine::GameObject* PlayerSpawner::CreatePlayer(int heroId, int heroLevel, int weaponId, int weaponLevel) {
+    Net::NetworkClient& client = Net::Network::Client();
+    const auto [team, id] = LocalTeamAndId();
+    RespawnSystem* respawns = RespawnSystem::Instance();
+    RespawnPoint* point = respawns ? respawns->GetRespawnPoint(team) : nullptr;
+    if (!point) {
+        Engine::Log::Error("[Spawner] no respawn point for team " + std::to_string(team) + ": no hero made");
+        return nullptr;
+    }
+    const Net::ValueArray data =
+        PlayerInstantData::Construct(static_cast<Heroes::Team>(team), client.NickName(), id, weaponId, heroId,
+                                     weaponLevel, heroLevel, PlayerInstantData::PlayerCommanderIndex);
+    Engine::GameObject* hero = Net::Network::Get().Instantiate(
+        playerTemplate, point->Position() + Engine::Vector3(0, AbovePoint, 0), point->Rotation(), 0, data);
+    if (!hero) {
+        Engine::Log::Error("[Spawner] the hero could not be instantiated");
+        return nullptr;
+    }
+    hero->SetName(client.NickName());
+    OnPlayerCreated.Invoke(hero);
+    return hero;
+}
+
+void PlayerSpawner::MovePlayerToSpawnPoint(Heroes::PlayerLogicRoot* hero) {
+    RespawnSystem* respawns = RespawnSystem::Instance();
+    RespawnPoint* point = respawns ? respawns->GetRespawnPoint(LocalTeamAndId().first) : nullptr;
+    if (!hero || !point) return;
+    hero->transform()->SetPosition(point->Position() + Engine::Vector3(0, AbovePoint, 0));
+    hero->SetPlayerRotation(point->Rotation());
 }
 
 }  // namespace Quornix::Battle

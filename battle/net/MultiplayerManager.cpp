@@ -4,14 +4,17 @@
 #include <set>
 
 #include "backend/records/TutorialRecords.h"
+#include "battle/LevelModeControllerAbstract.h"
 #include "battle/net/BattleNetworkTypes.h"
 #include "battle/net/NetworkMessageInterceptor.h"
 #include "data/ServerData.h"
 #include "data/StaticUtilites.h"
 #include "data/UserData.h"
 #include "foundation/scenes/LevelLoader.h"
+#include "foundation/start/StartupSettings.h"
 #include "foundation/util/SceneInstance.h"
 #include "foundation/util/StaticUtilites.h"
+#include "platform/engine/core/AppServices.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
@@ -88,6 +91,12 @@ void FillPlaces(Net::RoomOptions& options) {
 struct AnalyticsSlot {
     MultiplayerManager::Analytics analytics;
 };
+
+// The out-of-room connectivity: the last lookup's answer and whether one is under way.
+struct HostCheckSlot {
+    bool available = true;
+    bool underWay = false;
+};
 }  // namespace
 
 MultiplayerManager* MultiplayerManager::Instance() {
@@ -108,6 +117,9 @@ void MultiplayerManager::Awake() {
     _networkView.Reset(view);
     SetNetworkSettings();
     if (!RegisterBattleNetworkTypes(Client())) Error("a battle network type code is taken by another type");
+    view->On(this, StartPrepareCall, [this] { StartPrepareGameStateRPC(); });
+    view->On(this, ReadyForStartCall, [this] { OnReadyForStartRPC(); });
+    view->On(this, StartGameCall, [this] { StartGameRPC(); });
 }
 
 void MultiplayerManager::SetNetworkSettings() {
@@ -136,6 +148,14 @@ void MultiplayerManager::Start() {
         [this](const Net::PlayerPtr& player, const Net::Hashtable& changed) {
             OnPlayerPropertiesChanged(player, changed);
         });
+    masterSwitched = interceptor->MasterClientSwitchedEvent.Connect(
+        [this](const Net::PlayerPtr& master) { OnMasterClientSwitched(master); });
+    // A client that leaves no longer holds the ready count back.
+    playerLeft = interceptor->PlayerDisconnectedEvent.Connect([this](const Net::PlayerPtr&) {
+        LevelModeControllerAbstract* mode = LevelModeControllerAbstract::Instance();
+        if (mode && handshakeStage >= HandshakeStage::Ready && handshakeStage != HandshakeStage::Started)
+            mode->CheckAllReady();
+    });
 }
 
 void MultiplayerManager::OnDestroy() {
@@ -144,6 +164,10 @@ void MultiplayerManager::OnDestroy() {
     randomJoinFailed.Disconnect();
     createRoomFailed.Disconnect();
     propertiesChanged.Disconnect();
+    masterSwitched.Disconnect();
+    playerLeft.Disconnect();
+    prepareBinding.Disconnect();
+    readyBinding.Disconnect();
     BattleJoinInfo::OnDestroy();
     Foundation::ClearInstance(this);
 }
@@ -363,6 +387,7 @@ void MultiplayerManager::MyOnCreateRoomFailed(const Net::ValueArray& codeAndMess
 
 void MultiplayerManager::MyOnJoinedRoom() {
     pendingCreate.reset();
+    ResetHandshake();
     const Net::Room* room = Client().CurrentRoom();
     _currentGameLevelName = room ? room->Get<std::string>(MapKey).value_or("") : "";
     _inRoom = true;
@@ -373,6 +398,170 @@ Engine::Routine MultiplayerManager::WaitForFillPlayers() {
     while (!Client().InRoom()) co_await Engine::NextFrame{};
     FillMyStats();
     LevelLoader::SetLevelForLoad(_currentGameLevelName);
+    if (!Client().IsMasterClient()) co_return;
+    handshakeRoutines.push_back(StartCoroutine(RunCountdown(GetJoinTime())));
+}
+
+float MultiplayerManager::GetJoinTime() const {
+    if (currentGameMode == GameModeType::BattleTest) return TIME_FOR_JOIN_ROOM_GENERAL;
+    if (!_isEducationComplete) return TIME_FOR_JOIN_ROOM_EDUCATION;
+    return _isPlayerBeginner ? TIME_FOR_JOIN_ROOM_BEGINNER : TIME_FOR_JOIN_ROOM_GENERAL;
+}
+
+// ---- the start handshake ----
+
+Engine::Routine MultiplayerManager::RunCountdown(float countdown) {
+    // The room fills while the countdown runs, whatever the number of players; the mode fills the rest.
+    bool prepareSent = false;
+    while (countdown > 0) {
+        countdown -= static_cast<float>(Engine::Time::SmoothDeltaTime());
+        if (countdown < TIME_FOR_PREPARE && !prepareSent) {
+            prepareSent = true;
+            if (const Net::Room* room = Client().CurrentRoom(); room && room->IsVisible()) {
+                Client().SetRoomVisible(false);
+                Client().SetRoomOpen(false);
+            }
+            StartPrepareGameState();
+        }
+        co_await Engine::NextFrame{};
+    }
+    handshakeRoutines.push_back(StartCoroutine(StartGameIfAllReady()));
+}
+
+void MultiplayerManager::StartPrepareGameState() {
+    if (_networkView) _networkView->Send(StartPrepareCall, Net::RpcTarget::All);
+}
+
+void MultiplayerManager::StartPrepareGameStateRPC() {
+    // A restarted handshake prepares again; the earlier wait for the mode, if any, gives way.
+    readyBinding.Disconnect();
+    prepareBinding.Disconnect();
+    handshakeStage = HandshakeStage::Preparing;
+    handshakeRoutines.push_back(StartCoroutine(StartPrepareGameStateAsync()));
+}
+
+Engine::Routine MultiplayerManager::StartPrepareGameStateAsync() {
+    // The battle scene may still be loading here: the step waits for its mode.
+    while (!LevelModeControllerAbstract::Instance()) co_await Engine::NextFrame{};
+    if (handshakeStage != HandshakeStage::Preparing) co_return;
+    LevelModeControllerAbstract* mode = LevelModeControllerAbstract::Instance();
+    mode->ResetReadyPlayers();
+    handshakeStage = HandshakeStage::Prepared;
+    if (Client().IsMasterClient())
+        prepareBinding = mode->OnEndPrepareStage.Connect([this] { StartReadyState(); });
+    mode->StartPrepareState();
+}
+
+void MultiplayerManager::StartReadyState() {
+    prepareBinding.Disconnect();
+    if (_networkView) _networkView->Send(ReadyForStartCall, Net::RpcTarget::All);
+}
+
+void MultiplayerManager::OnReadyForStartRPC() {
+    handshakeRoutines.push_back(StartCoroutine(ReadyStageAsync()));
+}
+
+Engine::Routine MultiplayerManager::ReadyStageAsync() {
+    // The ready step runs only after this client's own prepare step, however late its scene loaded.
+    while (handshakeStage == HandshakeStage::Preparing) co_await Engine::NextFrame{};
+    LevelModeControllerAbstract* mode = LevelModeControllerAbstract::Instance();
+    if (handshakeStage != HandshakeStage::Prepared || !mode) co_return;
+    handshakeStage = HandshakeStage::Ready;
+    if (Client().IsMasterClient()) readyBinding = mode->OnEndReadyStage.Connect([this] { StartGame(); });
+    mode->StartReadyStage();
+}
+
+void MultiplayerManager::StartGame() {
+    readyBinding.Disconnect();
+    _isAllReadyToGame = true;
+}
+
+Engine::Routine MultiplayerManager::StartGameIfAllReady() {
+    double waited = 0;
+    while (!_isAllReadyToGame && waited <= HANDSHAKE_TIMEOUT) {
+        co_await Engine::NextFrame{};
+        waited += Engine::Time::UnscaledDeltaTime();
+    }
+    if (!_isAllReadyToGame)
+        Engine::Log::Warning(std::string(LogPrefix) + "not every client reported ready in " +
+                             std::to_string(static_cast<int>(HANDSHAKE_TIMEOUT)) + " s; the battle starts");
+    _isAllReadyToGame = false;
+    readyBinding.Disconnect();
+    if (_networkView) _networkView->Send(StartGameCall, Net::RpcTarget::All);
+}
+
+void MultiplayerManager::StartGameRPC() {
+    if (handshakeStage == HandshakeStage::Started) return;
+    handshakeRoutines.push_back(StartCoroutine(StartGameAsync()));
+}
+
+Engine::Routine MultiplayerManager::StartGameAsync() {
+    // The start follows this client's own ready step (the master sends them in order; a restarted
+    // handshake sends them again).
+    while (handshakeStage != HandshakeStage::Ready && handshakeStage != HandshakeStage::Started)
+        co_await Engine::NextFrame{};
+    if (handshakeStage == HandshakeStage::Started) co_return;
+    handshakeStage = HandshakeStage::Started;
+    if (LevelLoader* loader = LevelLoader::Instance()) loader->OnStartGame();
+    if (LevelModeControllerAbstract* mode = LevelModeControllerAbstract::Instance()) mode->StartInternal();
+}
+
+void MultiplayerManager::ResetHandshake() {
+    for (const Engine::RoutineHandle& routine : handshakeRoutines) StopCoroutine(routine);
+    handshakeRoutines.clear();
+    prepareBinding.Disconnect();
+    readyBinding.Disconnect();
+    _isAllReadyToGame = false;
+    handshakeStage = HandshakeStage::None;
+}
+
+void MultiplayerManager::OnMasterClientSwitched(const Net::PlayerPtr& newMaster) {
+    // The master that ran the countdown has gone before the start: the new one runs the handshake again,
+    // from a countdown that closes the room and prepares at once.
+    if (!_inRoom || !newMaster || !newMaster->isLocal || handshakeStage == HandshakeStage::Started) return;
+    Info("the master client left before the start; the handshake restarts here");
+    ResetHandshake();
+    handshakeRoutines.push_back(StartCoroutine(RunCountdown(TIME_FOR_HANDSHAKE_RESTART)));
+}
+
+// ---- connectivity ----
+
+void MultiplayerManager::Update() {
+    CheckForPing(_inRoom);
+}
+
+void MultiplayerManager::CheckForPing(bool inRoom) {
+    if (_checkInternetTimer > INTERVAL_INTERNET_CHECK) {
+        const bool status = inRoom ? GetConnectedStatus() : IsInternetConnectionAvailable();
+        OnCheckForPing.Invoke(status);
+        _checkInternetTimer = 0;
+    }
+    _checkInternetTimer += static_cast<float>(Engine::Time::DeltaTime());
+}
+
+bool MultiplayerManager::GetConnectedStatus() {
+    const std::int32_t ack = Client().LastAckTimestamp();
+    const double now = Client().Time();
+    if (ack != _lastACKTime) {
+        _lastACKTime = ack;
+        _lastACKTimeReceived = now;
+        return true;
+    }
+    return !(_lastACKTimeReceived != 0 && now - _lastACKTimeReceived > 2 * INTERVAL_INTERNET_CHECK);
+}
+
+bool MultiplayerManager::IsInternetConnectionAvailable() {
+    HostCheckSlot& slot = Engine::AppStatic<HostCheckSlot>::Get();
+    if (!slot.underWay) {
+        slot.underWay = true;
+        Engine::AppServices::Current().ResolveHostAsync(
+            Foundation::StartupSettings::Current().internetCheckHost, [](Engine::HostLookup outcome) {
+                HostCheckSlot& done = Engine::AppStatic<HostCheckSlot>::Get();
+                done.underWay = false;
+                done.available = outcome == Engine::HostLookup::Resolved;
+            });
+    }
+    return slot.available;
 }
 
 std::int16_t MultiplayerManager::DrawShortId() const {
@@ -423,6 +612,7 @@ void MultiplayerManager::OnPlayerPropertiesChanged(const Net::PlayerPtr& player,
 void MultiplayerManager::LeaveRoom() {
     if (Client().InRoom()) Client().LeaveRoom();
     _inRoom = false;
+    ResetHandshake();
     if (Client().IsConnected() || Client().State() == Net::ClientState::Connecting) Client().Disconnect();
 }
 

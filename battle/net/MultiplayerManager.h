@@ -16,12 +16,15 @@
 #include "platform/net/Message.h"
 #include "platform/net/NetworkSettings.h"
 #include "platform/net/Player.h"
+#include "platform/net/RpcDecl.h"
 
 namespace Quornix::Net {
 class NetworkView;
 }
 
 namespace Quornix::Battle {
+
+class LevelModeControllerAbstract;
 
 enum class GameModeType { Escort = 0, EscortEducation = 1, Arena = 2, BattleTest = 3 };
 enum class MapTheme { Green = 0, Oil = 1 };
@@ -83,6 +86,14 @@ public:
     static constexpr float TIME_FOR_JOIN_ROOM_EDUCATION = 5;
     static constexpr float TIME_FOR_JOIN_ROOM_GENERAL = 20;
     static constexpr float INTERVAL_INTERNET_CHECK = 1;
+    // The countdown runs on from here on a client that becomes master before the battle has started:
+    // its first frame closes the room and sends the prepare step again.
+    static constexpr float TIME_FOR_HANDSHAKE_RESTART = 4;
+    // The prepare step goes out on the first frame that leaves less than this.
+    static constexpr float TIME_FOR_PREPARE = 4;
+    // How long the master waits, after the countdown, for every client's ready report before it starts
+    // the battle without the missing ones.
+    static constexpr double HANDSHAKE_TIMEOUT = 15;
     static constexpr std::string_view BOT_DATA = "BD";
     static constexpr std::string_view MainLobbyName = "ZarnLobby";
     static constexpr std::string_view _connectSettings = "0.6";
@@ -117,6 +128,14 @@ public:
     static constexpr std::string_view IdKey = "ID";
     static constexpr std::string_view CharacterPowerKey = "CP";
     static constexpr std::string_view WeaponPowerKey = "WP";
+
+    // The start handshake, on the manager's view: only the master client sends its steps.
+    static constexpr Net::RpcDecl StartPrepareCall{"StartPrepareGameStateRPC", Net::RpcSender::Master};
+    static constexpr Net::RpcDecl ReadyForStartCall{"OnReadyForStartRPC", Net::RpcSender::Master};
+    static constexpr Net::RpcDecl StartGameCall{"StartGameRPC", Net::RpcSender::Master};
+
+    // How far this client has come through the handshake of the current room.
+    enum class HandshakeStage { None = 0, Preparing = 1, Prepared = 2, Ready = 3, Started = 4 };
 
     static MultiplayerManager* Instance();
 
@@ -153,6 +172,19 @@ public:
     // Leaves the room and disconnects.
     void LeaveRoom();
 
+    // The countdown's starting value for the room just joined: 20 s for the battle test, 5 s while the
+    // first menu tutorial is not complete, 10 s for a beginner, 20 s else.
+    float GetJoinTime() const;
+    HandshakeStage Stage() const { return handshakeStage; }
+
+    // Raised once a second with the connectivity: in a room, whether the transport's acknowledgements
+    // still come; outside, whether the check host resolves.
+    Engine::Event<bool> OnCheckForPing;
+    bool GetConnectedStatus();
+    // The answer of the last lookup of the check host (connected before the first), and a new lookup
+    // started when none is under way: the frame never waits for the resolver.
+    static bool IsInternetConnectionAvailable();
+
     bool InRoom() const { return _inRoom; }
     const std::string& CurrentGameLevelName() const { return _currentGameLevelName; }
     bool IsPlayerBeginner() const { return _isPlayerBeginner; }
@@ -180,9 +212,26 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void Update() override;
     bool WantsFrameCalls() const override { return true; }
 
 private:
+    // The handshake (master: the countdown, prepare, ready and start; every client: the steps).
+    Engine::Routine RunCountdown(float countdown);
+    void StartPrepareGameState();
+    void StartPrepareGameStateRPC();
+    Engine::Routine StartPrepareGameStateAsync();
+    void StartReadyState();
+    void OnReadyForStartRPC();
+    Engine::Routine ReadyStageAsync();
+    void StartGame();
+    Engine::Routine StartGameIfAllReady();
+    void StartGameRPC();
+    Engine::Routine StartGameAsync();
+    void ResetHandshake();
+    void OnMasterClientSwitched(const Net::PlayerPtr& newMaster);
+    void CheckForPing(bool inRoom);
+
     void SetNetworkSettings();
     Engine::Routine CheckPlayerBeginnerStatus();
     Engine::Routine WaitForRoom(std::uint64_t request);
@@ -210,6 +259,15 @@ private:
 
     std::string _currentGameLevelName;
     bool _inRoom = false;
+    bool _isAllReadyToGame = false;
+    HandshakeStage handshakeStage = HandshakeStage::None;
+    // The handshake's routines of this room; stopped when the room is left or the handshake restarts.
+    std::vector<Engine::RoutineHandle> handshakeRoutines;
+    Engine::Connection prepareBinding;
+    Engine::Connection readyBinding;
+    float _checkInternetTimer = 0;
+    std::int32_t _lastACKTime = 0;
+    double _lastACKTimeReceived = 0;
     bool _isEducationComplete = false;
     bool _isPlayerBeginner = false;
     bool _isPlayerPostBeginner = false;
@@ -224,6 +282,8 @@ private:
     Engine::Event<const Net::ValueArray&>::Connection randomJoinFailed;
     Engine::Event<const Net::ValueArray&>::Connection createRoomFailed;
     Engine::Event<const Net::PlayerPtr&, const Net::Hashtable&>::Connection propertiesChanged;
+    Engine::Connection masterSwitched;
+    Engine::Connection playerLeft;
 };
 
 }  // namespace Quornix::Battle
