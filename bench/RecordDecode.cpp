@@ -1,8 +1,10 @@
 // Decoding speed of catalogue-sized replies: the hero and weapon catalogues with their levels and
 // temporary effects, as the start-up load receives them.
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -160,11 +162,50 @@ void BM_DecodeWeaponCatalogue(benchmark::State& state) {
     DecodeCatalogue<Weapons::WeaponItemModel>(state, WeaponCatalogue());
 }
 
-// The JSON parse alone, to show what the record reading adds on top.
+// nlohmann-json's parse alone, as the decoder used before it read simdjson's tape.
 void BM_ParseWeaponCatalogueOnly(benchmark::State& state) {
     const std::string body = WeaponCatalogue();
     for (auto _ : state) benchmark::DoNotOptimize(Json::parse(body));
     ReportThroughput(state, body.size());
+}
+
+// simdjson parsing the catalogue alone (its DOM, from text padded beforehand, at its best) and the record
+// decoder reading the same text into records, taken in turns in one run so that the machine's load
+// weighs on both alike. decoder_share is the decoder's speed as a share of simdjson's.
+template <class T>
+void AgainstSimdjson(benchmark::State& state, const std::string& body) {
+    using Clock = std::chrono::steady_clock;
+    simdjson::dom::parser parser;
+    const simdjson::padded_string padded(body);
+    Clock::duration parsing{}, decoding{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        simdjson::dom::element root;
+        if (parser.parse(padded).get(root) != simdjson::SUCCESS) state.SkipWithError("simdjson refused it");
+        benchmark::DoNotOptimize(root);
+        const auto parsed = Clock::now();
+        auto result = ReadJson<RecordList<T>>(body);
+        if (!result.HasValue()) state.SkipWithError("the catalogue did not decode");
+        benchmark::DoNotOptimize(result);
+        const auto decoded = Clock::now();
+        result.value.reset();  // freeing the records is their user's time, not the decoder's
+        parsing += parsed - start;
+        decoding += decoded - parsed;
+    }
+    const double megabytes = static_cast<double>(body.size()) * static_cast<double>(state.iterations()) / 1e6;
+    const double parseSeconds = std::chrono::duration<double>(parsing).count();
+    const double decodeSeconds = std::chrono::duration<double>(decoding).count();
+    state.counters["simdjson_MB/s"] = parseSeconds > 0 ? megabytes / parseSeconds : 0;
+    state.counters["decoder_MB/s"] = decodeSeconds > 0 ? megabytes / decodeSeconds : 0;
+    state.counters["decoder_share"] = decodeSeconds > 0 ? parseSeconds / decodeSeconds : 0;
+}
+
+void BM_HeroCatalogueAgainstSimdjson(benchmark::State& state) {
+    AgainstSimdjson<Characters::CharacterItemModel>(state, HeroCatalogue());
+}
+
+void BM_WeaponCatalogueAgainstSimdjson(benchmark::State& state) {
+    AgainstSimdjson<Weapons::WeaponItemModel>(state, WeaponCatalogue());
 }
 
 // Member names in another letter case take the slower matching path.
@@ -194,5 +235,7 @@ void BM_WriteWeaponCatalogue(benchmark::State& state) {
 BENCHMARK(BM_DecodeHeroCatalogue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeWeaponCatalogue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseWeaponCatalogueOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeroCatalogueAgainstSimdjson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeaponCatalogueAgainstSimdjson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeWeaponCatalogueLowerCaseNames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteWeaponCatalogue)->Unit(benchmark::kMillisecond);

@@ -13,27 +13,34 @@ constexpr int HexValue(char c) {
     return -1;
 }
 
-constexpr bool IsDashPosition(std::size_t i) {
-    return i == 8 || i == 13 || i == 18 || i == 23;
-}
+// Each byte's value by its character, 0xFF for what is no hexadecimal digit: catalogues carry GUIDs by
+// the ten thousand, so a GUID is read without branches per character.
+constexpr std::array<std::uint8_t, 256> HexTable = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const int value = HexValue(static_cast<char>(c));
+        table[static_cast<std::size_t>(c)] = value < 0 ? 0xFF : static_cast<std::uint8_t>(value);
+    }
+    return table;
+}();
+
+// Where each byte's two digits start in the 8-4-4-4-12 form.
+constexpr std::size_t ByteOffsets[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
 
 }  // namespace
 
 std::optional<Guid> Guid::Parse(std::string_view text) {
-    if (text.size() != 36) return std::nullopt;
+    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
+        return std::nullopt;
     std::array<std::uint8_t, 16> bytes{};
-    std::size_t nibble = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsDashPosition(i)) {
-            if (text[i] != '-') return std::nullopt;
-            continue;
-        }
-        const int value = HexValue(text[i]);
-        if (value < 0) return std::nullopt;
-        bytes[nibble / 2] =
-            static_cast<std::uint8_t>(bytes[nibble / 2] | (nibble % 2 == 0 ? value << 4 : value));
-        ++nibble;
+    unsigned invalid = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::uint8_t high = HexTable[static_cast<unsigned char>(text[ByteOffsets[i]])];
+        const std::uint8_t low = HexTable[static_cast<unsigned char>(text[ByteOffsets[i] + 1])];
+        invalid |= (high | low) & 0xF0u;
+        bytes[i] = static_cast<std::uint8_t>((high << 4) | low);
     }
+    if (invalid != 0) return std::nullopt;
     return Guid(bytes);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
+#include <array>
 #include <charconv>
+#include <concepts>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -17,6 +20,7 @@
 #include "backend/records/EnumNames.h"
 #include "backend/records/Guid.h"
 #include "backend/records/IgnoreCase.h"
+#include "backend/records/JsonTape.h"
 #include "backend/records/TimeSpan.h"
 #include "backend/records/VersionValue.h"
 
@@ -89,7 +93,22 @@ struct JsonResult {
 
 namespace JsonDetail {
 
-// Failure state of one read: the first error and the member path to it, gathered while unwinding.
+// Where a value lies, whichever view reads it: a tree node, or a tape and an index on it.
+struct ValueSpot {
+    const void* base = nullptr;
+    std::size_t index = 0;
+};
+
+// The member a record's field takes, found before the fields are read.
+struct MemberSlot {
+    enum Match : std::uint8_t { None, Folded, Exact };
+    ValueSpot value;
+    std::string_view key;
+    Match match = None;
+};
+
+// Failure state of one read: the first error and the member path to it, gathered while unwinding; and
+// the member slots of the records being read, one list per nesting level, reused object after object.
 class ReadContext {
 public:
     // Deeper nesting than any real reply; guards the stack against hostile bodies.
@@ -114,6 +133,14 @@ public:
         return ++depth <= MaxDepth || Fail("records nested deeper than " + std::to_string(MaxDepth));
     }
     void Leave() { --depth; }
+    int Depth() const { return depth; }
+    // The slots for a record at `level` (0 to MaxDepth + 1), cleared to `count`.
+    MemberSlot* Slots(int level, std::size_t count) {
+        if (pools.empty()) pools.resize(MaxDepth + 2);
+        auto& pool = pools[static_cast<std::size_t>(level)];
+        pool.assign(count, MemberSlot{});
+        return pool.data();
+    }
     std::string Message() const {
         std::string message(1, '$');
         for (auto segment = innermostFirst.rbegin(); segment != innermostFirst.rend(); ++segment) {
@@ -127,10 +154,188 @@ private:
     // The path segments as the failure unwinds, innermost first.
     std::vector<std::string> innermostFirst;
     int depth = 0;
+    std::vector<std::vector<MemberSlot>> pools;
 };
 
-inline std::string Found(const Json& json) {
-    return std::string(", found ") + json.type_name();
+// The reader's view of a JSON value, the same over nlohmann-json's tree (TreeValue) and simdjson's tape
+// (TapeView), so every rule below is written once for both.
+enum class JsonKind { Null, Boolean, Integer, Unsigned, Real, Text, Array, Object, Other };
+
+class TreeValue {
+public:
+    explicit TreeValue(const Json& json) : json(&json) {}
+    explicit TreeValue(ValueSpot spot) : json(static_cast<const Json*>(spot.base)) {}
+    ValueSpot Spot() const { return {json, 0}; }
+
+    JsonKind Kind() const {
+        switch (json->type()) {
+            case Json::value_t::null:
+                return JsonKind::Null;
+            case Json::value_t::boolean:
+                return JsonKind::Boolean;
+            case Json::value_t::number_integer:
+                return JsonKind::Integer;
+            case Json::value_t::number_unsigned:
+                return JsonKind::Unsigned;
+            case Json::value_t::number_float:
+                return JsonKind::Real;
+            case Json::value_t::string:
+                return JsonKind::Text;
+            case Json::value_t::array:
+                return JsonKind::Array;
+            case Json::value_t::object:
+                return JsonKind::Object;
+            default:
+                return JsonKind::Other;
+        }
+    }
+    bool Boolean() const { return *json->get_ptr<const Json::boolean_t*>(); }
+    std::int64_t Integer() const { return *json->get_ptr<const Json::number_integer_t*>(); }
+    std::uint64_t Unsigned() const { return *json->get_ptr<const Json::number_unsigned_t*>(); }
+    double Real() const { return json->get<double>(); }  // of any number
+    std::string_view Text() const { return *json->get_ptr<const Json::string_t*>(); }
+    std::size_t Size() const { return json->size(); }
+    template <class F>
+    bool Members(F&& f) const {
+        for (const auto& [key, value] : json->get_ref<const Json::object_t&>()) {
+            if (!f(std::string_view(key), TreeValue(value))) return false;
+        }
+        return true;
+    }
+    template <class F>
+    bool Elements(F&& f) const {
+        for (const auto& value : json->get_ref<const Json::array_t&>()) {
+            if (!f(TreeValue(value))) return false;
+        }
+        return true;
+    }
+    const char* TypeName() const { return json->type_name(); }
+    std::string Dump() const { return json->dump(); }
+    Json ToJson() const { return *json; }
+
+private:
+    const Json* json;
+};
+
+class TapeView {
+    // A small table rather than a switch, so the test inlines wherever a kind is asked.
+    static constexpr auto KindOfTag = [] {
+        std::array<JsonKind, 256> kinds{};
+        kinds.fill(JsonKind::Other);
+        kinds['n'] = JsonKind::Null;
+        kinds['t'] = kinds['f'] = JsonKind::Boolean;
+        kinds['l'] = JsonKind::Integer;
+        kinds['u'] = JsonKind::Unsigned;
+        kinds['d'] = JsonKind::Real;
+        kinds['"'] = JsonKind::Text;
+        kinds['['] = JsonKind::Array;
+        kinds['{'] = JsonKind::Object;
+        return kinds;
+    }();
+
+public:
+    explicit TapeView(const TapeValue& value) : value(value) {}
+    explicit TapeView(ValueSpot spot) : value(*static_cast<const JsonTape*>(spot.base), spot.index) {}
+    ValueSpot Spot() const { return {&value.Tape(), value.Index()}; }
+
+    JsonKind Kind() const {
+        const JsonKind kind = KindOfTag[static_cast<unsigned char>(value.Tag())];
+        // As nlohmann-json reads text: whole numbers not below zero are unsigned.
+        return kind == JsonKind::Integer && value.Number<std::int64_t>() >= 0 ? JsonKind::Unsigned : kind;
+    }
+    bool Boolean() const { return value.Tag() == 't'; }
+    std::int64_t Integer() const { return value.Number<std::int64_t>(); }
+    std::uint64_t Unsigned() const { return value.Number<std::uint64_t>(); }
+    double Real() const {
+        switch (value.Tag()) {
+            case 'l':
+                return static_cast<double>(value.Number<std::int64_t>());
+            case 'u':
+                return static_cast<double>(value.Number<std::uint64_t>());
+            default:
+                return value.Number<double>();
+        }
+    }
+    std::string_view Text() const { return value.Text(); }
+    std::size_t Size() const { return value.CountHint(); }
+    template <class F>
+    bool Members(F&& f) const {
+        return value.Members([&](std::string_view key, const TapeValue& v) { return f(key, TapeView(v)); });
+    }
+    template <class F>
+    bool Elements(F&& f) const {
+        return value.Elements([&](const TapeValue& v) { return f(TapeView(v)); });
+    }
+    const char* TypeName() const {
+        switch (Kind()) {
+            case JsonKind::Null:
+                return "null";
+            case JsonKind::Boolean:
+                return "boolean";
+            case JsonKind::Integer:
+            case JsonKind::Unsigned:
+            case JsonKind::Real:
+                return "number";
+            case JsonKind::Text:
+                return "string";
+            case JsonKind::Array:
+                return "array";
+            case JsonKind::Object:
+                return "object";
+            default:
+                return "discarded";
+        }
+    }
+    std::string Dump() const { return ToJson().dump(); }
+    Json ToJson() const {
+        switch (Kind()) {
+            case JsonKind::Boolean:
+                return Boolean();
+            case JsonKind::Integer:
+                return Integer();
+            case JsonKind::Unsigned:
+                return value.Tag() == 'l' ? static_cast<std::uint64_t>(Integer()) : Unsigned();
+            case JsonKind::Real:
+                return Real();
+            case JsonKind::Text:
+                return std::string(Text());
+            case JsonKind::Array: {
+                Json array = Json::array();
+                Elements([&](const TapeView& element) {
+                    array.push_back(element.ToJson());
+                    return true;
+                });
+                return array;
+            }
+            case JsonKind::Object: {
+                Json object = Json::object();
+                Members([&](std::string_view key, const TapeView& member) {
+                    object[std::string(key)] = member.ToJson();  // a repeated member keeps its last value
+                    return true;
+                });
+                return object;
+            }
+            default:
+                return nullptr;
+        }
+    }
+
+private:
+    TapeValue value;
+};
+
+template <class V>
+concept JsonView = std::same_as<V, TreeValue> || std::same_as<V, TapeView>;
+
+template <JsonView V>
+std::string Found(const V& json) {
+    return std::string(", found ") + json.TypeName();
+}
+
+template <JsonView V>
+bool IsNumber(const V& json) {
+    const JsonKind kind = json.Kind();
+    return kind == JsonKind::Integer || kind == JsonKind::Unsigned || kind == JsonKind::Real;
 }
 
 // Makes records, also those whose only public constructors take arguments (they befriend this).
@@ -152,28 +357,125 @@ struct RecordFactory {
 template <class T>
 struct Codec;
 
-class FieldReader;
-
-template <class T>
-concept Record = std::is_class_v<T> && requires(T& record, FieldReader& reader) {
-    T::Fields(record, reader);
-};
-
 template <class T>
 struct IsSharedPtr : std::false_type {};
 template <class T>
 struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
+// Collects the names a record's Fields declares, in order.
+struct FieldNameList {
+    std::vector<std::string> names;
+    template <class F>
+    void Field(std::string_view name, F&) {
+        names.emplace_back(name);
+    }
+    template <class Compute>
+    void Computed(std::string_view, Compute&&) {}
+};
+
+template <class T>
+concept Record = std::is_class_v<T> && requires(T& record, FieldNameList& names) {
+    T::Fields(record, names);
+};
+
+// The member names a record type reads, made once per type: each Field call's slot, in call order (a
+// name declared twice shares one slot), and whether two names differ only in letter case.
+class FieldNames {
+public:
+    static constexpr std::size_t None = static_cast<std::size_t>(-1);
+
+    template <class T>
+    static const FieldNames& Of() {
+        static const FieldNames names = [] {
+            FieldNameList list;
+            auto sample = RecordFactory::MakeShared<T>();
+            T::Fields(*sample, list);
+            return FieldNames(std::move(list.names));
+        }();
+        return names;
+    }
+    explicit FieldNames(std::vector<std::string> declared) {
+        for (auto& name : declared) {
+            std::size_t slot = FindExact(name, 0);
+            if (slot == None) {
+                slot = distinct.size();
+                distinct.push_back(std::move(name));
+            }
+            slotOfCall.push_back(slot);
+        }
+        for (std::size_t i = 0; i < distinct.size(); ++i) {
+            for (std::size_t k = i + 1; k < distinct.size(); ++k) {
+                foldCollisions = foldCollisions || EqualsIgnoreCase(distinct[i], distinct[k]);
+            }
+        }
+    }
+
+    std::size_t Count() const { return distinct.size(); }
+    std::size_t SlotOfCall(std::size_t call) const { return slotOfCall[call]; }
+    bool FoldCollisions() const { return foldCollisions; }
+    const std::string& Name(std::size_t slot) const { return distinct[slot]; }
+    // The slot named exactly `key`, looked for at `hint` first: members mostly come in declaration order.
+    std::size_t FindExact(std::string_view key, std::size_t hint) const {
+        if (hint < distinct.size() && Same(distinct[hint], key)) return hint;
+        for (std::size_t i = 0; i < distinct.size(); ++i) {
+            if (Same(distinct[i], key)) return i;
+        }
+        return None;
+    }
+
+private:
+    // Names are short: compared eight bytes at a time in place, without a call per member.
+    static bool Same(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        std::size_t i = 0;
+        for (; i + 8 <= a.size(); i += 8) {
+            std::uint64_t x = 0, y = 0;
+            std::memcpy(&x, a.data() + i, 8);
+            std::memcpy(&y, b.data() + i, 8);
+            if (x != y) return false;
+        }
+        for (; i < a.size(); ++i) {
+            if (a[i] != b[i]) return false;
+        }
+        return true;
+    }
+
+    std::vector<std::string> distinct;
+    std::vector<std::size_t> slotOfCall;
+    bool foldCollisions = false;
+};
+
+// Reads an object's members into a record's fields. Each field takes the member of its exact name (the
+// last one, when a body repeats it); lacking one, the member whose name equals it ignoring letter case
+// (of several, the greatest name in byte order, as a sorted object would give it last).
+template <JsonView V>
 class FieldReader {
 public:
-    FieldReader(const Json::object_t& object, ReadContext& context) : object(object), context(context) {}
+    FieldReader(const V& object, const FieldNames& names, ReadContext& context, int level)
+        : names(names), context(context), slots(context.Slots(level, names.Count())) {
+        std::size_t hint = 0;
+        object.Members([&](std::string_view key, const V& value) {
+            const std::size_t exact = names.FindExact(key, hint);
+            if (exact != FieldNames::None) {
+                Take(slots[exact], value, key, MemberSlot::Exact);
+                hint = exact + 1;
+                if (!names.FoldCollisions()) return true;
+            }
+            for (std::size_t i = 0; i < names.Count(); ++i) {
+                MemberSlot& slot = slots[i];
+                if (slot.match == MemberSlot::Exact || names.Name(i).size() != key.size()) continue;
+                if (!EqualsIgnoreCase(names.Name(i), key)) continue;
+                if (slot.match == MemberSlot::None || key >= slot.key) Take(slot, value, key, MemberSlot::Folded);
+            }
+            return true;
+        });
+    }
 
     template <class F>
     void Field(std::string_view name, F& field) {
-        if (failed) return;
-        const Json* member = Find(name);
-        if (member == nullptr) return;
-        if (!Codec<F>::Read(*member, field, context)) {
+        const MemberSlot& slot = slots[names.SlotOfCall(call++)];
+        if (failed || slot.match == MemberSlot::None) return;
+        if (!Codec<F>::Read(V(slot.value), field, context)) {
             context.AtMember(name);
             failed = true;
         }
@@ -185,17 +487,19 @@ public:
     bool Failed() const { return failed; }
 
 private:
-    const Json* Find(std::string_view name) const {
-        if (const auto exact = object.find(name); exact != object.end()) return &exact->second;
-        const Json* match = nullptr;
-        for (const auto& [key, value] : object) {
-            if (EqualsIgnoreCase(key, name)) match = &value;
-        }
-        return match;
+    // Member by member, not through a temporary: this runs once per member of every body.
+    static void Take(MemberSlot& slot, const V& value, std::string_view key, MemberSlot::Match match) {
+        const ValueSpot spot = value.Spot();
+        slot.value.base = spot.base;
+        slot.value.index = spot.index;
+        slot.key = key;
+        slot.match = match;
     }
 
-    const Json::object_t& object;
+    const FieldNames& names;
     ReadContext& context;
+    MemberSlot* slots;
+    std::size_t call = 0;
     bool failed = false;
 };
 
@@ -219,9 +523,10 @@ private:
 
 template <>
 struct Codec<bool> {
-    static bool Read(const Json& json, bool& out, ReadContext& context) {
-        if (const auto* value = json.get_ptr<const Json::boolean_t*>()) {
-            out = *value;
+    template <JsonView V>
+    static bool Read(const V& json, bool& out, ReadContext& context) {
+        if (json.Kind() == JsonKind::Boolean) {
+            out = json.Boolean();
             return true;
         }
         return context.Fail("expected true or false" + Found(json));
@@ -232,38 +537,47 @@ struct Codec<bool> {
 
 template <>
 struct Codec<std::int32_t> {
-    static bool Read(const Json& json, std::int32_t& out, ReadContext& context) {
+    template <JsonView V>
+    static bool Read(const V& json, std::int32_t& out, ReadContext& context) {
         constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
         constexpr auto highest = std::numeric_limits<std::int32_t>::max();
-        if (const auto* value = json.get_ptr<const Json::number_unsigned_t*>()) {
-            if (*value > static_cast<Json::number_unsigned_t>(highest)) return OutOfRange(json, context);
-            out = static_cast<std::int32_t>(*value);
-            return true;
+        switch (json.Kind()) {
+            case JsonKind::Unsigned: {
+                const std::uint64_t value = json.Unsigned();
+                if (value > static_cast<std::uint64_t>(highest)) return OutOfRange(json, context);
+                out = static_cast<std::int32_t>(value);
+                return true;
+            }
+            case JsonKind::Integer: {
+                const std::int64_t value = json.Integer();
+                if (value < lowest || value > highest) return OutOfRange(json, context);
+                out = static_cast<std::int32_t>(value);
+                return true;
+            }
+            case JsonKind::Real:
+                return context.Fail("expected a whole number, found " + json.Dump());
+            default:
+                return context.Fail("expected a whole number" + Found(json));
         }
-        if (const auto* value = json.get_ptr<const Json::number_integer_t*>()) {
-            if (*value < lowest || *value > highest) return OutOfRange(json, context);
-            out = static_cast<std::int32_t>(*value);
-            return true;
-        }
-        if (json.is_number()) return context.Fail("expected a whole number, found " + json.dump());
-        return context.Fail("expected a whole number" + Found(json));
     }
     static OrderedJson Write(std::int32_t value) { return value; }
     static std::string Name() { return "System.Int32"; }
 
 private:
-    static bool OutOfRange(const Json& json, ReadContext& context) {
-        return context.Fail("the number " + json.dump() + " is outside the 32-bit range");
+    template <JsonView V>
+    static bool OutOfRange(const V& json, ReadContext& context) {
+        return context.Fail("the number " + json.Dump() + " is outside the 32-bit range");
     }
 };
 
 template <>
 struct Codec<float> {
-    static bool Read(const Json& json, float& out, ReadContext& context) {
-        if (!json.is_number()) return context.Fail("expected a number" + Found(json));
-        const double value = json.get<double>();
+    template <JsonView V>
+    static bool Read(const V& json, float& out, ReadContext& context) {
+        if (!IsNumber(json)) return context.Fail("expected a number" + Found(json));
+        const double value = json.Real();
         if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
-            return context.Fail("the number " + json.dump() + " is outside the 32-bit floating-point range");
+            return context.Fail("the number " + json.Dump() + " is outside the 32-bit floating-point range");
         }
         out = static_cast<float>(value);
         return true;
@@ -282,9 +596,10 @@ struct Codec<float> {
 
 template <>
 struct Codec<std::string> {
-    static bool Read(const Json& json, std::string& out, ReadContext& context) {
-        if (const auto* value = json.get_ptr<const Json::string_t*>()) {
-            out = *value;
+    template <JsonView V>
+    static bool Read(const V& json, std::string& out, ReadContext& context) {
+        if (json.Kind() == JsonKind::Text) {
+            out.assign(json.Text());
             return true;
         }
         return context.Fail("expected a text" + Found(json));
@@ -296,11 +611,12 @@ struct Codec<std::string> {
 // Values kept as JSON strings in a form of their own.
 template <class T, class Parse, class Format>
 struct TextFormCodec {
-    static bool Read(const Json& json, T& out, ReadContext& context, std::string_view what) {
-        const auto* text = json.get_ptr<const Json::string_t*>();
-        if (text == nullptr) return context.Fail("expected " + std::string(what) + Found(json));
-        auto parsed = Parse{}(*text);
-        if (!parsed) return context.Fail("'" + *text + "' is not " + std::string(what));
+    template <JsonView V>
+    static bool Read(const V& json, T& out, ReadContext& context, std::string_view what) {
+        if (json.Kind() != JsonKind::Text) return context.Fail("expected " + std::string(what) + Found(json));
+        const std::string_view text = json.Text();
+        auto parsed = Parse{}(text);
+        if (!parsed) return context.Fail("'" + std::string(text) + "' is not " + std::string(what));
         out = *parsed;
         return true;
     }
@@ -325,7 +641,8 @@ struct FormatText {
 
 template <>
 struct Codec<Guid> : TextFormCodec<Guid, ParseGuid, FormatText> {
-    static bool Read(const Json& json, Guid& out, ReadContext& context) {
+    template <JsonView V>
+    static bool Read(const V& json, Guid& out, ReadContext& context) {
         return TextFormCodec::Read(json, out, context, "a GUID in the 8-4-4-4-12 form");
     }
     static std::string Name() { return "System.Guid"; }
@@ -333,7 +650,8 @@ struct Codec<Guid> : TextFormCodec<Guid, ParseGuid, FormatText> {
 
 template <>
 struct Codec<DateTime> : TextFormCodec<DateTime, ParseDateTime, FormatText> {
-    static bool Read(const Json& json, DateTime& out, ReadContext& context) {
+    template <JsonView V>
+    static bool Read(const V& json, DateTime& out, ReadContext& context) {
         return TextFormCodec::Read(json, out, context, "an ISO 8601 date and time");
     }
     static std::string Name() { return "System.DateTime"; }
@@ -341,32 +659,44 @@ struct Codec<DateTime> : TextFormCodec<DateTime, ParseDateTime, FormatText> {
 
 template <>
 struct Codec<TimeSpan> : TextFormCodec<TimeSpan, ParseTimeSpan, FormatText> {
-    static bool Read(const Json& json, TimeSpan& out, ReadContext& context) {
+    template <JsonView V>
+    static bool Read(const V& json, TimeSpan& out, ReadContext& context) {
         return TextFormCodec::Read(json, out, context, "a duration [-][d.]hh:mm:ss[.fffffff]");
     }
     static std::string Name() { return "System.TimeSpan"; }
+};
+
+// The object form of a version.
+struct VersionParts {
+    std::int32_t parts[4] = {0, 0, 0, 0};
+    template <class Self, class V>
+    static void Fields(Self& self, V& v) {
+        v.Field("Major", self.parts[0]);
+        v.Field("Minor", self.parts[1]);
+        v.Field("Build", self.parts[2]);
+        v.Field("Revision", self.parts[3]);
+    }
 };
 
 // Written as its text "1.2.3.4"; read from that text (two to four parts) or from an object with the
 // members Major, Minor, Build and Revision.
 template <>
 struct Codec<VersionValue> {
-    static bool Read(const Json& json, VersionValue& out, ReadContext& context) {
-        if (const auto* text = json.get_ptr<const Json::string_t*>()) {
-            const auto parsed = VersionValue::Parse(*text);
-            if (!parsed) return context.Fail("'" + *text + "' is not a version");
+    template <JsonView V>
+    static bool Read(const V& json, VersionValue& out, ReadContext& context) {
+        if (json.Kind() == JsonKind::Text) {
+            const std::string_view text = json.Text();
+            const auto parsed = VersionValue::Parse(text);
+            if (!parsed) return context.Fail("'" + std::string(text) + "' is not a version");
             out = *parsed;
             return true;
         }
-        const auto* object = json.get_ptr<const Json::object_t*>();
-        if (object == nullptr) return context.Fail("expected a version" + Found(json));
-        std::int32_t parts[4] = {0, 0, 0, 0};
-        FieldReader reader(*object, context);
-        reader.Field("Major", parts[0]);
-        reader.Field("Minor", parts[1]);
-        reader.Field("Build", parts[2]);
-        reader.Field("Revision", parts[3]);
+        if (json.Kind() != JsonKind::Object) return context.Fail("expected a version" + Found(json));
+        VersionParts version;
+        FieldReader<V> reader(json, FieldNames::Of<VersionParts>(), context, context.Depth() + 1);
+        VersionParts::Fields(version, reader);
         if (reader.Failed()) return false;
+        const auto& parts = version.parts;
         const auto made = VersionValue::Make(parts[0], parts[1], parts[2], parts[3]);
         if (!made) return context.Fail("a version part is negative");
         out = *made;
@@ -379,8 +709,9 @@ struct Codec<VersionValue> {
 // Any JSON value, kept as it came.
 template <>
 struct Codec<Json> {
-    static bool Read(const Json& json, Json& out, ReadContext&) {
-        out = json;
+    template <JsonView V>
+    static bool Read(const V& json, Json& out, ReadContext&) {
+        out = json.ToJson();
         return true;
     }
     static OrderedJson Write(const Json& value) {
@@ -391,14 +722,16 @@ struct Codec<Json> {
 
 template <DescribedEnum E>
 struct Codec<E> {
-    static bool Read(const Json& json, E& out, ReadContext& context) {
-        if (const auto* name = json.get_ptr<const Json::string_t*>()) {
-            const auto value = EnumFromName<E>(*name);
-            if (!value) return context.Fail("'" + *name + "' is not a name of " + Name());
+    template <JsonView V>
+    static bool Read(const V& json, E& out, ReadContext& context) {
+        if (json.Kind() == JsonKind::Text) {
+            const std::string_view name = json.Text();
+            const auto value = EnumFromName<E>(name);
+            if (!value) return context.Fail("'" + std::string(name) + "' is not a name of " + Name());
             out = *value;
             return true;
         }
-        if (!json.is_number_integer())
+        if (json.Kind() != JsonKind::Integer && json.Kind() != JsonKind::Unsigned)
             return context.Fail("expected a number or a name of " + Name() + Found(json));
         std::int32_t number = 0;
         if (!Codec<std::int32_t>::Read(json, number, context)) return false;
@@ -411,8 +744,9 @@ struct Codec<E> {
 
 template <class T>
 struct Codec<std::optional<T>> {
-    static bool Read(const Json& json, std::optional<T>& out, ReadContext& context) {
-        if (json.is_null()) {
+    template <JsonView V>
+    static bool Read(const V& json, std::optional<T>& out, ReadContext& context) {
+        if (json.Kind() == JsonKind::Null) {
             out.reset();
             return true;
         }
@@ -429,8 +763,9 @@ struct Codec<std::optional<T>> {
 
 template <class T>
 struct Codec<std::shared_ptr<T>> {
-    static bool Read(const Json& json, std::shared_ptr<T>& out, ReadContext& context) {
-        if (json.is_null()) {
+    template <JsonView V>
+    static bool Read(const V& json, std::shared_ptr<T>& out, ReadContext& context) {
+        if (json.Kind() == JsonKind::Null) {
             out.reset();
             return true;
         }
@@ -447,15 +782,15 @@ struct Codec<std::shared_ptr<T>> {
 
 template <class T>
 struct Codec<std::vector<T>> {
-    static bool Read(const Json& json, std::vector<T>& out, ReadContext& context) {
-        const auto* array = json.get_ptr<const Json::array_t*>();
-        if (array == nullptr) return context.Fail("expected an array" + Found(json));
+    template <JsonView V>
+    static bool Read(const V& json, std::vector<T>& out, ReadContext& context) {
+        if (json.Kind() != JsonKind::Array) return context.Fail("expected an array" + Found(json));
         out.clear();
-        out.reserve(array->size());
-        for (std::size_t i = 0; i < array->size(); ++i) {
-            const Json& element = (*array)[i];
+        out.reserve(json.Size());
+        std::size_t i = 0;
+        return json.Elements([&](const V& element) {
             // A list of records never holds a hole: the game walks these lists without checks.
-            if (IsSharedPtr<T>::value && element.is_null()) {
+            if (IsSharedPtr<T>::value && element.Kind() == JsonKind::Null) {
                 context.Fail("null in an array of records");
                 context.AtIndex(i);
                 return false;
@@ -465,8 +800,9 @@ struct Codec<std::vector<T>> {
                 context.AtIndex(i);
                 return false;
             }
-        }
-        return true;
+            ++i;
+            return true;
+        });
     }
     static OrderedJson Write(const std::vector<T>& values) {
         OrderedJson array = OrderedJson::array();
@@ -480,11 +816,11 @@ struct Codec<std::vector<T>> {
 
 template <Record T>
 struct Codec<T> {
-    static bool Read(const Json& json, T& out, ReadContext& context) {
-        const auto* object = json.get_ptr<const Json::object_t*>();
-        if (object == nullptr) return context.Fail("expected an object" + Found(json));
+    template <JsonView V>
+    static bool Read(const V& json, T& out, ReadContext& context) {
+        if (json.Kind() != JsonKind::Object) return context.Fail("expected an object" + Found(json));
         if (!context.Enter()) return false;
-        FieldReader reader(*object, context);
+        FieldReader<V> reader(json, FieldNames::Of<T>(), context, context.Depth());
         T::Fields(out, reader);
         context.Leave();
         return !reader.Failed();
@@ -517,14 +853,14 @@ std::string JsonTypeName() {
     return JsonDetail::Codec<T>::Name();
 }
 
-// Reads an already parsed JSON value as T. null gives success with no value.
-template <class T>
-JsonResult<T> ReadJsonValue(const Json& json) {
-    if (json.is_null()) return {};
+namespace JsonDetail {
+template <class T, JsonView V>
+JsonResult<T> ReadView(const V& json) {
+    if (json.Kind() == JsonKind::Null) return {};
     try {
-        JsonDetail::ReadContext context;
-        T value = JsonDetail::RecordFactory::MakeValue<T>();
-        if (!JsonDetail::Codec<T>::Read(json, value, context)) {
+        ReadContext context;
+        T value = RecordFactory::MakeValue<T>();
+        if (!Codec<T>::Read(json, value, context)) {
             return JsonResult<T>::Failure(JsonRecordErrorKind, context.Message());
         }
         JsonResult<T> result;
@@ -534,12 +870,24 @@ JsonResult<T> ReadJsonValue(const Json& json) {
         return JsonResult<T>::Failure(JsonRecordErrorKind, error.what());
     }
 }
+}  // namespace JsonDetail
+
+// Reads an already parsed JSON value as T. null gives success with no value.
+template <class T>
+JsonResult<T> ReadJsonValue(const Json& json) {
+    return JsonDetail::ReadView<T>(JsonDetail::TreeValue(json));
+}
 
 // Parses a body and reads it as T. An empty (or blank) body and the literal null give success with no
 // value; text that is not JSON and JSON that does not fit T give an error. Never throws.
+// simdjson parses; what it refuses (numbers beyond 64 bits among them) nlohmann-json parses again, so
+// the verdict and the message are the same as ever.
 template <class T>
 JsonResult<T> ReadJson(std::string_view text) {
     if (JsonDetail::IsBlank(text)) return {};
+    JsonTape tape;
+    std::string refused;
+    if (ParseJsonTape(text, tape, refused)) return JsonDetail::ReadView<T>(JsonDetail::TapeView(JsonDetail::TapeValue(tape, 1)));
     Json json;
     try {
         json = Json::parse(text);

@@ -260,6 +260,40 @@ TEST(EngineRoutines, UntilWhileAndExceptionsEndOnlyThatRoutine) {
     EXPECT_EQ(r->after, 2);
 }
 
+// A routine waiting for fixed steps resumes in each one, also after frames too short for any and when
+// it is the only routine waiting so among many that wait for frames.
+TEST(EngineRoutines, FixedStepWaitsResumeInEachFixedStep) {
+    Application app;
+    struct R : Component {
+        int fixed = 0;
+        int frames = 0;
+        Routine Fixed() {
+            for (;;) {
+                co_await WaitForFixedStep{};
+                ++fixed;
+            }
+        }
+        Routine Frames() {
+            for (;;) {
+                co_await NextFrame{};
+                ++frames;
+            }
+        }
+    };
+    auto* r = GameObject::Create("R")->AddComponent<R>();
+    for (int i = 0; i < 5; ++i) r->StartCoroutine(r->Frames());
+    app.Step(Frame);
+    r->StartCoroutine(r->Fixed());
+    app.Step(Frame);
+    EXPECT_EQ(r->fixed, 1);
+    app.Step(Frame / 10);  // no fixed step in this frame
+    EXPECT_EQ(r->fixed, 1);
+    app.Step(Frame);
+    app.Step(Frame);
+    EXPECT_EQ(r->fixed, 3);
+    EXPECT_EQ(r->frames, 5 * 5);  // five frames, short one included
+}
+
 TEST(EngineScenes, KeptObjectsAndTheirRoutinesSurviveALoad) {
     Application app;
     int loadedIndex = -1;

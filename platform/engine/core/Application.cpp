@@ -111,7 +111,7 @@ Application::Application(ApplicationSettings s) : settings(std::move(s)) {
         clock = std::make_unique<ManualClock>(settings.startUtc, settings.localOffsetMinutes);
     random = std::make_unique<Random>(settings.randomSeed);
     context.random = random.get();
-    routines = std::make_unique<RoutineScheduler>();
+    routines = std::make_unique<RoutineScheduler>(*time);
     resources = std::make_unique<Resources>(settings.assetsFolder.string());
     services = std::make_unique<AppServices>(settings.version, settings.deviceLanguage, settings.dataFolder,
                                              settings.hostLookupBound, link);
@@ -180,21 +180,22 @@ FileStore& Application::Files() {
 }
 
 int Application::AddHook(Phase phase, std::function<void()> hook) {
-    hooks.push_back({nextHookId, phase, std::move(hook)});
+    auto fn = hook ? std::make_shared<const std::function<void()>>(std::move(hook)) : nullptr;
+    hooks.push_back({nextHookId, phase, std::move(fn)});
     return nextHookId++;
 }
 
 void Application::RemoveHook(int id) {
     for (auto& h : hooks)
-        if (h.id == id) h.fn = nullptr;
+        if (h.id == id) h.fn.reset();
 }
 
 void Application::RunHooks(Phase phase) {
     for (std::size_t i = 0; i < hooks.size(); ++i) {
         if (hooks[i].phase != phase || !hooks[i].fn) continue;
-        auto fn = hooks[i].fn;  // a hook may add hooks
+        const auto fn = hooks[i].fn;  // a hook may add hooks; shared, so keeping it copies no callable
         try {
-            fn();
+            (*fn)();
         } catch (const std::exception& e) {
             Log::Error(std::string("Exception in engine hook: ") + e.what());
         }
@@ -258,13 +259,13 @@ void Application::CallUpdates(int which) {
         if (!c || !c->started || !c->enabled || !c->owner->activeInHierarchy) continue;
         switch (which) {
             case 0:
-                Guarded(c->Name(), "FixedUpdate", [c] { c->FixedUpdate(); });
+                Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
                 break;
             case 1:
-                Guarded(c->Name(), "Update", [c] { c->Update(); });
+                Guarded(*c, "Update", [c] { c->Update(); });
                 break;
             default:
-                Guarded(c->Name(), "LateUpdate", [c] { c->LateUpdate(); });
+                Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
                 break;
         }
     }

@@ -238,7 +238,7 @@ private:
     struct Hook {
         int id;
         Phase phase;
-        std::function<void()> fn;
+        std::shared_ptr<const std::function<void()>> fn;
     };
     struct PendingDestroy {
         GameObject* object = nullptr;

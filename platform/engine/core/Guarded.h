@@ -19,4 +19,18 @@ void Guarded(const std::string& objectName, const char* what, F&& fn) {
     }
 }
 
+// The same for an object that has a name: the name is read only when the call fails, since the frame
+// loop makes this call for every component several times a frame.
+template <class Named, class F>
+    requires requires(const Named& object) { object.Name(); }
+void Guarded(const Named& object, const char* what, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Exception in ") + what + " of '" + object.Name() + "': " + e.what());
+    } catch (...) {
+        Log::Error(std::string("Unknown exception in ") + what + " of '" + object.Name() + "'");
+    }
+}
+
 }  // namespace Quornix::Engine

@@ -22,10 +22,6 @@ Routine::~Routine() {
 }
 
 namespace {
-void SetWait(RoutineState& s, WaitKind kind) {
-    s.wait = kind;
-    s.resumeFrame = Application::Require().Time().frameCount + 1;
-}
 
 void DestroyFrames(RoutineState& state) {
     while (!state.stack.empty()) {
@@ -69,38 +65,34 @@ bool RoutineDetail::AwaitAll(RoutinePromiseBase& outer, const std::shared_ptr<Ro
     return Application::Require().Routines().AwaitAll(*outer.state, join, std::move(parts));
 }
 
-void NextFrame::await_suspend(RoutineSuspension h) const {
-    SetWait(h.state, WaitKind::NextFrame);
-}
-
 void WaitForFixedStep::await_suspend(RoutineSuspension h) const {
-    SetWait(h.state, WaitKind::FixedStep);
+    h.state.wait = WaitKind::FixedStep;
     h.state.until = Application::Require().Time().fixedTime;
 }
 
 void WaitForSeconds::await_suspend(RoutineSuspension h) const {
-    SetWait(h.state, WaitKind::ScaledUntil);
+    h.state.wait = WaitKind::ScaledUntil;
     h.state.until = Application::Require().Time().time + seconds;
 }
 
 void WaitForSecondsRealtime::await_suspend(RoutineSuspension h) const {
-    SetWait(h.state, WaitKind::RealtimeUntil);
+    h.state.wait = WaitKind::RealtimeUntil;
     h.state.until = Application::Require().Time().realtimeSinceStartup + seconds;
 }
 
 void WaitUntil::await_suspend(RoutineSuspension h) const {
-    SetWait(h.state, WaitKind::Until);
-    h.state.predicate = predicate;
+    h.state.wait = WaitKind::Until;
+    h.state.predicate = &predicate;
 }
 
 void WaitWhile::await_suspend(RoutineSuspension h) const {
-    SetWait(h.state, WaitKind::While);
-    h.state.predicate = predicate;
+    h.state.wait = WaitKind::While;
+    h.state.predicate = &predicate;
 }
 
 void AsyncOperation::Awaiter::await_suspend(RoutineSuspension h) const {
-    SetWait(h.state, WaitKind::Async);
-    h.state.operation = op;
+    h.state.wait = WaitKind::Async;
+    h.state.operation = op.get();
 }
 
 void AsyncOperation::AddCompleted(std::function<void(AsyncOperation&)> callback) {
@@ -148,56 +140,63 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     handle.promise().state = state.get();
     state->stack.push_back(RoutineFrame::Of(handle));
     routines.push_back(state);
-    Advance(state);
+    Advance(*state);
     return RoutineHandle(state);
 }
 
-void RoutineScheduler::Advance(const std::shared_ptr<RoutineState>& state) {
-    state->running = true;
+void RoutineScheduler::Advance(RoutineState& state) {
+    state.running = true;
     std::exception_ptr escaped;
-    while (!state->stack.empty()) {
-        const RoutineFrame leaf = state->stack.back();
-        state->wait = WaitKind::None;
-        state->predicate = nullptr;
-        state->operation.reset();
-        state->awaited.reset();
+    while (!state.stack.empty()) {
+        const RoutineFrame leaf = state.stack.back();
+        state.wait = WaitKind::None;
+        state.predicate = nullptr;
+        state.operation = nullptr;
+        if (state.joint) state.joint->awaited.reset();
         leaf.handle.resume();
-        if (state->stopped) break;
-        if (!leaf.handle.done()) break;  // waiting
+        if (state.stopped) break;
+        if (!leaf.handle.done()) {  // waiting
+            state.resumeFrame = time.frameCount + 1;
+            if (state.wait == WaitKind::FixedStep) fixedWaits = true;
+            break;
+        }
         escaped = std::exchange(leaf.promise->error, {});
-        state->stack.pop_back();
+        state.stack.pop_back();
         leaf.handle.destroy();
         // An awaited routine ended: its caller goes on in this same pass and rethrows what escaped it.
-        if (!state->stack.empty()) state->stack.back().promise->childError = std::exchange(escaped, {});
+        if (!state.stack.empty()) state.stack.back().promise->childError = std::exchange(escaped, {});
     }
-    state->running = false;
+    state.running = false;
     if (escaped) {
         // Nothing caught it: it ends this routine only. A part of a joint wait hands it to its waiter.
-        if (state->branchOf)
-            state->escaped = escaped;
+        if (state.IsBranch())
+            state.joint->escaped = escaped;
         else
-            LogEscaped(*state, escaped);
-        state->stopped = true;
+            LogEscaped(state, escaped);
+        state.stopped = true;
     }
-    if (state->stack.empty() && !state->stopped) state->finished = true;
-    if (state->stopped || state->finished) Finish(*state);
+    if (state.stack.empty() && !state.stopped) state.finished = true;
+    if (state.stopped || state.finished) Finish(state);
 }
 
 void RoutineScheduler::Finish(RoutineState& state) {
     if (state.running) return;  // finished by Advance once the current step returns
-    if (auto join = std::move(state.awaited)) Close(*join);
+    ended = true;
+    std::shared_ptr<RoutineJoin> awaited = state.joint ? std::move(state.joint->awaited) : nullptr;
+    if (awaited) Close(*awaited);
     DestroyFrames(state);
     state.predicate = nullptr;
-    state.operation.reset();
+    state.operation = nullptr;
     if (!state.stopped) state.finished = true;
-    if (auto join = std::move(state.branchOf)) BranchEnded(*join, state);
+    std::shared_ptr<RoutineJoin> branchOf = state.joint ? std::move(state.joint->branchOf) : nullptr;
+    if (branchOf) BranchEnded(*branchOf, state);
 }
 
 bool RoutineScheduler::AwaitAll(RoutineState& waiter, const std::shared_ptr<RoutineJoin>& join,
                                 std::vector<RoutineFrame> parts) {
     join->waiter = waiter.weak_from_this();
     join->pending = parts.size();
-    waiter.awaited = join;
+    waiter.Joint().awaited = join;
     std::size_t started = 0;
     for (; started < parts.size() && !join->error && !waiter.stopped; ++started) {
         const RoutineFrame part = parts[started];
@@ -209,12 +208,12 @@ bool RoutineScheduler::AwaitAll(RoutineState& waiter, const std::shared_ptr<Rout
         branch->owner = waiter.owner;
         branch->ownerLife = waiter.ownerLife;
         branch->ownerName = waiter.ownerName;
-        branch->branchOf = join;
+        branch->Joint().branchOf = join;
         part.promise->state = branch.get();
         branch->stack.push_back(part);
         join->branches.push_back(branch);
         routines.push_back(branch);
-        Advance(branch);
+        Advance(*branch);
     }
     for (std::size_t i = started; i < parts.size(); ++i) {
         if (parts[i].handle) parts[i].handle.destroy();  // never started: a part before it failed at once
@@ -222,7 +221,7 @@ bool RoutineScheduler::AwaitAll(RoutineState& waiter, const std::shared_ptr<Rout
     }
     if (waiter.stopped) return true;  // a part stopped its waiter; the waiter's end stops the rest
     if (join->pending == 0 || join->error) {
-        waiter.awaited.reset();
+        waiter.joint->awaited.reset();
         Close(*join);
         return false;
     }
@@ -235,18 +234,19 @@ void RoutineScheduler::BranchEnded(RoutineJoin& join, const RoutineState& branch
     if (join.closed) return;
     auto waiter = join.waiter.lock();
     if (!waiter || waiter->stopped || waiter->finished) return;
-    if (!branch.finished && !branch.escaped) {
+    const std::exception_ptr escaped = branch.joint ? branch.joint->escaped : nullptr;
+    if (!branch.finished && !escaped) {
         // Stopped from outside while its waiter goes on: the wait can never be met, so the waiter ends too.
         waiter->stopped = true;
         Finish(*waiter);
         return;
     }
-    if (branch.escaped && !join.error) join.error = branch.escaped;
+    if (escaped && !join.error) join.error = escaped;
     if (waiter->running) return;  // still starting the parts; it reads the outcome itself
     if (!join.error && join.pending > 0) return;
-    waiter->awaited.reset();
+    if (waiter->joint) waiter->joint->awaited.reset();
     Close(join);
-    Advance(waiter);
+    Advance(*waiter);
 }
 
 void RoutineScheduler::Close(RoutineJoin& join) {
@@ -290,7 +290,7 @@ void RoutineScheduler::StopAll() {
 }
 
 bool RoutineScheduler::Ready(const RoutineState& s, bool fixedPhase) const {
-    const TimeState& t = Application::Require().Time();
+    const TimeState& t = time;
     if (s.wait == WaitKind::FixedStep) return fixedPhase && t.fixedTime > s.until + 1e-9;
     if (fixedPhase || t.frameCount < s.resumeFrame) return false;
     switch (s.wait) {
@@ -302,9 +302,9 @@ bool RoutineScheduler::Ready(const RoutineState& s, bool fixedPhase) const {
         case WaitKind::RealtimeUntil:
             return t.realtimeSinceStartup + 1e-9 >= s.until;
         case WaitKind::Until:
-            return s.predicate && s.predicate();
+            return s.predicate && *s.predicate && (*s.predicate)();
         case WaitKind::While:
-            return !s.predicate || !s.predicate();
+            return !s.predicate || !*s.predicate || !(*s.predicate)();
         case WaitKind::Async:
             return !s.operation || s.operation->IsDone();
         case WaitKind::Join:
@@ -314,19 +314,31 @@ bool RoutineScheduler::Ready(const RoutineState& s, bool fixedPhase) const {
     }
 }
 
+bool RoutineScheduler::EndOrphan(RoutineState& s) {
+    if (!s.owner || s.ownerLife.Alive()) return false;
+    s.stopped = true;
+    Finish(s);
+    return true;
+}
+
+// The passes hold states by plain pointer: the list keeps each alive, and it is compacted only after
+// the pass, so the per-routine reference count is never touched.
 void RoutineScheduler::ResumeFixed() {
+    // Most frames no routine waits for a fixed step: the pass would only read every state to skip it.
+    if (!fixedWaits) return;
+    fixedWaits = false;
     bool wasIterating = iterating;
     iterating = true;
     const std::size_t n = routines.size();
     for (std::size_t i = 0; i < n; ++i) {
-        auto s = routines[i];
-        if (s->stopped || s->finished || s->wait != WaitKind::FixedStep) continue;
-        if (s->owner && !s->ownerLife.Alive()) {
-            s->stopped = true;
-            Finish(*s);
-            continue;
-        }
-        if (Ready(*s, true)) Advance(s);
+        Prefetch(i, n);
+        RoutineState& s = *routines[i];
+        if (s.stopped || s.finished || s.wait != WaitKind::FixedStep) continue;
+        if (EndOrphan(s)) continue;
+        if (Ready(s, true))
+            Advance(s);
+        else
+            fixedWaits = true;
     }
     iterating = wasIterating;
     if (!iterating) Compact();
@@ -337,23 +349,21 @@ void RoutineScheduler::ResumeFrame() {
     iterating = true;
     const std::size_t n = routines.size();
     for (std::size_t i = 0; i < n; ++i) {
-        auto s = routines[i];
-        if (s->stopped || s->finished) continue;
-        if (s->owner && !s->ownerLife.Alive()) {
-            s->stopped = true;
-            Finish(*s);
-            continue;
-        }
+        Prefetch(i, n);
+        RoutineState& s = *routines[i];
+        if (s.stopped || s.finished) continue;
+        if (s.wait == WaitKind::FixedStep) fixedWaits = true;
+        if (EndOrphan(s)) continue;
         bool ready = false;
         try {
-            ready = Ready(*s, false);
+            ready = Ready(s, false);
         } catch (const std::exception& e) {
-            if (s->branchOf)
-                s->escaped = std::current_exception();
+            if (s.IsBranch())
+                s.joint->escaped = std::current_exception();
             else
-                Log::Error("Exception in a routine's wait condition of '" + s->ownerName + "': " + e.what());
-            s->stopped = true;
-            Finish(*s);
+                Log::Error("Exception in a routine's wait condition of '" + s.ownerName + "': " + e.what());
+            s.stopped = true;
+            Finish(s);
             continue;
         }
         if (ready) Advance(s);
@@ -362,7 +372,20 @@ void RoutineScheduler::ResumeFrame() {
     if (!iterating) Compact();
 }
 
+void RoutineScheduler::Prefetch(std::size_t i, std::size_t n) const {
+    // The states and the coroutine frames lie apart in memory: fetch the state a few steps ahead, and
+    // the frame of the one after it, whose state arrived in an earlier step.
+    if (i + 2 * PrefetchAhead < n) __builtin_prefetch(routines[i + 2 * PrefetchAhead].get());
+    if (i + PrefetchAhead < n) {
+        RoutineState& next = *routines[i + PrefetchAhead];
+        if (!next.stack.empty()) __builtin_prefetch(next.stack.back().handle.address());
+    }
+}
+
 void RoutineScheduler::Compact() {
+    // Nothing ended since the last pass: the list is as it was.
+    if (!ended) return;
+    ended = false;
     std::erase_if(routines, [](const std::shared_ptr<RoutineState>& s) {
         return (s->stopped || s->finished) && !s->running;
     });

@@ -142,28 +142,69 @@ struct RoutineJoin {
     bool closed = false;  // the waiter no longer waits: the remaining parts are stopped
 };
 
-struct RoutineState : std::enable_shared_from_this<RoutineState> {
-    std::vector<RoutineFrame> stack;  // top-level routine first, innermost nested routine last
-    Component* owner = nullptr;       // none for routines of the scheduler itself
-    LifeWatch ownerLife;
-    std::string ownerName;
-    WaitKind wait = WaitKind::None;
-    std::int64_t resumeFrame = 0;
-    double until = 0;
-    std::function<bool()> predicate;
-    std::shared_ptr<AsyncOperation> operation;
+// The joint-wait side of a routine, made only for a routine that waits for several or is one part of
+// such a wait: most routines never need it, and the frame's pass over all of them stays lean.
+struct RoutineJointState {
     std::shared_ptr<RoutineJoin> awaited;   // the joint wait it is suspended on
     std::shared_ptr<RoutineJoin> branchOf;  // the joint wait it is one part of
     std::exception_ptr escaped;             // what ended a part, handed to its waiter
+};
+
+// A routine's stack of coroutines: the first ones in place, so a wait at the usual depths touches no
+// other memory, deeper ones beside it (kept once grown, so later waits allocate nothing).
+class RoutineStack {
+public:
+    bool empty() const { return count == 0; }
+    std::size_t size() const { return count; }
+    RoutineFrame& back() { return count <= InPlace ? inPlace[count - 1] : deeper[count - InPlace - 1]; }
+    void push_back(RoutineFrame frame) {
+        if (count < InPlace)
+            inPlace[count] = frame;
+        else
+            deeper.push_back(frame);
+        ++count;
+    }
+    void pop_back() {
+        --count;
+        if (count >= InPlace) deeper.pop_back();
+    }
+
+private:
+    static constexpr std::size_t InPlace = 2;
+    std::size_t count = 0;
+    RoutineFrame inPlace[InPlace]{};
+    std::vector<RoutineFrame> deeper;
+};
+
+// What the scheduler knows of one started routine; the fields a frame's pass reads come first.
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
+    WaitKind wait = WaitKind::None;
     bool running = false;
     bool stopped = false;
     bool finished = false;
+    std::int64_t resumeFrame = 0;
+    double until = 0;
+    // The waits' own condition and operation: their awaiters live in the coroutine frame while it waits.
+    const std::function<bool()>* predicate = nullptr;
+    AsyncOperation* operation = nullptr;
+    Component* owner = nullptr;  // none for routines of the scheduler itself
+    LifeWatch ownerLife;
+    RoutineStack stack;  // top-level routine first, innermost nested routine last
+    std::unique_ptr<RoutineJointState> joint;
+    std::string ownerName;
+
+    RoutineJointState& Joint() {
+        if (!joint) joint = std::make_unique<RoutineJointState>();
+        return *joint;
+    }
+    RoutineJoin* Awaited() const { return joint ? joint->awaited.get() : nullptr; }
+    bool IsBranch() const { return joint && joint->branchOf; }
 };
 
 // Waits, each used as `co_await Engine::NextFrame{}` and the like.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(RoutineSuspension h) const;
+    void await_suspend(RoutineSuspension h) const noexcept { h.state.wait = WaitKind::NextFrame; }
     void await_resume() const noexcept {}
 };
 struct WaitForFixedStep {
@@ -230,9 +271,11 @@ inline AsyncOperation::Awaiter operator co_await(const std::shared_ptr<AsyncOper
 }
 
 // Runs every started routine of one application.
+class TimeState;
+
 class RoutineScheduler {
 public:
-    RoutineScheduler() = default;
+    explicit RoutineScheduler(const TimeState& time) : time(time) {}
     ~RoutineScheduler();
     // Runs the first step at once. An owner, when given, must be active; its routines end with it.
     RoutineHandle Start(Routine routine, Component* owner = nullptr);
@@ -250,15 +293,23 @@ public:
                   std::vector<RoutineFrame> parts);
 
 private:
-    void Advance(const std::shared_ptr<RoutineState>& state);
+    void Advance(RoutineState& state);
     void Finish(RoutineState& state);
     void BranchEnded(RoutineJoin& join, const RoutineState& branch);
     void Close(RoutineJoin& join);
     void Compact();
     bool Ready(const RoutineState& state, bool fixedPhase) const;
+    // Ends a routine whose owner is gone; true when it did.
+    bool EndOrphan(RoutineState& state);
 
+    void Prefetch(std::size_t i, std::size_t n) const;
+
+    static constexpr std::size_t PrefetchAhead = 4;
+    const TimeState& time;
     std::vector<std::shared_ptr<RoutineState>> routines;
     bool iterating = false;
+    bool ended = false;       // a routine ended since the list was last compacted
+    bool fixedWaits = false;  // a routine may wait for a fixed step
 };
 
 }  // namespace Quornix::Engine
