@@ -6,7 +6,7 @@ namespace Quornix::Ads {
 
 void InitAdvStep::ProcessStep() {
     state = State::IN_PROGRESS;
-    AdvertisingViewer::Singleton().StartInit();
+    AdvertisingViewer::Ensure().StartInit();
     state = State::SUCCESS;
 }
 

@@ -88,11 +88,12 @@ ChestsController::Chest ChestsController::GetCardPackChest() {
     return firstPack ? firstPack : first;
 }
 
-Engine::Routine ChestsController::StartOpeningChest(int currentChestIndex) {
+Engine::Routine ChestsController::StartOpeningChest(int currentChestIndex, std::shared_ptr<bool> succeeded) {
     const auto reply = co_await Client::SendAndWait({"[Chests] ", "SwitchOpeningChest"}, [currentChestIndex] {
         return Client::ServerAPI::Chests().SwitchOpeningChest(currentChestIndex);
     });
     if (!Succeeded(reply, "SwitchOpeningChest", currentChestIndex)) co_return;
+    if (succeeded) *succeeded = true;
     co_await UpdateData();
 }
 
@@ -105,7 +106,7 @@ Engine::Routine ChestsController::BuyChest(int currentChestIndex) {
     co_await UpdateData();
 }
 
-Engine::Routine ChestsController::SpeedUpChest(int currentChestIndex) {
+Engine::Routine ChestsController::SpeedUpChest(int currentChestIndex, std::shared_ptr<bool> succeeded) {
     const auto reply = co_await Client::SendAndWait({"[Chests] ", "ReduceWaitingTime"}, [currentChestIndex] {
         return Client::ServerAPI::Chests().ReduceWaitingTime(currentChestIndex);
     });
@@ -117,7 +118,13 @@ Engine::Routine ChestsController::SpeedUpChest(int currentChestIndex) {
                              " takes the shortened opening time");
         co_return;
     }
-    if (updated && *updated) local->OpeningTime = (*updated)->OpeningTime;
+    if (!updated || !*updated) {
+        Engine::Log::Warning("[Chests] ReduceWaitingTime of slot " + std::to_string(currentChestIndex) +
+                             " came without the chest");
+        co_return;
+    }
+    local->OpeningTime = (*updated)->OpeningTime;
+    if (succeeded) *succeeded = true;
 }
 
 }  // namespace Quornix::Store

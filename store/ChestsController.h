@@ -37,11 +37,12 @@ public:
     static Chest GetCardPackChest();
 
     // Starts opening the slot's chest, then reloads the list (which carries the new opening time).
-    Engine::Routine StartOpeningChest(int currentChestIndex);
+    // `succeeded`, when given, is set true once the backend has accepted.
+    Engine::Routine StartOpeningChest(int currentChestIndex, std::shared_ptr<bool> succeeded = nullptr);
     // Opens the slot's chest at once for gems; the profile and the list are reloaded, the content unused.
     Engine::Routine BuyChest(int currentChestIndex);
     // Shortens the slot's opening: the chest in memory takes the reply's opening time, no reload.
-    Engine::Routine SpeedUpChest(int currentChestIndex);
+    Engine::Routine SpeedUpChest(int currentChestIndex, std::shared_ptr<bool> succeeded = nullptr);
 
 protected:
     std::string_view Name() const override { return "ChestsController"; }

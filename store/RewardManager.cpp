@@ -425,15 +425,16 @@ void RewardManager::ParseGoldRewardInfo(const N::Offers::GoldRewardInfo& reward)
 
 // ---- slot chests ----
 
-void RewardManager::OpenChestInSlot(int slot, bool addOpenAnimation) {
+void RewardManager::OpenChestInSlot(int slot, bool addOpenAnimation, std::function<void(bool)> onResult) {
     const ChestsController* chests = ChestsController::Current();
     const Chest chest = chests ? chests->GetChestBySlot(slot) : nullptr;
     if (!chest) {
         Engine::Log::Warning("[Rewards] No chest in slot " + std::to_string(slot) + " to open");
+        if (onResult) onResult(false);
         return;
     }
     _rarity = chest->Chest ? chest->Chest->Rarity : N::RarityLevel::Simple;
-    StartCoroutine(StartOpenChest(slot, _rarity, addOpenAnimation));
+    StartCoroutine(StartOpenChest(slot, _rarity, addOpenAnimation, std::move(onResult)));
 }
 
 void RewardManager::OpenSpecialChest() {
@@ -446,14 +447,17 @@ void RewardManager::OpenSpecialChest() {
     StartCoroutine(StartOpenChest(chest->Slot, N::RarityLevel::Special, true));
 }
 
-Engine::Routine RewardManager::StartOpenChest(int slot, N::RarityLevel rarity, bool addOpenAnimation) {
+Engine::Routine RewardManager::StartOpenChest(int slot, N::RarityLevel rarity, bool addOpenAnimation,
+                                              std::function<void(bool)> onResult) {
     const auto reply = co_await Client::SendAndWait(
         {"[Rewards] ", "OpenChest"}, [slot] { return Client::ServerAPI::Chests().OpenChestAsync(slot); });
     if (!reply.Ok() || !reply.Data() || !*reply.Data()) {
         Engine::Log::Error("[Rewards] The chest of slot " + std::to_string(slot) +
                            " did not open: " + reply.FailureText());
+        if (onResult) onResult(false);
         co_return;
     }
+    if (onResult) onResult(true);
     const auto content = *reply.Data();
     co_await UpdateChestData();
     _rewardDict.clear();
@@ -461,25 +465,28 @@ Engine::Routine RewardManager::StartOpenChest(int slot, N::RarityLevel rarity, b
     ParseChestContentInfo(*content);
 }
 
-void RewardManager::BuyChestInSlot(int slot) {
+void RewardManager::BuyChestInSlot(int slot, std::function<void(bool)> onResult) {
     const ChestsController* chests = ChestsController::Current();
     const Chest chest = chests ? chests->GetChestBySlot(slot) : nullptr;
     if (!chest) {
         Engine::Log::Warning("[Rewards] No chest in slot " + std::to_string(slot) + " to buy");
+        if (onResult) onResult(false);
         return;
     }
     _rarity = chest->Chest ? chest->Chest->Rarity : N::RarityLevel::Simple;
-    StartCoroutine(StartBuyChestInSlot(slot));
+    StartCoroutine(StartBuyChestInSlot(slot, std::move(onResult)));
 }
 
-Engine::Routine RewardManager::StartBuyChestInSlot(int slot) {
+Engine::Routine RewardManager::StartBuyChestInSlot(int slot, std::function<void(bool)> onResult) {
     const auto reply = co_await Client::SendAndWait(
         {"[Rewards] ", "BuyChest"}, [slot] { return Client::ServerAPI::Chests().BuyChestAsync(slot); });
     if (!reply.Ok() || !reply.Data() || !*reply.Data()) {
         Engine::Log::Error("[Rewards] The chest of slot " + std::to_string(slot) +
                            " was not bought: " + reply.FailureText());
+        if (onResult) onResult(false);
         co_return;
     }
+    if (onResult) onResult(true);
     _rewardDict.clear();
     StartCoroutine(UpdateChestData());
     ParseChestContentInfo(**reply.Data());

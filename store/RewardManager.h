@@ -35,8 +35,9 @@ public:
     void BuyChestById(const VantrelLab::Nivorn::Guid& ItemId, int price,
                       VantrelLab::Nivorn::RarityLevel rarity);
     void BuyGold(const VantrelLab::Nivorn::Guid& ItemId, int price);
-    void BuyChestInSlot(int slot);
-    void OpenChestInSlot(int slot, bool addOpenAnimation);
+    // `onResult`, when given, learns whether the backend gave the chest's content, before it is shown.
+    void BuyChestInSlot(int slot, std::function<void(bool)> onResult = {});
+    void OpenChestInSlot(int slot, bool addOpenAnimation, std::function<void(bool)> onResult = {});
     void OpenSpecialChest();
     // The reward of a rank bought on the rank road, its windows run directly; the caller waits for it.
     Engine::Routine ShowRankReward(std::shared_ptr<BattlePass::BaseRankItemModel> rankItem);
@@ -66,8 +67,9 @@ private:
     // The price the backend took: the product's own when the reply names it.
     int ChargedPrice(const VantrelLab::Nivorn::Economics::EconomicsPurchaseModel& purchase) const;
 
-    Engine::Routine StartBuyChestInSlot(int slot);
-    Engine::Routine StartOpenChest(int slot, VantrelLab::Nivorn::RarityLevel rarity, bool addOpenAnimation);
+    Engine::Routine StartBuyChestInSlot(int slot, std::function<void(bool)> onResult);
+    Engine::Routine StartOpenChest(int slot, VantrelLab::Nivorn::RarityLevel rarity, bool addOpenAnimation,
+                                   std::function<void(bool)> onResult = {});
     Engine::Routine UpdateChestData();
     void ParseChestContentInfo(const VantrelLab::Nivorn::Chests::ChestContentInfo& data);
     void CreateExpirienceReward(int expAmount);

@@ -1,13 +1,15 @@
 #include "store/StoreScene.h"
 
+#include "foundation/util/ConnectionState.h"
 #include "foundation/visuals/LittleStarMover.h"
 #include "foundation/widgets/TweenScaleController.h"
-#include "platform/engine/rendering/AnimationClip.h"
-#include "platform/engine/rendering/Animator.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Resources.h"
 #include "platform/engine/core/Transform.h"
+#include "platform/engine/rendering/AnimationClip.h"
+#include "platform/engine/rendering/Animator.h"
+#include "platform/engine/rendering/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
@@ -22,6 +24,7 @@
 #include "store/ChestItem.h"
 #include "store/ChestRewardCardController.h"
 #include "store/ChestRewardGoldController.h"
+#include "store/ChestWindow.h"
 #include "store/CurrencyWidget.h"
 #include "store/LevelUpController.h"
 #include "store/LevelUpRewardController.h"
@@ -154,6 +157,50 @@ void RegisterWindows(Engine::Resources& resources) {
         scale->scaleHideOn = AddChild<UI::TweenScale>(*scale->gameObject(), "Hide");
         window->scaleController = scale;
     });
+    resources.RegisterTemplate(std::string(StoreScene::kChestWindow), [](GameObject& go) {
+        go.AddComponent<UI::Panel>();
+        auto* window = go.AddComponent<ChestWindow>();
+        window->_cameraForChest = AddChild<Engine::Camera>(go, "ChestCamera");
+        window->_chests = {AddChestModel(go, "WoodChest"), AddChestModel(go, "BlueChest"),
+                           AddChestModel(go, "PinkChest")};
+        const auto button = [&go](const std::string& name) {
+            auto* b = AddChild<UI::Button>(go, name);
+            b->gameObject()->AddComponent<UI::Sprite>();
+            return b;
+        };
+        auto* timer = AddChild<ChestTimer>(go, "Timer");
+        timer->_clock = timer->gameObject()->AddComponent<UI::Label>();
+        timer->gameObject()->SetActive(false);
+        window->_chestTimer = timer;
+        window->_anotherActive = Child(go, "AnotherOpening");
+        window->_tapToStart = Child(go, "TapToStart");
+        auto* info = AddChild<SpeedUpInfoController>(go, "SpeedUpInfo");
+        info->_label = info->gameObject()->AddComponent<UI::Label>();
+        info->_tweenScale = AddChild<UI::TweenScale>(*info->gameObject(), "Scale");
+        info->_tweenAlpha = AddChild<UI::TweenAlpha>(*info->gameObject(), "Fade");
+        window->_speedUpInfo = info;
+        window->_buttonOpen = button("OpenButton");
+        window->_buttonOpenWithGems = button("GemsButton");
+        window->_gemsPrice = AddChild<UI::Label>(*window->_buttonOpenWithGems->gameObject(), "Price");
+        auto* speedUp = button("SpeedUpButton");
+        window->_buttonSpeedUp = speedUp;
+        auto* controller = speedUp->gameObject()->AddComponent<SpeedUpButtonController>();
+        controller->_button = speedUp;
+        controller->_text = AddChild<UI::Label>(*speedUp->gameObject(), "Text");
+        controller->_icon = AddChild<UI::Sprite>(*speedUp->gameObject(), "Icon");
+        auto* lockOut = AddChild<SpeedUpButtonTimer>(*speedUp->gameObject(), "LockOut");
+        lockOut->_clock = lockOut->gameObject()->AddComponent<UI::Label>();
+        controller->_timer = lockOut;
+        window->_speedUpController = controller;
+        window->_buttonTap = button("TapButton");
+        window->_chestBackground = Child(go, "ChestBackground");
+        window->buttonBack = button("BackButton");
+        window->_buttonOpen->onClick.Add([window] { window->OnButtonOpenClick(); });
+        window->_buttonOpenWithGems->onClick.Add([window] { window->OnButtonOpenGemsClick(); });
+        speedUp->onClick.Add([window] { window->OnButtonSpeedUpClick(); });
+        window->_buttonTap->onClick.Add([window] { window->OnTapToStartClick(); });
+        window->buttonBack->onClick.Add([window] { window->OnButtonBackClick(); });
+    });
     resources.RegisterTemplate(std::string(StoreScene::kCurrencyWidget), [](GameObject& go) {
         auto* panel = go.AddComponent<UI::Panel>();
         GameObject* widget = Child(go, "Widget");
@@ -216,12 +263,13 @@ void StoreScene::RegisterTemplates(Engine::Resources& resources) {
 }
 
 std::vector<std::string> StoreScene::MainMenuWindows() {
-    return {std::string(kRewardWindow), std::string(kLevelUpWindow)};
+    return {std::string(kRewardWindow), std::string(kLevelUpWindow), std::string(kChestWindow)};
 }
 
 void StoreScene::AddToMainMenu(GameObject& uiRoot) {
     AddChild<RewardManager>(uiRoot, "RewardManager");
     AddChild<LevelUpController>(uiRoot, "LevelUpController");
+    AddChild<Foundation::ConnectionWatcher>(uiRoot, "ConnectionWatcher");
     // The first bar made stays for the run; a later one removes itself.
     Engine::Application::Require().GetResources().Instantiate(kCurrencyWidget, uiRoot.transform());
 }

@@ -18,6 +18,7 @@ class MainMenuWindowChests;
 struct StoreScene {
     static constexpr std::string_view kRewardWindow = "UI/Windows/RewardWindow";
     static constexpr std::string_view kLevelUpWindow = "UI/Windows/LevelUpWindow";
+    static constexpr std::string_view kChestWindow = "UI/Windows/ChestWindow";
     static constexpr std::string_view kCurrencyWidget = "UI/CurrencyWidget";
     static constexpr std::string_view kGoldGemCard = "UI/Rewards/GoldGemCard";
     static constexpr std::string_view kAmountCard = "UI/Rewards/AmountCard";

@@ -34,6 +34,13 @@ struct StoreSeams {
     std::function<void()> showBank;
     // The chest window on a slot, opened from a slot view.
     std::function<void(int slot)> showChestWindow;
+    // The ad front: whether a rewarded advert is ready, showing one (exactly one of the two callbacks
+    // follows) and starting the ad services again.
+    std::function<bool()> isAdReady;
+    std::function<void(std::function<void()> success, std::function<void()> failure)> showRewardedAd;
+    std::function<void()> initAdServices;
+    // Analytics of a chest sped up by an advert (its rarity, the stored 0-based level).
+    std::function<void(VantrelLab::Nivorn::RarityLevel rarity, int level)> onChestSpeedUp;
     // The texture of the player's rank icon in the currency bar.
     std::function<std::string()> myRankIcon;
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ads/AdvertisingController.h"
+#include "ads/AdvertisingViewer.h"
 #include "ads/AnalyticsEvents.h"
 #include "ads/InitAdvStep.h"
 #include "ads/InitAnalyticsStep.h"
@@ -54,6 +55,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/TweenAlpha.h"
 #include "platform/ui/TweenPosition.h"
+#include "store/ChestWindow.h"
 #include "store/ChestsController.h"
 #include "store/CurrencyWidget.h"
 #include "store/IAPStep.h"
@@ -181,6 +183,7 @@ void BuildStartScene(Engine::Scene&) {
         purchaser->AddComponent<Store::Purchaser>();
     }
     Ads::AdvertisingController::Ensure();
+    Ads::AdvertisingViewer::Ensure();
     GameObject::Build("UIRoot", [](GameObject& root) {
         AddWindowManager(root,
                          {std::string(SceneSetup::kConfirmWindow), std::string(SceneSetup::kWaitingWindow),
@@ -315,6 +318,21 @@ void SceneSetup::Compose() {
             Ads::AnalyticsEvents::BuyChest(purchase.rarity, Data::UserData::CurrentLevel());
         Ads::AnalyticsEvents::HardProductBuy(purchase.productName, purchase.price);
     };
+    store.showChestWindow = [](int slot) { Store::ChestWindow::ShowWindow(slot); };
+    store.isAdReady = [] {
+        const Ads::AdvertisingViewer* viewer = Ads::AdvertisingViewer::Singleton();
+        return viewer && viewer->IsAdReady();
+    };
+    store.showRewardedAd = [](std::function<void()> success, std::function<void()> failure) {
+        if (Ads::AdvertisingViewer* viewer = Ads::AdvertisingViewer::Singleton())
+            viewer->Show(std::move(success), std::move(failure));
+        else if (failure)
+            failure();
+    };
+    store.initAdServices = [] {
+        if (Ads::AdvertisingViewer* viewer = Ads::AdvertisingViewer::Singleton()) viewer->StartInit();
+    };
+    store.onChestSpeedUp = &Ads::AnalyticsEvents::SpeedUpChest;
     Data::ProfileController::OnAccountChoiceNeeded().Add([] {
         if (!Menu::AccountWindow::ShowWindow())
             Engine::Log::Error("[Profile] The account window cannot be shown: no window manager has it");

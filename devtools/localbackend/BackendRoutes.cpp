@@ -61,6 +61,7 @@ BackendRoutes::BackendRoutes(const GameData& data, ProfileStore& store, LogSink 
     AddProfileRoutes();
     AddInventoryRoutes();
     AddChestRoutes();
+    AddAdvertisingRoutes();
     Add("TimePlayer/GetServerTime", Needs::Nothing,
         [this](Call&) { return Ok(N::Client::StructResponseData<N::DateTime>{UtcNow()}); });
     Add("LocalizationPlayer/GetCsv", Needs::Nothing, [this](Call&) {
@@ -326,9 +327,6 @@ void BackendRoutes::AddInventoryRoutes() {
                 list.push_back(relation);
             }
             return Ok(list);
-        }));
-    Add("AdvertisingPlayer/GetAllViews", Needs::Profile, withProfile([](Call&, const N::Guid&) {
-            return Ok(N::RecordList<N::Advertising::AdvertisingProfileRelation>{});
         }));
 
     const auto slotOf = [this](const N::Guid& profile, N::ClassCategory category) {

@@ -62,6 +62,8 @@ private:
     void AddInventoryRoutes();
     // Chest slots and shop purchases; each change is one store transaction.
     void AddChestRoutes();
+    // Advert views counted under each placement's period rules.
+    void AddAdvertisingRoutes();
     VantrelLab::Nivorn::DateTime UtcNow() const { return clock(); }
     void Add(std::string route, Needs needs, Handler handler);
     // The profile the session plays: the chosen one, or the account's first.

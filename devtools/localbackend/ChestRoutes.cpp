@@ -134,26 +134,73 @@ void BackendRoutes::AddChestRoutes() {
             return grant(profile, *row, reply);
         });
     });
-    Add("ChestsPlayer/BuyChest", Needs::Profile, [this, inTransaction, grant](Call& call) {
-        RouteReply refusal;
-        const auto slot = ReadBody<std::int32_t>(call.route, call.body, refusal);
-        if (!slot) return refusal;
-        return inTransaction(call, [&](N::Profile& profile, RouteReply& reply) {
-            const auto row = RowAt(store.Chests(profile.Id), *slot);
-            const auto chest = row ? data.Chest(row->chestId) : nullptr;
-            if (!row || !chest || !IsRegularSlot(*slot)) {
-                reply = ServerErrors::ChestNotFound(profile.Id, *slot);
-                return false;
-            }
-            const std::int32_t price = OpenNowPrice(*row, *chest, data.ChestRules().CostPerMinute, UtcNow());
+    // A route on the chest of a general slot: the change runs with its row and catalogue record, and a
+    // slot without one is refused.
+    const auto onRegularChest = [this, inTransaction](auto change) {
+        return [this, inTransaction, change](Call& call) -> RouteReply {
+            RouteReply refusal;
+            const auto slot = ReadBody<std::int32_t>(call.route, call.body, refusal);
+            if (!slot) return refusal;
+            return inTransaction(call, [&](N::Profile& profile, RouteReply& reply) {
+                const auto row = RowAt(store.Chests(profile.Id), *slot);
+                const auto chest = row ? data.Chest(row->chestId) : nullptr;
+                if (!row || !chest || !IsRegularSlot(*slot)) {
+                    reply = ServerErrors::ChestNotFound(profile.Id, *slot);
+                    return false;
+                }
+                return change(profile, *row, *chest, reply);
+            });
+        };
+    };
+    Add("ChestsPlayer/BuyChest", Needs::Profile,
+        onRegularChest([this, grant](N::Profile& profile, const ChestRow& row,
+                                     const N::Chests::ChestItemModel& chest, RouteReply& reply) {
+            const std::int32_t price = OpenNowPrice(row, chest, data.ChestRules().CostPerMinute, UtcNow());
             if (profile.HardCurrencyCount < price) {
-                reply = ServerErrors::CurrencyNotEnough(profile.Id, kGemsProperty, price, chest->ToString());
+                reply = ServerErrors::CurrencyNotEnough(profile.Id, kGemsProperty, price, chest.ToString());
                 return false;
             }
             profile.HardCurrencyCount -= price;
-            return grant(profile, *row, reply);
-        });
-    });
+            return grant(profile, row, reply);
+        }));
+    // An advert watched on the chest placement, and not spent yet, shortens one opening by the standard
+    // reduce time; without one the request is refused and nothing changes.
+    Add("ChestsPlayer/ReduceWaitingTime", Needs::Profile,
+        onRegularChest([this](N::Profile& profile, const ChestRow& row,
+                              const N::Chests::ChestItemModel& chest, RouteReply& reply) {
+            const N::DateTime now = UtcNow();
+            if (!row.openingTime || *row.openingTime <= now) {
+                reply = ServerErrors::BadRequest("The chest of slot " + std::to_string(row.slot) +
+                                                 " is not waiting to open");
+                return false;
+            }
+            const auto placement =
+                data.AdvertNamed(N::Advertising::AdvertisingItemModel::ChestsPlacementName);
+            std::optional<AdViewRow> view;
+            for (const auto& held : placement ? store.AdViews(profile.Id) : std::vector<AdViewRow>{})
+                if (held.advertisingId == placement->Id && held.unusedViews > 0) view = held;
+            if (!view) {
+                reply = ServerErrors::BadRequest("No unused advert view of the chest placement");
+                return false;
+            }
+            --view->unusedViews;
+            auto opening = row.openingTime->Add(-data.ChestRules().StandardReduceTime);
+            if (!opening || *opening < now) opening = now;
+            if (!store.SaveAdView(profile.Id, *view) ||
+                !store.SetChestOpening(profile.Id, row.slot, *opening)) {
+                reply = ServerErrors::StoreFailure();
+                return false;
+            }
+            N::Chests::ChestProfileRelation relation;
+            relation.ChestId = row.chestId;
+            relation.Chest = data.Chest(row.chestId);
+            relation.Slot = row.slot;
+            relation.ReceivedTime = row.receivedTime;
+            relation.OpeningTime = opening;
+            relation.WaitingTime = chest.WaitingTime;
+            reply = Ok(relation);
+            return true;
+        }));
     Add("EconomicsPlayer/BuyProduct", Needs::Profile, [this, inTransaction](Call& call) {
         RouteReply refusal;
         const auto id = ReadBody<N::Guid>(call.route, call.body, refusal);

@@ -100,6 +100,18 @@ bool ScriptIdIs(const N::Text& scriptId, std::int32_t id) {
 
 }  // namespace
 
+std::shared_ptr<N::Advertising::AdvertisingItemModel> GameData::Advert(const N::Guid& id) const {
+    for (const auto& ad : adverts)
+        if (ad->Id == id) return ad;
+    return nullptr;
+}
+
+std::shared_ptr<N::Advertising::AdvertisingItemModel> GameData::AdvertNamed(std::string_view name) const {
+    for (const auto& ad : adverts)
+        if (ad->Name && *ad->Name == name) return ad;
+    return nullptr;
+}
+
 std::unique_ptr<GameData> GameData::Load(const std::filesystem::path& folder, const LogSink& log) {
     std::unique_ptr<GameData> data(new GameData());
     if (!data->LoadAll(folder, log)) return nullptr;
@@ -275,6 +287,10 @@ bool GameData::LoadAll(const std::filesystem::path& folder, const LogSink& log) 
     const auto maintenance =
         ReadMember<N::Announcement::ServerMaintenanceTime>(*settings, "ServerMaintenanceTime", log);
     if (rules) chestRules = *rules;
+    if (adRules) this->adRules = *adRules;
+    if (ads)
+        for (const auto& ad : *ads)
+            if (ad) adverts.push_back(ad);
     if (!rules || !battle || !rank || !progress || !rating || !nick || !censure || !permissions || !adRules ||
         !heroRules || !maintenance) {
         return false;

@@ -64,6 +64,13 @@ public:
     std::shared_ptr<VantrelLab::Nivorn::Economics::EconomicsProductModel> Product(
         const VantrelLab::Nivorn::Guid& id) const;
     const VantrelLab::Nivorn::Chests::ChestsSettings& ChestRules() const { return chestRules; }
+    // The advert placement of that id, or none.
+    std::shared_ptr<VantrelLab::Nivorn::Advertising::AdvertisingItemModel> Advert(
+        const VantrelLab::Nivorn::Guid& id) const;
+    // The placement of that name, or none.
+    std::shared_ptr<VantrelLab::Nivorn::Advertising::AdvertisingItemModel> AdvertNamed(
+        std::string_view name) const;
+    const VantrelLab::Nivorn::Advertising::AdvertisingSettings& AdRules() const { return adRules; }
 
 private:
     GameData() = default;
@@ -79,6 +86,8 @@ private:
     VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Progress::ProgressTierModel> tiers;
     VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Economics::EconomicsProductModel> products;
     VantrelLab::Nivorn::Chests::ChestsSettings chestRules;
+    VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Advertising::AdvertisingItemModel> adverts;
+    VantrelLab::Nivorn::Advertising::AdvertisingSettings adRules;
     NewProfileTemplate newProfile;
 };
 

@@ -139,6 +139,10 @@ bool ProfileStore::CreateTables() {
         " character_id TEXT, weapon_id TEXT, PRIMARY KEY (profile_id, category));"
         "CREATE TABLE IF NOT EXISTS chests (profile_id TEXT NOT NULL, slot INTEGER NOT NULL,"
         " chest_id TEXT NOT NULL, received TEXT NOT NULL, opening TEXT, PRIMARY KEY (profile_id, slot));"
+        "CREATE TABLE IF NOT EXISTS ad_views (profile_id TEXT NOT NULL, advertising_id TEXT NOT NULL,"
+        " total INTEGER NOT NULL, period INTEGER NOT NULL, last_view TEXT, period_start TEXT,"
+        " unused INTEGER NOT NULL, PRIMARY KEY (profile_id, advertising_id));"
+        "CREATE TABLE IF NOT EXISTS real_purchases (profile_id TEXT PRIMARY KEY, last TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS tutorials (profile_id TEXT NOT NULL, tutorial INTEGER NOT NULL,"
         " state INTEGER NOT NULL, PRIMARY KEY (profile_id, tutorial));");
 }
@@ -312,7 +316,8 @@ bool ProfileStore::DeleteProfile(const N::Guid& profile) {
     for (const char* sql :
          {"DELETE FROM owned WHERE profile_id = ?", "DELETE FROM cards WHERE profile_id = ?",
           "DELETE FROM slots WHERE profile_id = ?", "DELETE FROM chests WHERE profile_id = ?",
-          "DELETE FROM tutorials WHERE profile_id = ?", "DELETE FROM profiles WHERE id = ?"}) {
+          "DELETE FROM tutorials WHERE profile_id = ?", "DELETE FROM ad_views WHERE profile_id = ?",
+          "DELETE FROM real_purchases WHERE profile_id = ?", "DELETE FROM profiles WHERE id = ?"}) {
         Statement remove(*this, sql);
         ok = ok && remove.Bind(profile).Run();
     }
@@ -419,6 +424,57 @@ bool ProfileStore::RemoveChest(const N::Guid& profile, std::int32_t slot) {
     std::lock_guard lock(mutex);
     Statement remove(*this, "DELETE FROM chests WHERE profile_id = ? AND slot = ?");
     return remove.Bind(profile).Bind(std::int64_t{slot}).Run() && sqlite3_changes(db) == 1;
+}
+
+std::vector<AdViewRow> ProfileStore::AdViews(const N::Guid& profile) {
+    std::lock_guard lock(mutex);
+    std::vector<AdViewRow> rows;
+    Statement list(*this,
+                   "SELECT advertising_id, total, period, last_view, period_start, unused FROM ad_views"
+                   " WHERE profile_id = ? ORDER BY advertising_id");
+    list.Bind(profile);
+    while (list.Step()) {
+        const auto id = list.GuidAt(0);
+        if (!id) continue;
+        AdViewRow row{*id, list.Int(1), list.Int(2), std::nullopt, std::nullopt, list.Int(5)};
+        if (!list.Text(3).empty()) row.lastView = N::DateTime::Parse(list.Text(3));
+        if (!list.Text(4).empty()) row.periodStart = N::DateTime::Parse(list.Text(4));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+bool ProfileStore::SaveAdView(const N::Guid& profile, const AdViewRow& row) {
+    std::lock_guard lock(mutex);
+    Statement upsert(
+        *this,
+        "INSERT INTO ad_views (profile_id, advertising_id, total, period, last_view, period_start,"
+        " unused) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (profile_id, advertising_id) DO UPDATE"
+        " SET total = excluded.total, period = excluded.period, last_view = excluded.last_view,"
+        " period_start = excluded.period_start, unused = excluded.unused");
+    upsert.Bind(profile)
+        .Bind(row.advertisingId)
+        .Bind(std::int64_t{row.totalViews})
+        .Bind(std::int64_t{row.periodViews});
+    upsert.Bind(row.lastView ? row.lastView->ToString() : std::string());
+    upsert.Bind(row.periodStart ? row.periodStart->ToString() : std::string());
+    return upsert.Bind(std::int64_t{row.unusedViews}).Run();
+}
+
+std::optional<N::DateTime> ProfileStore::LastRealPurchase(const N::Guid& profile) {
+    std::lock_guard lock(mutex);
+    Statement find(*this, "SELECT last FROM real_purchases WHERE profile_id = ?");
+    find.Bind(profile);
+    if (!find.Step()) return std::nullopt;
+    return N::DateTime::Parse(find.Text(0));
+}
+
+bool ProfileStore::SetLastRealPurchase(const N::Guid& profile, const N::DateTime& at) {
+    std::lock_guard lock(mutex);
+    Statement upsert(*this,
+                     "INSERT INTO real_purchases (profile_id, last) VALUES (?, ?)"
+                     " ON CONFLICT (profile_id) DO UPDATE SET last = excluded.last");
+    return upsert.Bind(profile).Bind(at.ToString()).Run();
 }
 
 bool ProfileStore::AddChest(const N::Guid& profile, std::int32_t slot, const N::Guid& chest,

@@ -38,6 +38,17 @@ struct ChestRow {
     VantrelLab::Nivorn::DateTime receivedTime;
     std::optional<VantrelLab::Nivorn::DateTime> openingTime;
 };
+// A player's views of one advert placement.
+struct AdViewRow {
+    VantrelLab::Nivorn::Guid advertisingId;
+    std::int32_t totalViews = 0;
+    std::int32_t periodViews = 0;
+    std::optional<VantrelLab::Nivorn::DateTime> lastView;
+    // When the current period's first view was counted.
+    std::optional<VantrelLab::Nivorn::DateTime> periodStart;
+    // Views counted but not yet spent on a reward (a chest's shortened wait).
+    std::int32_t unusedViews = 0;
+};
 
 // Accounts, profiles and inventories in one SQLite file. Every statement is prepared with bound values;
 // logins are kept only as SHA-256 digests. All operations are safe to call from several threads; a
@@ -77,6 +88,12 @@ public:
     bool SetChestOpening(const VantrelLab::Nivorn::Guid& profile, std::int32_t slot,
                          const VantrelLab::Nivorn::DateTime& openingTime);
     bool RemoveChest(const VantrelLab::Nivorn::Guid& profile, std::int32_t slot);
+    std::vector<AdViewRow> AdViews(const VantrelLab::Nivorn::Guid& profile);
+    // The time of the profile's last real-money purchase, or none.
+    std::optional<VantrelLab::Nivorn::DateTime> LastRealPurchase(const VantrelLab::Nivorn::Guid& profile);
+    bool SetLastRealPurchase(const VantrelLab::Nivorn::Guid& profile, const VantrelLab::Nivorn::DateTime& at);
+    // Writes the row of its placement, made when there is none yet.
+    bool SaveAdView(const VantrelLab::Nivorn::Guid& profile, const AdViewRow& row);
     bool AddChest(const VantrelLab::Nivorn::Guid& profile, std::int32_t slot,
                   const VantrelLab::Nivorn::Guid& chest, const VantrelLab::Nivorn::DateTime& received);
     // Adds cards to the item's stack, making the stack when there is none.

@@ -45,6 +45,8 @@ public:
             host->StopCoroutine(_thisCoroutine);
         else
             StopAllCoroutines();
+        // A stopped countdown may begin again.
+        _isRunning = false;
     }
 
     virtual void SetVisualValue(T /*value*/) {}

@@ -26,6 +26,28 @@ WaitingWindow* WaitingWindow::ShowWindow(Engine::Routine waiting, bool doFade) {
     return manager->ShowWindow<WaitingWindow>(&settings);
 }
 
+void WaitingWindow::Run(Engine::Component& owner, Engine::Routine waiting, std::function<void()> then,
+                        bool doFade) {
+    WindowManager* manager = WindowManager::Instance();
+    if (!manager || !manager->GetWindowByType<WaitingWindow>()) {
+        Engine::Log::Warning("[Windows] No waiting window; the task runs on '" + owner.Name() + "'");
+        owner.StartCoroutine([](Engine::Routine inner, std::function<void()> next) -> Engine::Routine {
+            co_await std::move(inner);
+            if (next) next();
+        }(std::move(waiting), std::move(then)));
+        return;
+    }
+    auto id = std::make_shared<int>(0);
+    *id = OnEndWaiting().Add([id, then = std::move(then)] {
+        OnEndWaiting().Remove(*id);
+        if (then) then();
+    });
+    if (!ShowWindow(std::move(waiting), doFade)) {
+        OnEndWaiting().Remove(*id);
+        Engine::Log::Warning("[Windows] The waiting window was refused; the task is dropped");
+    }
+}
+
 void WaitingWindow::OnShow(const std::any& windowData) {
     BaseWindow::OnShow(windowData);
     showWidget = true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
 
     static WaitingWindow* ShowWindow(Engine::Routine waiting, bool doFade);
     static Engine::Event<>& OnEndWaiting();
+    // Runs `waiting` behind the window, then `then` once, from a handler that removes itself first.
+    // Without a waiting window the routine runs on `owner` and `then` follows it there.
+    static void Run(Engine::Component& owner, Engine::Routine waiting, std::function<void()> then,
+                    bool doFade = true);
 
     bool IsWaiting() const { return waitingNow; }
     void OnShow(const std::any& windowData) override;
