@@ -17,7 +17,10 @@ namespace fs = std::filesystem;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Quornix::Fuzz::QuietApplication();
     static const fs::path folder = [] {
-        fs::path made = fs::temp_directory_path() / ("quornix-fuzz-prefs-" + std::to_string(::getpid()));
+        // In memory where the system has it: every save reaches the disk before its rename.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        fs::path made = base / ("quornix-fuzz-prefs-" + std::to_string(::getpid()));
         fs::create_directories(made);
         return made;
     }();
