@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
+#include "data/ServerData.h"
 #include "effects/Armor.h"
 #include "effects/StacksInput.h"
 #include "effects/TemporaryActivator.h"
@@ -62,6 +66,10 @@ struct ActivatorWorld {
 };
 
 // A chain registers through its links: one harmless property.
+std::string NameOrEmpty(const VantrelLab::Nivorn::Text& name) {
+    return name.value_or("");
+}
+
 std::shared_ptr<EffectRecord> Timed(int id, float lifetime, Rec::Row row) {
     row.lifetime = lifetime;
     return Rec::Effect(id, Target::Myself, {Rec::Prop(Kind::Heal, Call::Start, {{0, 1}})}, {row});
@@ -337,6 +345,46 @@ TEST_F(HeroStacks, RecordPropertiesActOnTheBearerAndEachChainRestoresItsShare) {
     w.room.Seconds(1);
     const float once = w.On(0, [&] { return w.Get<Armor>(0, w.bearer)->ReduceDamage(25); });
     EXPECT_NEAR(health - w.On(0, [&] { return w.Health(0, w.bearer); }), once, 1e-3f) << "25, once";
+}
+
+}  // namespace Quornix::Testing
+
+namespace Quornix::Testing {
+
+// The fixture's effect records, as the weapons and heroes carry them: every property kind and target is
+// there, and every record makes its holder.
+TEST_F(HeroStacks, TheFixtureRecordsCoverEveryKindAndTargetAndAllMakeHolders) {
+    std::set<int> kinds, targets;
+    std::function<void(const EffectRecord&)> note = [&](const EffectRecord& record) {
+        targets.insert(static_cast<int>(record.Target));
+        for (const auto& p : DalExtinsions::Rows(record.Properties)) {
+            kinds.insert(static_cast<int>(p->Property));
+            if (p->PropertyTemporary) note(*p->PropertyTemporary);
+        }
+    };
+    int records = 0, carriedByHeroes = 0;
+    w.On(0, [&] {
+        w.room.rig.App(0).GetLog().StartCapture();
+        for (const auto& weapon : *Data::ServerData::Weapons().GetData())
+            for (const auto& record : DalExtinsions::Rows(weapon->TemporaryEffect)) {
+                ++records;
+                note(*record);
+                EXPECT_TRUE(TemporaryFactory::CreateHolder(*record, 0, 4)) << NameOrEmpty(record->Name);
+            }
+        for (const auto& hero : *Data::ServerData::Characters().GetData())
+            for (const auto& record : DalExtinsions::Rows(hero->TemporaryEffect)) {
+                ++carriedByHeroes;
+                note(*record);
+                EXPECT_TRUE(TemporaryFactory::CreateTemporary(*record, 0)) << NameOrEmpty(record->Name);
+            }
+        EXPECT_EQ(LogCount(w.room.rig.App(0), "[Effects] "), 0) << "no record of the fixture is faulty";
+    });
+    EXPECT_GE(records, 15);
+    EXPECT_GE(carriedByHeroes, 3);
+    for (int kind = 0; kind <= static_cast<int>(Kind::DisablePlayerInput); ++kind)
+        EXPECT_TRUE(kinds.count(kind)) << kind;
+    for (int target = 0; target <= static_cast<int>(Target::OneTimeSphereAroundMe_Ally); ++target)
+        EXPECT_TRUE(targets.count(target)) << target;
 }
 
 }  // namespace Quornix::Testing
