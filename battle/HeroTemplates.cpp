@@ -13,6 +13,7 @@
 #include "effects/ShaderEffects.h"
 #include "effects/StacksInput.h"
 #include "effects/Stun.h"
+#include "effects/TemporaryActivator.h"
 #include "effects/UltaController.h"
 #include "effects/ZarnTemporaryEffectHandler.h"
 #include "heroes/BloodVFX.h"
@@ -179,6 +180,7 @@ void BuildHero(Engine::GameObject& g) {
     g.AddComponent<PlayerDamageHandler>();
     g.AddComponent<Effects::ZarnTemporaryEffectHandler>();
     g.AddComponent<Effects::StacksInput>();
+    g.AddComponent<Effects::TemporaryActivator>();
     auto* icons = g.AddComponent<Effects::HudEffectIconHolder>();
     icons->imageTemplate = std::string(H::EffectIcon);
     icons->iconPack = DefaultIconPack();

@@ -9,6 +9,8 @@ namespace Quornix::Effects {
 void ActivateOnAttack::Activate(Core::GameObject* sourceObject, Core::GameObject* targetObject,
                                 float activationPower) {
     Core::PropertyUsesDecorator::Activate(sourceObject, targetObject, activationPower);
+    // A chain the handler turned away never runs, so it must not fire either.
+    if (Refused()) return;
     auto* weapons = targetObject ? targetObject->GetComponent<Heroes::WeaponSystem>() : nullptr;
     // The subscription ends with this link, so the listener never outlives it.
     if (weapons) _weaponSystem.Subscribe(*weapons, [this](Heroes::DamageHandler*, float) { OnDamage(); });

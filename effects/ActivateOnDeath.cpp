@@ -6,6 +6,7 @@ void ActivateOnDeath::Activate(Core::GameObject* sourceObject, Core::GameObject*
                                float activationPower) {
     Core::PropertyUsesDecorator::Activate(sourceObject, targetObject, activationPower);
     _damageHandler.Unsubscribe();
+    if (Refused()) return;
     auto* handler = targetObject ? targetObject->GetComponent<Heroes::DamageHandler>() : nullptr;
     // Removed with this link at the latest, so the listener never outlives it.
     if (handler)

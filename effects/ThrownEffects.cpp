@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "effects/TemporaryFactory.h"
 #include "effects/ZarnTemporaryEffectHandler.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
@@ -10,12 +11,6 @@
 namespace Quornix::Effects {
 
 namespace {
-
-std::int64_t Half(const Core::EffectGuid& id, std::size_t from) {
-    std::uint64_t v = 0;
-    for (std::size_t i = from; i < from + 8; ++i) v = (v << 8) | id.Bytes()[i];
-    return static_cast<std::int64_t>(v);
-}
 
 // The receiver on the owner when the target is another client's hero and the chain can be made again
 // there; none when the chain is to run here.
@@ -33,10 +28,10 @@ void ThrowableCatalogue::Set(Builder value) {
     Engine::AppStatic<ThrowableCatalogue>::Get().builder = std::move(value);
 }
 
-std::shared_ptr<Core::ITemporary> ThrowableCatalogue::Build(const Core::EffectGuid& recordId, int level) {
+std::shared_ptr<Core::ITemporary> ThrowableCatalogue::Build(const ThrowRecipe& recipe) {
     auto* catalogue = Engine::AppStatic<ThrowableCatalogue>::Find();
-    if (!catalogue || !catalogue->builder) return nullptr;
-    return catalogue->builder(recordId, level);
+    if (!catalogue || !catalogue->builder) return TemporaryFactory::CreateThrown(recipe);
+    return catalogue->builder(recipe);
 }
 
 bool ThrownEffects::Admits(const Core::TemporaryEffectHandler& handler, const Core::ITemporary& throwable,
@@ -59,8 +54,9 @@ void ThrownEffects::Hand(Engine::GameObject& target, const std::shared_ptr<Core:
     if (auto* receiver = RemoteReceiver(target, recipe)) {
         auto* sourceView = source ? source->GetComponent<Net::NetworkView>() : nullptr;
         receiver->View()->Send(ZarnTemporaryEffectHandler::ThrowCall, Net::RpcTarget::Owner,
-                               Half(recipe->recordId, 0), Half(recipe->recordId, 8), recipe->level,
-                               sourceView ? sourceView->ViewId() : 0, static_cast<std::int32_t>(gate),
+                               recipe->recordId.High(), recipe->recordId.Low(), recipe->level,
+                               recipe->dotLevel, sourceView ? sourceView->ViewId() : 0,
+                               static_cast<std::int32_t>(gate),
                                std::clamp(copyLimit, 0, ZarnTemporaryEffectHandler::MaxThrownCopies));
         return;
     }
@@ -73,7 +69,8 @@ void ThrownEffects::Withdraw(Engine::GameObject& target, const Core::ITemporary&
                              const std::optional<ThrowRecipe>& recipe) {
     if (auto* receiver = RemoteReceiver(target, recipe)) {
         receiver->View()->Send(ZarnTemporaryEffectHandler::WithdrawCall, Net::RpcTarget::Owner,
-                               Half(recipe->recordId, 0), Half(recipe->recordId, 8), recipe->level);
+                               recipe->recordId.High(), recipe->recordId.Low(), recipe->level,
+                               recipe->dotLevel);
         return;
     }
     if (auto* handler = target.GetComponent<Core::TemporaryEffectHandler>()) handler->Remove(throwable);

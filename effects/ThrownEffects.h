@@ -20,6 +20,8 @@ namespace Quornix::Effects {
 struct ThrowRecipe {
     Core::EffectGuid recordId;
     int level = 0;
+    // The level of its damage-over-time rows (the thrower's weapon level by rarity).
+    int dotLevel = 0;
 };
 
 // Whether a hero takes one more copy of a thrown chain.
@@ -32,14 +34,14 @@ enum class ThrowGate : int {
     FewerCopies = 2,
 };
 
-// How this client makes a thrown chain again from its record (the effect factory's); per application.
+// How this client makes a thrown chain again from its record; per application. Unless set otherwise, the
+// effect factory makes it from the game data's records.
 class ThrowableCatalogue {
 public:
-    using Builder =
-        std::function<std::shared_ptr<Core::ITemporary>(const Core::EffectGuid& recordId, int level)>;
+    using Builder = std::function<std::shared_ptr<Core::ITemporary>(const ThrowRecipe& recipe)>;
     static void Set(Builder builder);
-    // None when nobody builds chains here or the record makes none.
-    static std::shared_ptr<Core::ITemporary> Build(const Core::EffectGuid& recordId, int level);
+    // None when the record is unknown here or makes none.
+    static std::shared_ptr<Core::ITemporary> Build(const ThrowRecipe& recipe);
 
 private:
     Builder builder;

@@ -21,6 +21,7 @@ public:
     std::shared_ptr<Core::IProperty> Clone() const override;
     std::string ToString() const override;
     const std::shared_ptr<Core::ITemporary>& Throwable() const { return _throwableProperty; }
+    const std::optional<ThrowRecipe>& Recipe() const { return recipe; }
 
     using SpecificInitProperty::Activate;
     using SpecificInitProperty::Deactivate;

@@ -10,13 +10,17 @@
 #include "effects/ShaderEffects.h"
 #include "effects/SkinProperties.h"
 #include "effects/SphereThrower.h"
+#include "effects/StacksInput.h"
 #include "effects/Stun.h"
 #include "effects/VampiricProperty.h"
+#include "effects/WeaponStatelessAggregationProperty.h"
 #include "effects/WeaponThrower.h"
 #include "effects/core/SimpleStatelessProperty.h"
 #include "effects/core/StatelessAggregationProperty.h"
 #include "effects/core/StatelessBlinkProperty.h"
+#include "heroes/DamageHandler.h"
 #include "heroes/PlayerLogicRoot.h"
+#include "heroes/SkinController.h"
 
 namespace Quornix::Effects {
 
@@ -41,10 +45,57 @@ public:
     static std::shared_ptr<Core::StatelessAggregationProperty<Armor>> ArmorProperty(Core::Strategy strategy,
                                                                                     float power);
 
+    // Blinks of a component of the target, on for Power x f seconds.
+    static std::shared_ptr<Core::StatelessBlinkProperty<Heroes::SkinController>> ActivateSeleton(float time);
+    static std::shared_ptr<Core::StatelessBlinkProperty<Heroes::WeaponSystem>> AutoAim(float power);
+    // Stack input off for Power x f seconds, restarted at each firing; the input keeps the time itself,
+    // so it also comes back after the chain that fired it has ended.
+    static std::shared_ptr<Core::SimpleStatelessProperty<StacksInput>> DisableStackInput(float time);
+    static std::shared_ptr<Core::StatelessBlinkProperty<Heroes::PlayerLogicRoot>> NotSafeFear(float power);
+    static std::shared_ptr<Core::StatelessBlinkProperty<Heroes::WeaponSystem>> SpecialGunVisual(float power);
+
+    // Health: at every firing, with the actual power a = Power x f.
+    static std::shared_ptr<Core::SimpleStatelessProperty<Heroes::DamageHandler>> Heal(float power);
+    // Damage a with the no-weapon id, in the name of the source's hero.
+    static std::shared_ptr<Core::SimpleStatelessProperty<Heroes::DamageHandler>> Damage(float power);
+    // Takes a from the target and gives it to the source; only when both can be hurt.
+    static std::shared_ptr<Core::SimpleStatelessProperty<Heroes::DamageHandler, Heroes::DamageHandler>> Drain(
+        float power);
+
+    // Multipliers of the bearer's weapon, times (Increase) or by (Decrease) Power x f while active.
+    static std::shared_ptr<WeaponStatelessAggregationProperty> TargetingZone(Core::Strategy strategy,
+                                                                             float power);
+    // Power 2 - power on the attack delay; kept at MinAttackDelayFactor or more.
+    static std::shared_ptr<WeaponStatelessAggregationProperty> SpeedAttackProperty(Core::Strategy strategy,
+                                                                                   float power);
+    static std::shared_ptr<WeaponStatelessAggregationProperty> ShootPowerProperty(Core::Strategy strategy,
+                                                                                  float power);
+    static std::shared_ptr<WeaponStatelessAggregationProperty> GunDistanceProperty(Core::Strategy strategy,
+                                                                                   float power);
+    static std::shared_ptr<WeaponStatelessAggregationProperty> ExplosionRadiusUp(float power);
+    static std::shared_ptr<WeaponStatelessAggregationProperty> ReduceAimTime(float power);
+    // The target's run speed factor.
+    static std::shared_ptr<Core::StatelessAggregationProperty<Heroes::PlayerLogicRoot>> MoveSpeedProperty(
+        Core::Strategy strategy, float power);
+
+    // A factor of 2 - p at or below 0 would stop or reverse the attack delay.
+    static constexpr float MinAttackDelayFactor = 0.05f;
+
+    // The identity of the object's hero; the empty one without it.
+    static Heroes::HeroGlobalData GetHeroData(Engine::GameObject* object);
+
     // The resolver's animated actions.
     struct Anim {
         // At every firing adds a new stun action of Power x firing power seconds.
         static std::shared_ptr<Core::SimpleStatelessProperty<BlackBox>> Stun(float power);
+        static std::shared_ptr<Core::SimpleStatelessProperty<BlackBox>> Dance(float power);
+    };
+    // Particles of the hero's particle handler that stay until their chain ends.
+    struct Particle {
+        static std::shared_ptr<ParticleProperty> FearParticle();
+        static std::shared_ptr<ParticleProperty> Sandstorm();
+        static std::shared_ptr<ParticleProperty> DiscoDance();
+        static std::shared_ptr<ParticleProperty> FireExplosion();
     };
 
     static std::shared_ptr<ShaderEffectsProperty> RedOutline(float time);
@@ -65,6 +116,8 @@ public:
     static std::shared_ptr<VampiricParticle> MakeVampiricParticle();
     static std::shared_ptr<DemonSword> MakeDemonSword();
     static std::shared_ptr<SkinChange> MakeSkinChange(const std::string& skinName, float timeofAction);
+    // The skin of hero `skinId`.
+    static std::shared_ptr<SkinChange> MakeSkinChange(int skinId, float timeofAction);
 
     static std::shared_ptr<WeaponThrower> MakeWeaponThrower(std::shared_ptr<Core::ITemporary> throwable);
     static std::shared_ptr<SphereThrower> EnemySphereThrower(std::shared_ptr<Core::ITemporary> throwable,

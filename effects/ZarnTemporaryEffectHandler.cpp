@@ -9,30 +9,38 @@
 
 namespace Quornix::Effects {
 
+namespace {
+
+ThrowRecipe Recipe(std::int64_t idHigh, std::int64_t idLow, int level, int dotLevel) {
+    return {Core::EffectGuid::FromWire(idHigh, idLow), level, dotLevel};
+}
+
+}  // namespace
+
 void ZarnTemporaryEffectHandler::Awake() {
     _damageHandler.Reset(GetComponent<Heroes::DamageHandler>());
     _networkView.Reset(GetComponent<Net::NetworkView>());
     auto* view = _networkView.Get();
     if (!view) return;
-    view->On(
-        this, ThrowCall,
-        [this](std::int64_t high, std::int64_t low, std::int32_t level, std::int32_t source,
-               std::int32_t gate, std::int32_t limit) { ThrownRPC(high, low, level, source, gate, limit); });
-    view->On(this, WithdrawCall, [this](std::int64_t high, std::int64_t low, std::int32_t level) {
-        WithdrawRPC(high, low, level);
-    });
+    view->On(this, ThrowCall,
+             [this](std::int64_t high, std::int64_t low, std::int32_t level, std::int32_t dotLevel,
+                    std::int32_t source, std::int32_t gate, std::int32_t limit) {
+                 ThrownRPC(Recipe(high, low, level, dotLevel), source, gate, limit);
+             });
+    view->On(this, WithdrawCall,
+             [this](std::int64_t high, std::int64_t low, std::int32_t level, std::int32_t dotLevel) {
+                 WithdrawRPC(Recipe(high, low, level, dotLevel));
+             });
 }
 
-void ZarnTemporaryEffectHandler::ThrownRPC(std::int64_t idHigh, std::int64_t idLow, int level,
-                                           std::int32_t sourceView, int gate, int copyLimit) {
+void ZarnTemporaryEffectHandler::ThrownRPC(const ThrowRecipe& recipe, std::int32_t sourceView, int gate,
+                                           int copyLimit) {
     // Only the owner's copy of the hero moves, shoots and resolves its actions.
     if (!_networkView || !_networkView->IsMine()) return;
-    const auto id =
-        Core::EffectGuid::FromHalves(static_cast<std::uint64_t>(idHigh), static_cast<std::uint64_t>(idLow));
-    auto chain = ThrowableCatalogue::Build(id, level);
+    auto chain = ThrowableCatalogue::Build(recipe);
     if (!chain) {
-        Engine::Log::Warning("[Effects] Брошенный эффект " + id.ToString() + " уровня " +
-                             std::to_string(level) + " здесь не собрать");
+        Engine::Log::Warning("[Effects] Брошенный эффект " + recipe.recordId.ToString() + " уровня " +
+                             std::to_string(recipe.level) + " здесь не собрать");
         return;
     }
     if (!ThrownEffects::Admits(*this, *chain, static_cast<ThrowGate>(gate), copyLimit)) return;
@@ -40,11 +48,9 @@ void ZarnTemporaryEffectHandler::ThrownRPC(std::int64_t idHigh, std::int64_t idL
     Handle(source ? source->gameObject() : nullptr, chain);
 }
 
-void ZarnTemporaryEffectHandler::WithdrawRPC(std::int64_t idHigh, std::int64_t idLow, int level) {
+void ZarnTemporaryEffectHandler::WithdrawRPC(const ThrowRecipe& recipe) {
     if (!_networkView || !_networkView->IsMine()) return;
-    const auto id =
-        Core::EffectGuid::FromHalves(static_cast<std::uint64_t>(idHigh), static_cast<std::uint64_t>(idLow));
-    if (auto chain = ThrowableCatalogue::Build(id, level)) Remove(*chain);
+    if (auto chain = ThrowableCatalogue::Build(recipe)) Remove(*chain);
 }
 
 void ZarnTemporaryEffectHandler::OnEnable() {

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "effects/ComponentEventSubscription.h"
+#include "effects/ThrownEffects.h"
 #include "effects/core/TemporaryEffectHandler.h"
 #include "heroes/BattleRoster.h"
 #include "heroes/DamageHandler.h"
@@ -21,19 +22,23 @@ class ZarnTemporaryEffectHandler : public Core::TemporaryEffectHandler, public H
 public:
     static constexpr int MaxThrownLevel = 1000;
     static constexpr int MaxThrownCopies = 1000;
-    // Record id (high and low halves), level, the thrower's view, gate and copy limit: any client's
-    // hero may throw at this one; its owner runs the chain.
+    // Record id (high and low halves), level, damage-over-time level, the thrower's view, gate and copy
+    // limit: any client's hero may throw at this one; its owner runs the chain.
     static constexpr Net::RpcDecl ThrowCall{"ThrowEffectRPC",
                                             Net::RpcSender::Anyone,
                                             Net::RpcArg<std::int64_t>{},
                                             Net::RpcArg<std::int64_t>{},
                                             Net::RpcArg<std::int32_t>{}.Range(0, MaxThrownLevel),
+                                            Net::RpcArg<std::int32_t>{}.Range(0, MaxThrownLevel),
                                             Net::RpcArg<std::int32_t>{},
                                             Net::RpcArg<std::int32_t>{}.Range(0, 2),
                                             Net::RpcArg<std::int32_t>{}.Range(0, MaxThrownCopies)};
-    // Record id and level of a thrown chain to take off again (a hero leaving a zone).
-    static constexpr Net::RpcDecl WithdrawCall{"WithdrawEffectRPC", Net::RpcSender::Anyone,
-                                               Net::RpcArg<std::int64_t>{}, Net::RpcArg<std::int64_t>{},
+    // Record id and levels of a thrown chain to take off again (a hero leaving a zone).
+    static constexpr Net::RpcDecl WithdrawCall{"WithdrawEffectRPC",
+                                               Net::RpcSender::Anyone,
+                                               Net::RpcArg<std::int64_t>{},
+                                               Net::RpcArg<std::int64_t>{},
+                                               Net::RpcArg<std::int32_t>{}.Range(0, MaxThrownLevel),
                                                Net::RpcArg<std::int32_t>{}.Range(0, MaxThrownLevel)};
 
     // The death: every running effect is deactivated and dropped, then registrations are refused.
@@ -49,9 +54,8 @@ protected:
     void OnDisable() override;
 
 private:
-    void ThrownRPC(std::int64_t idHigh, std::int64_t idLow, int level, std::int32_t sourceView, int gate,
-                   int copyLimit);
-    void WithdrawRPC(std::int64_t idHigh, std::int64_t idLow, int level);
+    void ThrownRPC(const ThrowRecipe& recipe, std::int32_t sourceView, int gate, int copyLimit);
+    void WithdrawRPC(const ThrowRecipe& recipe);
 
     Engine::Ref<Heroes::DamageHandler> _damageHandler;
     Engine::Ref<Net::NetworkView> _networkView;

@@ -15,6 +15,12 @@ public:
     constexpr explicit EffectGuid(const std::array<std::uint8_t, 16>& bytes) : bytes(bytes) {}
     // The high and low halves, most significant byte first.
     static EffectGuid FromHalves(std::uint64_t high, std::uint64_t low);
+    // The halves as remote calls carry them.
+    static EffectGuid FromWire(std::int64_t high, std::int64_t low) {
+        return FromHalves(static_cast<std::uint64_t>(high), static_cast<std::uint64_t>(low));
+    }
+    std::int64_t High() const { return Half(0); }
+    std::int64_t Low() const { return Half(8); }
 
     constexpr const std::array<std::uint8_t, 16>& Bytes() const { return bytes; }
     // The 8-4-4-4-12 form in lower case.
@@ -24,6 +30,11 @@ public:
     constexpr auto operator<=>(const EffectGuid&) const = default;
 
 private:
+    std::int64_t Half(std::size_t from) const {
+        std::uint64_t v = 0;
+        for (std::size_t i = from; i < from + 8; ++i) v = (v << 8) | bytes[i];
+        return static_cast<std::int64_t>(v);
+    }
     std::array<std::uint8_t, 16> bytes{};
 };
 

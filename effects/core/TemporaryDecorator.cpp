@@ -16,6 +16,7 @@ TemporaryDecorator::TemporaryDecorator(std::shared_ptr<ITemporary> inner) : deco
 }
 
 void TemporaryDecorator::Activate(GameObject* sourceObject, GameObject* targetObject, float power) {
+    refused = false;
     if (isTopWrapper && targetObject) {
         if (auto* handler = targetObject->GetComponent<TemporaryEffectHandler>()) {
             auto self = weak_from_this().lock();
@@ -26,7 +27,10 @@ void TemporaryDecorator::Activate(GameObject* sourceObject, GameObject* targetOb
                     ToString());
                 return;
             }
-            if (!handler->AddToEffects(std::move(self))) return;
+            if (!handler->AddToEffects(std::move(self))) {
+                refused = true;
+                return;
+            }
         }
     }
     decorated->Activate(sourceObject, targetObject, power);

@@ -24,6 +24,8 @@ public:
     void Update(float deltaTime) override { decorated->Update(deltaTime); }
     // As the top link: refused by the target's handler, nothing of the chain activates.
     void Activate(GameObject* sourceObject, GameObject* targetObject, float power) override;
+    // Whether the target's handler turned the last activation of this (top) link away.
+    bool Refused() const { return refused; }
     void Deactivate() override { decorated->Deactivate(); }
     // A fresh link of the same concrete kind around `inner`.
     virtual std::shared_ptr<TemporaryDecorator> CreateDerivedClassInstace(
@@ -41,6 +43,7 @@ public:
 protected:
     std::shared_ptr<ITemporary> decorated;
     bool isTopWrapper = false;
+    bool refused = false;
     WrapperLevel wrapper = WrapperLevel::Middle;
 };
 

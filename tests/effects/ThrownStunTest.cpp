@@ -36,10 +36,9 @@ protected:
     void SetUp() override {
         for (int client : {0, 1})
             w.On(client, [] {
-                ThrowableCatalogue::Set(
-                    [](const Core::EffectGuid& id, int level) -> std::shared_ptr<Core::ITemporary> {
-                        return id == StunRecord && level == 1 ? StunChain() : nullptr;
-                    });
+                ThrowableCatalogue::Set([](const ThrowRecipe& recipe) -> std::shared_ptr<Core::ITemporary> {
+                    return recipe.recordId == StunRecord && recipe.level == 1 ? StunChain() : nullptr;
+                });
             });
     }
     // The bearer's effect: for 10 s its weapon throws the stun, made from its record when it has one.
@@ -118,7 +117,7 @@ TEST_F(ThrownStun, ACallFromAPeerIsBuiltOnlyByTheOwnerFromARecordItKnows) {
         w.On(client, [&] {
             w.Get<Net::NetworkView>(client, view)
                 ->Send(ZarnTemporaryEffectHandler::ThrowCall, Net::RpcTarget::All, std::int64_t{0x57}, low,
-                       level, 0, static_cast<int>(ThrowGate::Always), 0);
+                       level, 0, 0, static_cast<int>(ThrowGate::Always), 0);
         });
         w.room.Step(3);
     };
