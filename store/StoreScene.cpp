@@ -32,6 +32,7 @@
 #include "store/MainMenuWindowChests.h"
 #include "store/RewardManager.h"
 #include "store/RewardWindow.h"
+#include "store/WinstreakWidget.h"
 
 namespace Quornix::Store {
 
@@ -230,6 +231,39 @@ void RegisterWindows(Engine::Resources& resources) {
     });
 }
 
+void RegisterWinstreakWidget(Engine::Resources& resources) {
+    resources.RegisterTemplate(std::string(StoreScene::kWinstreakWidget), [](GameObject& go) {
+        go.AddComponent<UI::Widget>();
+        auto* anim = go.AddComponent<Engine::Animator>();
+        anim->AddState("Idle", Engine::AnimationClip(1, true));
+        anim->AddState(
+            std::string(WinstreakWidget::JUMP_ID),
+            Engine::AnimationClip(StoreScene::kJumpOutLength, false,
+                                  {{StoreScene::kJumpOutLength, std::string(WinstreakWidget::JUMP_ID), {}}}),
+            "Idle");
+        anim->AddTriggerTransition(std::string(WinstreakWidget::JUMP_ID),
+                                   std::string(WinstreakWidget::JUMP_ID));
+        auto* widget = go.AddComponent<WinstreakWidget>();
+        widget->_anim = anim;
+        widget->_available = Child(go, "Available");
+        widget->_notAvailable = Child(go, "NotAvailable");
+        widget->_chestProgress = Child(go, "Progress");
+        widget->_chestProgressLabel = AddChild<UI::Label>(*widget->_chestProgress, "Count");
+        auto* count = AddChild<UI::TweenScale>(*widget->_chestProgress, "CountAnimation");
+        count->duration = StoreScene::kCountAnimationLength;
+        count->SetEnabled(false);
+        count->onFinished.Add([widget] { widget->NextEvent(); });
+        widget->_progressAnimation = count;
+        auto* timer = AddChild<ChestTimer>(go, "Timer");
+        timer->_clock = timer->gameObject()->AddComponent<UI::Label>();
+        timer->gameObject()->SetActive(false);
+        widget->_winstreakTimer = timer;
+        widget->_timerText = timer->_clock;
+        widget->_collider = Child(go, "Blocker");
+        widget->_collider->SetActive(false);
+    });
+}
+
 void RegisterChestSlot(Engine::Resources& resources) {
     resources.RegisterTemplate(std::string(StoreScene::kChestSlot), [](GameObject& go) {
         auto* anim = go.AddComponent<Engine::Animator>();
@@ -260,6 +294,7 @@ void StoreScene::RegisterTemplates(Engine::Resources& resources) {
     RegisterRewardCards(resources);
     RegisterWindows(resources);
     RegisterChestSlot(resources);
+    RegisterWinstreakWidget(resources);
 }
 
 std::vector<std::string> StoreScene::MainMenuWindows() {
@@ -286,6 +321,8 @@ MainMenuWindowChests* StoreScene::AddChestStrip(GameObject& mainMenuWindow) {
         view->SetName("ChestSlot" + std::to_string(i));
         chests->_chests.emplace_back(view->GetComponent<ChestInSlot>());
     }
+    if (GameObject* streak = resources.Instantiate(kWinstreakWidget, mainMenuWindow.transform()))
+        streak->SetName("WinstreakWidget");
     return chests;
 }
 

@@ -19,6 +19,10 @@ struct StoreScene {
     static constexpr std::string_view kRewardWindow = "UI/Windows/RewardWindow";
     static constexpr std::string_view kLevelUpWindow = "UI/Windows/LevelUpWindow";
     static constexpr std::string_view kChestWindow = "UI/Windows/ChestWindow";
+    static constexpr std::string_view kWinstreakWidget = "UI/Chests/WinstreakWidget";
+    // The jump-out of the win-streak chest and the count animation.
+    static constexpr double kJumpOutLength = 0.8;
+    static constexpr float kCountAnimationLength = 0.4f;
     static constexpr std::string_view kCurrencyWidget = "UI/CurrencyWidget";
     static constexpr std::string_view kGoldGemCard = "UI/Rewards/GoldGemCard";
     static constexpr std::string_view kAmountCard = "UI/Rewards/AmountCard";

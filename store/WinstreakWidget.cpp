@@ -42,6 +42,14 @@ void WinstreakWidget::OnDisable() {
     DisableChestTimer();
 }
 
+bool WinstreakWidget::OnMessage(std::string_view name, const std::any& argument) {
+    if (name == JUMP_ID) {
+        JumpOut();
+        return true;
+    }
+    return Component::OnMessage(name, argument);
+}
+
 void WinstreakWidget::NextEvent() {
     if (_currentEvent < static_cast<int>(_eventsOrder.size()) - 1) ++_currentEvent;
     RunStep();

@@ -42,6 +42,8 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDisable() override;
+    // The jump-out animation's end event.
+    bool OnMessage(std::string_view name, const std::any& argument) override;
 
 private:
     void RunStep();

@@ -9,6 +9,7 @@
 #include "ads/InitAdvStep.h"
 #include "ads/InitAnalyticsStep.h"
 #include "ads/LoadAdvertisingSettingsStep.h"
+#include "ads/OfferwallWidget.h"
 #include "ai/EscortBotBehaviourModelSetter.h"
 #include "battle/net/MultiplayerManager.h"
 #include "battle/net/NetworkMessageInterceptor.h"
@@ -250,6 +251,11 @@ void BuildMainMenuScene(Engine::Scene&) {
         for (std::string& window : Store::StoreScene::MainMenuWindows()) windows.push_back(std::move(window));
         AddWindowManager(root, std::move(windows));
         Store::StoreScene::AddToMainMenu(root);
+        // The offer-wall button, its highlight lit while the menu window is on top.
+        UI::Button* offerwallButton = AddButton(root, "OfferwallButton");
+        auto* offerwall = offerwallButton->gameObject()->AddComponent<Ads::OfferwallWidget>();
+        offerwall->_vfx = AddChildObject(*offerwallButton->gameObject(), "Highlight");
+        offerwallButton->onClick.Add([offerwall] { offerwall->OnClickButton(); });
         AddChild<MainMenuStart>(root, "MainMenu");
     });
 }

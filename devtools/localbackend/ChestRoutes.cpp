@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "devtools/localbackend/BackendRoutes.h"
@@ -13,6 +14,7 @@ using RouteHelpers::ReadBody;
 
 namespace {
 
+constexpr std::int32_t kFirstWinstreakSlot = 100;
 // The property number of the gems in a currency refusal.
 constexpr std::int32_t kGemsProperty = 1;
 
@@ -131,6 +133,11 @@ void BackendRoutes::AddChestRoutes() {
                 reply = ServerErrors::ChestNotReady(profile.Id, *slot, row->openingTime);
                 return false;
             }
+            if (*slot >= kFirstWinstreakSlot) {
+                // The win-streak count starts again once the chest is available again.
+                profile.SpecialChestVictoriesCount = 0;
+                profile.SpecialChestReplenishedDate = UtcNow().Add(data.ChestRules().SpecilaChestTime);
+            }
             return grant(profile, *row, reply);
         });
     });
@@ -201,6 +208,58 @@ void BackendRoutes::AddChestRoutes() {
             reply = Ok(relation);
             return true;
         }));
+    // A victory counts towards the win-streak chest while it is available; the victory that reaches the
+    // goal puts the chest (the epic chest of the player's tier) in slot 100.
+    Add("BattlesPlayer/IncreaseSpecialChestCounter", Needs::Profile, [this, inTransaction](Call& call) {
+        return inTransaction(call, [&](N::Profile& profile, RouteReply& reply) {
+            reply = RouteReply{200, "{}"};
+            const N::DateTime now = UtcNow();
+            if (profile.SpecialChestReplenishedDate && now < *profile.SpecialChestReplenishedDate)
+                return false;
+            const std::int32_t goal = data.VictoriesForSpecialChest();
+            if (profile.SpecialChestVictoriesCount < goal) ++profile.SpecialChestVictoriesCount;
+            bool held = false;
+            for (const auto& row : store.Chests(profile.Id)) held = held || row.slot >= kFirstWinstreakSlot;
+            if (profile.SpecialChestVictoriesCount >= goal && !held) {
+                const auto tier = data.Tier(profile.Tier);
+                const auto chest = tier ? tier->EpicChest : nullptr;
+                if (!chest || !store.AddChest(profile.Id, kFirstWinstreakSlot, chest->Id, now)) {
+                    reply = ServerErrors::StoreFailure();
+                    return false;
+                }
+            }
+            return true;
+        });
+    });
+    // The next rank bought with gems: the missing experience at the rank price, rounded half to even and
+    // never below zero, then granted as experience (the rank's reward with it). The reply is the profile.
+    Add("ProgressLevelsPlayer/UpgradeToNextMilestoneRank", Needs::Profile, [this, inTransaction](Call& call) {
+        return inTransaction(call, [&](N::Profile& profile, RouteReply& reply) {
+            const auto& ranks = data.Ranks();
+            const auto next = static_cast<std::size_t>(profile.Rank + 1);
+            if (profile.Rank < 0 || next >= ranks.size() || !ranks[next]) {
+                reply = ServerErrors::BadRequest("No rank follows rank " + std::to_string(profile.Rank));
+                return false;
+            }
+            const std::int32_t missing = std::max(0, ranks[next]->Scores - profile.Exp);
+            const auto price = static_cast<std::int32_t>(std::max(
+                0.0,
+                std::nearbyint(static_cast<double>(data.RankUpGemsPerExp() * static_cast<float>(missing)))));
+            if (profile.HardCurrencyCount < price) {
+                reply = ServerErrors::CurrencyNotEnough(profile.Id, kGemsProperty, price,
+                                                        "Rank " + std::to_string(next));
+                return false;
+            }
+            profile.HardCurrencyCount -= price;
+            ChestRewards rewards(data, store, random);
+            if (!rewards.AddExperience(profile, missing, UtcNow())) {
+                reply = ServerErrors::StoreFailure();
+                return false;
+            }
+            reply = Ok(profile);
+            return true;
+        });
+    });
     Add("EconomicsPlayer/BuyProduct", Needs::Profile, [this, inTransaction](Call& call) {
         RouteReply refusal;
         const auto id = ReadBody<N::Guid>(call.route, call.body, refusal);

@@ -288,6 +288,8 @@ bool GameData::LoadAll(const std::filesystem::path& folder, const LogSink& log) 
         ReadMember<N::Announcement::ServerMaintenanceTime>(*settings, "ServerMaintenanceTime", log);
     if (rules) chestRules = *rules;
     if (adRules) this->adRules = *adRules;
+    if (battle) victoriesForSpecialChest = battle->VictoryForSpecialRewardCount;
+    if (rank) rankUpGemsPerExp = rank->RankUpGemsPerExp;
     if (ads)
         for (const auto& ad : *ads)
             if (ad) adverts.push_back(ad);

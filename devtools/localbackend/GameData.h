@@ -71,6 +71,10 @@ public:
     std::shared_ptr<VantrelLab::Nivorn::Advertising::AdvertisingItemModel> AdvertNamed(
         std::string_view name) const;
     const VantrelLab::Nivorn::Advertising::AdvertisingSettings& AdRules() const { return adRules; }
+    // Victories towards the win-streak chest.
+    std::int32_t VictoriesForSpecialChest() const { return victoriesForSpecialChest; }
+    // Gems per missing experience point of a rank bought on the rank road.
+    float RankUpGemsPerExp() const { return rankUpGemsPerExp; }
 
 private:
     GameData() = default;
@@ -88,6 +92,8 @@ private:
     VantrelLab::Nivorn::Chests::ChestsSettings chestRules;
     VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Advertising::AdvertisingItemModel> adverts;
     VantrelLab::Nivorn::Advertising::AdvertisingSettings adRules;
+    std::int32_t victoriesForSpecialChest = 0;
+    float rankUpGemsPerExp = 0;
     NewProfileTemplate newProfile;
 };
 

@@ -236,3 +236,65 @@ TEST_F(ChestRoutesTest, ExperienceRaisesTheRankWithItsRewardAndARankChestWaitsBe
 
 }  // namespace
 }  // namespace Quornix::Testing
+
+namespace Quornix::Testing {
+namespace {
+
+TEST_F(ChestRoutesTest, VictoriesFillTheWinStreakAndItsChestLocksItForAWhile) {
+    const auto win = [&] {
+        return Call<N::Client::EmptyResponseData>("BattlesPlayer/IncreaseSpecialChestCounter");
+    };
+    // The fixture's goal is 3 victories.
+    for (int i = 1; i <= 4; ++i) {
+        ASSERT_TRUE(win()) << lastError;
+        EXPECT_EQ(Profile().SpecialChestVictoriesCount, std::min(i, 3));
+        EXPECT_EQ(static_cast<bool>(InSlot(100)), i >= 3);
+    }
+    EXPECT_EQ(HeldChests().size(), 2u) << "one win-streak chest, however many victories";
+    ASSERT_TRUE(Call<Content>("ChestsPlayer/OpenChest", 100)) << lastError;
+    const N::Profile opened = Profile();
+    EXPECT_EQ(opened.SpecialChestVictoriesCount, 0);
+    ASSERT_TRUE(opened.SpecialChestReplenishedDate);
+    ASSERT_TRUE(win());
+    EXPECT_EQ(Profile().SpecialChestVictoriesCount, 0) << "locked until the replenish date";
+    AdvanceServerClock(std::chrono::hours(4) + std::chrono::minutes(1));
+    ASSERT_TRUE(win());
+    EXPECT_EQ(Profile().SpecialChestVictoriesCount, 1);
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
+
+namespace Quornix::Testing {
+namespace {
+
+TEST_F(ChestRoutesTest, TheNextRankIsPricedAndChargedByTheBackend) {
+    // 0.1 gems per missing point, halves to even: rank 3 at 90, rank 4 at 150.
+    struct Case {
+        std::int32_t exp, rank, price;
+    };
+    for (const Case c : {Case{65, 2, 2}, Case{115, 3, 4}, Case{90, 3, 6}}) {
+        Edit([&](N::Profile& p) {
+            p.Exp = c.exp;
+            p.Rank = c.rank;
+            p.HardCurrencyCount = 50;
+        });
+        const auto upgraded =
+            Call<std::shared_ptr<N::Profile>>("ProgressLevelsPlayer/UpgradeToNextMilestoneRank");
+        ASSERT_TRUE(upgraded && *upgraded) << lastError;
+        EXPECT_EQ((*upgraded)->HardCurrencyCount, 50 - c.price) << c.exp;
+        EXPECT_EQ((*upgraded)->Rank, c.rank + 1);
+        EXPECT_EQ(Profile().HardCurrencyCount, 50 - c.price);
+    }
+    Edit([](N::Profile& p) {
+        p.Exp = 0;
+        p.Rank = 0;
+        p.HardCurrencyCount = 0;
+    });
+    EXPECT_EQ(Refusal("ProgressLevelsPlayer/UpgradeToNextMilestoneRank", "null"),
+              "VantrelLab.Nivorn.Economics.CurrencyNotEnoughException");
+    EXPECT_EQ(Profile().Rank, 0);
+}
+
+}  // namespace
+}  // namespace Quornix::Testing

@@ -4,10 +4,12 @@
 #include "ads/AdvertisingViewer.h"
 #include "ads/MediationAdsManager.h"
 #include "ads/MediationOfferwall.h"
+#include "ads/OfferwallWidget.h"
 #include "ads/VideoAdsManager.h"
 #include "foundation/util/ConnectionState.h"
 #include "platform/services/AdMediation.h"
 #include "platform/services/VideoAds.h"
+#include "store/ChestWindow.h"
 #include "tests/store/StoreFixture.h"
 
 namespace Quornix::Testing {
@@ -139,6 +141,20 @@ TEST_F(AdvertisingTest, OfferWallCreditsBringTheLocalGemsUpToTheServers) {
     offerwall->OfferwallAdCreditedEvent({{"credits", 5}});
     Seconds(3);
     EXPECT_EQ(Data::UserData::CurrentGems(), 80) << "nothing when the server holds no more";
+}
+
+TEST_F(AdvertisingTest, TheMenusOfferWallButtonGlowsOverTheMenuAndOpensTheWall) {
+    auto* widget = Engine::GameObject::FindObjectOfType<Ads::OfferwallWidget>(true);
+    ASSERT_TRUE(widget);
+    Frame();
+    EXPECT_TRUE(widget->_vfx->ActiveSelf()) << "the menu window is on top";
+    Store::ChestWindow::ShowWindow(0);
+    Frame();
+    EXPECT_FALSE(widget->_vfx->ActiveSelf());
+    AdMediation::Current().SetOfferwallAvailable(true);
+    Frame();
+    widget->OnClickButton();
+    EXPECT_EQ(AdMediation::Current().OfferwallShowCount(), 1);
 }
 
 TEST_F(AdvertisingTest, WinCountsLevelsAndTheSkipPeriodDecideAdvertsAfterBattles) {

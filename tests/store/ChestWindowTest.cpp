@@ -243,5 +243,37 @@ TEST_F(ChestWindowTest, GemsAreTakenOnlyWhenTheBackendSellsAndARefusalRestoresTh
     EXPECT_EQ(ServerProfile().HardCurrencyCount, 50 - price);
 }
 
+TEST_F(ChestWindowTest, AFailedReloadOfTheAdvertViewsKeepsTheRecordsHeld) {
+    ChestWindow* window = Open(0);
+    StartFirstChest(*window);
+    N::Advertising::AdvertisingProfileRelation held;
+    held.AdvertisingId = N::Guid::New();
+    Data::UserData::SetPlayerAdvertisingInfo(Data::MakeTable(N::RecordList<decltype(held)>{std::make_shared<decltype(held)>(held)}));
+    const auto before = Data::UserData::PlayerAdvertisingInfo();
+    client->transport->Refuse("AdvertisingPlayer/GetAllViews");
+    Services::AdMediation& network = Services::AdMediation::Current();
+    network.SetRewardedVideoAvailable(true);
+    network.ScriptRewardedVideo({Services::RewardedVideoOutcome::Watched});
+    ASSERT_TRUE(StepUntil([&] { return Clickable(window->_buttonSpeedUp); }));
+    window->OnButtonSpeedUpClick();
+    ASSERT_TRUE(StepUntil([&] { return window->_speedUpInfo->Shown() == 1; }))
+        << "the counted view still speeds the chest";
+    EXPECT_EQ(window->State(), State::ReadyForOpen);
+    ASSERT_EQ(Data::UserData::PlayerAdvertisingInfo(), before);
+    ASSERT_EQ(before->size(), 1u);
+    EXPECT_EQ(before->front()->AdvertisingId, held.AdvertisingId);
+}
+
+TEST_F(ChestWindowTest, ARefusedStartOfTheOpeningLeavesTheChestWaitingForATap) {
+    ChestWindow* window = Open(0);
+    ASSERT_EQ(window->State(), State::NeedTap);
+    client->transport->Refuse("ChestsPlayer/SwitchOpeningChest");
+    window->OnTapToStartClick();
+    Seconds(1);
+    EXPECT_EQ(window->State(), State::NeedTap);
+    EXPECT_FALSE(OpeningOf(0));
+    EXPECT_FALSE(serverStore->Chests(ProfileId()).front().openingTime);
+}
+
 }  // namespace
 }  // namespace Quornix::Testing
