@@ -310,6 +310,7 @@ void SceneSetup::Compose() {
     Store::ChestsController::AddToUserData();
     Store::StoreSeams& store = Store::StoreSeams::Current();
     store.onLevelUp = &Ads::AnalyticsEvents::LevelUp;
+    store.onRealProductBuy = &Ads::AnalyticsEvents::RealProductBuy;
     store.onGemPurchase = [](const Store::GemPurchase& purchase) {
         if (purchase.kind == Store::GemPurchase::Kind::Chest)
             Ads::AnalyticsEvents::BuyChest(purchase.rarity, Data::UserData::CurrentLevel());

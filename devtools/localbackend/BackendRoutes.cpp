@@ -61,6 +61,7 @@ BackendRoutes::BackendRoutes(const GameData& data, ProfileStore& store, LogSink 
     AddProfileRoutes();
     AddInventoryRoutes();
     AddChestRoutes();
+    AddOfferRoutes();
     Add("TimePlayer/GetServerTime", Needs::Nothing,
         [this](Call&) { return Ok(N::Client::StructResponseData<N::DateTime>{UtcNow()}); });
     Add("LocalizationPlayer/GetCsv", Needs::Nothing, [this](Call&) {

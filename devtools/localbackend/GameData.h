@@ -64,6 +64,8 @@ public:
     std::shared_ptr<VantrelLab::Nivorn::Economics::EconomicsProductModel> Product(
         const VantrelLab::Nivorn::Guid& id) const;
     const VantrelLab::Nivorn::Chests::ChestsSettings& ChestRules() const { return chestRules; }
+    // The real-money product (gem pack or offer) sold under that store product id.
+    std::shared_ptr<VantrelLab::Nivorn::Offers::OfferModel> OfferByBillingId(std::string_view billingId) const;
 
 private:
     GameData() = default;
@@ -80,6 +82,7 @@ private:
     VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Economics::EconomicsProductModel> products;
     VantrelLab::Nivorn::Chests::ChestsSettings chestRules;
     NewProfileTemplate newProfile;
+    VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Offers::OfferModel> offerList;
 };
 
 }  // namespace Quornix::LocalBackend
