@@ -82,6 +82,12 @@ TEST_F(RealMoneyPurchase, Gems3IsCreditedWithTheReceiptTokenBeforeItIsConfirmedA
     ASSERT_TRUE(claims);
     EXPECT_EQ(claims->orderId, confirmed.transactionId);
     EXPECT_EQ(claims->productId, "gems3");
+    // The player's bought offers, as the offers manager asks for them.
+    auto bought = N::Client::ServerAPI::Offers().GetPurchasedOffers();
+    ASSERT_TRUE(StepUntil([&] { return !bought->IsLoading(); }));
+    ASSERT_TRUE(bought->Data());
+    ASSERT_EQ(bought->Data()->size(), 1u);
+    EXPECT_EQ((*bought->Data())[0]->ProductName, "gems3");
     const auto analytics = Events("First Real Buy");
     ASSERT_EQ(analytics.size(), 1u);
     ASSERT_TRUE(analytics[0].parameters);
