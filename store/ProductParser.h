@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "backend/records/OfferRecords.h"
+#include "store/Offers.h"
 
 namespace Quornix::Store::ZarrnOffers {
-
-enum class OfferType { None = 0, Chest = 1, Item = 2, Gold = 3 };
 
 // Decides which of the backend's offers apply to the player.
 class ProductParser {
@@ -17,6 +19,10 @@ public:
     static bool IsOfferAvailable(const Conditions& conditions, int currentLevel);
     // The player's value on the left; an unknown comparison never holds.
     static bool CheckCondition(const VantrelLab::Nivorn::Offers::OfferCondition& condition, int currentLevel);
+
+    std::vector<std::shared_ptr<BaseOffer>>& GetAvailableOffers() { return availableOffers; }
+
+    std::vector<std::shared_ptr<BaseOffer>> availableOffers;
 };
 
 }  // namespace Quornix::Store::ZarrnOffers

@@ -10,6 +10,7 @@
 #include "backend/records/ServerExceptions.h"
 #include "data/UserData.h"
 #include "foundation/util/SceneInstance.h"
+#include "store/OffersManager.h"
 #include "platform/engine/core/Log.h"
 #include "platform/services/InAppPurchasing.h"
 #include "platform/services/PlatformIdentity.h"
@@ -187,6 +188,8 @@ Engine::Routine Purchaser::CreditPurchase(Services::Product product) {
         rewards->ParseOfferPurchaseModel(purchase);
     else
         Engine::Log::Warning("[IAP] No reward manager in the scene; the purchase is credited without a show");
+    if (ZarrnOffers::OffersManager* offers = ZarrnOffers::OffersManager::Instance())
+        offers->DeleteAllOffersIfNeed(id);
 }
 
 }  // namespace Quornix::Store

@@ -57,6 +57,7 @@
 #include "store/ChestsController.h"
 #include "store/CurrencyWidget.h"
 #include "store/IAPStep.h"
+#include "store/OffersManager.h"
 #include "store/Purchaser.h"
 #include "store/StoreScene.h"
 #include "store/StoreSeams.h"
@@ -179,6 +180,11 @@ void BuildStartScene(Engine::Scene&) {
         GameObject* purchaser = GameObject::Create("Purchaser");
         Engine::Object::DontDestroyOnLoad(purchaser);
         purchaser->AddComponent<Store::Purchaser>();
+    }
+    if (!Store::ZarrnOffers::OffersManager::Instance()) {
+        GameObject* offers = GameObject::Create("OffersManager");
+        Engine::Object::DontDestroyOnLoad(offers);
+        offers->AddComponent<Store::ZarrnOffers::OffersManager>();
     }
     Ads::AdvertisingController::Ensure();
     GameObject::Build("UIRoot", [](GameObject& root) {

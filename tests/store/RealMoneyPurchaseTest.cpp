@@ -8,6 +8,7 @@
 #include "backend/client/ServerAPI.h"
 #include "backend/records/ServerExceptions.h"
 #include "platform/services/PurchaseSigning.h"
+#include "store/OffersManager.h"
 #include "tests/store/StoreFixture.h"
 
 namespace Quornix::Testing {
@@ -92,6 +93,29 @@ TEST_F(RealMoneyPurchase, Gems3IsCreditedWithTheReceiptTokenBeforeItIsConfirmedA
     ASSERT_EQ(analytics.size(), 1u);
     ASSERT_TRUE(analytics[0].parameters);
     EXPECT_EQ(analytics[0].parameters->at("Product :"), "gems3");
+}
+
+TEST_F(RealMoneyPurchase, AGemPackLeavesTheOffersAndACreditedOfferDropsThemOnce) {
+    Launch();
+    auto* offers = Store::ZarrnOffers::OffersManager::Instance();
+    ASSERT_NE(offers, nullptr);
+    auto offer = std::make_shared<Store::ZarrnOffers::BaseOffer>();
+    offer->productID = "chestoffer1";
+    offers->AvailableOffers().push_back(offer);
+    int dropped = 0;
+    auto onDropped = offers->OffersBuyed.Connect([&] { ++dropped; });
+
+    Manager().BuyProductID("gems1");
+    ASSERT_TRUE(PlayUntil([&] { return ServerPurchases().size() == 1u && !shown.empty(); }));
+    ASSERT_TRUE(PlayUntil([&] { return StoreService().Confirmations().size() == 1u; }));
+    EXPECT_TRUE(offers->IsAnyOffersAvailable());
+    EXPECT_EQ(dropped, 0);
+
+    Manager().BuyProductID("chestoffer1");
+    ASSERT_TRUE(PlayUntil([&] { return dropped > 0; }));
+    EXPECT_FALSE(offers->IsAnyOffersAvailable());
+    EXPECT_EQ(dropped, 1);
+    EXPECT_EQ(ServerPurchases().size(), 2u);
 }
 
 TEST_F(RealMoneyPurchase, APurchaseMadeWhileTheBackendIsDownIsCreditedOnceWhenTheStoreReportsItAgain) {
