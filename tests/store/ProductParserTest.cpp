@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "store/ProductParser.h"
@@ -60,6 +65,23 @@ TEST(ProductParserTest, OfferKindsMapToTypesAndAnUnknownKindToNone) {
     EXPECT_EQ(ProductParser::GetOfferType(Offers::OfferVariats::GoldDailyOffer), OfferType::Gold);
     EXPECT_EQ(ProductParser::GetOfferType(Offers::OfferVariats::RealToHardOffer), OfferType::None);
     EXPECT_EQ(ProductParser::GetOfferType(static_cast<Offers::OfferVariats>(17)), OfferType::None);
+}
+
+TEST(ProductParserTest, TheGameDataOffersApplyByTheirConditions) {
+    std::ifstream file(std::filesystem::path(QUORNIX_SOURCE_DIR) / "assets/gamedata/offers.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    const auto read = VantrelLab::Nivorn::ReadJson<VantrelLab::Nivorn::RecordList<Offers::OfferModel>>(text.str());
+    ASSERT_TRUE(read.value);
+    std::map<std::string, std::shared_ptr<Offers::OfferModel>> byId;
+    for (const auto& offer : *read.value) byId[offer->BillingId.value_or("")] = offer;
+    for (const char* id : {"chestoffer2", "chestoffer3", "cardoffer1"}) ASSERT_TRUE(byId.count(id)) << id;
+    EXPECT_FALSE(ProductParser::IsOfferAvailable(byId["chestoffer2"]->Conditions, 3));
+    EXPECT_TRUE(ProductParser::IsOfferAvailable(byId["chestoffer2"]->Conditions, 4));
+    EXPECT_FALSE(ProductParser::IsOfferAvailable(byId["chestoffer3"]->Conditions, 30));
+    EXPECT_TRUE(ProductParser::IsOfferAvailable(byId["cardoffer1"]->Conditions, 0));
+    EXPECT_EQ(ProductParser::GetOfferType(byId["cardoffer1"]->OfferTypeName), OfferType::Item);
+    EXPECT_EQ(ProductParser::GetOfferType(byId["chestoffer2"]->OfferTypeName), OfferType::Chest);
 }
 
 }  // namespace Quornix::Testing
