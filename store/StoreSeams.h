@@ -27,6 +27,8 @@ struct StoreSeams {
     std::function<void(int level)> onLevelUp;
     // Analytics of a confirmed gem purchase.
     std::function<void(const GemPurchase&)> onGemPurchase;
+    // Analytics of a real-money purchase the backend has credited: store product id, localized price.
+    std::function<void(const std::string& productId, const std::string& priceText)> onRealProductBuy;
     // The rank road window: shows it (true for its reward mode) and tells whether a window is it.
     std::function<void(bool isShowReward)> showRankRoad;
     std::function<bool(const Foundation::BaseWindow*)> isRankRoad;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "devtools/localbackend/LocalBackend.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     options.dataDir = data;
     options.gameDataDir = gameData;
+    // The store's signing key is a secret: taken from the environment, never from the command line.
+    if (const char* key = std::getenv("QUORNIX_STORE_SIGNING_KEY")) options.purchaseSigningKey = key;
 
     // The signals are taken by sigwait below, so every server thread starts with them blocked.
     sigset_t stopSignals;

@@ -195,7 +195,9 @@ int main(int argc, char** argv) {
     cli.add_option("--store-catalogue", storeCatalogue,
                    "JSON list of store products: [{\"id\", \"price\", \"priceText\", \"currency\"}]; "
                    "without it every product sells at 0.99 USD");
-    cli.footer("Service keys: QUORNIX_ANALYTICS_KEY, QUORNIX_MEDIATION_APP_KEY, QUORNIX_VIDEO_GAME_ID.");
+    cli.footer(
+        "Service keys: QUORNIX_ANALYTICS_KEY, QUORNIX_MEDIATION_APP_KEY, QUORNIX_VIDEO_GAME_ID, "
+        "QUORNIX_STORE_SIGNING_KEY.");
     CLI11_PARSE(cli, argc, argv);
 
     FileSettings file;
@@ -223,6 +225,7 @@ int main(int argc, char** argv) {
         Quornix::LocalBackend::LocalBackendOptions options;
         options.dataDir = app.Settings().dataFolder;
         options.log = [](std::string_view line) { Log::Info("[Backend] " + std::string(line)); };
+        options.purchaseSigningKey = FromEnvironment("QUORNIX_STORE_SIGNING_KEY");
         std::string error;
         embeddedBackend = Quornix::LocalBackend::LocalBackend::Start(options, &error);
         if (!embeddedBackend) {
@@ -237,6 +240,7 @@ int main(int argc, char** argv) {
     services.analyticsApiKey = FromEnvironment("QUORNIX_ANALYTICS_KEY");
     services.mediationAppKey = FromEnvironment("QUORNIX_MEDIATION_APP_KEY");
     services.videoGameId = FromEnvironment("QUORNIX_VIDEO_GAME_ID");
+    services.storeSigningKey = FromEnvironment("QUORNIX_STORE_SIGNING_KEY");
     Quornix::Services::ServiceConfig::Current().Apply(services);
     if (storeCatalogue.empty())
         LoadLocalCatalogue();

@@ -60,6 +60,7 @@
 #include "store/ChestsController.h"
 #include "store/CurrencyWidget.h"
 #include "store/IAPStep.h"
+#include "store/OffersManager.h"
 #include "store/Purchaser.h"
 #include "store/StoreScene.h"
 #include "store/StoreSeams.h"
@@ -182,6 +183,11 @@ void BuildStartScene(Engine::Scene&) {
         GameObject* purchaser = GameObject::Create("Purchaser");
         Engine::Object::DontDestroyOnLoad(purchaser);
         purchaser->AddComponent<Store::Purchaser>();
+    }
+    if (!Store::ZarrnOffers::OffersManager::Instance()) {
+        GameObject* offers = GameObject::Create("OffersManager");
+        Engine::Object::DontDestroyOnLoad(offers);
+        offers->AddComponent<Store::ZarrnOffers::OffersManager>();
     }
     Ads::AdvertisingController::Ensure();
     Ads::AdvertisingViewer::Ensure();
@@ -319,6 +325,7 @@ void SceneSetup::Compose() {
     Store::ChestsController::AddToUserData();
     Store::StoreSeams& store = Store::StoreSeams::Current();
     store.onLevelUp = &Ads::AnalyticsEvents::LevelUp;
+    store.onRealProductBuy = &Ads::AnalyticsEvents::RealProductBuy;
     store.onGemPurchase = [](const Store::GemPurchase& purchase) {
         if (purchase.kind == Store::GemPurchase::Kind::Chest)
             Ads::AnalyticsEvents::BuyChest(purchase.rarity, Data::UserData::CurrentLevel());

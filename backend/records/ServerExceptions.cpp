@@ -163,4 +163,14 @@ APINotImplementedException::APINotImplementedException(const std::string& client
                          " не реализованно. Обратитесь к программисту отвечающему за DAL") {}
 }  // namespace Client
 
+namespace Offers {
+PurchaseRepeatedException::PurchaseRepeatedException(const Guid& p, std::string o, std::string pr)
+    : std::runtime_error(FormatMessage("Пользователь пытается получить награду за покупку, по которой он ранее "
+                                       "уже получал награду. Профиль: {0} Ордер: {1} Товар: {2}",
+                                       {Str(p), o, pr})),
+      profileId(p),
+      orderId(std::move(o)),
+      product(std::move(pr)) {}
+}  // namespace Offers
+
 }  // namespace VantrelLab::Nivorn

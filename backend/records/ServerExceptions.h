@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "backend/records/DateTime.h"
 #include "backend/records/Guid.h"
@@ -195,3 +196,22 @@ public:
     APINotImplementedException(const std::string& client, const std::string& api);
 };
 }  // namespace VantrelLab::Nivorn::Client
+
+namespace VantrelLab::Nivorn::Offers {
+// A purchase the backend has credited before. Unlike the other refusals the client hands it to the game by
+// its name (ErrorInfo kind `KindName`), so the store purchase can be confirmed without a second reward.
+class PurchaseRepeatedException : public std::runtime_error {
+public:
+    static constexpr std::string_view FullName = "VantrelLab.Nivorn.Offers.PurchaseRepeatedException";
+    static constexpr std::string_view KindName = "PurchaseRepeatedException";
+
+    PurchaseRepeatedException(const Guid& profileId, std::string orderId, std::string product);
+    const Guid& ProfileId() const { return profileId; }
+    const std::string& OrderId() const { return orderId; }
+    const std::string& Product() const { return product; }
+
+private:
+    Guid profileId;
+    std::string orderId, product;
+};
+}  // namespace VantrelLab::Nivorn::Offers

@@ -62,6 +62,7 @@ BackendRoutes::BackendRoutes(const GameData& data, ProfileStore& store, LogSink 
     AddInventoryRoutes();
     AddChestRoutes();
     AddAdvertisingRoutes();
+    AddOfferRoutes();
     Add("TimePlayer/GetServerTime", Needs::Nothing,
         [this](Call&) { return Ok(N::Client::StructResponseData<N::DateTime>{UtcNow()}); });
     Add("LocalizationPlayer/GetCsv", Needs::Nothing, [this](Call&) {

@@ -38,6 +38,9 @@ public:
     BackendRoutes(const GameData& data, ProfileStore& store, LogSink log, Clock clock = {},
                   std::optional<std::uint32_t> seed = std::nullopt);
 
+    // The key the store signs its purchases with; without one every store purchase is refused.
+    void SetPurchaseSigningKey(std::string key) { purchaseSigningKey = std::move(key); }
+
     // `device` is the address the request came from.
     RouteReply Handle(std::string_view route, std::string_view body, std::string_view cookieHeader,
                       std::string_view device = {});
@@ -64,6 +67,8 @@ private:
     void AddChestRoutes();
     // Advert views counted under each placement's period rules.
     void AddAdvertisingRoutes();
+    // Real-money purchases: the store's signed token checked, each order credited once.
+    void AddOfferRoutes();
     VantrelLab::Nivorn::DateTime UtcNow() const { return clock(); }
     void Add(std::string route, Needs needs, Handler handler);
     // The profile the session plays: the chosen one, or the account's first.
@@ -77,6 +82,7 @@ private:
     // Used only under the store's transaction, which serialises the requests that draw from it.
     std::mt19937 random;
     std::map<std::string, Route, std::less<>> routes;
+    std::string purchaseSigningKey;
 };
 
 }  // namespace Quornix::LocalBackend

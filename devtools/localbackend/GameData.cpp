@@ -343,6 +343,7 @@ bool GameData::LoadAll(const std::filesystem::path& folder, const LogSink& log) 
         {"AnnouncementPlayer/GetServerMaintenanceTime", N::WriteJson(*maintenance)},
     };
     localizationCsv = std::move(*csv);
+    offerList = *offers;
     return ok;
 }
 
@@ -376,6 +377,12 @@ std::shared_ptr<N::Economics::EconomicsProductModel> GameData::Product(const N::
 }
 std::shared_ptr<GameData::ChestRecord> GameData::ChestByNumber(std::int32_t number) const {
     return FindIn(chests, [&](const ChestRecord& chest) { return chest.Number == number; });
+}
+
+std::shared_ptr<N::Offers::OfferModel> GameData::OfferByBillingId(std::string_view billingId) const {
+    for (const auto& offer : offerList)
+        if (offer && offer->BillingId && *offer->BillingId == billingId) return offer;
+    return nullptr;
 }
 
 }  // namespace Quornix::LocalBackend

@@ -75,6 +75,8 @@ public:
     std::int32_t VictoriesForSpecialChest() const { return victoriesForSpecialChest; }
     // Gems per missing experience point of a rank bought on the rank road.
     float RankUpGemsPerExp() const { return rankUpGemsPerExp; }
+    // The real-money product (gem pack or offer) sold under that store product id.
+    std::shared_ptr<VantrelLab::Nivorn::Offers::OfferModel> OfferByBillingId(std::string_view billingId) const;
 
 private:
     GameData() = default;
@@ -95,6 +97,7 @@ private:
     std::int32_t victoriesForSpecialChest = 0;
     float rankUpGemsPerExp = 0;
     NewProfileTemplate newProfile;
+    VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Offers::OfferModel> offerList;
 };
 
 }  // namespace Quornix::LocalBackend

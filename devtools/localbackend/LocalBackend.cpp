@@ -78,6 +78,7 @@ std::unique_ptr<LocalBackend> LocalBackend::Start(LocalBackendOptions options, s
         std::make_unique<BackendRoutes>(*impl->data, *impl->store, log, options.clock, options.seed);
 
     BackendRoutes& routes = *impl->routes;
+    routes.SetPurchaseSigningKey(options.purchaseSigningKey);
     httplib::Server& server = impl->server;
     server.set_payload_max_length(MaxBodyBytes);
     server.set_read_timeout(ReadTimeoutSeconds);

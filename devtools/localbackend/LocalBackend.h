@@ -24,6 +24,8 @@ struct LocalBackendOptions {
     std::function<VantrelLab::Nivorn::DateTime()> clock;
     // Seed of the chest contents drawn; a random one when none.
     std::optional<std::uint32_t> seed;
+    // The key the store signs its purchases with (the client's store signing key); none refuses them all.
+    std::string purchaseSigningKey;
 
     // assets/gamedata of the source tree.
     static std::filesystem::path DefaultGameDataDir();

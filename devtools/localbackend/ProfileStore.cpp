@@ -144,7 +144,9 @@ bool ProfileStore::CreateTables() {
         " unused INTEGER NOT NULL, PRIMARY KEY (profile_id, advertising_id));"
         "CREATE TABLE IF NOT EXISTS real_purchases (profile_id TEXT PRIMARY KEY, last TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS tutorials (profile_id TEXT NOT NULL, tutorial INTEGER NOT NULL,"
-        " state INTEGER NOT NULL, PRIMARY KEY (profile_id, tutorial));");
+        " state INTEGER NOT NULL, PRIMARY KEY (profile_id, tutorial));"
+        "CREATE TABLE IF NOT EXISTS purchases (order_id TEXT PRIMARY KEY, profile_id TEXT NOT NULL,"
+        " seq INTEGER NOT NULL, record TEXT NOT NULL);");
 }
 
 std::optional<N::Guid> ProfileStore::FindAccount(std::string_view provider, std::string_view login) {
@@ -562,6 +564,31 @@ bool ProfileStore::SetTutorial(const N::Guid& profile, N::Tutorial::TutorialVari
         .Bind(static_cast<std::int64_t>(tutorial))
         .Bind(std::int64_t{state ? 1 : 0})
         .Run();
+}
+
+std::optional<N::Guid> ProfileStore::PurchaseProfile(std::string_view orderId) {
+    std::lock_guard lock(mutex);
+    Statement find(*this, "SELECT profile_id FROM purchases WHERE order_id = ?");
+    find.Bind(orderId);
+    if (!find.Step()) return std::nullopt;
+    return N::Guid::Parse(find.Text(0));
+}
+
+bool ProfileStore::AddPurchase(const N::Guid& profile, std::string_view orderId, std::string_view record) {
+    std::lock_guard lock(mutex);
+    Statement insert(*this,
+                     "INSERT INTO purchases (order_id, profile_id, seq, record) VALUES (?, ?,"
+                     " (SELECT COALESCE(MAX(seq), 0) + 1 FROM purchases), ?)");
+    return insert.Bind(orderId).Bind(profile).Bind(record).Run();
+}
+
+std::vector<std::string> ProfileStore::Purchases(const N::Guid& profile) {
+    std::lock_guard lock(mutex);
+    std::vector<std::string> records;
+    Statement list(*this, "SELECT record FROM purchases WHERE profile_id = ? ORDER BY seq");
+    list.Bind(profile);
+    while (list.Step()) records.push_back(list.Text(0));
+    return records;
 }
 
 }  // namespace Quornix::LocalBackend

@@ -109,6 +109,12 @@ public:
     bool SetTutorial(const VantrelLab::Nivorn::Guid& profile,
                      VantrelLab::Nivorn::Tutorial::TutorialVariants tutorial, bool state);
 
+    // Credited store purchases, one per order: the profile an order was credited to, if any; a new
+    // order's purchase record (false when the order is known already); a profile's records, oldest first.
+    std::optional<VantrelLab::Nivorn::Guid> PurchaseProfile(std::string_view orderId);
+    bool AddPurchase(const VantrelLab::Nivorn::Guid& profile, std::string_view orderId, std::string_view record);
+    std::vector<std::string> Purchases(const VantrelLab::Nivorn::Guid& profile);
+
 private:
     class Statement;
     ProfileStore(sqlite3* db, LogSink log) : db(db), log(std::move(log)) {}

@@ -6,6 +6,7 @@
 
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/Time.h"
+#include "platform/services/PurchaseSigning.h"
 #include "platform/services/ServiceConfig.h"
 
 namespace Quornix::Services {
@@ -258,14 +259,18 @@ StorePurchase InAppPurchasing::MakePurchase(const std::string& productId) {
     const std::uint64_t order = nextOrder++;
     purchase.transactionId = "GPA." + std::to_string(3300 + order) + "-" + Hex(tokenSource, 4) + "-" +
                              Hex(tokenSource, 4) + "-" + Hex(tokenSource, 5);
-    purchase.purchaseToken = Hex(tokenSource, 24) + "." + Hex(tokenSource, 40);
+    const std::string key = settings ? settings->storeSigningKey : std::string();
+    const std::string nonce = Hex(tokenSource, 24);
+    purchase.purchaseToken =
+        PurchaseSigning::MakeToken(key, nonce, {purchase.transactionId, productId}).value_or(nonce);
     nlohmann::json data = {{"orderId", purchase.transactionId},
                            {"packageName", settings ? settings->packageName : std::string()},
                            {"productId", productId},
                            {"purchaseTime", std::to_string(NowMilliseconds())},
                            {"purchaseState", "0"},
                            {"purchaseToken", purchase.purchaseToken}};
-    nlohmann::json payload = {{"json", data.dump()}, {"signature", Hex(tokenSource, 64)}};
+    nlohmann::json payload = {{"json", data.dump()},
+                              {"signature", PurchaseSigning::Sign(key, data.dump()).value_or("")}};
     nlohmann::json receipt = {{"store", settings ? settings->storeName : std::string("GooglePlay")},
                               {"transactionId", purchase.transactionId},
                               {"payload", payload.dump()}};

@@ -18,6 +18,9 @@ struct ServiceSettings {
     std::string videoGameId;
     std::string storeName = "GooglePlay";
     std::string packageName = "com.vantrellab.quornix";
+    // The key the store signs its purchases with; the backend checks them with the same key. Without
+    // one the store's purchases carry no signature and the backend refuses them.
+    std::string storeSigningKey;
     GameServicesAccount gameServicesAccount;
 };
 

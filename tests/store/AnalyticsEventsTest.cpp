@@ -39,13 +39,13 @@ TEST_F(AnalyticsEventsTest, OnlyTheFirstAndSecondPurchasesOfAProfileAreSent) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"First Hard Buy", "Second Hard Buy"}));
     EXPECT_EQ(Data::UserData::GetHardPurchaseCount(), 3) << "the counter still grows";
     Services::Analytics::Current().Clear();
-    AnalyticsEvents::RealProductBuy("com.quornix.gems500", "4.99");
-    AnalyticsEvents::RealProductBuy("com.quornix.starter", "1.99");
-    EXPECT_EQ(Names(), (std::vector<std::string>{"First Real Buy", "RealBuyOffercom.quornix.starter",
+    AnalyticsEvents::RealProductBuy("gems2", "4.99");
+    AnalyticsEvents::RealProductBuy("chestoffer1", "1.99");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"First Real Buy", "RealBuyOfferchestoffer1",
                                                  "Second Real Buy"}))
         << "a product that is no offer sends no offer event";
     EXPECT_EQ(*Services::Analytics::Current().Events()[0].parameters,
-              (Params{{"Product :", "com.quornix.gems500"}, {"Price :", "4.99"}}));
+              (Params{{"Product :", "gems2"}, {"Price :", "4.99"}}));
 }
 
 }  // namespace

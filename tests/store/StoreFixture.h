@@ -27,6 +27,7 @@
 #include "platform/engine/core/Scene.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/InAppPurchasing.h"
+#include "platform/services/ServiceConfig.h"
 #include "store/BankRewardGoldGemController.h"
 #include "store/ChestRewardCardController.h"
 #include "store/ChestRewardGoldController.h"
@@ -45,13 +46,21 @@ namespace N = VantrelLab::Nivorn;
 class StoreFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 0.02;
+    // The key the store stand-in signs purchases with and the backend checks them with.
+    static constexpr const char* kStoreSigningKey = "store-fixture-signing-key";
 
     StoreFixture() {
         root = std::filesystem::temp_directory_path() /
                ("quornix-store-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(root / "client");
         std::filesystem::create_directories(root / "backend");
+        StartBackend();
+    }
+    // The backend on the fixture's store folder; a restart keeps the store and takes a new port.
+    void StartBackend() {
+        backend.reset();
         Quornix::LocalBackend::LocalBackendOptions options;
+        options.purchaseSigningKey = kStoreSigningKey;
         options.dataDir = root / "backend";
         options.log = [](std::string_view) {};
         options.seed = 11;
@@ -90,6 +99,9 @@ protected:
             for (std::string_view id : Store::Purchaser::kProductIds)
                 products.push_back({{"id", id}, {"price", 0.99}, {"priceText", "0.99"}, {"currency", "EUR"}});
             Services::InAppPurchasing::Current().LoadCatalogue(products);
+            Services::ServiceSettings services = Services::ServiceConfig::Current().Settings();
+            services.storeSigningKey = kStoreSigningKey;
+            Services::ServiceConfig::Current().Apply(services);
             N::Client::ServerSettings::SetCustomClient(transport);
             Game::SceneSetup::Register(app);
             app.Scenes().LoadScene(Game::SceneSetup::kStartScene);

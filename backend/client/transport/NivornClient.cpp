@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <mutex>
 #include <system_error>
@@ -12,6 +14,7 @@
 #include "backend/client/LogMask.h"
 #include "backend/client/ServerSettings.h"
 #include "backend/client/transport/RequestCookies.h"
+#include "backend/records/ServerExceptions.h"
 #include "platform/engine/core/Log.h"
 
 namespace VantrelLab::Nivorn::Client::Transport {
@@ -89,6 +92,19 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// The refusals the game tells apart by name, read from the reply's exception record; none for others.
+std::optional<ErrorInfo> NamedRefusal(const std::string& body) {
+    namespace Offers = VantrelLab::Nivorn::Offers;
+    const auto json = nlohmann::json::parse(body, nullptr, false);
+    if (!json.is_object()) return std::nullopt;
+    const auto name = json.find("ClassName");
+    if (name == json.end() || !name->is_string() || *name != Offers::PurchaseRepeatedException::FullName)
+        return std::nullopt;
+    // The backend's message names the order, which is never logged in clear.
+    return ErrorInfo{std::string(Offers::PurchaseRepeatedException::KindName),
+                     "The backend has credited this purchase before"};
+}
+
 }  // namespace
 
 void PreparedRequest::Finish(CURLcode code) {
@@ -104,6 +120,7 @@ void PreparedRequest::Finish(CURLcode code) {
         exchange.error =
             ErrorInfo{"WebException", "The remote server returned an error: (" + std::to_string(status) +
                                           ") " + exchange.statusDescription.value_or("") + "."};
+        if (auto named = NamedRefusal(response)) exchange.error = std::move(named);
     } else {
         if (!setCookies.empty()) {
             std::string joined;

@@ -1,0 +1,129 @@
+#include "backend/records/ServerExceptions.h"
+#include "devtools/localbackend/BackendRoutes.h"
+#include "devtools/localbackend/ChestRewards.h"
+#include "devtools/localbackend/RouteHelpers.h"
+#include "devtools/localbackend/ServerErrors.h"
+#include "platform/services/PurchaseSigning.h"
+
+namespace Quornix::LocalBackend {
+
+namespace N = VantrelLab::Nivorn;
+using RouteHelpers::Ok;
+using RouteHelpers::ReadBody;
+
+namespace {
+
+RouteReply PurchaseRepeated(const N::Guid& profileId, const std::string& orderId, const std::string& product) {
+    const N::Offers::PurchaseRepeatedException error(profileId, orderId, product);
+    return ServerErrors::Reply(409, N::Offers::PurchaseRepeatedException::FullName, error.what(),
+                               {{"ProfileId", profileId.ToString()}, {"OrderId", orderId}, {"Product", product}});
+}
+
+template <class T>
+void SetReward(N::Offers::OfferPurchaseModel& purchase, const T& reward) {
+    purchase.RewardType = std::string(T::FullName);
+    purchase.RewardJson = N::WriteJson(reward);
+}
+
+}  // namespace
+
+void BackendRoutes::AddOfferRoutes() {
+    Add("OfferPlayer/BuyOffer", Needs::Profile, [this](Call& call) {
+        RouteReply refusal;
+        const auto request = ReadBody<N::Billing::BuyProductRequest>(call.route, call.body, refusal);
+        if (!request) return refusal;
+        const std::string productId = request->ProductId.value_or("");
+        // The token is the store's word that it charged this order for this product; it is never logged.
+        const auto claims =
+            Services::PurchaseSigning::VerifyToken(purchaseSigningKey, request->Token.value_or(""));
+        if (!claims) {
+            log("[LocalBackend] OfferPlayer/BuyOffer: a purchase of '" + productId +
+                "' carries no valid store signature");
+            return ServerErrors::BadRequest("The purchase token is not valid");
+        }
+        if (claims->productId != productId) {
+            log("[LocalBackend] OfferPlayer/BuyOffer: the token was issued for another product than '" +
+                productId + "'");
+            return ServerErrors::BadRequest("The purchase token does not match the product");
+        }
+        const auto offer = data.OfferByBillingId(productId);
+        if (!offer) return ServerErrors::BadRequest("No real-money product has the store id " + productId);
+        const auto reward = offer->GetReward();
+        if (!reward.value) return ServerErrors::StoreFailure();
+
+        const auto session = CurrentProfile(*call.session);
+        if (!session) return ServerErrors::ProfileNotFound(N::Guid{});
+        RouteReply reply = ServerErrors::StoreFailure();
+        bool credited = false;
+        const bool committed = store.Transaction([&] {
+            auto profile = store.GetProfile(session->Id);
+            if (!profile) {
+                reply = ServerErrors::ProfileNotFound(session->Id);
+                return false;
+            }
+            if (store.PurchaseProfile(claims->orderId)) {
+                reply = PurchaseRepeated(profile->Id, claims->orderId, productId);
+                return false;
+            }
+            N::Offers::OfferPurchaseModel purchase;
+            purchase.Id = N::Guid::New();
+            purchase.ProfileId = profile->Id;
+            purchase.OfferId = offer->Id;
+            purchase.ProductName = productId;
+            purchase.Token = request->Token;
+            purchase.OrderId = claims->orderId;
+            purchase.PurchaseTime = UtcNow();
+            if (const auto gems = reward.value->As<N::Offers::GemOfferModel>()) {
+                profile->HardCurrencyCount += gems->GemAmount;
+                SetReward(purchase, N::Offers::GemRewardinfo{gems->GemAmount});
+            } else if (const auto gold = reward.value->As<N::Offers::GoldOfferModel>()) {
+                profile->SoftCurrencyCount += gold->GoldAmount;
+                SetReward(purchase, N::Offers::GoldRewardInfo{gold->GoldAmount});
+            } else if (const auto daily = reward.value->As<N::Offers::DailyGoldOfferModel>()) {
+                profile->SoftCurrencyCount += daily->InitialGoldAmount;
+                SetReward(purchase, N::Offers::GoldRewardInfo{daily->InitialGoldAmount});
+            } else if (const auto hero = reward.value->As<N::Offers::CharacterOfferModel>()) {
+                if (!store.Own(profile->Id, ItemKind::Hero, hero->CharacterId)) return false;
+                profile->SoftCurrencyCount += hero->GoldAmount;
+                profile->HardCurrencyCount += hero->GemAmount;
+                SetReward(purchase, N::Offers::CharacterOfferRewardInfo{hero->GoldAmount, hero->GemAmount,
+                                                                        hero->CharacterId});
+            } else if (const auto chestOffer = reward.value->As<N::Offers::ChestOfferModel>()) {
+                const auto chest = data.Chest(chestOffer->ChestId);
+                if (!chest) return false;
+                ChestRewards rewards(data, store, random);
+                const auto content = rewards.Grant(*profile, *chest, UtcNow());
+                if (!content) return false;
+                profile->SoftCurrencyCount += chestOffer->GoldAmount;
+                profile->HardCurrencyCount += chestOffer->GemAmount;
+                N::Offers::ChestOfferRewardInfo info;
+                info.GoldAmount = chestOffer->GoldAmount;
+                info.GemAmount = chestOffer->GemAmount;
+                info.ChestContent = std::make_shared<N::Chests::ChestContentInfo>(*content);
+                info.ChestRariry = chest->Rarity;
+                SetReward(purchase, info);
+            } else {
+                reply = ServerErrors::BadRequest("The product " + productId + " grants nothing this backend knows");
+                return false;
+            }
+            if (!store.AddPurchase(profile->Id, claims->orderId, N::WriteJson(purchase))) return false;
+            credited = true;
+            reply = Ok(purchase);
+            return store.SaveProfile(*profile);
+        });
+        if (credited && !committed) return ServerErrors::StoreFailure();
+        return reply;
+    });
+    Add("OfferPlayer/GetPurchasedOffers", Needs::Profile, [this](Call& call) {
+        const auto session = CurrentProfile(*call.session);
+        if (!session) return ServerErrors::ProfileNotFound(N::Guid{});
+        N::RecordList<N::Offers::OfferPurchaseModel> purchases;
+        for (const auto& record : store.Purchases(session->Id)) {
+            auto read = N::ReadJson<std::shared_ptr<N::Offers::OfferPurchaseModel>>(record);
+            if (read.value && *read.value) purchases.push_back(*read.value);
+        }
+        return Ok(purchases);
+    });
+}
+
+}  // namespace Quornix::LocalBackend

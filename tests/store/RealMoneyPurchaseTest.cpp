@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "backend/client/ServerAPI.h"
+#include "backend/records/ServerExceptions.h"
+#include "platform/services/PurchaseSigning.h"
+#include "store/OffersManager.h"
+#include "tests/store/StoreFixture.h"
+
+namespace Quornix::Testing {
+namespace {
+
+using Services::InAppPurchasing;
+using Services::PurchaseSigning::MakeToken;
+using Services::PurchaseSigning::VerifyToken;
+
+class RealMoneyPurchase : public StoreFixture {
+protected:
+    static InAppPurchasing& StoreService() { return InAppPurchasing::Current(); }
+    static Store::Purchaser& Manager() { return *Store::Purchaser::Instance(); }
+
+    // A new run of the client whose store still holds the purchases it never confirmed.
+    void Relaunch(const std::vector<Services::StorePurchase>& carried) {
+        client.reset();
+        client = std::make_unique<Client>(root / "client", backend->BaseUrl());
+        for (const auto& purchase : carried) StoreService().AddPendingPurchase(purchase);
+        seenShowings = 0;
+        shown.clear();
+        ASSERT_TRUE(StepUntil([] {
+            return Engine::Application::Require().Scenes().ActiveScene().BuildIndex() ==
+                       Game::SceneSetup::kMainMenuScene &&
+                   Data::UserData::IsReady();
+        }));
+    }
+    std::vector<N::Offers::OfferPurchaseModel> ServerPurchases() {
+        std::vector<N::Offers::OfferPurchaseModel> out;
+        for (const auto& record : serverStore->Purchases(ProfileId()))
+            if (auto read = N::ReadJson<N::Offers::OfferPurchaseModel>(record); read.value) out.push_back(*read.value);
+        return out;
+    }
+    // One "OfferPlayer/BuyOffer" through the client; the failure's kind, or "" when it was credited.
+    std::string BuyOffer(const std::string& token, const std::string& productId) {
+        auto handle = N::Client::ServerAPI::Offers().BuyOfferAsync(token, productId);
+        EXPECT_TRUE(StepUntil([&] { return !handle->IsLoading(); }));
+        return handle->Exception() ? handle->Exception()->kind : std::string();
+    }
+    static std::string Sign(const std::string& key, const std::string& order, const std::string& product) {
+        return *MakeToken(key, "00ff00ff", {order, product});
+    }
+};
+
+TEST_F(RealMoneyPurchase, Gems3IsCreditedWithTheReceiptTokenBeforeItIsConfirmedAndShown) {
+    Launch();
+    const int gemsBefore = ServerProfile().HardCurrencyCount;
+    std::vector<std::string> effects;
+    auto onBuy = Manager().OnRealProductBuy.Connect([&] {
+        // By the purchase event the backend has credited, the store is confirmed and analytics sent.
+        effects.push_back("purchase event");
+        EXPECT_EQ(ServerProfile().HardCurrencyCount, gemsBefore + 1200);
+        EXPECT_EQ(StoreService().Confirmations().size(), 1u);
+        EXPECT_EQ(Events("First Real Buy").size(), 1u);
+        EXPECT_TRUE(shown.empty());
+    });
+    auto onData = Data::UserData::OnUpdateData().Connect([&] { effects.push_back("data updated"); });
+    Manager().BuyProductID("gems3");
+    ASSERT_TRUE(PlayUntil([&] { return !shown.empty(); }));
+    EXPECT_EQ(shown.front(), Store::RewardType::Gems);
+    EXPECT_EQ(effects, (std::vector<std::string>{"data updated", "purchase event"}));
+
+    ASSERT_EQ(StoreService().Confirmations().size(), 1u);
+    const auto& confirmed = StoreService().Confirmations()[0];
+    EXPECT_EQ(confirmed.kind, Services::ConfirmationKind::ConfirmedPending);
+    const auto purchases = ServerPurchases();
+    ASSERT_EQ(purchases.size(), 1u);
+    EXPECT_EQ(purchases[0].ProductName, "gems3");
+    EXPECT_EQ(purchases[0].OrderId, confirmed.transactionId);
+    // The token the backend got is the store's signed one for this order and product.
+    const auto claims = VerifyToken(kStoreSigningKey, purchases[0].Token.value_or(""));
+    ASSERT_TRUE(claims);
+    EXPECT_EQ(claims->orderId, confirmed.transactionId);
+    EXPECT_EQ(claims->productId, "gems3");
+    // The player's bought offers, as the offers manager asks for them.
+    auto bought = N::Client::ServerAPI::Offers().GetPurchasedOffers();
+    ASSERT_TRUE(StepUntil([&] { return !bought->IsLoading(); }));
+    ASSERT_TRUE(bought->Data());
+    ASSERT_EQ(bought->Data()->size(), 1u);
+    EXPECT_EQ((*bought->Data())[0]->ProductName, "gems3");
+    const auto analytics = Events("First Real Buy");
+    ASSERT_EQ(analytics.size(), 1u);
+    ASSERT_TRUE(analytics[0].parameters);
+    EXPECT_EQ(analytics[0].parameters->at("Product :"), "gems3");
+}
+
+TEST_F(RealMoneyPurchase, AGemPackLeavesTheOffersAndACreditedOfferDropsThemOnce) {
+    Launch();
+    auto* offers = Store::ZarrnOffers::OffersManager::Instance();
+    ASSERT_NE(offers, nullptr);
+    auto offer = std::make_shared<Store::ZarrnOffers::BaseOffer>();
+    offer->productID = "chestoffer1";
+    offers->AvailableOffers().push_back(offer);
+    int dropped = 0;
+    auto onDropped = offers->OffersBuyed.Connect([&] { ++dropped; });
+
+    Manager().BuyProductID("gems1");
+    ASSERT_TRUE(PlayUntil([&] { return ServerPurchases().size() == 1u && !shown.empty(); }));
+    ASSERT_TRUE(PlayUntil([&] { return StoreService().Confirmations().size() == 1u; }));
+    EXPECT_TRUE(offers->IsAnyOffersAvailable());
+    EXPECT_EQ(dropped, 0);
+
+    Manager().BuyProductID("chestoffer1");
+    ASSERT_TRUE(PlayUntil([&] { return dropped > 0; }));
+    EXPECT_FALSE(offers->IsAnyOffersAvailable());
+    EXPECT_EQ(dropped, 1);
+    EXPECT_EQ(ServerPurchases().size(), 2u);
+}
+
+TEST_F(RealMoneyPurchase, APurchaseMadeWhileTheBackendIsDownIsCreditedOnceWhenTheStoreReportsItAgain) {
+    Launch();
+    const int gemsBefore = ServerProfile().HardCurrencyCount;
+    backend.reset();
+    Manager().BuyProductID("gems3");
+    ASSERT_TRUE(StepUntil([] { return StoreService().PurchaseAttempts().size() == 1; }));
+    Seconds(2);
+    EXPECT_TRUE(StoreService().Confirmations().empty());
+    const auto carried = StoreService().PendingPurchases();
+    ASSERT_EQ(carried.size(), 1u);
+
+    StartBackend();
+    Relaunch(carried);
+    ASSERT_TRUE(PlayUntil([] { return StoreService().Confirmations().size() == 1; }));
+    EXPECT_EQ(ServerProfile().HardCurrencyCount, gemsBefore + 1200);
+    EXPECT_EQ(ServerPurchases().size(), 1u);
+
+    // The store reports the same purchase once more (its confirmation was lost): confirmed, no reward.
+    Relaunch(carried);
+    ASSERT_TRUE(PlayUntil([] { return StoreService().Confirmations().size() == 1; }));
+    Seconds(2);
+    EXPECT_EQ(ServerProfile().HardCurrencyCount, gemsBefore + 1200);
+    EXPECT_EQ(ServerPurchases().size(), 1u);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(StoreService().PendingPurchases().empty());
+}
+
+TEST_F(RealMoneyPurchase, TheBackendRefusesForgedAndMismatchedTokensAndAnswersARepeatByName) {
+    Launch();
+    const int gemsBefore = ServerProfile().HardCurrencyCount;
+    struct Case {
+        std::string token, product, kind;
+    };
+    const std::string good = Sign(kStoreSigningKey, "GPA.1-a", "gems3");
+    const std::vector<Case> cases = {
+        {Sign("another key", "GPA.2-b", "gems3"), "gems3", "WebException"},
+        {Sign(kStoreSigningKey, "GPA.3-c", "gems1"), "gems3", "WebException"},
+        {Sign(kStoreSigningKey, "GPA.4-d", "gems9"), "gems9", "WebException"},
+        {"not-a-token", "gems3", "WebException"},
+        {good, "gems3", ""},
+        {good, "gems3", std::string(N::Offers::PurchaseRepeatedException::KindName)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BuyOffer(c.token, c.product), c.kind) << c.token;
+    EXPECT_EQ(ServerProfile().HardCurrencyCount, gemsBefore + 1200);
+    EXPECT_EQ(ServerPurchases().size(), 1u);
+}
+
+TEST_F(RealMoneyPurchase, AMalformedReceiptLeavesThePurchasePending) {
+    Launch();
+    const int gemsBefore = ServerProfile().HardCurrencyCount;
+    for (const std::string& receipt :
+         {std::string("{not json"), std::string(R"({"store":"GooglePlay","payload":"{\"json\":\"[]\"}"})")}) {
+        Services::PurchaseScript script;
+        script.receipt = receipt;
+        StoreService().ScriptNextPurchase(script);
+        Manager().BuyProductID("gems1");
+        Seconds(1);
+        EXPECT_TRUE(client->app.GetLog().Contains("[IAP] The store's receipt is malformed"));
+        EXPECT_TRUE(StoreService().Confirmations().empty());
+        // The pending one blocks a second purchase of the same product; take another next time.
+        StoreService().SimulateRestart();
+        Manager().Init();
+        Seconds(1);
+    }
+    EXPECT_EQ(ServerProfile().HardCurrencyCount, gemsBefore);
+}
+
+TEST_F(RealMoneyPurchase, NothingIsBoughtBeforeTheStoreIsReadyAndAFailedStartIsRetried) {
+    client = std::make_unique<Client>(root / "client", backend->BaseUrl());
+    StoreService().FailNextInitializations(Services::InitializationFailureReason::PurchasingUnavailable, 2);
+    ASSERT_TRUE(StepUntil([] { return Store::Purchaser::Instance() != nullptr; }));
+    Manager().BuyProductID("gems3");
+    EXPECT_TRUE(StoreService().PurchaseAttempts().empty());
+    ASSERT_TRUE(StepUntil([] {
+        return Engine::Application::Require().Scenes().ActiveScene().BuildIndex() ==
+               Game::SceneSetup::kMainMenuScene;
+    }));
+    EXPECT_EQ(StoreService().InitializeCount(), 3);
+    EXPECT_TRUE(Manager().IsInitialized());
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
