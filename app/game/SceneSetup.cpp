@@ -37,6 +37,7 @@
 #include "foundation/windows/WindowManager.h"
 #include "heroes/CharacterAnimatorController.h"
 #include "menu/AccountWindow.h"
+#include "menu/MainMenuScene.h"
 #include "menu/MainMenuWindow.h"
 #include "menu/TermsWindow.h"
 #include "menu/TutorUiBlockHelper.h"
@@ -74,6 +75,8 @@ using Engine::GameObject;
 
 constexpr int kBulletCount = 5;
 constexpr int kCharacterCount = 2;
+// Firearm, Melee, Expolde, Electro, Pyro.
+constexpr int kHeroCategoryCount = 5;
 
 constexpr std::pair<std::string_view, std::string_view> kBuiltInTexts[] = {
     {"ui.ServiceInfo", "The game server is not available. Please try again later."},
@@ -143,7 +146,15 @@ void RegisterWindowTemplates(Engine::Resources& resources) {
     });
     resources.RegisterTemplate(std::string(SceneSetup::kMainMenuWindow), [](GameObject& go) {
         go.AddComponent<UI::Panel>();
-        go.AddComponent<Menu::MainMenuWindow>();
+        auto* window = go.AddComponent<Menu::MainMenuWindow>();
+        window->_battle_Button = AddButton(go, "BattleButton");
+        window->gameSettings = AddButton(go, "GameSettingsButton");
+        window->winStreakButton = AddButton(go, "WinStreakButton");
+        window->_offerWidget = AddChildObject(go, "OfferWidget");
+        window->_offerwallWidget = AddChildObject(go, "OfferwallWidget");
+        window->_testRoomButton = AddButton(go, "TestRoomButton")->gameObject();
+        for (int category = 1; category <= kHeroCategoryCount; ++category)
+            window->_slotIcons.emplace_back(AddButton(go, "Slot" + std::to_string(category)));
         Store::StoreScene::AddChestStrip(go);
     });
     Store::StoreScene::RegisterTemplates(resources);
@@ -228,16 +239,6 @@ void BuildLoaderScene(Engine::Scene&) {
     });
 }
 
-// Shows the main menu's window once the scene runs.
-class MainMenuStart final : public Engine::Component {
-protected:
-    void Start() override {
-        if (Store::CurrencyWidget* bar = Store::CurrencyWidget::Instance()) bar->Init();
-        if (WindowManager* manager = WindowManager::Instance()) manager->ShowWindow<Menu::MainMenuWindow>();
-    }
-    bool WantsFrameCalls() const override { return true; }
-};
-
 // The multiplayer manager and its callback receiver live for the app's life, made on the first visit.
 void EnsureMultiplayerManager() {
     if (Battle::MultiplayerManager::Instance()) return;
@@ -262,7 +263,7 @@ void BuildMainMenuScene(Engine::Scene&) {
         auto* offerwall = offerwallButton->gameObject()->AddComponent<Ads::OfferwallWidget>();
         offerwall->_vfx = AddChildObject(*offerwallButton->gameObject(), "Highlight");
         offerwallButton->onClick.Add([offerwall] { offerwall->OnClickButton(); });
-        AddChild<MainMenuStart>(root, "MainMenu");
+        AddChild<Menu::MainMenuScene>(root, "MainMenu");
     });
 }
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(RewardWindowsTest, TheBarFollowsTheRanksAndStaysOneAcrossMainMenuEntries)
         EXPECT_FLOAT_EQ(CurrencyWidget::ExpFill(), c.fill) << c.rank << " " << c.exp;
     }
     CurrencyWidget* bar = CurrencyWidget::Instance();
-    EXPECT_FALSE(bar->IsRankVisible()) << "the main menu's window hides the rank part";
+    EXPECT_TRUE(bar->IsRankVisible()) << "the main menu's window shows the level panel";
     ASSERT_TRUE(RewardWindow::ShowWindow(RewardType::NewMap, {}));
     EXPECT_FALSE(bar->IsRankVisible());
     EXPECT_TRUE(bar->IsShownOverWindow()) << "the reward window shows the bar";

@@ -1,0 +1,52 @@
+#include "menu/MainMenuScene.h"
+
+#include "backend/client/CallResult.h"
+#include "backend/client/ServerAPI.h"
+#include "data/UserData.h"
+#include "foundation/settings/RuntimeValues.h"
+#include "foundation/windows/SpeakerWindow.h"
+#include "menu/MainMenuWindow.h"
+#include "platform/engine/core/Log.h"
+#include "store/CurrencyWidget.h"
+#include "store/RewardManager.h"
+
+namespace Quornix::Menu {
+
+namespace N = VantrelLab::Nivorn;
+
+void MainMenuScene::Start() { StartCoroutine(StartRoutine()); }
+
+Engine::Routine MainMenuScene::StartRoutine() {
+    if (Store::CurrencyWidget* bar = Store::CurrencyWidget::Instance()) bar->Init();
+    MainMenuWindow::ShowWindow();
+    if (hooks.showAvailableOffers) hooks.showAvailableOffers();
+    CheckForRestorePurchase();
+    co_await Engine::NextFrame{};
+    if (hooks.showRateUsIfNeed) hooks.showRateUsIfNeed();
+}
+
+void MainMenuScene::CheckForRestorePurchase() {
+    const auto* profiles = Data::UserData::profileController();
+    const auto& profile = profiles ? profiles->CurrentProfile() : nullptr;
+    if (!profile || profile->RewardReclaimed) return;
+    StartCoroutine(GetOldPurchases());
+}
+
+Engine::Routine MainMenuScene::GetOldPurchases() {
+    const auto reply = co_await N::Client::SendAndWait(
+        {"[Menu] ", "reclaim"}, [] { return N::Client::ServerAPI::Reclaim().ReclaimPurchasesCostInGems(); },
+        kReclaimWaitMs);
+    if (!reply.Data() || !*reply.Data()) co_return;
+    const int gems = (*reply.Data())->GemAmount;
+    // The backend refuses a second reclaim; marking it here spares every later menu load the request.
+    if (const auto* profiles = Data::UserData::profileController())
+        if (const auto& profile = profiles->CurrentProfile()) profile->RewardReclaimed = true;
+    if (gems <= 0) co_return;
+    Engine::Ref<SpeakerWindow> speech(
+        SpeakerWindow::ShowWindow(Foundation::RuntimeValues::GeneralTexts().RestoreOldPurchase));
+    while (speech.Get() && !speech.Get()->IsInactive()) co_await Engine::NextFrame{};
+    if (Store::RewardManager* rewards = Store::RewardManager::Instance())
+        rewards->ShowCustomReward(Store::RewardType::Gems, gems);
+}
+
+}  // namespace Quornix::Menu

@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Routine.h"
+
+namespace Quornix::Menu {
+
+// The main-menu scene's start: the currency bar, the hub window, the offers, the restore of old purchases
+// and the rate-the-app prompt, once per load of the scene.
+class MainMenuScene : public Engine::Component {
+public:
+    static constexpr float kReclaimWaitMs = 100000;
+
+    // Filled by the layers that own the offers and the rating prompt.
+    struct Hooks {
+        std::function<void()> showAvailableOffers;
+        std::function<void()> showRateUsIfNeed;
+    };
+    static inline Hooks hooks;
+
+    void CheckForRestorePurchase();
+
+protected:
+    void Start() override;
+    bool WantsFrameCalls() const override { return true; }
+
+private:
+    Engine::Routine StartRoutine();
+    Engine::Routine GetOldPurchases();
+};
+
+}  // namespace Quornix::Menu
