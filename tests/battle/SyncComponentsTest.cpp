@@ -16,6 +16,7 @@ using namespace Battle;
 
 namespace {
 
+
 TEST(SyncRigidbody, OnlyTheHerosOwnerAppliesAPush) {
     HeroRoom room(2);
     const std::int32_t hero = room.Spawn(0, {0, 0, 0});
