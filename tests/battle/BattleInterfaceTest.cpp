@@ -9,6 +9,7 @@
 #include "battle/results/EscortStatisticPanelController.h"
 #include "battle/ui/BattleModeLink.h"
 #include "battle/ui/BattleUiTemplates.h"
+#include "battle/ui/CircleWithNumberUI.h"
 #include "foundation/util/StaticUtilites.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
@@ -284,6 +285,28 @@ TEST(RespawnPlayerTimer, AStoppedCountdownRaisesNothingAndStaysHidden) {
     rig.Seconds(0.2);
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(timer.gameObject()->ActiveSelf());
+}
+
+TEST(CircleWithNumberUI, TheOuterNumberGivesWayToTheCup) {
+    Engine::Application app;
+    Engine::Application::Scope scope(app);
+    auto* circle = Engine::GameObject::Create("Circle")->AddComponent<CircleWithNumberUI>();
+    const auto part = [&](const char* name) {
+        auto* child = Engine::GameObject::Create(name);
+        child->transform()->SetParent(circle->transform(), false);
+        return child;
+    };
+    circle->_outerNumber.Reset(part("Outer")->AddComponent<UI::Label>());
+    circle->_cup.Reset(part("Cup")->AddComponent<UI::Sprite>());
+    circle->_numberWithCup.Reset(part("WithCup")->AddComponent<UI::Label>());
+    circle->ChangeCircle(Engine::Color::Red(), Engine::Color::Blue(), Engine::Color::White(), 3, true);
+    EXPECT_FALSE(circle->_outerNumber->gameObject()->ActiveSelf());
+    EXPECT_TRUE(circle->_cup->gameObject()->ActiveSelf());
+    EXPECT_EQ(circle->_numberWithCup->text, "3");
+    circle->ChangeCircle(Engine::Color::Red(), Engine::Color::Blue(), Engine::Color::White(), 4, false);
+    EXPECT_TRUE(circle->_outerNumber->gameObject()->ActiveSelf());
+    EXPECT_EQ(circle->_outerNumber->text, "4");
+    EXPECT_FALSE(circle->_numberWithCup->gameObject()->ActiveSelf());
 }
 
 // ---- Escort HUD
