@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -411,6 +412,28 @@ TEST(EscortStatisticPanel, WithoutTheRoomsValuesTheRefreshLogsAndChangesNothing)
         logged += line.text.find("Null, here's vars:") != std::string::npos;
     EXPECT_GE(logged, 1);
     EXPECT_EQ(rig.ui->_statisticPanel->Describe(), "0 : 0");
+}
+
+TEST(EscortResultTableChangeAfter, TheTablesSlideOnceOvershootAndSettleAtTheirDistance) {
+    Engine::Application app;
+    Engine::Application::Scope scope(app);
+    auto* view = Engine::GameObject::Create("Tables");
+    auto* scroll = view->AddComponent<UI::ScrollView>();
+    auto* slide = view->AddComponent<EscortResultTableChangeAfter>();
+    slide->_panel.Reset(scroll);
+    slide->_ActivateTimer = 0.5f;
+    slide->_transitionTime = 0.5f;
+    slide->_moveBy = 300;
+    app.Run(20);
+    EXPECT_EQ(view->transform()->LocalPosition().x, 0) << "still waiting";
+    float furthest = 0;
+    for (int frame = 0; frame < 600 && slide->Enabled(); ++frame) {
+        app.Run(1);
+        furthest = std::min(furthest, view->transform()->LocalPosition().x);
+    }
+    EXPECT_FALSE(slide->Enabled()) << "it ends";
+    EXPECT_LT(furthest, -300) << "it overshoots";
+    EXPECT_EQ(view->transform()->LocalPosition(), Engine::Vector3(-300, 0, 0));
 }
 
 }  // namespace
