@@ -310,6 +310,31 @@ TEST(CircleWithNumberUI, TheOuterNumberGivesWayToTheCup) {
     EXPECT_FALSE(circle->_numberWithCup->gameObject()->ActiveSelf());
 }
 
+TEST(BattleInterface, TheDeathCameraRisesAboveAWaterDeathAndSlidesBackOtherwise) {
+    Interface rig;
+    rig.FillThreeCards();
+    Engine::Transform* camera = rig.ui->MapCameraTPS->transform();
+    CameraResurrection& mover = *rig.ui->_cameraResurrection;
+    rig.ui->CreatePlayer(ClassCategory::Firearm);
+    rig.ui->isDeadFromWater = true;
+    UIRootGame::ShowDeathCounterScreen({0, 0, 20});
+    EXPECT_FALSE(rig.ui->isDeadFromWater) << "taken by the camera";
+    EXPECT_TRUE(mover.IsRunning());
+    rig.Seconds(2.5);
+    EXPECT_GT(camera->Position().y, 7) << "above the place, still rising";
+    const Engine::Vector3 risen = camera->Position();
+    mover.MoveCameraWhenWaterDeath(camera, {50, 0, 50});
+    rig.Seconds(2.7);
+    EXPECT_FALSE(mover.IsRunning()) << "ends when the choice opens";
+    EXPECT_NEAR(camera->Position().x, risen.x, 1e-3) << "the second call did not restart it";
+    // Any other death slides the camera back along its view, a fixed step at once and then one a frame.
+    rig.ui->CreatePlayer(ClassCategory::Melee);
+    const Engine::Vector3 before = camera->LocalPosition();
+    UIRootGame::ShowDeathCounterScreen({0, 0, 0});
+    rig.app.Run(2);
+    EXPECT_NEAR(glm::length(camera->LocalPosition() - before), 3 * mover.cameraMoveBackSpeed, 1e-3);
+}
+
 // ---- Escort HUD
 
 TEST(EscortUIController, TheTimerShowsMinutesAndTwoDigitSeconds) {
