@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "foundation/util/SceneInstance.h"
+#include "heroes/WeaponsStaticLib.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/Random.h"
 #include "platform/net/Network.h"
 
 namespace Quornix::AI {
@@ -36,6 +38,77 @@ void EscortBotCommandor::SetTeam(int team) {
         bot->commandorIndex = commandorIndex;
         bot->GenerateID();
     }
+}
+
+void EscortBotCommandor::AddBotToTeam(std::shared_ptr<EscortBot> bot) {
+    deaths.push_back(bot->OnDeath.Connect([this] { BotDeath(); }));
+    _botTeam.push_back(std::move(bot));
+}
+
+void EscortBotCommandor::BotDeath() {
+    _currentBotInFight.reset();
+    OnBotDeath.Invoke(commandorIndex, Team);
+}
+
+void EscortBotCommandor::SetCurrentBehaviourModel(BehaviourModel model) {
+    if (_currentBotInFight) _currentBotInFight->SetBehaviour(model);
+    for (auto& bot : _botTeam) bot->SetBehaviour(model);
+    _currentBehaviourModel = model;
+}
+
+bool EscortBotCommandor::CanRespawnAnyone() const {
+    return std::any_of(_botTeam.begin(), _botTeam.end(), [](const auto& bot) { return bot->CanRespawn(); });
+}
+
+std::shared_ptr<EscortBot> EscortBotCommandor::GetBotForRespawn() const {
+    std::shared_ptr<EscortBot> chosen;
+    for (const auto& bot : _botTeam) {
+        if (!bot->CanRespawn()) continue;
+        if (_currentBehaviourModel != BehaviourModel::Defender) return bot;
+        // The later of equals wins.
+        if (!chosen || GetRoleByWeapon(bot->generalData.GetWeaponId()) <=
+                           GetRoleByWeapon(chosen->generalData.GetWeaponId()))
+            chosen = bot;
+    }
+    if (!chosen && !_botTeam.empty()) return _botTeam.front();
+    return chosen;
+}
+
+std::shared_ptr<EscortBot> EscortBotCommandor::TryGetBotForSpawn() {
+    if (!CanRespawnAnyone()) return nullptr;
+    _currentBotInFight = GetBotForRespawn();
+    return _currentBotInFight;
+}
+
+std::shared_ptr<EscortBot> EscortBotCommandor::GetClosestRespawnBot() {
+    if (_botTeam.empty()) return nullptr;
+    const bool allReady = !std::any_of(_botTeam.begin(), _botTeam.end(),
+                                       [](const auto& bot) { return !bot->CanRespawn(); });
+    for (auto& bot : _botTeam) bot->MakeRespawnable();
+    _currentBotInFight =
+        allReady ? _botTeam.front()
+                 : _botTeam[static_cast<std::size_t>(Engine::Random::RangeInt(0, static_cast<int>(_botTeam.size())))];
+    return _currentBotInFight;
+}
+
+int EscortBotCommandor::GetRoleByAttackLogic(int attackLogic) {
+    using L = Heroes::WeaponAttackLogic;
+    switch (static_cast<L>(attackLogic)) {
+        case L::HandGrenade: return Grenade;
+        case L::GrenadeLouncher:
+        case L::SuperGrenadeLouncher: return Rocket;
+        case L::ShotGun:
+        case L::GenericGun: return Gun;
+        case L::Melee: return Melee;
+        case L::ElectroCharge:
+        case L::ElectroRailGun:
+        case L::ElectroChain: return Electricity;
+        default: return -1;
+    }
+}
+
+int EscortBotCommandor::GetRoleByWeapon(int weaponId) {
+    return GetRoleByAttackLogic(static_cast<int>(Heroes::WeaponsStaticLib::GetAttackLogicById(weaponId)));
 }
 
 std::shared_ptr<EscortBot> EscortBotCommandor::GetBotByID(std::int16_t id) const {

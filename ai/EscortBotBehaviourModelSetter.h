@@ -55,18 +55,44 @@ private:
 // One commander of a side: three bots, one of them in the battle at a time.
 class EscortBotCommandor {
 public:
+    // A weapon's fitness to defend, lower is better (a flamethrower, -1, before all).
+    enum WeaponRolePriority { Grenade = 0, Electricity = 1, Rocket = 2, Gun = 3, Melee = 4 };
+
     explicit EscortBotCommandor(std::uint8_t index) : commandorIndex(index) {}
     std::uint8_t commandorIndex;
     int Team = 0;
+    // (commandorIndex, team) once the bot in fight has died.
+    Engine::Event<std::uint8_t, int> OnBotDeath;
 
     // Gives every bot the side and a new id, in list order.
     void SetTeam(int team);
-    void AddBotToTeam(std::shared_ptr<EscortBot> bot) { _botTeam.push_back(std::move(bot)); }
+    void AddBotToTeam(std::shared_ptr<EscortBot> bot);
     std::shared_ptr<EscortBot> GetBotByID(std::int16_t id) const;
     const std::vector<std::shared_ptr<EscortBot>>& GetBotTeam() const { return _botTeam; }
+    const std::shared_ptr<EscortBot>& GetCurrentBot() const { return _currentBotInFight; }
+
+    BehaviourModel CurrentBehaviourModel() const { return _currentBehaviourModel; }
+    // The bot in fight, then every bot, then the commander take the role.
+    void SetCurrentBehaviourModel(BehaviourModel model);
+    void StopBehaviour() { SetCurrentBehaviourModel(BehaviourModel::None); }
+
+    bool CanRespawnAnyone() const;
+    // The bot to spawn next, which becomes the bot in fight; none when every bot waits for the others.
+    std::shared_ptr<EscortBot> TryGetBotForSpawn();
+    // Every bot available again and one drawn at random, which becomes the bot in fight.
+    std::shared_ptr<EscortBot> GetClosestRespawnBot();
+
+    static int GetRoleByAttackLogic(int attackLogic);
+    static int GetRoleByWeapon(int weaponId);
 
 private:
+    std::shared_ptr<EscortBot> GetBotForRespawn() const;
+    void BotDeath();
+
+    BehaviourModel _currentBehaviourModel = BehaviourModel::None;
+    std::shared_ptr<EscortBot> _currentBotInFight;
     std::vector<std::shared_ptr<EscortBot>> _botTeam;
+    std::vector<Engine::Connection> deaths;
 };
 
 // The bot brain setter: holds the bot's record, hero and agent; its death marks the record.

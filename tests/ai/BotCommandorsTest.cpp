@@ -270,3 +270,56 @@ TEST(BotGenerator, AnEmptyCatalogueGivesACommandorWithoutBotsNotACrash) {
 
 }  // namespace
 }  // namespace Quornix::Testing
+
+#include "heroes/WeaponEnums.h"
+
+namespace Quornix::Testing {
+namespace {
+
+std::unique_ptr<EscortBotCommandor> Armed(std::vector<Heroes::WeaponID> weapons) {
+    auto commandor = std::make_unique<EscortBotCommandor>(0);
+    for (auto weapon : weapons) {
+        auto bot = std::make_shared<EscortBot>();
+        bot->generalData.SetWeapon(static_cast<int>(weapon), 1);
+        commandor->AddBotToTeam(bot);
+    }
+    commandor->SetTeam(1);
+    return commandor;
+}
+
+TEST(BotCommandorRespawn, ADefenderSendsItsBestDefendingWeaponAndAnAttackerItsFirstBot) {
+    Engine::Application app;
+    using W = Heroes::WeaponID;
+    auto defender = Armed({W::Uzi, W::ChickenBazooka, W::GeneralGrenade});
+    defender->SetCurrentBehaviourModel(AI::BehaviourModel::Defender);
+    EXPECT_EQ(defender->TryGetBotForSpawn(), defender->GetBotTeam()[2]) << "a grenade before a rocket and a gun";
+    defender->GetBotTeam()[2]->Death();
+    EXPECT_EQ(defender->GetCurrentBot(), nullptr) << "its death clears the bot in fight";
+    EXPECT_EQ(defender->TryGetBotForSpawn(), defender->GetBotTeam()[1]) << "a rocket before a gun";
+
+    auto attacker = Armed({W::Uzi, W::ChickenBazooka, W::GeneralGrenade});
+    attacker->SetCurrentBehaviourModel(AI::BehaviourModel::Attack);
+    EXPECT_EQ(attacker->TryGetBotForSpawn(), attacker->GetBotTeam()[0]);
+    for (const auto& bot : attacker->GetBotTeam()) EXPECT_EQ(bot->GetBehaviour(), AI::BehaviourModel::Attack);
+
+    std::vector<std::pair<int, int>> deaths;
+    auto connection = attacker->OnBotDeath.Connect([&](std::uint8_t index, int team) { deaths.emplace_back(index, team); });
+    for (const auto& bot : attacker->GetBotTeam()) bot->Death();
+    EXPECT_EQ(deaths.size(), 3u);
+    EXPECT_EQ(deaths.front(), std::make_pair(0, 1));
+    EXPECT_FALSE(attacker->CanRespawnAnyone());
+    EXPECT_EQ(attacker->TryGetBotForSpawn(), nullptr);
+    const auto next = attacker->GetClosestRespawnBot();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(attacker->GetCurrentBot(), next);
+    EXPECT_TRUE(attacker->CanRespawnAnyone()) << "all three are available again once all died";
+}
+
+TEST(BotCommandorRespawn, RoleValuesFollowTheAttackLogic) {
+    const std::vector<std::pair<int, int>> table{{0, 0}, {1, 2}, {2, 3}, {3, 4}, {4, 3}, {5, -1}, {6, 1},
+                                                 {7, 1}, {8, 1}, {9, 2}, {10, -1}, {-1, -1}, {42, -1}};
+    for (auto [logic, role] : table) EXPECT_EQ(EscortBotCommandor::GetRoleByAttackLogic(logic), role) << logic;
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
