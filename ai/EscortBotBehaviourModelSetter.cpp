@@ -1,6 +1,12 @@
 #include "ai/EscortBotBehaviourModelSetter.h"
 
+#include <algorithm>
+
 #include "foundation/util/SceneInstance.h"
+#include "heroes/WeaponsStaticLib.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Random.h"
+#include "platform/net/Network.h"
 
 namespace Quornix::AI {
 
@@ -12,6 +18,267 @@ std::unique_ptr<Heroes::BotBrain> EscortBotBehaviourModelSetter::Make(
         commanders ? commanders->GetBotData(request.playerId, request.commanderIndex, request.team) : nullptr;
     brain->SetData(std::move(record), request.hero, request.agent);
     return brain;
+}
+
+void EscortBot::GenerateID() {
+    if (auto id = BotIds::MakeId(team, commandorIndex, _generalBotCount)) {
+        ID = *id;
+    } else {
+        Engine::Log::Error("Bot of team " + std::to_string(team) + ", commander " +
+                           std::to_string(commandorIndex) + " gets no id");
+        ID = 0;
+    }
+    ++_generalBotCount;
+}
+
+void EscortBotCommandor::SetTeam(int team) {
+    Team = team;
+    for (auto& bot : _botTeam) {
+        bot->team = team;
+        bot->commandorIndex = commandorIndex;
+        bot->GenerateID();
+    }
+}
+
+void EscortBotCommandor::AddBotToTeam(std::shared_ptr<EscortBot> bot) {
+    deaths.push_back(bot->OnDeath.Connect([this] { BotDeath(); }));
+    _botTeam.push_back(std::move(bot));
+}
+
+void EscortBotCommandor::BotDeath() {
+    _currentBotInFight.reset();
+    OnBotDeath.Invoke(commandorIndex, Team);
+}
+
+void EscortBotCommandor::SetCurrentBehaviourModel(BehaviourModel model) {
+    if (_currentBotInFight) _currentBotInFight->SetBehaviour(model);
+    for (auto& bot : _botTeam) bot->SetBehaviour(model);
+    _currentBehaviourModel = model;
+}
+
+bool EscortBotCommandor::CanRespawnAnyone() const {
+    return std::any_of(_botTeam.begin(), _botTeam.end(), [](const auto& bot) { return bot->CanRespawn(); });
+}
+
+std::shared_ptr<EscortBot> EscortBotCommandor::GetBotForRespawn() const {
+    std::shared_ptr<EscortBot> chosen;
+    for (const auto& bot : _botTeam) {
+        if (!bot->CanRespawn()) continue;
+        if (_currentBehaviourModel != BehaviourModel::Defender) return bot;
+        // The later of equals wins.
+        if (!chosen || GetRoleByWeapon(bot->generalData.GetWeaponId()) <=
+                           GetRoleByWeapon(chosen->generalData.GetWeaponId()))
+            chosen = bot;
+    }
+    if (!chosen && !_botTeam.empty()) return _botTeam.front();
+    return chosen;
+}
+
+std::shared_ptr<EscortBot> EscortBotCommandor::TryGetBotForSpawn() {
+    if (!CanRespawnAnyone()) return nullptr;
+    _currentBotInFight = GetBotForRespawn();
+    return _currentBotInFight;
+}
+
+std::shared_ptr<EscortBot> EscortBotCommandor::GetClosestRespawnBot() {
+    if (_botTeam.empty()) return nullptr;
+    const bool allReady = !std::any_of(_botTeam.begin(), _botTeam.end(),
+                                       [](const auto& bot) { return !bot->CanRespawn(); });
+    for (auto& bot : _botTeam) bot->MakeRespawnable();
+    _currentBotInFight =
+        allReady ? _botTeam.front()
+                 : _botTeam[static_cast<std::size_t>(Engine::Random::RangeInt(0, static_cast<int>(_botTeam.size())))];
+    return _currentBotInFight;
+}
+
+int EscortBotCommandor::GetRoleByAttackLogic(int attackLogic) {
+    using L = Heroes::WeaponAttackLogic;
+    switch (static_cast<L>(attackLogic)) {
+        case L::HandGrenade: return Grenade;
+        case L::GrenadeLouncher:
+        case L::SuperGrenadeLouncher: return Rocket;
+        case L::ShotGun:
+        case L::GenericGun: return Gun;
+        case L::Melee: return Melee;
+        case L::ElectroCharge:
+        case L::ElectroRailGun:
+        case L::ElectroChain: return Electricity;
+        default: return -1;
+    }
+}
+
+int EscortBotCommandor::GetRoleByWeapon(int weaponId) {
+    return GetRoleByAttackLogic(static_cast<int>(Heroes::WeaponsStaticLib::GetAttackLogicById(weaponId)));
+}
+
+std::shared_ptr<EscortBot> EscortBotCommandor::GetBotByID(std::int16_t id) const {
+    for (const auto& bot : _botTeam)
+        if (bot->ID == id) return bot;
+    return nullptr;
+}
+
+std::shared_ptr<EscortBot> BotCommandorController::GetBotData(std::int16_t playerId, std::uint8_t commandorIndex,
+                                                              Heroes::Team team) {
+    const auto* commandor = GetCommandorByIndex(GetCommandorTeamByNumber(static_cast<int>(team)), commandorIndex);
+    return commandor ? commandor->GetBotByID(playerId) : nullptr;
+}
+
+std::shared_ptr<EscortBot> BotCommandorController::GetBotData(std::int16_t id) const {
+    for (int team : {1, 2})
+        for (const auto& commandor : GetCommandorTeamByNumber(team))
+            if (auto bot = commandor->GetBotByID(id)) return bot;
+    return nullptr;
+}
+
+std::vector<std::uint8_t> BotCommandorController::CommandorIndicesFor(int playerCount, int maxPlayerInTeam) {
+    const int places = std::clamp(maxPlayerInTeam, 0, MaxPlacesInTeam);
+    std::vector<std::uint8_t> indices;
+    for (int i = std::clamp(playerCount, 0, places); i < places; ++i) indices.push_back(static_cast<std::uint8_t>(i));
+    return indices;
+}
+
+EscortBotCommandor* BotCommandorController::GetCommandorByIndex(
+    const std::vector<std::unique_ptr<EscortBotCommandor>>& list, std::uint8_t index) {
+    for (const auto& commandor : list)
+        if (commandor->commandorIndex == index) return commandor.get();
+    return nullptr;
+}
+
+bool BotCommandorController::AddCommandor(std::unique_ptr<EscortBotCommandor> commandor) {
+    auto& list = GetCommandorTeamByNumber(commandor->Team);
+    if (static_cast<int>(list.size()) >= MaxPlacesInTeam) return false;
+    if (GetCommandorByIndex(list, commandor->commandorIndex)) return false;
+    list.push_back(std::move(commandor));
+    return true;
+}
+
+std::optional<std::uint8_t> BotCommandorController::ReplacementIndex(int team) const {
+    const auto& list = GetCommandorTeamByNumber(team);
+    if (static_cast<int>(list.size()) >= MaxPlacesInTeam) return std::nullopt;
+    if (list.empty()) return static_cast<std::uint8_t>(MaxPlacesInTeam);
+    std::uint8_t highest = 0;
+    for (const auto& commandor : list) highest = std::max(highest, commandor->commandorIndex);
+    if (highest >= BotIds::MaxCommanderIndex) return std::nullopt;
+    return static_cast<std::uint8_t>(highest + 1);
+}
+
+std::vector<std::string> BotCommandorController::AllRecords() const {
+    std::vector<std::string> records;
+    for (int team : {1, 2})
+        for (const auto& commandor : GetCommandorTeamByNumber(team))
+            for (const auto& bot : commandor->GetBotTeam()) records.push_back(bot->Serialize());
+    return records;
+}
+
+int BotCommandorController::ReadRecords(const std::vector<std::string>& records) {
+    int added = 0;
+    for (const auto& text : records) {
+        auto record = BotTeamRecord::ParseToNewItem(text);
+        if (!record) continue;
+        const int team = record->team == 1 ? 1 : 2;
+        auto& list = GetCommandorTeamByNumber(team);
+        auto* commandor = GetCommandorByIndex(list, record->commandorIndex);
+        if (!commandor) {
+            if (static_cast<int>(list.size()) >= MaxPlacesInTeam) {
+                Engine::Log::Error("Bot record for a side without a free place: '" + text + "'");
+                continue;
+            }
+            list.push_back(std::make_unique<EscortBotCommandor>(record->commandorIndex));
+            commandor = list.back().get();
+            commandor->Team = team;
+        }
+        if (commandor->GetBotByID(record->ID)) continue;
+        record->team = team;
+        commandor->AddBotToTeam(std::make_shared<EscortBot>(*record));
+        ++added;
+    }
+    return added;
+}
+
+bool BotCommandorController::Publish() const {
+    auto& client = Net::Network::Client();
+    if (!client.IsMasterClient()) return false;
+    return client.SetRoomCustomProperties({{std::string(BOT_DATA), Net::Value(AllRecords())},
+                                           {std::string(CAN_DESERIALIZE), Net::Value(true)}});
+}
+
+bool BotCommandorController::TryReadRoom() {
+    const auto* room = Net::Network::Client().CurrentRoom();
+    if (!room) return false;
+    auto ready = room->Get<bool>(std::string(CAN_DESERIALIZE));
+    auto records = room->Get<Net::StringArray>(std::string(BOT_DATA));
+    if (!ready || !*ready || !records) return false;
+    ReadRecords(*records);
+    return true;
+}
+
+void BotCommandorController::MakeCommandor(const TeamInfo& info, std::uint8_t index) {
+    if (!makeCommandor) {
+        Engine::Log::Error("No bot generator: side " + std::to_string(info.teamNumber) + " keeps its place empty");
+        return;
+    }
+    auto commandor = makeCommandor(info, index);
+    if (!commandor) return;
+    commandor->SetTeam(info.teamNumber);
+    AddCommandor(std::move(commandor));
+}
+
+void BotCommandorController::PrepareTeams(const TeamInfo& teamOneInfo, const TeamInfo& teamTwoInfo,
+                                          int maxPlayerInTeam) {
+    _teamOneInfo = teamOneInfo;
+    _teamTwoInfo = teamTwoInfo;
+    _maxPlayerInTeam = std::clamp(maxPlayerInTeam, 0, MaxPlacesInTeam);
+    if (!Net::Network::Client().IsMasterClient()) {
+        StartReading(CommandorIndicesFor(_teamOneInfo.playerCount, _maxPlayerInTeam).size() +
+                     CommandorIndicesFor(_teamTwoInfo.playerCount, _maxPlayerInTeam).size());
+        return;
+    }
+    for (const TeamInfo* info : {&_teamOneInfo, &_teamTwoInfo})
+        for (std::uint8_t index : CommandorIndicesFor(info->playerCount, _maxPlayerInTeam))
+            MakeCommandor(*info, index);
+    Publish();
+    ready = true;
+    OnBotTeamReady.Invoke(true);
+}
+
+void BotCommandorController::PlayerInTeamDisconnected(int teamNumber) {
+    if (_roundEnd) return;
+    const int side = teamNumber == 1 ? 1 : 2;
+    const auto index = ReplacementIndex(side);
+    ready = false;
+    OnBotTeamReady.Invoke(false);
+    if (!Net::Network::Client().IsMasterClient()) {
+        StartReading(CommandorCount() + (index ? 1 : 0));
+        return;
+    }
+    if (index) {
+        TeamInfo info = side == 1 ? _teamOneInfo : _teamTwoInfo;
+        info.teamNumber = side;
+        MakeCommandor(info, *index);
+    }
+    Publish();
+    ready = true;
+    OnBotTeamReady.Invoke(true);
+}
+
+void BotCommandorController::StartReading(std::size_t expectedCommandors) {
+    if (reading) StopCoroutine(reading);
+    reading = StartCoroutine(ReadWhenPublished(Engine::Ref<BotCommandorController>(this), expectedCommandors));
+}
+
+// The list only grows, so an old list read early brings fewer commanders than this client waits for: it
+// reads again each frame until the master's new one is there.
+Engine::Routine BotCommandorController::ReadWhenPublished(Engine::Ref<BotCommandorController> self,
+                                                          std::size_t expectedCommandors) {
+    while (self) {
+        const bool read = expectedCommandors == 0 || self->TryReadRoom();
+        if (read && self->CommandorCount() >= expectedCommandors) {
+            self->ready = true;
+            self->OnBotTeamReady.Invoke(true);
+            co_return;
+        }
+        co_await Engine::NextFrame{};
+    }
 }
 
 BotCommandorController* BotCommandorController::Instance() {

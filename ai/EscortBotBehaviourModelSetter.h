@@ -1,23 +1,98 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "ai/BotTeamRecord.h"
 
 #include "heroes/BattleServices.h"
 #include "heroes/Team.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Event.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Routine.h"
 #include "platform/engine/navigation/NavMeshAgent.h"
 
 namespace Quornix::AI {
 
-// A bot's record in its commander's list. Least form: identity and the respawn state its death sets.
-struct EscortBot {
-    std::int16_t PlayerID = 0;
-    bool respawnable = true;
-    float respawnTime = 0;
+// A bot in its commander's list: its record with role, respawn state and events.
+class EscortBot : public BotTeamRecord {
+public:
+    static constexpr int RESPAWN_TIME = 5;
     Engine::Event<> OnDeath;
+    Engine::Event<> BehaviourChange;
+
+    EscortBot() = default;
+    explicit EscortBot(const BotTeamRecord& record) : BotTeamRecord(record) {}
+
+    bool CanRespawn() const { return _canRespawn; }
+    void MakeRespawnable() { _canRespawn = true; }
+    int GetRespawnTime() const { return _respawnTime; }
+    void Death() {
+        _canRespawn = false;
+        _respawnTime = RESPAWN_TIME;
+        OnDeath.Invoke();
+    }
+    // A fresh id for the bot's team and commander from the count that runs over the program's life.
+    void GenerateID();
+    void SetBehaviour(BehaviourModel model) {
+        if (model == behaviourModel) return;
+        behaviourModel = model;
+        BehaviourChange.Invoke();
+    }
+    BehaviourModel GetBehaviour() const { return behaviourModel; }
+
+private:
+    int _respawnTime = RESPAWN_TIME;
+    bool _canRespawn = true;
+    BehaviourModel behaviourModel = BehaviourModel::None;
+    static inline int _generalBotCount = 0;
+};
+
+// One commander of a side: three bots, one of them in the battle at a time.
+class EscortBotCommandor {
+public:
+    // A weapon's fitness to defend, lower is better (a flamethrower, -1, before all).
+    enum WeaponRolePriority { Grenade = 0, Electricity = 1, Rocket = 2, Gun = 3, Melee = 4 };
+
+    explicit EscortBotCommandor(std::uint8_t index) : commandorIndex(index) {}
+    std::uint8_t commandorIndex;
+    int Team = 0;
+    // (commandorIndex, team) once the bot in fight has died.
+    Engine::Event<std::uint8_t, int> OnBotDeath;
+
+    // Gives every bot the side and a new id, in list order.
+    void SetTeam(int team);
+    void AddBotToTeam(std::shared_ptr<EscortBot> bot);
+    std::shared_ptr<EscortBot> GetBotByID(std::int16_t id) const;
+    const std::vector<std::shared_ptr<EscortBot>>& GetBotTeam() const { return _botTeam; }
+    const std::shared_ptr<EscortBot>& GetCurrentBot() const { return _currentBotInFight; }
+
+    BehaviourModel CurrentBehaviourModel() const { return _currentBehaviourModel; }
+    // The bot in fight, then every bot, then the commander take the role.
+    void SetCurrentBehaviourModel(BehaviourModel model);
+    void StopBehaviour() { SetCurrentBehaviourModel(BehaviourModel::None); }
+
+    bool CanRespawnAnyone() const;
+    // The bot to spawn next, which becomes the bot in fight; none when every bot waits for the others.
+    std::shared_ptr<EscortBot> TryGetBotForSpawn();
+    // Every bot available again and one drawn at random, which becomes the bot in fight.
+    std::shared_ptr<EscortBot> GetClosestRespawnBot();
+
+    static int GetRoleByAttackLogic(int attackLogic);
+    static int GetRoleByWeapon(int weaponId);
+
+private:
+    std::shared_ptr<EscortBot> GetBotForRespawn() const;
+    void BotDeath();
+
+    BehaviourModel _currentBehaviourModel = BehaviourModel::None;
+    std::shared_ptr<EscortBot> _currentBotInFight;
+    std::vector<std::shared_ptr<EscortBot>> _botTeam;
+    std::vector<Engine::Connection> deaths;
 };
 
 // The bot brain setter: holds the bot's record, hero and agent; its death marks the record.
@@ -26,17 +101,13 @@ public:
     // The brain of a bot hero: its record from the escort mode's commanders.
     static std::unique_ptr<Heroes::BotBrain> Make(const Heroes::BotBrain::Request& request);
 
-    static constexpr float RespawnTime = 5;
     void SetData(std::shared_ptr<EscortBot> record, Engine::GameObject* hero, Engine::NavMeshAgent* agent) {
         bot = std::move(record);
         heroObject.Reset(hero);
         navAgent.Reset(agent);
     }
     void Death() override {
-        if (!bot) return;
-        bot->respawnable = false;
-        bot->respawnTime = RespawnTime;
-        bot->OnDeath.Invoke();
+        if (bot) bot->Death();
     }
     const std::shared_ptr<EscortBot>& Bot() const { return bot; }
 
@@ -46,19 +117,92 @@ private:
     Engine::Ref<Engine::NavMeshAgent> navAgent;
 };
 
-// The escort mode's bot commanders. Least form: no commanders, so no records.
+// One side of the battle as the bot generator sees it.
+struct TeamInfo {
+    int teamNumber = 0;
+    int playerCount = 0;
+    int averageWeaponPower = 0;
+    int averageCharPower = 0;
+};
+
+// The escort mode's bot commanders. Only the master client makes commanders and writes the room's
+// "BD"/"CD"; "BD" always holds every bot made so far, so a client that reads it late, or after several
+// leaves, still rebuilds every commander.
 class BotCommandorController : public Engine::Component {
 public:
+    static constexpr std::string_view BOT_DATA = "BD";
+    static constexpr std::string_view CAN_DESERIALIZE = "CD";
+    // Places per side, whatever the mode passes.
+    static constexpr int MaxPlacesInTeam = 3;
+
     static BotCommandorController* Instance();
-    virtual std::shared_ptr<EscortBot> GetBotData(std::int16_t /*playerId*/, std::uint8_t /*commanderIndex*/,
-                                                  Heroes::Team /*team*/) {
-        return nullptr;
+
+    // True when the commanders are ready on this client, false while a leaver's replacement is under way.
+    Engine::Event<bool> OnBotTeamReady;
+    // Makes a commander of this index with its three bots for a side (the master's generator).
+    using CommandorMaker = std::function<std::unique_ptr<EscortBotCommandor>(const TeamInfo&, std::uint8_t)>;
+    void SetCommandorMaker(CommandorMaker maker) { makeCommandor = std::move(maker); }
+
+    // The master fills both sides' free places and publishes them; every other client reads them.
+    void PrepareTeams(const TeamInfo& teamOneInfo, const TeamInfo& teamTwoInfo, int maxPlayerInTeam);
+    // A player of this side left: the master adds one commander in the free place and publishes the whole
+    // list again; every other client reads it. Nothing once the round has ended.
+    void PlayerInTeamDisconnected(int teamNumber);
+    void RoundEnd() { _roundEnd = true; }
+    bool IsReady() const { return ready; }
+    virtual std::shared_ptr<EscortBot> GetBotData(std::int16_t playerId, std::uint8_t commandorIndex,
+                                                  Heroes::Team team);
+    std::shared_ptr<EscortBot> GetBotData(std::int16_t id) const;
+
+    // The commander indices a side with this many players gets: from its player count up to the places,
+    // both capped at MaxPlacesInTeam.
+    static std::vector<std::uint8_t> CommandorIndicesFor(int playerCount, int maxPlayerInTeam);
+    // Adds a commander (the master's generator filled its bots) to its side; false when the side has
+    // all its places in commanders already or the index is taken.
+    bool AddCommandor(std::unique_ptr<EscortBotCommandor> commandor);
+    // The index a replacement commander of this side takes: one past the side's highest, or the places
+    // count when the side has none; none when the side has no free place.
+    std::optional<std::uint8_t> ReplacementIndex(int team) const;
+
+    // Every bot's record text, team one's commanders first: the whole "BD".
+    std::vector<std::string> AllRecords() const;
+    // Adds every readable record not held yet; nothing is ever removed. The number of bots added.
+    int ReadRecords(const std::vector<std::string>& records);
+
+    std::vector<std::unique_ptr<EscortBotCommandor>>& GetCommandorTeamByNumber(int team) {
+        return team == 1 ? botCommandorTeamOne : botCommandorTeamTwo;
     }
+    const std::vector<std::unique_ptr<EscortBotCommandor>>& GetCommandorTeamByNumber(int team) const {
+        return team == 1 ? botCommandorTeamOne : botCommandorTeamTwo;
+    }
+    static EscortBotCommandor* GetCommandorByIndex(const std::vector<std::unique_ptr<EscortBotCommandor>>& list,
+                                                   std::uint8_t index);
+
+    // Writes the whole list to "BD" with "CD" in one update, on the master only; false elsewhere.
+    bool Publish() const;
+    // Reads "BD" once "CD" is there; false while either is missing.
+    bool TryReadRoom();
 
 protected:
     void Awake() override;
     void OnDestroy() override;
     bool WantsFrameCalls() const override { return false; }
+
+private:
+    static Engine::Routine ReadWhenPublished(Engine::Ref<BotCommandorController> self,
+                                             std::size_t expectedCommandors);
+    void StartReading(std::size_t expectedCommandors);
+    std::size_t CommandorCount() const { return botCommandorTeamOne.size() + botCommandorTeamTwo.size(); }
+    void MakeCommandor(const TeamInfo& info, std::uint8_t index);
+
+    CommandorMaker makeCommandor;
+    TeamInfo _teamOneInfo, _teamTwoInfo;
+    int _maxPlayerInTeam = MaxPlacesInTeam;
+    bool _roundEnd = false;
+    bool ready = false;
+    Engine::RoutineHandle reading;
+    std::vector<std::unique_ptr<EscortBotCommandor>> botCommandorTeamOne;
+    std::vector<std::unique_ptr<EscortBotCommandor>> botCommandorTeamTwo;
 };
 
 }  // namespace Quornix::AI

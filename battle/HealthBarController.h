@@ -3,25 +3,38 @@
 
 #include "heroes/HealthBar.h"
 #include "platform/engine/core/Event.h"
+#include "platform/ui/Sprite.h"
 
 namespace Quornix::Battle {
 
 // A hero's health bar over its HUD panel.
 class HealthBarController : public Heroes::HealthBar {
 public:
-    Engine::Event<> OnBarDeath;
-    // Fills the bar to the factor; at 0 or below raises the bar's death event.
+    // Raised when the factor reaches 0 or below.
+    Engine::Event<> OnDeath;
+    Engine::Ref<UI::Sprite> _healthBarSprite;
+
     void SetHealthFactor(float factor) override {
-        fill = std::clamp(factor, 0.0f, 1.0f);
-        if (!(factor > 0)) OnBarDeath.Invoke();
+        _healthFactor = std::clamp(factor, 0.0f, 1.0f);
+        ApplyFill();
+        if (!(factor > 0)) OnDeath.Invoke();
     }
-    float Fill() const { return fill; }
+    void SetHealthBarColor(const Engine::Color& color) {
+        barColor = color;
+        if (auto* sprite = _healthBarSprite.Get()) sprite->color = color;
+    }
+    float Fill() const { return _healthFactor; }
+    Engine::Color BarColor() const { return barColor; }
 
 protected:
-    bool WantsFrameCalls() const override { return false; }
+    void Update() override { ApplyFill(); }
 
 private:
-    float fill = 1;
+    void ApplyFill() {
+        if (auto* sprite = _healthBarSprite.Get()) sprite->SetFillAmount(_healthFactor);
+    }
+    float _healthFactor = 1;
+    Engine::Color barColor = Engine::Color::White();
 };
 
 }  // namespace Quornix::Battle

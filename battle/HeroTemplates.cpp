@@ -5,6 +5,7 @@
 
 #include "battle/net/SyncAnimatorAccessor.h"
 #include "battle/net/SyncRigidbody.h"
+#include "battle/ui/PlayerNickName.h"
 #include "data/CharsStaticLib.h"
 #include "effects/Armor.h"
 #include "effects/BlackBox.h"
@@ -177,6 +178,8 @@ void BuildHero(Engine::GameObject& g) {
     g.AddComponent<Effects::Armor>();
     g.AddComponent<Effects::BlackBox>();
     g.AddComponent<Effects::UltaController>();
+    // After the view, which reads the instantiation data the plate needs.
+    g.AddComponent<Battle::PlayerNickName>();
     g.AddComponent<PlayerDamageHandler>();
     g.AddComponent<Effects::ZarnTemporaryEffectHandler>();
     g.AddComponent<Effects::StacksInput>();

@@ -3,13 +3,60 @@
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/util/SceneInstance.h"
 #include "platform/engine/core/Application.h"
+#include "platform/engine/core/Log.h"
 #include "platform/engine/core/Resources.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Battle {
 
+namespace {
+struct LocalTeamSlot {
+    Heroes::Team team = Heroes::Team::Standalone;
+};
+}  // namespace
+
 LevelController* LevelController::Instance() {
     return Foundation::GetInstance<LevelController>();
+}
+
+Heroes::Team LevelController::LocalPlayerTeam() {
+    return Engine::AppStatic<LocalTeamSlot>::Get().team;
+}
+
+void LevelController::SetLocalPlayerTeam(Heroes::Team team) {
+    Engine::AppStatic<LocalTeamSlot>::Get().team = team;
+}
+
+void LevelController::SetTeam() {
+    const Net::PlayerPtr local = Net::Network::Client().LocalPlayer();
+    const auto team = local ? local->Get<std::int32_t>("Team") : std::nullopt;
+    if (!team || *team < 0 || *team > static_cast<int>(Heroes::Team::Mob)) {
+        Engine::Log::Error(
+            "[Battle] the local player has no valid \"Team\" property; the team stays as it was");
+        return;
+    }
+    SetLocalPlayerTeam(static_cast<Heroes::Team>(*team));
+}
+
+void LevelController::AddMob(Engine::Transform* mob) {
+    if (!mob) return;
+    for (const auto& known : _allBotsAndPlayers)
+        if (known.Get() == mob) return;
+    _allBotsAndPlayers.emplace_back(mob);
+}
+
+void LevelController::RemoveMob(Engine::Transform* mob) {
+    std::erase_if(_allBotsAndPlayers, [mob](const Engine::Ref<Engine::Transform>& known) {
+        return !known || known.Get() == mob;
+    });
+}
+
+void LevelController::LateUpdate() {
+    Net::NetworkClient& client = Net::Network::Client();
+    if (client.IsConnected()) client.SendOutgoingCommands();
 }
 
 bool LevelController::GetGOResource(std::string_view name) {
@@ -21,6 +68,14 @@ bool LevelController::IsKnownEffect(const std::string& path) {
 }
 
 void LevelController::Awake() {
+    // A battle scene without the multiplayer service has no battle: back to the main menu.
+    if (requireConnection && !Net::Network::Client().IsConnected()) {
+        Engine::Log::Warning("[Battle] the battle scene opened without a connection; back to the main menu");
+        // Not in the middle of this scene's construction: the menu loads over the next frames.
+        Engine::Application::Require().Scenes().LoadSceneAsync(kMainMenuScene);
+        return;
+    }
+    rooted = true;
     BattleEffects::Awake();
     Foundation::SetInstance<LevelController>(this);
     auto* view = GetComponent<Net::NetworkView>();
@@ -31,6 +86,7 @@ void LevelController::Awake() {
 }
 
 void LevelController::OnDestroy() {
+    if (!rooted) return;
     Foundation::ClearInstance<LevelController>(this);
     BattleEffects::OnDestroy();
 }

@@ -1,9 +1,12 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "heroes/BattleServices.h"
+#include "heroes/Team.h"
 #include "platform/engine/core/Math.h"
+#include "platform/engine/core/Object.h"
 #include "platform/net/RpcDecl.h"
 
 namespace Quornix::Battle {
@@ -20,7 +23,24 @@ public:
         Net::RpcArg<std::string>{}.Known(&IsKnownEffect, "unknown template"),
         Net::RpcArg<Engine::Vector3>{}.Finite()};
 
+    static constexpr int kMainMenuScene = 2;
+
+    // Scene setting: a battle scene opened without a connection goes back to the main menu. Offline
+    // worlds (the developers' sandboxes and test worlds) clear it.
+    bool requireConnection = true;
+
+    // None outside a battle scene, and when the scene was opened without a connection.
     static LevelController* Instance();
+    // The local player's team as its "Team" property gave it last; kept between battles.
+    static Heroes::Team LocalPlayerTeam();
+    static void SetLocalPlayerTeam(Heroes::Team team);
+    // Reads the local player's "Team" property (an int32, present by now) into LocalPlayerTeam.
+    static void SetTeam();
+
+    // The transforms of the bots, mobs and heroes that register here, each once.
+    void AddMob(Engine::Transform* mob);
+    void RemoveMob(Engine::Transform* mob);
+    std::size_t MobCount() const { return _allBotsAndPlayers.size(); }
     // Whether the template at the resource path exists; the application's resources are both this
     // cache and the multiplayer service's, so a networked spawn of the path finds it.
     static bool GetGOResource(std::string_view name);
@@ -34,11 +54,16 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
-    bool WantsFrameCalls() const override { return false; }
+    // At the end of every frame the queued outgoing messages go at once.
+    void LateUpdate() override;
+    bool WantsFrameCalls() const override { return true; }
 
 private:
     void ShowEffect(const std::string& path, const Engine::Vector3& position);
 
+    std::vector<Engine::Ref<Engine::Transform>> _allBotsAndPlayers;
+    // Published as the root (not sent back to the menu).
+    bool rooted = false;
     int effectsShown = 0;
     Engine::Vector3 lastEffectPosition{0};
 };

@@ -72,26 +72,30 @@ void PlayerSpawner::CreatePlayer(ClassCategory category) {
 
 void PlayerSpawner::ForceCreatePlayer() {
     const Data::SlotsController* slots = Data::UserData::slotsController();
-    if (!slots || slots->GetData().empty()) {
-        Engine::Log::Error("[Spawner] no hero slots: the forced creation makes no hero");
+    const int count = slots ? static_cast<int>(slots->GetData().size()) : 0;
+    const std::optional<ClassCategory> category =
+        count > 0 ? PickForcedSlot(slots->GetData(), Engine::Random::RangeInt(0, count)) : std::nullopt;
+    if (!category) {
+        Engine::Log::Error("[Spawner] no hero slot holds a hero: the forced creation makes no hero");
         return;
     }
-    const auto& data = slots->GetData();
-    const int count = static_cast<int>(data.size());
-    // One walk round the slots from a random start: a player with no hero in any slot gets none,
-    // instead of the search running for ever.
-    const int start = Engine::Random::RangeInt(0, count);
+    if (chooseHero)
+        chooseHero(*category);
+    else
+        CreatePlayer(*category);
+    isForceRespawn = true;
+}
+
+std::optional<PlayerSpawner::ClassCategory> PlayerSpawner::PickForcedSlot(
+    const std::vector<std::shared_ptr<VantrelLab::Nivorn::Slots::SlotProfileRelation>>& slots, int start) {
+    // One walk round the slots: a player with no hero in any slot gets none, instead of the search
+    // running for ever.
+    const int count = static_cast<int>(slots.size());
     for (int step = 0; step < count; ++step) {
-        const auto& slot = data[static_cast<std::size_t>((start + step) % count)];
-        if (!slot || !slot->CharacterId) continue;
-        if (chooseHero)
-            chooseHero(slot->Category);
-        else
-            CreatePlayer(slot->Category);
-        isForceRespawn = true;
-        return;
+        const auto& slot = slots[static_cast<std::size_t>(((start + step) % count + count) % count)];
+        if (slot && slot->CharacterId) return slot->Category;
     }
-    Engine::Log::Error("[Spawner] no hero slot holds a hero: the forced creation makes no hero");
+    return std::nullopt;
 }
 
 Engine::GameObject* PlayerSpawner::CreatePlayer(int heroId, int heroLevel, int weaponId, int weaponLevel) {

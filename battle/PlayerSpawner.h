@@ -1,9 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "backend/records/Repository.h"
+#include "backend/records/SlotRecords.h"
 #include "battle/HeroTemplates.h"
 #include "heroes/BattleServices.h"
 #include "platform/engine/core/Event.h"
@@ -38,6 +42,10 @@ public:
     virtual void CreatePlayer(ClassCategory category);
     // A hero of a slot drawn at random, walking on to the next filled slot.
     virtual void ForceCreatePlayer();
+    // The category of the first slot from `start` on that holds a hero, wrapping past the end once; none
+    // when no slot holds one.
+    static std::optional<ClassCategory> PickForcedSlot(
+        const std::vector<std::shared_ptr<VantrelLab::Nivorn::Slots::SlotProfileRelation>>& slots, int start);
     // The local hero, one unit above the next point of the local player's team, entering the battle.
     Engine::GameObject* CreatePlayer(int heroId, int heroLevel, int weaponId, int weaponLevel);
     void MovePlayerToSpawnPoint(Heroes::PlayerLogicRoot* hero);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/LevelModeControllerAbstract.h"
+#include "battle/net/NetworkMessageInterceptor.h"
 #include "foundation/util/SceneInstance.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
@@ -39,11 +40,15 @@ void EscortRespawnSystem::Awake() {
             "[Respawn] the respawn system has no network view: bots respawn without delay calls");
     }
     if (_respawnPointsTeamOne.empty() && _respawnPointsTeamTwo.empty()) ReadPointsFromMap();
+    if (NetworkMessageInterceptor* interceptor = NetworkMessageInterceptor::Instance())
+        masterBinding = interceptor->MasterClientSwitchedEvent.Connect([this](const Net::PlayerPtr& master) {
+            if (master && master->isLocal) OnBecameMaster();
+        });
     StartCoroutine(BindToMode());
 }
 
 void EscortRespawnSystem::OnDestroy() {
-    replaceBinding.Disconnect();
+    masterBinding.Disconnect();
     winBinding.Disconnect();
     RespawnSystem::OnDestroy();
 }

@@ -103,7 +103,7 @@ private:
     int _indexPointTeamOne = 0;
     int _indexPointTeamTwo = 0;
     std::deque<BotRespawnRecord> _botRespawnPlan;
-    Engine::Connection replaceBinding;
+    Engine::Connection masterBinding;
     Engine::Connection winBinding;
 };
 

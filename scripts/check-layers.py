@@ -48,6 +48,7 @@ TEST_LAYERS = {
     "tests/heroes": "ai",
     "tests/effects": "ai",
     "tests/battle": "ai",
+    "tests/ai": "ai",
     "tests/store": "app",
     "tests/localbackend": "devtools",
     "tests/game": "app",

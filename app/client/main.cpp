@@ -13,6 +13,7 @@
 
 #include "app/game/SceneSetup.h"
 #include "backend/client/LogMask.h"
+#include "battle/UIRootGame.h"
 #include "devtools/localbackend/LocalBackend.h"
 #include "foundation/start/StartupSettings.h"
 #include "foundation/util/TypeName.h"
@@ -42,6 +43,8 @@ what the player would see:
   [Start] Step N/15 <object> ... started / succeeded / failed   the start-up pipeline
   [Start] Connection lost / Connection back                     the no-internet overlay
   [Trace] Window shown / hidden: <window> "<text>"              windows and dialogs
+  [Trace] Window shown / hidden: RespawnWindow, RespawnCountdown, EndGameLogo "Victory"|"Defeat" [text],
+          Statistics <ally rows> : <enemy rows>                  the battle interface
   [Trace] Scene loaded: <index> <name>                          scene changes
 With no backend at the address, step 3 shows the server dialog ("ui.ServiceInfo") and the client waits
 there until the run ends; the dialog's yes button would quit.
@@ -122,7 +125,7 @@ bool ReadSettingsFile(const std::string& path, FileSettings& out) {
     return ok;
 }
 
-// Prints the windows as they come and go, and the scenes as they load.
+// Prints the windows (the battle interface's among them) as they come and go, and the scenes as they load.
 class Trace {
 public:
     explicit Trace(Application& app) {
@@ -146,6 +149,8 @@ private:
         std::vector<std::string> now;
         if (auto* manager = Quornix::Foundation::WindowManager::Instance())
             for (auto* window : manager->ShownWindows()) now.push_back(Describe(window));
+        if (auto* battle = Quornix::Battle::UIRootGame::Instance())
+            for (auto& part : battle->ShownBattleWindows()) now.push_back(std::move(part));
         for (const auto& w : shown)
             if (std::find(now.begin(), now.end(), w) == now.end()) Log::Info("[Trace] Window hidden: " + w);
         for (const auto& w : now)

@@ -11,6 +11,7 @@
 #include "ads/LoadAdvertisingSettingsStep.h"
 #include "ads/OfferwallWidget.h"
 #include "ai/EscortBotBehaviourModelSetter.h"
+#include "app/game/BattleSceneSetup.h"
 #include "battle/net/MultiplayerManager.h"
 #include "battle/net/NetworkMessageInterceptor.h"
 #include "data/GameVersionCheck.h"
@@ -245,7 +246,7 @@ void EnsureMultiplayerManager() {
     GameObject* go = GameObject::Create("MultiplayerManager");
     Engine::Object::DontDestroyOnLoad(go);
     go->AddComponent<Battle::NetworkMessageInterceptor>();
-    go->AddComponent<Battle::MultiplayerManager>();
+    go->AddComponent<Battle::MultiplayerManager>()->_mapToLoad = BattleSceneSetup::Maps();
 }
 
 void BuildMainMenuScene(Engine::Scene&) {
@@ -374,6 +375,7 @@ void SceneSetup::Register(Engine::Application& app) {
     scenes.Register(kStartScene, "Start", BuildStartScene);
     scenes.Register(kLoaderScene, "LevelLoader", BuildLoaderScene);
     scenes.Register(kMainMenuScene, "MainMenu", BuildMainMenuScene);
+    BattleSceneSetup::Register(app);
 }
 
 }  // namespace Quornix::Game

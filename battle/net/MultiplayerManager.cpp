@@ -531,9 +531,10 @@ void MultiplayerManager::Update() {
 }
 
 void MultiplayerManager::CheckForPing(bool inRoom) {
+    // Nobody listening (no battle interface, no chest screen): no host lookups are made for nobody.
     if (_checkInternetTimer > INTERVAL_INTERNET_CHECK) {
-        const bool status = inRoom ? GetConnectedStatus() : IsInternetConnectionAvailable();
-        OnCheckForPing.Invoke(status);
+        if (inRoom || OnCheckForPing.HasListeners())
+            OnCheckForPing.Invoke(inRoom ? GetConnectedStatus() : IsInternetConnectionAvailable());
         _checkInternetTimer = 0;
     }
     _checkInternetTimer += static_cast<float>(Engine::Time::DeltaTime());

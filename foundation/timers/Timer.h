@@ -29,7 +29,7 @@ public:
     // Does not stop a countdown that runs already; callers begin a timer that is not running.
     virtual void Begin() {
         gameObject()->SetActive(true);
-        if (CoroutineTicker* host = CoroutineTicker::Instance()) {
+        if (Engine::Component* host = CountdownHost()) {
             _thisCoroutine = host->StartCoroutine(TimerTick(Engine::Ref<Timer>(this)));
         } else {
             Engine::Log::Warning("[Timer] No routine host; the countdown of '" + Name() +
@@ -40,7 +40,7 @@ public:
 
     // Ends the countdown without the end hook; the time left and the visibility stay.
     virtual void StopTimer() {
-        CoroutineTicker* host = CoroutineTicker::Instance();
+        Engine::Component* host = CountdownHost();
         if (_thisCoroutine && host)
             host->StopCoroutine(_thisCoroutine);
         else
@@ -56,6 +56,8 @@ public:
     }
 
 protected:
+    // The component the countdown runs on: the long-lived routine host unless a timer names another.
+    virtual Engine::Component* CountdownHost() const { return CoroutineTicker::Instance(); }
     virtual void TickTimerAction() {}
     virtual void EndTimer() { OnEndTimer.Invoke(); }
     bool WantsFrameCalls() const override { return false; }

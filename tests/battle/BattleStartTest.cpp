@@ -10,6 +10,7 @@
 #include "battle/PlayerSpawner.h"
 #include "battle/RespawnSystem.h"
 #include "foundation/scenes/LevelLoader.h"
+#include "platform/engine/core/AppServices.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Resources.h"
 #include "platform/engine/core/Scene.h"
@@ -315,6 +316,36 @@ TEST_F(BattleStart, AMasterThatNeverHearsEveryoneReadyStartsAfterItsTimeOut) {
     EXPECT_EQ(CountLog(0, "not every client reported ready"), 1);
 }
 
+TEST_F(BattleStart, EveryClientKeepsItsListButOnlyTheMasterCountsKillsAndTeams) {
+    Register();
+    Join();
+    StepUntil([&] { return Started(0) && Started(1) && Started(2); }, 30);
+    rig.rig.Step(10);
+    for (int i = 0; i < 3; ++i) {
+        rig.rig.On(i, [&] {
+            StandInMode* mode = Mode(i);
+            mode->OnSomebodyAwake(7, nullptr, Team::TeamOne);
+            mode->OnSomebodyAwake(7, nullptr, Team::TeamOne);
+            mode->OnSomebodyDead(3, 7);
+            EXPECT_EQ(mode->GetPlayer(7).ID, 7) << "a respawned fighter keeps its second entry on " << i;
+            mode->OnSomebodyDead(3, 7);
+            mode->OnSomebodyDead(3, 8);
+            EXPECT_TRUE(mode->GetPlayer(7).IsInvulnerable());
+            EXPECT_EQ(mode->GetPlayer(7), PlayerInBattle::Empty());
+            return 0;
+        });
+        EXPECT_EQ(Mode(i)->killsCounted, i == 0 ? (std::vector<int>{3007, 3007, 3008}) : std::vector<int>{})
+            << i;
+    }
+    // A team for an actor not in the room changes nothing.
+    rig.rig.On(0, [] {
+        LevelModeControllerAbstract::AddPlayerToTeam(99, 2);
+        return 0;
+    });
+    rig.rig.Settle();
+    for (const auto& player : rig.Client(1).PlayerList()) EXPECT_NE(player->actorNumber, 99);
+}
+
 TEST_F(BattleStart, ALostConnectionInTheRoomGoesBackToTheMenuOnce) {
     Register();
     Join();
@@ -359,6 +390,24 @@ TEST_F(BattleStart, InTheRoomConnectivityIsLostAfterMoreThanTwoSecondsWithoutAck
             EXPECT_TRUE(ok) << at;
         }
     EXPECT_FALSE(reports.back().second);
+}
+
+TEST(Connectivity, OutsideARoomTheCheckAnswersFromTheLastLookupWithoutWaitingForIt) {
+    Engine::Application app;
+    Engine::Application::Scope scope(app);
+    Engine::AppServices::Current().SetHostLookupOverride(Engine::HostLookup::Failed);
+    // The first check starts the lookup and answers at once from what is known: nothing failed yet.
+    EXPECT_TRUE(MultiplayerManager::IsInternetConnectionAvailable());
+    for (int f = 0; f < 200 && Engine::AppServices::Current().LookupsUnderWay() > 0; ++f) app.Step(Frame);
+    app.Step(Frame);
+    EXPECT_FALSE(MultiplayerManager::IsInternetConnectionAvailable());
+    app.Step(Frame);
+    Engine::AppServices::Current().SetHostLookupOverride(Engine::HostLookup::Resolved);
+    EXPECT_FALSE(MultiplayerManager::IsInternetConnectionAvailable())
+        << "the last answer, while a new one comes";
+    for (int f = 0; f < 200 && Engine::AppServices::Current().LookupsUnderWay() > 0; ++f) app.Step(Frame);
+    app.Step(Frame);
+    EXPECT_TRUE(MultiplayerManager::IsInternetConnectionAvailable());
 }
 
 }  // namespace

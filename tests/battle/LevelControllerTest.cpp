@@ -8,6 +8,8 @@
 #include "foundation/pools/LocalObjectPool.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Resources.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/core/Transform.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fixtures/room/RoomRig.h"
 
@@ -91,6 +93,44 @@ TEST_F(LevelEffects, UnknownTemplatesAndPositionsThatAreNoPlaceAreRefusedOnEvery
         EXPECT_EQ(Level(i)->LastEffectPosition(), Engine::Vector3(1, 2, 3)) << i;
         EXPECT_NE(rig.On(i, [] { return Engine::GameObject::Find(Boom); }), nullptr) << i;
     }
+}
+
+TEST(LevelController, ABattleSceneOpenedWithoutAConnectionGoesToTheMenuWithoutARoot) {
+    Engine::Application app;
+    Engine::Application::Scope scope(app);
+    app.Scenes().Register(LevelController::kMainMenuScene, "MainMenu", [](Engine::Scene&) {});
+    app.Scenes().Register(20, "Battle", [](Engine::Scene&) {
+        auto* level = Engine::GameObject::Create("Level");
+        level->AddComponent<Net::NetworkView>()->SetViewId(1);
+        level->AddComponent<LevelController>();
+    });
+    ASSERT_TRUE(app.Scenes().LoadScene("Battle"));
+    EXPECT_EQ(LevelController::Instance(), nullptr);
+    for (int f = 0; f < 10; ++f) app.Step(1.0 / 60);
+    EXPECT_EQ(app.Scenes().ActiveScene().Name(), "MainMenu");
+}
+
+TEST_F(LevelEffects, FightersAreRegisteredOnceAndTheTeamComesFromThePlayersProperty) {
+    LevelController* level = Level(0);
+    rig.On(0, [&] {
+        auto* hero = Engine::GameObject::Create("Hero")->transform();
+        auto* other = Engine::GameObject::Create("Other")->transform();
+        level->AddMob(hero);
+        level->AddMob(hero);
+        EXPECT_EQ(level->MobCount(), 1u);
+        level->RemoveMob(other);
+        EXPECT_EQ(level->MobCount(), 1u);
+        level->RemoveMob(hero);
+        EXPECT_EQ(level->MobCount(), 0u);
+        Net::Network::Client().SetLocalPlayerCustomProperties({{"Team", Value(std::int32_t{2})}});
+        LevelController::SetTeam();
+        EXPECT_EQ(LevelController::LocalPlayerTeam(), Heroes::Team::TeamTwo);
+        // A bad value leaves the team as it was.
+        Net::Network::Client().SetLocalPlayerCustomProperties({{"Team", Value(std::int32_t{9})}});
+        LevelController::SetTeam();
+        EXPECT_EQ(LevelController::LocalPlayerTeam(), Heroes::Team::TeamTwo);
+        return 0;
+    });
 }
 
 }  // namespace

@@ -258,7 +258,7 @@ class TestCommanders : public AI::BotCommandorController {
 public:
     std::shared_ptr<AI::EscortBot> record = std::make_shared<AI::EscortBot>();
     std::shared_ptr<AI::EscortBot> GetBotData(std::int16_t playerId, std::uint8_t, Team) override {
-        record->PlayerID = playerId;
+        record->ID = playerId;
         return record;
     }
 };
@@ -277,7 +277,7 @@ TEST_F(BattleHero, ABotsBrainHearsItsDeathOnEveryClient) {
     room->Seconds(1.5);
     for (int i = 0; i < 2; ++i) {
         ASSERT_NE(Get<PlayerLogicRoot>(i, bot)->Brain(), nullptr) << i;
-        EXPECT_TRUE(commanders[static_cast<std::size_t>(i)]->record->respawnable);
+        EXPECT_TRUE(commanders[static_cast<std::size_t>(i)]->record->CanRespawn());
     }
     room->rig.On(1, [&] {
         Get<PlayerDamageHandler>(1, bot)->Damage(1000, Uzi, HeroGlobalData{Team::TeamOne, 0, 2, 1});
@@ -285,9 +285,8 @@ TEST_F(BattleHero, ABotsBrainHearsItsDeathOnEveryClient) {
     room->Step(10);
     EXPECT_EQ(deaths, (std::vector<int>{1, 1}));
     for (int i = 0; i < 2; ++i) {
-        EXPECT_FALSE(commanders[static_cast<std::size_t>(i)]->record->respawnable) << i;
-        EXPECT_FLOAT_EQ(commanders[static_cast<std::size_t>(i)]->record->respawnTime,
-                        AI::EscortBotBehaviourModelSetter::RespawnTime);
+        EXPECT_FALSE(commanders[static_cast<std::size_t>(i)]->record->CanRespawn()) << i;
+        EXPECT_EQ(commanders[static_cast<std::size_t>(i)]->record->GetRespawnTime(), AI::EscortBot::RESPAWN_TIME);
     }
 }
 

@@ -109,7 +109,7 @@ TEST_F(HeroSync, DamageNumberOnlyOnAttackerAndVictim) {
     room.Step(10);
     auto shown = [&](int i) { return room.scenes[i].ui->HitControl->Shown(); };
     ASSERT_EQ(shown(0).size(), 1u);
-    EXPECT_EQ(shown(0)[0].text, "-12");
+    EXPECT_EQ(shown(0)[0]->Label->text, "-12");
     EXPECT_EQ(shown(1).size(), 1u) << "the victim's own client";
     EXPECT_TRUE(shown(2).empty()) << "a third player sees no number";
 }

@@ -1,0 +1,73 @@
+#include "app/game/BattleSceneSetup.h"
+
+#include <nlohmann/json.hpp>
+
+#include "battle/HeroTemplates.h"
+#include "battle/LevelController.h"
+#include "battle/PlayerSpawner.h"
+#include "battle/RespawnPoint.h"
+#include "battle/RespawnSystem.h"
+#include "foundation/pools/LocalObjectPool.h"
+#include "heroes/weapons/WeaponTemplateTypes.h"
+#include "platform/engine/core/FileStore.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/navigation/MapLoader.h"
+#include "platform/net/NetworkView.h"
+
+namespace Quornix::Game {
+
+using Engine::GameObject;
+
+void BattleSceneSetup::Register(Engine::Application& app) {
+    Engine::Resources& resources = app.GetResources();
+    Engine::MapLoader::RegisterComponentTypes(resources);
+    Heroes::WeaponTemplateTypes::Register(resources);
+    resources.LoadTemplateFolder();
+    Heroes::HeroTemplates::Register(resources);
+    for (const auto& map : Maps()) {
+        const auto file = app.Settings().assetsFolder / "maps" / (map.sceneName + ".json");
+        const auto text = Engine::ReadWholeFile(file);
+        auto description = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        if (!description.is_object() || !description.contains("buildIndex") ||
+            !description["buildIndex"].is_number_integer()) {
+            Engine::Log::Error("[Battle] the battle map " + file.string() + " cannot be read");
+            continue;
+        }
+        app.Scenes().Register(description["buildIndex"].get<int>(), map.sceneName,
+                              [description](Engine::Scene&) {
+                                  Engine::MapLoader::Build(description);
+                                  AddBattleObjects();
+                              });
+    }
+}
+
+void BattleSceneSetup::AddBattleObjects() {
+    GameObject::Create("Pool")->AddComponent<Foundation::LocalObjectPool>();
+    GameObject::Build("Level", [](GameObject& g) {
+        g.AddComponent<Net::NetworkView>()->SetViewId(kLevelViewId);
+        g.AddComponent<Battle::LevelController>();
+    });
+    GameObject::Create("PlayerSpawner")->AddComponent<Battle::PlayerSpawner>();
+    // Each spawn point takes its view before its respawn component, which listens on it.
+    std::int32_t viewId = kFirstPointViewId;
+    for (Engine::MapPoint* point : GameObject::FindObjectsOfType<Engine::MapPoint>(true)) {
+        if (point->team != 1 && point->team != 2) continue;
+        point->gameObject()->AddComponent<Net::NetworkView>()->SetViewId(viewId++);
+        point->gameObject()->AddComponent<Battle::RespawnPoint>();
+    }
+    GameObject::Build("RespawnSystem", [](GameObject& g) {
+        g.AddComponent<Net::NetworkView>()->SetViewId(kRespawnViewId);
+        g.AddComponent<Battle::EscortRespawnSystem>();
+    });
+}
+
+std::vector<Battle::MultiplayerManager::MapToLoad> BattleSceneSetup::Maps() {
+    using Battle::GameModeType;
+    using Battle::MapTheme;
+    return {{std::string(kEscortMap), GameModeType::Escort, MapTheme::Oil, 10}};
+}
+
+}  // namespace Quornix::Game

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "battle/net/MultiplayerManager.h"
+#include "platform/engine/core/Application.h"
+
+namespace Quornix::Game {
+
+// The battle scenes: each battle map of assets/maps/ is registered as a scene whose objects are the
+// map's geometry and points and, over them, what every battle needs whatever its mode: the scene root,
+// the hero spawner and the escort respawn points. The scene views take fixed ids, the same on every
+// client. The battle templates (heroes, weapons, effects) are registered with them.
+struct BattleSceneSetup {
+    static constexpr std::string_view kEscortMap = "Escort_Oil";
+    static constexpr std::int32_t kLevelViewId = 1;
+    static constexpr std::int32_t kModeViewId = 2;
+    static constexpr std::int32_t kRespawnViewId = 3;
+    // The spawn points' views, in the map's order.
+    static constexpr std::int32_t kFirstPointViewId = 100;
+
+    static void Register(Engine::Application& app);
+    // The battle objects over the map now being built.
+    static void AddBattleObjects();
+    // The maps the matchmaking draws from.
+    static std::vector<Battle::MultiplayerManager::MapToLoad> Maps();
+};
+
+}  // namespace Quornix::Game

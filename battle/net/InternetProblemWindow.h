@@ -1,0 +1,32 @@
+#pragma once
+#include <any>
+
+#include "foundation/windows/BaseWindow.h"
+#include "platform/engine/core/Object.h"
+
+namespace Quornix::UI {
+class TweenAlpha;
+}
+
+namespace Quornix::Battle {
+
+// The notice shown while the connectivity check fails (in battle and on the chest screens); the
+// subscribers of MultiplayerManager::OnCheckForPing show it on false and hide it on true.
+class InternetProblemWindow : public Foundation::BaseWindow {
+public:
+    // The fade of the window's object; a setting of its template.
+    Engine::Ref<UI::TweenAlpha> internetProblemShower;
+
+    static void ShowWindow();
+    static void HideWindow();
+    // Shown by ShowWindow and not hidden since (nor destroyed with its scene).
+    static bool WasShown();
+
+    void OnShow(const std::any& windowData) override;
+    void OnHide() override;
+
+protected:
+    void OnDestroy() override;
+};
+
+}  // namespace Quornix::Battle
