@@ -14,6 +14,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fixtures/room/RoomRig.h"
 
@@ -93,6 +94,30 @@ TEST(BattleScene, TheInterfaceOfTheEscortSceneTakesTheModesStartAndHandsHeroChoi
     EXPECT_TRUE(Battle::InternetProblemWindow::WasShown());
     Battle::MultiplayerManager::Instance()->OnCheckForPing.Invoke(true);
     EXPECT_FALSE(Battle::InternetProblemWindow::WasShown());
+}
+
+// The hero the scene's spawner makes carries the interface's listener, and its death opens the death
+// view and gives the listener back to the map's camera.
+TEST(BattleScene, TheEscortSpawnersHeroCarriesTheListenerAndItsDeathOpensTheDeathView) {
+    EscortLanding landing;
+    ASSERT_TRUE(landing.Land());
+    Battle::UIRootGame* ui = Battle::UIRootGame::Instance();
+    ASSERT_NE(ui, nullptr);
+    Battle::LevelModeControllerAbstract::AddPlayerToTeam(Net::Network::Client().LocalPlayer()->actorNumber, 1);
+    landing.Seconds(0.1);
+    Engine::GameObject* hero = Battle::PlayerSpawner::Instance()->CreatePlayer(7, 3, 5, 2);
+    ASSERT_NE(hero, nullptr);
+    landing.Seconds(0.1);
+    ASSERT_TRUE(ui->_audioListenerTransform);
+    EXPECT_EQ(ui->_audioListenerTransform->Parent(), hero->transform());
+    EXPECT_FALSE(ui->respawnWindowController->IsDead);
+
+    Battle::PlayerSpawner::Instance()->SwitchToSelectScreen(hero->GetComponent<Net::NetworkView>());
+    EXPECT_TRUE(ui->respawnWindowController->IsDead);
+    EXPECT_TRUE(ui->IsGrayScale());
+    if (ui->MapCameraTPS) {
+        EXPECT_EQ(ui->_audioListenerTransform->Parent(), ui->MapCameraTPS->transform());
+    }
 }
 
 TEST(BattleScene, AnEscortRequestLandsInTheEscortMapWithItsRootSpawnerAndPoints) {
