@@ -1,6 +1,7 @@
 #include "battle/LevelModeControllerAbstract.h"
 
 #include "battle/net/MultiplayerManager.h"
+#include "battle/ui/BattleModeLink.h"
 #include "foundation/util/SceneInstance.h"
 #include "platform/engine/core/Log.h"
 #include "platform/net/Network.h"
@@ -20,10 +21,23 @@ void LevelModeControllerAbstract::Awake() {
     if (networkView)
         networkView->On(this, ReadyForGameCall,
                         [this](const Net::MessageInfo& info) { ReadyForGameRPC(info.senderActor); });
+    // The interface reads the running mode through the link, looked up at each call: the mode of the
+    // next battle scene takes over without the interface noticing.
+    BattleModeLink& link = BattleModeLink::Current();
+    link.isNeedForceRespawn = [] {
+        const LevelModeControllerAbstract* mode = Instance();
+        return mode && mode->isNeedForceRespawn;
+    };
+    link.localPlayerTeam = [] {
+        const Net::PlayerPtr local = Net::Network::Client().LocalPlayer();
+        return local ? local->Get<std::int32_t>(std::string(TeamKey)).value_or(0) : 0;
+    };
+    linkStart = OnStartGame.Connect([] { BattleModeLink::Current().OnStartGame.Invoke(); });
 }
 
 void LevelModeControllerAbstract::OnDestroy() {
     OnDestroyInternal();
+    linkStart.Disconnect();
     Foundation::ClearInstance<LevelModeControllerAbstract>(this);
     BattleRoster::OnDestroy();
 }

@@ -84,6 +84,8 @@ private:
     Engine::Ref<Net::NetworkView> networkView;
     // Actor numbers that sent "ReadyForGameRPC": a repeated call or a stray one counts once.
     std::set<std::int32_t> readyActors;
+    // The battle interface hears the start through its link.
+    Engine::Connection linkStart;
 };
 
 }  // namespace Quornix::Battle

@@ -2,6 +2,8 @@
 
 #include "battle/PlayerInstantData.h"
 #include "battle/RespawnSystem.h"
+#include "battle/UIRootGame.h"
+#include "battle/ui/BattleModeLink.h"
 #include "data/UserData.h"
 #include "data/inventory/SlotsController.h"
 #include "foundation/util/SceneInstance.h"
@@ -36,6 +38,14 @@ void PlayerSpawner::Awake() {
     }
     HeroRespawner::Awake();
     Foundation::SetInstance<PlayerSpawner>(this);
+    BattleModeLink& link = BattleModeLink::Current();
+    link.createPlayer = [](ClassCategory category) {
+        if (PlayerSpawner* spawner = Instance()) spawner->CreatePlayer(category);
+    };
+    link.isForceRespawn = [] {
+        const PlayerSpawner* spawner = Instance();
+        return spawner && spawner->IsForceRespawn();
+    };
 }
 
 void PlayerSpawner::OnDestroy() {
@@ -127,6 +137,28 @@ void PlayerSpawner::MovePlayerToSpawnPoint(Heroes::PlayerLogicRoot* hero) {
     if (!hero || !point) return;
     hero->transform()->SetPosition(point->Position() + Engine::Vector3(0, AbovePoint, 0));
     hero->SetPlayerRotation(point->Rotation());
+}
+
+void EscortPlayerSpawner::Start() {
+    UIRootGame* root = UIRootGame::Instance();
+    RespawnPlayerTimer* timer = root ? root->forceSpawnTimer.Get() : nullptr;
+    if (!timer) {
+        Engine::Log::Error("[Spawner] no forced-spawn timer in the battle interface: no forced hero");
+        return;
+    }
+    forceSpawnConnection = timer->OnEndTimer.Connect([this] { ForceCreatePlayer(); });
+}
+
+void EscortPlayerSpawner::OnDestroy() {
+    forceSpawnConnection.Disconnect();
+    PlayerSpawner::OnDestroy();
+}
+
+void EscortPlayerSpawner::DoDestroyPlayer(Net::NetworkView* view) {
+    if (!view) return;
+    const Engine::Vector3 position = view->transform()->Position();
+    PlayerSpawner::DoDestroyPlayer(view);
+    UIRootGame::ShowDeathCounterScreen(position);
 }
 
 }  // namespace Quornix::Battle

@@ -66,4 +66,18 @@ private:
     bool isForceRespawn = false;
 };
 
+// The escort round's spawner: the interface's forced-spawn countdown makes its forced hero, and the
+// death of the local hero opens the interface's death view where the hero fell.
+class EscortPlayerSpawner : public PlayerSpawner {
+protected:
+    void Start() override;
+    void OnDestroy() override;
+    // For the first-frame binding only.
+    bool WantsFrameCalls() const override { return true; }
+    void DoDestroyPlayer(Net::NetworkView* view) override;
+
+private:
+    Engine::Connection forceSpawnConnection;
+};
+
 }  // namespace Quornix::Battle

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/PlayerSpawner.h"
+#include "battle/net/InternetProblemWindow.h"
 #include "battle/results/EscortStatisticPanelController.h"
 #include "battle/ui/BattleModeLink.h"
 #include "foundation/util/SceneInstance.h"
@@ -66,13 +68,40 @@ void UIRootGame::Start() {
         }
     }
     startConnection = BattleModeLink::Current().OnStartGame.Connect([this] { OnStartGame(); });
+    if (auto* manager = MultiplayerManager::Instance())
+        // The check reports every second: only a change of state reaches the notice.
+        pingConnection = manager->OnCheckForPing.Connect([](bool connected) {
+            if (connected == !InternetProblemWindow::WasShown()) return;
+            if (connected)
+                InternetProblemWindow::HideWindow();
+            else
+                InternetProblemWindow::ShowWindow();
+        });
+    BindSpawner();
     PlaceMapCameraAtResurrectionPoint();
     SetGrayScale(false);
+}
+
+void UIRootGame::BindSpawner() {
+    PlayerSpawner* spawner = PlayerSpawner::Instance();
+    if (!spawner) return;
+    // A hero chosen by the forced spawn goes through the interface like a chosen card.
+    spawner->chooseHero = [](ClassCategory category) {
+        if (UIRootGame* root = Instance()) root->CreatePlayer(category);
+    };
+    createdConnection = spawner->OnPlayerCreated.Connect([this](Engine::GameObject* hero) {
+        if (auto* timer = forceSpawnTimer.Get()) timer->StopTimer();
+        if (hero) SetAudioListenerParent(hero->transform());
+    });
+    removingConnection = spawner->OnPlayerRemoving.Connect([this](Engine::GameObject*) { RemoveAudioListener(); });
 }
 
 void UIRootGame::OnDestroy() {
     startConnection.Disconnect();
     pingConnection.Disconnect();
+    createdConnection.Disconnect();
+    removingConnection.Disconnect();
+    if (PlayerSpawner* spawner = PlayerSpawner::Instance()) spawner->chooseHero = nullptr;
     Foundation::ClearInstance<UIRootGame>(this);
     BattleHud::OnDestroy();
 }

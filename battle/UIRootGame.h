@@ -130,8 +130,12 @@ private:
     bool pauseButtonWanted = false;
     ClassCategory _selectedCategory = ClassCategory::None;
     std::map<ClassCategory, float> _ultaScoresByPersons;
+    void BindSpawner();
+
     Engine::Connection startConnection;
     Engine::Connection pingConnection;
+    // The spawner's hero events.
+    Engine::Connection createdConnection, removingConnection;
 };
 
 }  // namespace Quornix::Battle

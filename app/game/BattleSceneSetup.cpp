@@ -7,6 +7,7 @@
 #include "battle/PlayerSpawner.h"
 #include "battle/RespawnPoint.h"
 #include "battle/RespawnSystem.h"
+#include "battle/ui/BattleUiTemplates.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "heroes/weapons/WeaponTemplateTypes.h"
 #include "platform/engine/core/FileStore.h"
@@ -27,6 +28,7 @@ void BattleSceneSetup::Register(Engine::Application& app) {
     Heroes::WeaponTemplateTypes::Register(resources);
     resources.LoadTemplateFolder();
     Heroes::HeroTemplates::Register(resources);
+    Battle::BattleUiTemplates::Register(resources);
     for (const auto& map : Maps()) {
         const auto file = app.Settings().assetsFolder / "maps" / (map.sceneName + ".json");
         const auto text = Engine::ReadWholeFile(file);
@@ -50,7 +52,7 @@ void BattleSceneSetup::AddBattleObjects() {
         g.AddComponent<Net::NetworkView>()->SetViewId(kLevelViewId);
         g.AddComponent<Battle::LevelController>();
     });
-    GameObject::Create("PlayerSpawner")->AddComponent<Battle::PlayerSpawner>();
+    GameObject::Create("PlayerSpawner")->AddComponent<Battle::EscortPlayerSpawner>();
     // Each spawn point takes its view before its respawn component, which listens on it.
     std::int32_t viewId = kFirstPointViewId;
     for (Engine::MapPoint* point : GameObject::FindObjectsOfType<Engine::MapPoint>(true)) {
@@ -62,6 +64,9 @@ void BattleSceneSetup::AddBattleObjects() {
         g.AddComponent<Net::NetworkView>()->SetViewId(kRespawnViewId);
         g.AddComponent<Battle::EscortRespawnSystem>();
     });
+    // The interface last: it binds to the spawner when it starts.
+    if (auto* app = Engine::Application::Current())
+        app->GetResources().Instantiate(std::string(Battle::BattleUiTemplates::Root));
 }
 
 std::vector<Battle::MultiplayerManager::MapToLoad> BattleSceneSetup::Maps() {

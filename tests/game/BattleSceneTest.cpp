@@ -5,9 +5,16 @@
 #include "battle/LevelController.h"
 #include "battle/PlayerSpawner.h"
 #include "battle/RespawnSystem.h"
+#include "battle/LevelModeControllerAbstract.h"
+#include "battle/UIRootGame.h"
+#include "battle/net/InternetProblemWindow.h"
+#include "battle/ui/BattleModeLink.h"
 #include "battle/net/MultiplayerManager.h"
 #include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fixtures/room/RoomRig.h"
 
@@ -16,28 +23,107 @@ namespace {
 
 // The battle request of the game's own manager, on its own scenes, lands in the escort map with the
 // battle's objects over the map: the root, the spawner and the three point sets with their views.
-TEST(BattleScene, AnEscortRequestLandsInTheEscortMapWithItsRootSpawnerAndPoints) {
-    RoomRig rig(1);
+// The game's own manager on its own scenes, its battle request answered by the escort map.
+struct EscortLanding {
+    RoomRig rig{1};
     Engine::Application& app = rig.App(0);
-    Engine::Application::Scope scope(app);
-    Game::SceneSetup::Register(app);
-    ASSERT_TRUE(app.Scenes().IsRegistered(std::string(Game::BattleSceneSetup::kEscortMap)));
-    app.Scenes().LoadScene(Game::SceneSetup::kMainMenuScene);
-    app.Step(0.02);
-    Battle::MultiplayerManager* manager = Battle::MultiplayerManager::Instance();
-    ASSERT_NE(manager, nullptr);
-    ASSERT_EQ(manager->_mapToLoad.size(), 1u);
-    manager->playerSource = [] {
-        Battle::MatchmakingPlayer player;
-        player.level = 9;
-        player.rating = 950;
-        player.nickname = "P";
-        player.educationComplete = true;
-        return std::optional<Battle::MatchmakingPlayer>(player);
-    };
-    manager->JoinToMapByMode(Battle::GameModeType::Escort);
-    for (int f = 0; f < 300 && !Battle::LevelController::Instance(); ++f) app.Step(0.02);
-    ASSERT_NE(Battle::LevelController::Instance(), nullptr);
+    Engine::Application::Scope scope{app};
+
+    bool Land() {
+        Game::SceneSetup::Register(app);
+        if (!app.Scenes().IsRegistered(std::string(Game::BattleSceneSetup::kEscortMap))) return false;
+        app.Scenes().LoadScene(Game::SceneSetup::kMainMenuScene);
+        app.Step(0.02);
+        Battle::MultiplayerManager* manager = Battle::MultiplayerManager::Instance();
+        if (!manager || manager->_mapToLoad.size() != 1) return false;
+        manager->playerSource = [] {
+            Battle::MatchmakingPlayer player;
+            player.level = 9;
+            player.rating = 950;
+            player.nickname = "P";
+            player.educationComplete = true;
+            return std::optional<Battle::MatchmakingPlayer>(player);
+        };
+        manager->JoinToMapByMode(Battle::GameModeType::Escort);
+        for (int f = 0; f < 300 && !Battle::LevelController::Instance(); ++f) app.Step(0.02);
+        return Battle::LevelController::Instance() != nullptr;
+    }
+    void Seconds(double s) {
+        for (int f = 0; f < static_cast<int>(s * 50 + 0.5); ++f) app.Step(0.02);
+    }
+};
+
+// The scene's interface is bound to the scene's spawner and to the mode: the mode's start runs the
+// forced-spawn countdown, whose end asks the spawner for a forced hero, and a chosen card asks the
+// spawner for that card's hero (the player here owns no hero slots, so the spawner says why none
+// comes); the connectivity check reaches the notice.
+TEST(BattleScene, TheInterfaceOfTheEscortSceneTakesTheModesStartAndHandsHeroChoicesToTheSpawner) {
+    EscortLanding landing;
+    ASSERT_TRUE(landing.Land());
+    Engine::Application& app = landing.app;
+    Battle::UIRootGame* ui = Battle::UIRootGame::Instance();
+    ASSERT_NE(ui, nullptr) << "the battle scene makes its interface";
+    Battle::PlayerSpawner* spawner = Battle::PlayerSpawner::Instance();
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_TRUE(static_cast<bool>(spawner->chooseHero));
+    // The round's mode comes with its own issue; the base mode stands in for its start.
+    auto* mode = Engine::GameObject::Create("Mode")->AddComponent<Battle::LevelModeControllerAbstract>();
+    landing.Seconds(0.1);
+    app.GetLog().StartCapture();
+    mode->OnStartGame.Invoke();
+    ASSERT_TRUE(ui->forceSpawnTimer->IsRunning());
+    landing.Seconds(9.8);
+    EXPECT_TRUE(ui->forceSpawnTimer->IsRunning());
+    EXPECT_FALSE(app.GetLog().Contains("forced creation"));
+    landing.Seconds(0.4);
+    EXPECT_FALSE(ui->forceSpawnTimer->IsRunning());
+    EXPECT_TRUE(app.GetLog().Contains(Engine::LogLevel::Error, "the forced creation makes no hero"));
+
+    ui->CreatePlayer(VantrelLab::Nivorn::ClassCategory::Melee);
+    EXPECT_EQ(ui->SelectedCategory(), VantrelLab::Nivorn::ClassCategory::Melee);
+    EXPECT_TRUE(app.GetLog().Contains(Engine::LogLevel::Error, "no hero slots: no hero to create"));
+    EXPECT_FALSE(spawner->IsForceRespawn());
+
+    // Without the mode's wish the start runs no countdown.
+    mode->isNeedForceRespawn = false;
+    mode->OnStartGame.Invoke();
+    EXPECT_FALSE(ui->forceSpawnTimer->IsRunning());
+
+    // The manager's connectivity check shows and hides the notice.
+    Battle::MultiplayerManager::Instance()->OnCheckForPing.Invoke(false);
+    EXPECT_TRUE(Battle::InternetProblemWindow::WasShown());
+    Battle::MultiplayerManager::Instance()->OnCheckForPing.Invoke(true);
+    EXPECT_FALSE(Battle::InternetProblemWindow::WasShown());
+}
+
+// The hero the scene's spawner makes carries the interface's listener, and its death opens the death
+// view and gives the listener back to the map's camera.
+TEST(BattleScene, TheEscortSpawnersHeroCarriesTheListenerAndItsDeathOpensTheDeathView) {
+    EscortLanding landing;
+    ASSERT_TRUE(landing.Land());
+    Battle::UIRootGame* ui = Battle::UIRootGame::Instance();
+    ASSERT_NE(ui, nullptr);
+    Battle::LevelModeControllerAbstract::AddPlayerToTeam(Net::Network::Client().LocalPlayer()->actorNumber, 1);
+    landing.Seconds(0.1);
+    Engine::GameObject* hero = Battle::PlayerSpawner::Instance()->CreatePlayer(7, 3, 5, 2);
+    ASSERT_NE(hero, nullptr);
+    landing.Seconds(0.1);
+    ASSERT_TRUE(ui->_audioListenerTransform);
+    EXPECT_EQ(ui->_audioListenerTransform->Parent(), hero->transform());
+    EXPECT_FALSE(ui->respawnWindowController->IsDead);
+
+    Battle::PlayerSpawner::Instance()->SwitchToSelectScreen(hero->GetComponent<Net::NetworkView>());
+    EXPECT_TRUE(ui->respawnWindowController->IsDead);
+    EXPECT_TRUE(ui->IsGrayScale());
+    if (ui->MapCameraTPS) {
+        EXPECT_EQ(ui->_audioListenerTransform->Parent(), ui->MapCameraTPS->transform());
+    }
+}
+
+TEST(BattleScene, AnEscortRequestLandsInTheEscortMapWithItsRootSpawnerAndPoints) {
+    EscortLanding landing;
+    ASSERT_TRUE(landing.Land());
+    Engine::Application& app = landing.app;
     EXPECT_EQ(app.Scenes().ActiveScene().Name(), Game::BattleSceneSetup::kEscortMap);
     EXPECT_NE(Battle::PlayerSpawner::Instance(), nullptr);
     auto* respawns = dynamic_cast<Battle::EscortRespawnSystem*>(Battle::RespawnSystem::Instance());
