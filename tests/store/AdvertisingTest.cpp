@@ -10,7 +10,7 @@
 #include "platform/services/AdMediation.h"
 #include "platform/services/VideoAds.h"
 #include "store/ChestWindow.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/store/AdsFixture.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -21,24 +21,11 @@ using Services::AdMediation;
 using Services::VideoAds;
 
 // The client at its main menu with the ad front of its start scene, both services keyed and started.
-class AdvertisingTest : public StoreFixture {
+class AdvertisingTest : public AdsStoreFixture {
 protected:
     void SetUp() override {
         Launch();
-        KeyAndStart();
-    }
-    void KeyAndStart() {
-        AdvertisingViewer* viewer = AdvertisingViewer::Singleton();
-        ASSERT_TRUE(viewer);
-        for (const auto& service : viewer->_adsServices) {
-            if (auto* mediation = dynamic_cast<Ads::MediationAdsManager*>(service.Get()))
-                mediation->_androidKeyApp = "0123abcd";
-            if (auto* video = dynamic_cast<Ads::VideoAdsManager*>(service.Get()))
-                video->_androidGameId = "1234567";
-        }
-        viewer->StartInit();
-        ASSERT_TRUE(StepUntil(
-            [] { return AdMediation::Current().IsInitialized() && VideoAds::Current().IsInitialized(); }));
+        StartAds();
     }
     // Shows through `show` and steps until one callback came: "success", "failure" or "" for none.
     std::string Outcome(

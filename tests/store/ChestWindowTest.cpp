@@ -13,7 +13,7 @@
 #include "store/ChestWindow.h"
 #include "store/ChestsController.h"
 #include "store/RewardManager.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/store/AdsFixture.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -25,24 +25,11 @@ using State = ChestWindow::WindowState;
 using Relation = N::Chests::ChestProfileRelation;
 
 // The new profile holds a simple chest in slot 0 that opens in 15 minutes; it has 50 gems.
-class ChestWindowTest : public StoreFixture {
+class ChestWindowTest : public AdsStoreFixture {
 protected:
     void SetUp() override {
         Launch();
-        // The ad services with keys, so that the stand-ins answer.
-        Ads::AdvertisingViewer* viewer = Ads::AdvertisingViewer::Singleton();
-        ASSERT_TRUE(viewer);
-        for (const auto& service : viewer->_adsServices) {
-            if (auto* mediation = dynamic_cast<Ads::MediationAdsManager*>(service.Get()))
-                mediation->_androidKeyApp = "0123abcd";
-            if (auto* video = dynamic_cast<Ads::VideoAdsManager*>(service.Get()))
-                video->_androidGameId = "1234567";
-        }
-        viewer->StartInit();
-        ASSERT_TRUE(StepUntil([] {
-            return Services::AdMediation::Current().IsInitialized() &&
-                   Services::VideoAds::Current().IsInitialized();
-        }));
+        StartAds();
         UI::Localization::Set(UI::Localization::Language(), std::string(ChestWindow::SPEED_UP_ON_MINUTES_KEY),
                               "{0} min");
     }
