@@ -98,8 +98,8 @@ int EscortResultRefrestGrid::SortByNameDesc(const Engine::Transform* a, const En
     return d > 0 ? 1 : d < 0 ? -1 : 0;
 }
 
-std::vector<Engine::Transform*> EscortResultRefrestGrid::LaidOut() const {
-    std::vector<Engine::Transform*> rows;
+void EscortResultRefrestGrid::LayOut(std::vector<Engine::Transform*>& rows) const {
+    rows.clear();
     for (int i = 0; i < transform()->ChildCount(); ++i) {
         Engine::Transform* child = transform()->GetChild(i);
         if (child->gameObject()->ActiveSelf()) rows.push_back(child);
@@ -107,13 +107,19 @@ std::vector<Engine::Transform*> EscortResultRefrestGrid::LaidOut() const {
     std::stable_sort(rows.begin(), rows.end(), [](const Engine::Transform* a, const Engine::Transform* b) {
         return SortByNameDesc(a, b) < 0;
     });
+}
+
+std::vector<Engine::Transform*> EscortResultRefrestGrid::LaidOut() const {
+    std::vector<Engine::Transform*> rows;
+    LayOut(rows);
     return rows;
 }
 
 void EscortResultRefrestGrid::Update() {
-    const auto rows = LaidOut();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i]->SetLocalPosition({0, -cellHeight * static_cast<float>(i), 0});
+    // The rows are laid out every frame: one buffer serves every frame.
+    LayOut(laidOutRows);
+    for (std::size_t i = 0; i < laidOutRows.size(); ++i)
+        laidOutRows[i]->SetLocalPosition({0, -cellHeight * static_cast<float>(i), 0});
 }
 
 // ---- The panel

@@ -52,6 +52,10 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    void LayOut(std::vector<Engine::Transform*>& rows) const;
+    std::vector<Engine::Transform*> laidOutRows;
 };
 
 // The statistics table of both teams. In a battle it reads the room's "EP" and "NTR" once a second; in
