@@ -13,6 +13,7 @@
 #include "foundation/scenes/LevelLoader.h"
 #include "foundation/start/StartupSettings.h"
 #include "foundation/util/SceneInstance.h"
+#include "foundation/util/ConnectionState.h"
 #include "foundation/util/StaticUtilites.h"
 #include "platform/engine/core/AppServices.h"
 #include "platform/engine/core/Application.h"
@@ -92,11 +93,6 @@ struct AnalyticsSlot {
     MultiplayerManager::Analytics analytics;
 };
 
-// The out-of-room connectivity: the last lookup's answer and whether one is under way.
-struct HostCheckSlot {
-    bool available = true;
-    bool underWay = false;
-};
 }  // namespace
 
 MultiplayerManager* MultiplayerManager::Instance() {
@@ -552,17 +548,10 @@ bool MultiplayerManager::GetConnectedStatus() {
 }
 
 bool MultiplayerManager::IsInternetConnectionAvailable() {
-    HostCheckSlot& slot = Engine::AppStatic<HostCheckSlot>::Get();
-    if (!slot.underWay) {
-        slot.underWay = true;
-        Engine::AppServices::Current().ResolveHostAsync(
-            Foundation::StartupSettings::Current().internetCheckHost, [](Engine::HostLookup outcome) {
-                HostCheckSlot& done = Engine::AppStatic<HostCheckSlot>::Get();
-                done.underWay = false;
-                done.available = outcome == Engine::HostLookup::Resolved;
-            });
-    }
-    return slot.available;
+    // One look-up at a time, shared with the other screens; taken as connected until it first answers.
+    Foundation::ConnectionState& state = Foundation::ConnectionState::Current();
+    state.Check();
+    return state.Answers() == 0 || state.IsInternetConnectionAvailable();
 }
 
 std::int16_t MultiplayerManager::DrawShortId() const {
