@@ -53,6 +53,7 @@ TEST_LAYERS = {
     "tests/localbackend": "devtools",
     "tests/game": "app",
     "bench": "app",
+    "tests/fixtures/paths": "platform/engine/core",
     "tests/fixtures/engine": "platform/engine/storage",
     "tests/fixtures/room": "platform/net",
     "tests/fixtures/backend": "backend",

@@ -20,6 +20,7 @@
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/rendering/LineRenderer.h"
 #include "platform/net/NetworkView.h"
+#include "tests/fixtures/paths/CheckoutPaths.h"
 
 namespace Quornix::Testing {
 
@@ -46,7 +47,7 @@ TEST(WeaponTemplatesTest, EveryFixtureWeaponHasItsModelAndProjectile) {
     WeaponTemplateTypes::Register(resources);
     ASSERT_GT(resources.LoadTemplateFolder(), 0);
 
-    std::ifstream file(std::filesystem::path(QUORNIX_SOURCE_DIR) / "assets/gamedata/weapons.json");
+    std::ifstream file(SourceDir() / "assets/gamedata/weapons.json");
     const auto fixture = nlohmann::json::parse(file, nullptr, false);
     ASSERT_TRUE(fixture.is_array());
     int models = 0;

@@ -9,6 +9,7 @@
 #include "platform/net/RelayServer.h"
 #include "platform/net/RoomFilter.h"
 #include "platform/net/ValueCodec.h"
+#include "tests/fixtures/paths/CheckoutPaths.h"
 
 namespace Quornix::Testing {
 
@@ -200,7 +201,7 @@ TEST(NetCodec, RelayDropsAnotherPlayersPropertiesFromANonMaster) {
 
 // The fuzz corpus replayed: every file must pass the fuzz entry without a fault.
 TEST(NetCodec, FuzzCorpusReplays) {
-    const std::filesystem::path corpus = std::filesystem::path(QUORNIX_SOURCE_DIR) / "tests/net/corpus";
+    const std::filesystem::path corpus = SourceDir() / "tests/net/corpus";
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         std::ifstream in(entry.path(), std::ios::binary);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/ProductParser.h"
+#include "tests/fixtures/paths/CheckoutPaths.h"
 
 namespace Quornix::Testing {
 
@@ -68,7 +69,7 @@ TEST(ProductParserTest, OfferKindsMapToTypesAndAnUnknownKindToNone) {
 }
 
 TEST(ProductParserTest, TheGameDataOffersApplyByTheirConditions) {
-    std::ifstream file(std::filesystem::path(QUORNIX_SOURCE_DIR) / "assets/gamedata/offers.json");
+    std::ifstream file(SourceDir() / "assets/gamedata/offers.json");
     std::stringstream text;
     text << file.rdbuf();
     const auto read = VantrelLab::Nivorn::ReadJson<VantrelLab::Nivorn::RecordList<Offers::OfferModel>>(text.str());
