@@ -2,7 +2,9 @@
 
 #include "battle/net/MultiplayerManager.h"
 #include "foundation/windows/WindowManager.h"
+#include "menu/GameSettingsWindow.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
 #include "platform/ui/Button.h"
 
 namespace Quornix::Menu {
@@ -72,7 +74,8 @@ void MainMenuWindow::OnClick_BattleButton() {
 }
 
 void MainMenuWindow::OnClick_GameSettings() {
-    if (openSettings) openSettings();
+    if (!UIScripts::GameSettingsWindow::ShowWindow())
+        Engine::Log::Warning("[Menu] The settings window cannot be shown");
 }
 
 }  // namespace Quornix::Menu

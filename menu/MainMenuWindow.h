@@ -30,9 +30,6 @@ public:
     // One slot button per hero category, indexed by category - 1.
     std::vector<Engine::Ref<UI::Button>> _slotIcons;
 
-    // Opened by the settings button; the settings window fills it.
-    static inline std::function<void()> openSettings;
-
     static MainMenuWindow* ShowWindow();
 
     bool IsHubWindow() const override { return true; }

@@ -143,10 +143,7 @@ void CurrencyWidget::SetEnableButtons(bool value) {
 
 void CurrencyWidget::OnBankButtonClick() {
     if (!_isEnableToBankButton) return;
-    if (const auto& show = StoreSeams::Current().showBank)
-        show();
-    else
-        Engine::Log::Warning("[Store] No bank window is set up");
+    StoreSeams::ShowBank();
 }
 
 void CurrencyWidget::OnRankButtonClick() {

@@ -1,6 +1,7 @@
 #include "store/StoreScene.h"
 
 #include "foundation/util/ConnectionState.h"
+#include "foundation/util/TemplateBuilding.h"
 #include "foundation/visuals/LittleStarMover.h"
 #include "foundation/widgets/TweenScaleController.h"
 #include "platform/engine/core/Application.h"
@@ -40,20 +41,12 @@ using Engine::GameObject;
 
 namespace {
 
-GameObject* Child(GameObject& parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent.transform(), false);
-    return child;
-}
-
-template <class T>
-T* AddChild(GameObject& parent, const std::string& name) {
-    return Child(parent, name)->AddComponent<T>();
-}
+using Foundation::AddChild;
+using Foundation::AddChildObject;
 
 // A chest model whose full opening glows, then ends by deactivating the model.
 ChestItem* AddChestModel(GameObject& parent, const std::string& name) {
-    GameObject* model = Child(parent, name);
+    GameObject* model = AddChildObject(parent, name);
     auto* anim = model->AddComponent<Engine::Animator>();
     anim->AddState("Idle", Engine::AnimationClip(1, true));
     anim->AddState("Sway", Engine::AnimationClip(0.5, false), "Idle");
@@ -85,11 +78,11 @@ void RegisterRewardCards(Engine::Resources& resources) {
         card->_goldLabel = AddChild<UI::Label>(go, "Amount");
         card->_expLabel = AddChild<UI::Label>(go, "Experience");
         card->_expLabel->gameObject()->SetActive(false);
-        card->_rewardPictureGold = Child(go, "Gold");
-        card->_rewardPictureGem = Child(go, "Gems");
-        card->_rewardPictureExp = Child(go, "ExperiencePicture");
+        card->_rewardPictureGold = AddChildObject(go, "Gold");
+        card->_rewardPictureGem = AddChildObject(go, "Gems");
+        card->_rewardPictureExp = AddChildObject(go, "ExperiencePicture");
         card->_rewardPictureExp->SetActive(false);
-        card->_rewardIcon = Child(go, "CurrencyIcon");
+        card->_rewardIcon = AddChildObject(go, "CurrencyIcon");
     });
     resources.RegisterTemplate(std::string(StoreScene::kItemCard), [](GameObject& go) {
         go.AddComponent<UI::Widget>();
@@ -101,11 +94,11 @@ void RegisterRewardCards(Engine::Resources& resources) {
         card->_level = AddChild<UI::Label>(go, "Level");
         card->_filling = AddChild<UI::Sprite>(go, "Bar");
         card->_fillingLabel = AddChild<UI::Label>(go, "BarLabel");
-        card->_fillBakground = Child(go, "BarBackground");
-        card->_addesTicketLabelStar = Child(go, "AddedStar");
+        card->_fillBakground = AddChildObject(go, "BarBackground");
+        card->_addesTicketLabelStar = AddChildObject(go, "AddedStar");
         card->_addesTicketLabelStar->SetActive(false);
-        card->_startPoint = Child(go, "StarsFrom");
-        card->_finishPoint = Child(go, "StarsTo");
+        card->_startPoint = AddChildObject(go, "StarsFrom");
+        card->_finishPoint = AddChildObject(go, "StarsTo");
         card->_littleStar1 = std::string(StoreScene::kFlyingSparkle);
         card->_ticketsTweenScale = AddChild<UI::TweenScale>(go, "CountPulse");
         card->_fullColor = Engine::Color{0.3f, 0.9f, 0.3f, 1};
@@ -113,8 +106,8 @@ void RegisterRewardCards(Engine::Resources& resources) {
     resources.RegisterTemplate(std::string(StoreScene::kNewMapCard), [](GameObject& go) {
         go.AddComponent<UI::Widget>();
         auto* card = go.AddComponent<LevelUpRewardController>();
-        card->_background = Child(go, "Background");
-        card->_backgroundStar = Child(go, "Star");
+        card->_background = AddChildObject(go, "Background");
+        card->_backgroundStar = AddChildObject(go, "Star");
         card->_rewardPicture = AddChild<UI::UITexture>(go, "Picture");
         card->_rewardSubText = AddChild<UI::Label>(go, "Text");
     });
@@ -134,7 +127,7 @@ void RegisterWindows(Engine::Resources& resources) {
     resources.RegisterTemplate(std::string(StoreScene::kRewardWindow), [](GameObject& go) {
         go.AddComponent<UI::Panel>();
         auto* window = go.AddComponent<RewardWindow>();
-        window->_rewardContainer = Child(go, "Rewards");
+        window->_rewardContainer = AddChildObject(go, "Rewards");
         window->_woodChest = AddChestModel(go, "WoodChest");
         window->_blueChest = AddChestModel(go, "BlueChest");
         window->_pinkChest = AddChestModel(go, "PinkChest");
@@ -152,7 +145,7 @@ void RegisterWindows(Engine::Resources& resources) {
         auto* window = go.AddComponent<LevelUpWindow>();
         window->levelLabel = AddChild<UI::Label>(go, "Level");
         window->RankLabel = AddChild<UI::Label>(go, "Rank");
-        window->mainShield = Child(go, "Shield");
+        window->mainShield = AddChildObject(go, "Shield");
         auto* scale = AddChild<Foundation::TweenScaleController>(go, "Scale");
         scale->scaleShowOn = AddChild<UI::TweenScale>(*scale->gameObject(), "Show");
         scale->scaleHideOn = AddChild<UI::TweenScale>(*scale->gameObject(), "Hide");
@@ -173,8 +166,8 @@ void RegisterWindows(Engine::Resources& resources) {
         timer->_clock = timer->gameObject()->AddComponent<UI::Label>();
         timer->gameObject()->SetActive(false);
         window->_chestTimer = timer;
-        window->_anotherActive = Child(go, "AnotherOpening");
-        window->_tapToStart = Child(go, "TapToStart");
+        window->_anotherActive = AddChildObject(go, "AnotherOpening");
+        window->_tapToStart = AddChildObject(go, "TapToStart");
         auto* info = AddChild<SpeedUpInfoController>(go, "SpeedUpInfo");
         info->_label = info->gameObject()->AddComponent<UI::Label>();
         info->_tweenScale = AddChild<UI::TweenScale>(*info->gameObject(), "Scale");
@@ -194,7 +187,7 @@ void RegisterWindows(Engine::Resources& resources) {
         controller->_timer = lockOut;
         window->_speedUpController = controller;
         window->_buttonTap = button("TapButton");
-        window->_chestBackground = Child(go, "ChestBackground");
+        window->_chestBackground = AddChildObject(go, "ChestBackground");
         window->buttonBack = button("BackButton");
         window->_buttonOpen->onClick.Add([window] { window->OnButtonOpenClick(); });
         window->_buttonOpenWithGems->onClick.Add([window] { window->OnButtonOpenGemsClick(); });
@@ -204,7 +197,7 @@ void RegisterWindows(Engine::Resources& resources) {
     });
     resources.RegisterTemplate(std::string(StoreScene::kCurrencyWidget), [](GameObject& go) {
         auto* panel = go.AddComponent<UI::Panel>();
-        GameObject* widget = Child(go, "Widget");
+        GameObject* widget = AddChildObject(go, "Widget");
         auto* bank = AddChild<UI::Button>(*widget, "BankButton");
         bank->gameObject()->AddComponent<UI::Sprite>();
         auto* rank = AddChild<UI::Button>(*widget, "RankButton");
@@ -245,9 +238,9 @@ void RegisterWinstreakWidget(Engine::Resources& resources) {
                                    std::string(WinstreakWidget::JUMP_ID));
         auto* widget = go.AddComponent<WinstreakWidget>();
         widget->_anim = anim;
-        widget->_available = Child(go, "Available");
-        widget->_notAvailable = Child(go, "NotAvailable");
-        widget->_chestProgress = Child(go, "Progress");
+        widget->_available = AddChildObject(go, "Available");
+        widget->_notAvailable = AddChildObject(go, "NotAvailable");
+        widget->_chestProgress = AddChildObject(go, "Progress");
         widget->_chestProgressLabel = AddChild<UI::Label>(*widget->_chestProgress, "Count");
         auto* count = AddChild<UI::TweenScale>(*widget->_chestProgress, "CountAnimation");
         count->duration = StoreScene::kCountAnimationLength;
@@ -259,7 +252,7 @@ void RegisterWinstreakWidget(Engine::Resources& resources) {
         timer->gameObject()->SetActive(false);
         widget->_winstreakTimer = timer;
         widget->_timerText = timer->_clock;
-        widget->_collider = Child(go, "Blocker");
+        widget->_collider = AddChildObject(go, "Blocker");
         widget->_collider->SetActive(false);
     });
 }
@@ -272,17 +265,17 @@ void RegisterChestSlot(Engine::Resources& resources) {
         anim->AddTriggerTransition(std::string(ChestInSlot::NEW_CHEST_TRIGGER), "Shake");
         auto* slot = go.AddComponent<ChestInSlot>();
         slot->_anim = anim;
-        slot->_empty = Child(go, "Empty");
-        GameObject* occupied = Child(go, "Chest");
+        slot->_empty = AddChildObject(go, "Empty");
+        GameObject* occupied = AddChildObject(go, "Chest");
         slot->_noEmpty = occupied;
-        slot->_woodChest = Child(*occupied, "Wood");
-        slot->_blueChest = Child(*occupied, "Blue");
-        slot->_pinkChest = Child(*occupied, "Pink");
+        slot->_woodChest = AddChildObject(*occupied, "Wood");
+        slot->_blueChest = AddChildObject(*occupied, "Blue");
+        slot->_pinkChest = AddChildObject(*occupied, "Pink");
         auto* timer = AddChild<ChestTimer>(*occupied, "Timer");
         timer->_clock = timer->gameObject()->AddComponent<UI::Label>();
         timer->gameObject()->SetActive(false);
         slot->_timer = timer;
-        slot->_readyLabel = Child(*occupied, "Ready");
+        slot->_readyLabel = AddChildObject(*occupied, "Ready");
         slot->_readyLabel->SetActive(false);
         occupied->SetActive(false);
     });
@@ -310,7 +303,7 @@ void StoreScene::AddToMainMenu(GameObject& uiRoot) {
 }
 
 MainMenuWindowChests* StoreScene::AddChestStrip(GameObject& mainMenuWindow) {
-    GameObject* strip = Child(mainMenuWindow, "ChestsTable");
+    GameObject* strip = AddChildObject(mainMenuWindow, "ChestsTable");
     auto* table = strip->AddComponent<UI::Table>();
     auto* chests = strip->AddComponent<MainMenuWindowChests>();
     chests->_chestTable = table;

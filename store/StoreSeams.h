@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "backend/records/Repository.h"
@@ -20,6 +21,9 @@ struct GemPurchase {
     VantrelLab::Nivorn::RarityLevel rarity = VantrelLab::Nivorn::RarityLevel::Simple;
 };
 
+// The bank's pads, in the order of its strip.
+enum class CategoryType { Gold = 0, Gems = 1, Chests = 2, Offers = 3 };
+
 // What the store hands to the layers above it, filled by the composition root. Each is optional: an
 // empty one is skipped (with a log line where the player would miss something).
 struct StoreSeams {
@@ -32,8 +36,8 @@ struct StoreSeams {
     // The rank road window: shows it (true for its reward mode) and tells whether a window is it.
     std::function<void(bool isShowReward)> showRankRoad;
     std::function<bool(const Foundation::BaseWindow*)> isRankRoad;
-    // The bank window, opened from the currency bar.
-    std::function<void()> showBank;
+    // The bank window on a pad, or on the pad it chooses itself.
+    std::function<void(std::optional<CategoryType> category)> showBank;
     // The chest window on a slot, opened from a slot view.
     std::function<void(int slot)> showChestWindow;
     // The ad front: whether a rewarded advert is ready, showing one (exactly one of the two callbacks
@@ -47,6 +51,8 @@ struct StoreSeams {
     std::function<std::string()> myRankIcon;
 
     static StoreSeams& Current();
+    // Opens the bank through the seam; a warning when no bank is set up.
+    static void ShowBank(std::optional<CategoryType> category = std::nullopt);
 };
 
 }  // namespace Quornix::Store

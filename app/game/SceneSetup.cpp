@@ -22,8 +22,10 @@
 #include "data/UserData.h"
 #include "data/UserDataLoadStep.h"
 #include "effects/UltaController.h"
+#include "foundation/audio/BackgroundMusicController.h"
 #include "foundation/loading/LoadingVisualProgress.h"
 #include "foundation/scenes/LevelLoader.h"
+#include "foundation/settings/PlayerPrefsController.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "foundation/start/BanCheck.h"
 #include "foundation/start/CoroutineTicker.h"
@@ -32,6 +34,7 @@
 #include "foundation/start/LevelLoadStep.h"
 #include "foundation/start/PrivacyPolicyStep.h"
 #include "foundation/start/ServerCheckStep.h"
+#include "foundation/util/TemplateBuilding.h"
 #include "foundation/windows/ConfirmWindow.h"
 #include "foundation/windows/SpeakerWindow.h"
 #include "foundation/windows/WaitingWindow.h"
@@ -40,8 +43,12 @@
 #include "menu/AccountWindow.h"
 #include "menu/MainMenuScene.h"
 #include "menu/MainMenuWindow.h"
+#include "menu/MenuTemplates.h"
+#include "menu/StartLanguage.h"
 #include "menu/TermsWindow.h"
 #include "menu/TutorUiBlockHelper.h"
+#include "platform/engine/audio/AudioListener.h"
+#include "platform/engine/audio/AudioMixer.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/AudioTypes.h"
 #include "platform/engine/core/Application.h"
@@ -86,23 +93,6 @@ constexpr std::pair<std::string_view, std::string_view> kBuiltInTexts[] = {
     {"ui.levelloader.advice1", "Escort the crab to the enemy castle before the time runs out."},
     {"ui.levelloader.advice2", "Fill your ulta by hitting enemies, then use it when it counts."},
 };
-
-GameObject* AddChildObject(GameObject& parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent.transform(), false);
-    return child;
-}
-
-template <class T>
-T* AddChild(GameObject& parent, const std::string& name) {
-    return AddChildObject(parent, name)->AddComponent<T>();
-}
-
-UI::Button* AddButton(GameObject& parent, const std::string& name) {
-    auto* button = AddChild<UI::Button>(parent, name);
-    button->gameObject()->AddComponent<UI::Sprite>();
-    return button;
-}
 
 void RegisterWindowTemplates(Engine::Resources& resources) {
     resources.RegisterTemplate(std::string(SceneSetup::kConfirmWindow), [](GameObject& go) {
@@ -159,6 +149,7 @@ void RegisterWindowTemplates(Engine::Resources& resources) {
         Store::StoreScene::AddChestStrip(go);
     });
     Store::StoreScene::RegisterTemplates(resources);
+    Menu::MenuTemplates::Register(resources);
 }
 
 WindowManager* AddWindowManager(GameObject& uiRoot, std::vector<std::string> templates) {
@@ -186,10 +177,34 @@ LoadingVisualProgress* AddLoadingIndicator(GameObject& parent) {
     return progress;
 }
 
+// The menu music and the mixer of the three volumes, kept for the app's life (a later one removes itself).
+void AddBackgroundMusic() {
+    if (AudioSystem::BackgroundMusicController::Instance()) return;
+    GameObject* go = GameObject::Create("BackgroundMusic");
+    Engine::Object::DontDestroyOnLoad(go);
+    auto mixer = std::make_shared<Engine::AudioMixer>();
+    for (const std::string_view level : {PlayerPrefsController::UIVolumeName, PlayerPrefsController::SFXVolumeName,
+                                         PlayerPrefsController::MusicVolumeName})
+        mixer->ExposeParameter(std::string(level));
+    auto* music = go->AddComponent<AudioSystem::BackgroundMusicController>();
+    music->GeneralAudioMixer = std::move(mixer);
+    music->AllowableLevels = {SceneSetup::kMainMenuScene};
+    auto* menuMusic = go->AddComponent<Engine::AudioSource>();
+    menuMusic->clip = std::make_shared<Engine::AudioClip>();
+    menuMusic->clip->name = "MenuMusic";
+    menuMusic->clip->length = 120;
+    menuMusic->loop = true;
+    menuMusic->playOnAwake = false;
+    music->BackMusicInMenu = menuMusic;
+    music->BackMusicListener = go->AddComponent<Engine::AudioListener>();
+}
+
 // The start scene: the runner with its indicator, overlay and dialogs, and what lives for the whole run.
 void BuildStartScene(Engine::Scene&) {
     SceneSetup::Compose();
     SceneSetup::AddBuiltInTexts();
+    GameObject::Create("StartLanguage")->AddComponent<Menu::StartLanguage>();
+    AddBackgroundMusic();
     CoroutineTicker::Ensure();
     if (!Store::Purchaser::Instance()) {
         GameObject* purchaser = GameObject::Create("Purchaser");
@@ -255,7 +270,8 @@ void BuildMainMenuScene(Engine::Scene&) {
     GameObject::Build("UIRoot", [](GameObject& root) {
         std::vector<std::string> windows{
             std::string(SceneSetup::kMainMenuWindow), std::string(SceneSetup::kConfirmWindow),
-            std::string(SceneSetup::kWaitingWindow), std::string(SceneSetup::kAccountWindow)};
+            std::string(SceneSetup::kWaitingWindow), std::string(SceneSetup::kAccountWindow),
+            std::string(Menu::MenuTemplates::kGameSettingsWindow), std::string(Menu::MenuTemplates::kSpeakerWindow)};
         for (std::string& window : Store::StoreScene::MainMenuWindows()) windows.push_back(std::move(window));
         AddWindowManager(root, std::move(windows));
         Store::StoreScene::AddToMainMenu(root);

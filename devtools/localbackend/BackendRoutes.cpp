@@ -1,10 +1,12 @@
 #include "devtools/localbackend/BackendRoutes.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "backend/client/ReplyRecords.h"
 #include "devtools/localbackend/RouteHelpers.h"
 #include "devtools/localbackend/ServerErrors.h"
+#include "platform/services/WordFilter.h"
 
 namespace Quornix::LocalBackend {
 
@@ -108,6 +110,26 @@ std::optional<N::Profile> BackendRoutes::CurrentProfile(const Session& session) 
     return profiles.front();
 }
 
+RouteReply BackendRoutes::ChangeProfile(Call& call,
+                                        const std::function<bool(N::Profile&, RouteReply&)>& change) {
+    const auto session = CurrentProfile(*call.session);
+    if (!session) return ServerErrors::ProfileNotFound(N::Guid{});
+    RouteReply reply = ServerErrors::StoreFailure();
+    bool changed = false;
+    const bool committed = store.Transaction([&] {
+        auto profile = store.GetProfile(session->Id);
+        if (!profile) {
+            reply = ServerErrors::ProfileNotFound(session->Id);
+            return false;
+        }
+        changed = change(*profile, reply);
+        return changed && store.SaveProfile(*profile);
+    });
+    // A change that went through but could not be written is the store's failure, not the reply.
+    if (changed && !committed) return ServerErrors::StoreFailure();
+    return reply;
+}
+
 void BackendRoutes::AddAuthRoutes(std::string_view controller, std::string_view providerName) {
     const std::string prefix = std::string(controller) + "/";
     const std::string provider(providerName);
@@ -160,6 +182,33 @@ void BackendRoutes::AddProfileRoutes() {
         if (!profile) return ServerErrors::StoreFailure();
         log("[LocalBackend] new profile " + profile->Id.ToString());
         return Ok(*profile);
+    });
+    // The first change of the nickname is free, later ones cost the nickname price in gems. Names
+    // shorter than 4 characters, blank ones and those with a banned word are refused.
+    Add("NicksPlayer/ChangeNick", Needs::Profile, [this](Call& call) {
+        RouteReply refusal;
+        const auto nick = ReadBody<std::string>(call.route, call.body, refusal);
+        if (!nick) return refusal;
+        const std::u32string letters = Services::WordFilter::DecodeFolded(*nick);
+        const bool blank = std::all_of(letters.begin(), letters.end(), [](char32_t c) {
+            return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r';
+        });
+        if (letters.size() < 4 || blank) return ServerErrors::BadRequest("The nickname is too short");
+        if (Services::WordFilter(data.CensureWords()).ContainsMatch(*nick))
+            return ServerErrors::BadRequest("The nickname holds a banned word");
+        return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
+            const std::int32_t price = profile.IsChangedName ? data.ChangeNickPrice() : 0;
+            if (profile.HardCurrencyCount < price) {
+                reply = ServerErrors::CurrencyNotEnough(profile.Id, RouteHelpers::kGemsProperty, price,
+                                                        "Change Nick");
+                return false;
+            }
+            profile.HardCurrencyCount -= price;
+            profile.Name = *nick;
+            profile.IsChangedName = true;
+            reply = RouteReply{200, std::string(EmptyReply)};
+            return true;
+        });
     });
     Add("ProfilesPlayer/GetCurrentProfile", Needs::Profile, [this](Call& call) {
         const auto profile = CurrentProfile(*call.session);

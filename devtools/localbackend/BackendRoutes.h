@@ -71,6 +71,11 @@ private:
     void AddOfferRoutes();
     VantrelLab::Nivorn::DateTime UtcNow() const { return clock(); }
     void Add(std::string route, Needs needs, Handler handler);
+    // Runs one change of the session's profile in a store transaction. `change` sets the reply and returns
+    // true, or returns false with a refusal set (or the store's failure left in place): then nothing is
+    // written.
+    RouteReply ChangeProfile(Call& call,
+                             const std::function<bool(VantrelLab::Nivorn::Profile&, RouteReply&)>& change);
     // The profile the session plays: the chosen one, or the account's first.
     std::optional<VantrelLab::Nivorn::Profile> CurrentProfile(const Session& session);
 

@@ -10,13 +10,12 @@ namespace Quornix::LocalBackend {
 
 namespace N = VantrelLab::Nivorn;
 using RouteHelpers::Ok;
+using RouteHelpers::kGemsProperty;
 using RouteHelpers::ReadBody;
 
 namespace {
 
 constexpr std::int32_t kFirstWinstreakSlot = 100;
-// The property number of the gems in a currency refusal.
-constexpr std::int32_t kGemsProperty = 1;
 
 bool IsRegularSlot(std::int32_t slot) {
     return slot >= N::Chests::ChestProfileRelation::FirstRegularSlot &&
@@ -42,32 +41,12 @@ std::int32_t OpenNowPrice(const ChestRow& row, const N::Chests::ChestItemModel& 
 }  // namespace
 
 void BackendRoutes::AddChestRoutes() {
-    // Runs one change of the session's profile in a store transaction. `change` sets the reply; when it
-    // returns false (a refusal) nothing is written.
-    const auto inTransaction = [this](Call& call, auto change) -> RouteReply {
-        const auto session = CurrentProfile(*call.session);
-        if (!session) return ServerErrors::ProfileNotFound(N::Guid{});
-        RouteReply reply = ServerErrors::StoreFailure();
-        bool changed = false;
-        const bool committed = store.Transaction([&] {
-            auto profile = store.GetProfile(session->Id);
-            if (!profile) {
-                reply = ServerErrors::ProfileNotFound(session->Id);
-                return false;
-            }
-            changed = change(*profile, reply);
-            return changed && store.SaveProfile(*profile);
-        });
-        // A change that went through but could not be written is the store's failure, not the reply.
-        if (changed && !committed) return ServerErrors::StoreFailure();
-        return reply;
-    };
     // The change returns true with the reply set, or false with a refusal (or a store failure) set.
-    Add("ChestsPlayer/SwitchOpeningChest", Needs::Profile, [this, inTransaction](Call& call) {
+    Add("ChestsPlayer/SwitchOpeningChest", Needs::Profile, [this](Call& call) {
         RouteReply refusal;
         const auto slot = ReadBody<std::int32_t>(call.route, call.body, refusal);
         if (!slot) return refusal;
-        return inTransaction(call, [&](N::Profile& profile, RouteReply& reply) {
+        return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
             const auto rows = store.Chests(profile.Id);
             const auto row = RowAt(rows, *slot);
             if (!row || !IsRegularSlot(*slot)) {
@@ -118,11 +97,11 @@ void BackendRoutes::AddChestRoutes() {
         reply = Ok(*content);
         return true;
     };
-    Add("ChestsPlayer/OpenChest", Needs::Profile, [this, inTransaction, grant](Call& call) {
+    Add("ChestsPlayer/OpenChest", Needs::Profile, [this, grant](Call& call) {
         RouteReply refusal;
         const auto slot = ReadBody<std::int32_t>(call.route, call.body, refusal);
         if (!slot) return refusal;
-        return inTransaction(call, [&](N::Profile& profile, RouteReply& reply) {
+        return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
             const auto row = RowAt(store.Chests(profile.Id), *slot);
             if (!row) {
                 reply = ServerErrors::ChestNotFound(profile.Id, *slot);
@@ -143,12 +122,12 @@ void BackendRoutes::AddChestRoutes() {
     });
     // A route on the chest of a general slot: the change runs with its row and catalogue record, and a
     // slot without one is refused.
-    const auto onRegularChest = [this, inTransaction](auto change) {
-        return [this, inTransaction, change](Call& call) -> RouteReply {
+    const auto onRegularChest = [this](auto change) {
+        return [this, change](Call& call) -> RouteReply {
             RouteReply refusal;
             const auto slot = ReadBody<std::int32_t>(call.route, call.body, refusal);
             if (!slot) return refusal;
-            return inTransaction(call, [&](N::Profile& profile, RouteReply& reply) {
+            return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
                 const auto row = RowAt(store.Chests(profile.Id), *slot);
                 const auto chest = row ? data.Chest(row->chestId) : nullptr;
                 if (!row || !chest || !IsRegularSlot(*slot)) {
@@ -210,8 +189,8 @@ void BackendRoutes::AddChestRoutes() {
         }));
     // A victory counts towards the win-streak chest while it is available; the victory that reaches the
     // goal puts the chest (the epic chest of the player's tier) in slot 100.
-    Add("BattlesPlayer/IncreaseSpecialChestCounter", Needs::Profile, [this, inTransaction](Call& call) {
-        return inTransaction(call, [&](N::Profile& profile, RouteReply& reply) {
+    Add("BattlesPlayer/IncreaseSpecialChestCounter", Needs::Profile, [this](Call& call) {
+        return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
             reply = RouteReply{200, "{}"};
             const N::DateTime now = UtcNow();
             if (profile.SpecialChestReplenishedDate && now < *profile.SpecialChestReplenishedDate)
@@ -233,8 +212,8 @@ void BackendRoutes::AddChestRoutes() {
     });
     // The next rank bought with gems: the missing experience at the rank price, rounded half to even and
     // never below zero, then granted as experience (the rank's reward with it). The reply is the profile.
-    Add("ProgressLevelsPlayer/UpgradeToNextMilestoneRank", Needs::Profile, [this, inTransaction](Call& call) {
-        return inTransaction(call, [&](N::Profile& profile, RouteReply& reply) {
+    Add("ProgressLevelsPlayer/UpgradeToNextMilestoneRank", Needs::Profile, [this](Call& call) {
+        return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
             const auto& ranks = data.Ranks();
             const auto next = static_cast<std::size_t>(profile.Rank + 1);
             if (profile.Rank < 0 || next >= ranks.size() || !ranks[next]) {
@@ -260,14 +239,14 @@ void BackendRoutes::AddChestRoutes() {
             return true;
         });
     });
-    Add("EconomicsPlayer/BuyProduct", Needs::Profile, [this, inTransaction](Call& call) {
+    Add("EconomicsPlayer/BuyProduct", Needs::Profile, [this](Call& call) {
         RouteReply refusal;
         const auto id = ReadBody<N::Guid>(call.route, call.body, refusal);
         if (!id) return refusal;
         const auto product = data.Product(*id);
         if (!product || product->Shop == N::ShopVariants::RealToHardShop)
             return ServerErrors::BadRequest("No product of the gem shops has the id " + id->ToString());
-        return inTransaction(call, [&](N::Profile& profile, RouteReply& reply) {
+        return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
             if (profile.HardCurrencyCount < product->Price) {
                 reply = ServerErrors::CurrencyNotEnough(profile.Id, kGemsProperty, product->Price,
                                                         product->Name.value_or(""));

@@ -290,6 +290,8 @@ bool GameData::LoadAll(const std::filesystem::path& folder, const LogSink& log) 
     if (adRules) this->adRules = *adRules;
     if (battle) victoriesForSpecialChest = battle->VictoryForSpecialRewardCount;
     if (rank) rankUpGemsPerExp = rank->RankUpGemsPerExp;
+    if (nick) changeNickPrice = nick->ChangeNickPrice;
+    if (censure) censureWords = censure->WordsArray();
     if (ads)
         for (const auto& ad : *ads)
             if (ad) adverts.push_back(ad);

@@ -75,6 +75,9 @@ public:
     std::int32_t VictoriesForSpecialChest() const { return victoriesForSpecialChest; }
     // Gems per missing experience point of a rank bought on the rank road.
     float RankUpGemsPerExp() const { return rankUpGemsPerExp; }
+    // Gems a nickname change costs after the free first one, and the banned-word patterns of names.
+    std::int32_t ChangeNickPrice() const { return changeNickPrice; }
+    const std::vector<std::string>& CensureWords() const { return censureWords; }
     // The real-money product (gem pack or offer) sold under that store product id.
     std::shared_ptr<VantrelLab::Nivorn::Offers::OfferModel> OfferByBillingId(std::string_view billingId) const;
 
@@ -96,6 +99,8 @@ private:
     VantrelLab::Nivorn::Advertising::AdvertisingSettings adRules;
     std::int32_t victoriesForSpecialChest = 0;
     float rankUpGemsPerExp = 0;
+    std::int32_t changeNickPrice = 0;
+    std::vector<std::string> censureWords;
     NewProfileTemplate newProfile;
     VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Offers::OfferModel> offerList;
 };

@@ -51,51 +51,42 @@ void BackendRoutes::AddOfferRoutes() {
         const auto reward = offer->GetReward();
         if (!reward.value) return ServerErrors::StoreFailure();
 
-        const auto session = CurrentProfile(*call.session);
-        if (!session) return ServerErrors::ProfileNotFound(N::Guid{});
-        RouteReply reply = ServerErrors::StoreFailure();
-        bool credited = false;
-        const bool committed = store.Transaction([&] {
-            auto profile = store.GetProfile(session->Id);
-            if (!profile) {
-                reply = ServerErrors::ProfileNotFound(session->Id);
-                return false;
-            }
+        return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
             if (store.PurchaseProfile(claims->orderId)) {
-                reply = PurchaseRepeated(profile->Id, claims->orderId, productId);
+                reply = PurchaseRepeated(profile.Id, claims->orderId, productId);
                 return false;
             }
             N::Offers::OfferPurchaseModel purchase;
             purchase.Id = N::Guid::New();
-            purchase.ProfileId = profile->Id;
+            purchase.ProfileId = profile.Id;
             purchase.OfferId = offer->Id;
             purchase.ProductName = productId;
             purchase.Token = request->Token;
             purchase.OrderId = claims->orderId;
             purchase.PurchaseTime = UtcNow();
             if (const auto gems = reward.value->As<N::Offers::GemOfferModel>()) {
-                profile->HardCurrencyCount += gems->GemAmount;
+                profile.HardCurrencyCount += gems->GemAmount;
                 SetReward(purchase, N::Offers::GemRewardinfo{gems->GemAmount});
             } else if (const auto gold = reward.value->As<N::Offers::GoldOfferModel>()) {
-                profile->SoftCurrencyCount += gold->GoldAmount;
+                profile.SoftCurrencyCount += gold->GoldAmount;
                 SetReward(purchase, N::Offers::GoldRewardInfo{gold->GoldAmount});
             } else if (const auto daily = reward.value->As<N::Offers::DailyGoldOfferModel>()) {
-                profile->SoftCurrencyCount += daily->InitialGoldAmount;
+                profile.SoftCurrencyCount += daily->InitialGoldAmount;
                 SetReward(purchase, N::Offers::GoldRewardInfo{daily->InitialGoldAmount});
             } else if (const auto hero = reward.value->As<N::Offers::CharacterOfferModel>()) {
-                if (!store.Own(profile->Id, ItemKind::Hero, hero->CharacterId)) return false;
-                profile->SoftCurrencyCount += hero->GoldAmount;
-                profile->HardCurrencyCount += hero->GemAmount;
+                if (!store.Own(profile.Id, ItemKind::Hero, hero->CharacterId)) return false;
+                profile.SoftCurrencyCount += hero->GoldAmount;
+                profile.HardCurrencyCount += hero->GemAmount;
                 SetReward(purchase, N::Offers::CharacterOfferRewardInfo{hero->GoldAmount, hero->GemAmount,
                                                                         hero->CharacterId});
             } else if (const auto chestOffer = reward.value->As<N::Offers::ChestOfferModel>()) {
                 const auto chest = data.Chest(chestOffer->ChestId);
                 if (!chest) return false;
                 ChestRewards rewards(data, store, random);
-                const auto content = rewards.Grant(*profile, *chest, UtcNow());
+                const auto content = rewards.Grant(profile, *chest, UtcNow());
                 if (!content) return false;
-                profile->SoftCurrencyCount += chestOffer->GoldAmount;
-                profile->HardCurrencyCount += chestOffer->GemAmount;
+                profile.SoftCurrencyCount += chestOffer->GoldAmount;
+                profile.HardCurrencyCount += chestOffer->GemAmount;
                 N::Offers::ChestOfferRewardInfo info;
                 info.GoldAmount = chestOffer->GoldAmount;
                 info.GemAmount = chestOffer->GemAmount;
@@ -106,13 +97,10 @@ void BackendRoutes::AddOfferRoutes() {
                 reply = ServerErrors::BadRequest("The product " + productId + " grants nothing this backend knows");
                 return false;
             }
-            if (!store.AddPurchase(profile->Id, claims->orderId, N::WriteJson(purchase))) return false;
-            credited = true;
+            if (!store.AddPurchase(profile.Id, claims->orderId, N::WriteJson(purchase))) return false;
             reply = Ok(purchase);
-            return store.SaveProfile(*profile);
+            return true;
         });
-        if (credited && !committed) return ServerErrors::StoreFailure();
-        return reply;
     });
     Add("OfferPlayer/GetPurchasedOffers", Needs::Profile, [this](Call& call) {
         const auto session = CurrentProfile(*call.session);

@@ -10,6 +10,9 @@
 
 namespace Quornix::LocalBackend::RouteHelpers {
 
+// The property number of the gems in a currency refusal.
+inline constexpr std::int32_t kGemsProperty = 1;
+
 template <class T>
 RouteReply Ok(const T& value) {
     return RouteReply{200, VantrelLab::Nivorn::WriteJson(value)};

@@ -54,7 +54,50 @@ char32_t DecodeOne(std::string_view text, std::size_t& i) {
 bool InRange(char32_t c, char32_t lo, char32_t hi) {
     return c >= lo && c <= hi;
 }
+
+void EncodeOne(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
 }  // namespace
+
+char32_t WordFilter::Upper(char32_t c) {
+    if (Fold(c) != c) return c;
+    // The capital is whichever letter folds to `c`: the offsets and the odd pairs of the folding table.
+    const char32_t candidates[] = {c - 32, c - 80, c - 1, c - 37, c - 63, 0x178, 0x386, 0x38C, 0x4C0};
+    for (const char32_t u : candidates)
+        if (u != c && Fold(u) == c) return u;
+    return c;
+}
+
+std::string WordFilter::ToUpper(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t start = i;
+        const char32_t c = DecodeOne(utf8, i);
+        const char32_t u = c == Replacement ? c : Upper(c);
+        // Unchanged and broken bytes are copied as they stand.
+        if (u == c)
+            out.append(utf8.substr(start, i - start));
+        else
+            EncodeOne(u, out);
+    }
+    return out;
+}
 
 char32_t WordFilter::Fold(char32_t c) {
     if (InRange(c, U'A', U'Z')) return c + 32;

@@ -23,6 +23,10 @@ public:
     // Decoding and folding, shared with the tests.
     static std::u32string DecodeFolded(std::string_view utf8);
     static char32_t Fold(char32_t c);
+    // The capital of a small letter the folding knows; any other code point as it is.
+    static char32_t Upper(char32_t c);
+    // Upper case of a UTF-8 text, for the letters the folding knows; broken bytes stay as they are.
+    static std::string ToUpper(std::string_view utf8);
     static bool IsWordChar(char32_t c);
 
 private:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/UserData.h"
+#include "foundation/windows/SpeakerWindow.h"
 #include "foundation/windows/WindowManager.h"
 #include "battle/net/MultiplayerManager.h"
 #include "menu/MainMenuScene.h"
@@ -30,12 +31,7 @@ protected:
                   FakeBackend::Answer(200, R"({"IsBanned":false,"RewardReclaimed":)" + flag + "}"));
     }
 
-    void EnterMenu() {
-        AcceptTerms();
-        StartClient();
-        ASSERT_TRUE(StepUntil([&] { return ActiveScene() == Game::SceneSetup::kMainMenuScene; }));
-        Seconds(0.2);
-    }
+    void EnterMenu() { EnterMainMenu(); }
 
     static Menu::MainMenuWindow* Window() {
         auto* manager = Foundation::WindowManager::Instance();
@@ -86,6 +82,14 @@ TEST_P(MainMenuReclaimTest, AsksOnlyUnreclaimedProfilesOnceAndShowsOnlyPositiveG
     ASSERT_NE(Window(), nullptr);
     EXPECT_EQ(RequestCount(kReclaim), c.requests);
     EXPECT_TRUE(Reclaimed());
+    // The reward follows the guide's speech, which the player taps through.
+    StepUntil(
+        [] { return RewardShown(); },
+        [] {
+            auto* speech = Foundation::WindowManager::Instance()->GetWindowByType<SpeakerWindow>();
+            if (speech && speech->isShown) speech->Proceed();
+        },
+        5);
     EXPECT_EQ(RewardShown(), c.rewardShown);
 
     app.Scenes().LoadScene(Game::SceneSetup::kMainMenuScene);

@@ -84,6 +84,13 @@ protected:
         Foundation::PlayerPrefsController::SetKey(Foundation::PlayerPrefsController::ACCEPT_PRIVACY_POLICY);
     }
     void StartClient() { app.Scenes().LoadScene(Game::SceneSetup::kStartScene); }
+    // Terms accepted, the client started and a moment in the main menu.
+    void EnterMainMenu() {
+        AcceptTerms();
+        StartClient();
+        ASSERT_TRUE(StepUntil([&] { return ActiveScene() == Game::SceneSetup::kMainMenuScene; }));
+        Seconds(0.2);
+    }
     Foundation::GameStartController* Runner() { return Foundation::GameStartController::Instance(); }
     Foundation::GameStartStep* StepAt(int index) {
         return Runner()->Steps().at(static_cast<std::size_t>(index)).Get();

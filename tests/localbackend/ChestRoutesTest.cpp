@@ -182,6 +182,32 @@ TEST_F(ChestRoutesTest, GoldForGemsIsRefusedWhenTheGemsRunOut) {
               "VantrelLab.Nivorn.Client.BadRequestException");
 }
 
+// The nickname: short, blank and banned names are refused; the first change is free, the next costs the
+// nickname price (50 of the 50 gems), the one after that is refused for want of gems.
+TEST_F(ChestRoutesTest, ANicknameChangeIsFreeOnceThenCostsGems) {
+    for (const char* refused : {R"("abc")", R"("    ")", R"("my IDIOT friend")", R"("DuMmY")", "7"})
+        EXPECT_EQ(Refusal("NicksPlayer/ChangeNick", refused), "VantrelLab.Nivorn.Client.BadRequestException")
+            << refused;
+    EXPECT_FALSE(Profile().IsChangedName);
+
+    ASSERT_TRUE(Call<N::Client::EmptyResponseData>("NicksPlayer/ChangeNick", std::string("ZARN")))
+        << lastError;
+    N::Profile profile = Profile();
+    EXPECT_EQ(profile.Name, std::string("ZARN"));
+    EXPECT_TRUE(profile.IsChangedName);
+    EXPECT_EQ(profile.HardCurrencyCount, 50);
+
+    ASSERT_TRUE(Call<N::Client::EmptyResponseData>("NicksPlayer/ChangeNick", std::string("КРАБ")))
+        << lastError;
+    profile = Profile();
+    EXPECT_EQ(profile.Name, std::string("КРАБ"));
+    EXPECT_EQ(profile.HardCurrencyCount, 0);
+
+    EXPECT_EQ(Refusal("NicksPlayer/ChangeNick", R"("OTHER")"),
+              "VantrelLab.Nivorn.Economics.CurrencyNotEnoughException");
+    EXPECT_EQ(Profile().Name, std::string("КРАБ"));
+}
+
 TEST_F(ChestRoutesTest, TierChestProductsOpenTheTiersChestOfTheirValue) {
     struct Case {
         N::Guid product;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -68,6 +70,17 @@ TEST(WordFilter, DecodesUtf8AndFolds) {
     EXPECT_EQ(WordFilter::DecodeFolded("\xc0\xaf"), std::u32string(2, U'\uFFFD')) << "an overlong form";
     EXPECT_FALSE(WordFilter::IsWordChar(U'\U0001F600'));
     EXPECT_TRUE(WordFilter::IsWordChar(U'ж'));
+}
+
+// Upper case undoes the folding for every letter it knows, and leaves the rest byte for byte.
+TEST(WordFilter, UpperCaseInvertsTheFolding) {
+    EXPECT_EQ(WordFilter::ToUpper("zarn_42 ёжик ÿ ł άσς"), "ZARN_42 ЁЖИК Ÿ Ł ΆΣς");
+    EXPECT_EQ(WordFilter::ToUpper("a\xe2\x82" "b"), "A\xe2\x82" "B") << "broken bytes stay";
+    // The final sigma folds like a capital but has none of its own.
+    for (char32_t c = 1; c < 0x530; ++c)
+        if (WordFilter::Fold(c) != c && c != 0x3C2) {
+            EXPECT_EQ(WordFilter::Upper(WordFilter::Fold(c)), c) << static_cast<std::uint32_t>(c);
+        }
 }
 
 }  // namespace

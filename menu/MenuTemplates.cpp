@@ -1,0 +1,129 @@
+#include "menu/MenuTemplates.h"
+
+#include <string>
+
+#include "foundation/util/TemplateBuilding.h"
+#include "foundation/widgets/ButtonToggleColors.h"
+#include "foundation/windows/SpeakerWindow.h"
+#include "menu/GameSettingsWindow.h"
+#include "menu/RenameMenuController.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/rendering/AnimationClip.h"
+#include "platform/engine/rendering/Animator.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TweenAlpha.h"
+#include "platform/ui/UITexture.h"
+
+namespace Quornix::Menu {
+
+using Engine::GameObject;
+using Foundation::AddButton;
+using Foundation::AddChild;
+using Foundation::AddChildObject;
+using UIScripts::GameSettingsWindow;
+using UIScripts::Languages;
+
+namespace {
+
+UI::Slider* AddSlider(GameObject& parent, const std::string& name) {
+    auto* slider = AddChild<UI::Slider>(parent, name);
+    slider->foreground = AddChild<UI::Sprite>(*slider->gameObject(), "Thumb");
+    return slider;
+}
+
+void BuildGeneralTab(GameObject& page, GameSettingsWindow& window) {
+    UI::Button* blood = AddButton(page, "NoBloodModeButton");
+    auto* toggle = blood->gameObject()->AddComponent<UIScripts::ButtonToggleColors>();
+    toggle->ButtonTarget = blood;
+    toggle->toggleLabel = AddChild<UI::Label>(*blood->gameObject(), "Label");
+    window.ButtonNoBloodMode = toggle;
+    window.musicSlider = AddSlider(page, "MusicSlider");
+    window.soundsSlider = AddSlider(page, "SoundsSlider");
+    window.controlSensitivitySlider = AddSlider(page, "ControlSensitivitySlider");
+    window._name = AddChild<UI::Label>(page, "Name");
+    window.ButtonID = AddButton(page, "ButtonID");
+    auto* message = AddChild<UI::TweenAlpha>(page, "ClipboardCopyMessage");
+    message->gameObject()->AddComponent<UI::Label>();
+    message->from = 1;
+    message->to = 0;
+    message->duration = 1.5f;
+    window._clipboardCopyMessage = message;
+    AddButton(page, "AccountButton")->onClick.Add([&window] { window.OnAccountButtonClick(); });
+    AddButton(page, "RenameTabButton")->onClick.Add([&window] { window.OnTabNameClick(); });
+    AddButton(page, "LanguageTabButton")->onClick.Add([&window] { window.OnTabLanguageClick(); });
+}
+
+void BuildRenameTab(GameObject& page, GameSettingsWindow& window) {
+    auto* rename = page.AddComponent<RenameMenuController>();
+    auto* input = AddChild<UI::InputField>(page, "NameInput");
+    input->label = AddChild<UI::Label>(*input->gameObject(), "Label");
+    rename->_inputField = input;
+    rename->_nameLabel = input->label;
+    rename->_freeRename = AddChildObject(page, "FreeRename");
+    GameObject* gems = AddChildObject(page, "GemRename");
+    rename->_GemRename = gems;
+    rename->_gemRenameLabel = AddChild<UI::Label>(*gems, "Price");
+    rename->_RenameButton = AddButton(page, "RenameButton");
+    rename->_invalidName = AddChildObject(page, "InvalidName");
+    rename->GameSettingsWindow = &window;
+}
+
+void BuildLanguageTab(GameObject& page, GameSettingsWindow& window) {
+    for (const auto& [language, flag] : window._flagNameForLanguage) {
+        UI::Button* entry = AddButton(page, std::string(UIScripts::LanguageName(language)));
+        entry->gameObject()->AddComponent<UIScripts::LanguageWindowItem>()->Language = language;
+        AddChild<UI::UITexture>(*entry->gameObject(), "Flag")->mainTexture =
+            std::string(GameSettingsWindow::kFlagFolder) + flag;
+        entry->onClick.Add([&window, language] { window.OnLanguageItemClick(language); });
+    }
+}
+
+// The guide: its animations come on, end each text and leave, and tell the window so.
+void BuildSpeaker(GameObject& go) {
+    go.AddComponent<UI::Panel>();
+    auto* anim = go.AddComponent<Engine::Animator>();
+    anim->AddState("Hidden", Engine::AnimationClip(1, true));
+    anim->AddState("Idle", Engine::AnimationClip(1, true));
+    anim->AddState("Appear", Engine::AnimationClip(0.5, false, {{0.5, "Appeared", {}}}), "Idle");
+    anim->AddState("Talk", Engine::AnimationClip(0.3, false, {{0.3, "ActivateProceed", {}}}), "Idle");
+    anim->AddState("Dissapear", Engine::AnimationClip(0.5, false, {{0.5, "Dissaper", {}}}), "Hidden");
+    for (const char* state : {"Appear", "Talk", "Dissapear"}) anim->AddTriggerTransition(state, state);
+    auto* window = go.AddComponent<SpeakerWindow>();
+    window->_anim = anim;
+    window->_background = AddChildObject(go, "Background");
+    window->_bubleSprite = AddChildObject(go, "Bubble");
+    window->_lineSprite = AddChildObject(go, "Line");
+    window->_horseTexture = AddChildObject(go, "Guide");
+    window->_speachText = AddChild<UI::Label>(go, "Text");
+    window->_button = AddButton(go, "Tap");
+}
+
+}  // namespace
+
+void MenuTemplates::Register(Engine::Resources& resources) {
+    resources.RegisterTemplate(std::string(kSpeakerWindow), BuildSpeaker);
+    resources.RegisterTemplate(std::string(kGameSettingsWindow), [](GameObject& go) {
+        go.AddComponent<UI::Panel>();
+        auto* window = go.AddComponent<GameSettingsWindow>();
+        window->showWidget = true;
+        window->languageFlag = AddChild<UI::UITexture>(go, "LanguageFlag");
+        AddButton(go, "BackButton")->onClick.Add([window] { window->OnButtonBackClick(); });
+        GameObject* general = AddChildObject(go, "GeneralTab");
+        GameObject* rename = AddChildObject(go, "RenameTab");
+        GameObject* language = AddChildObject(go, "LanguageTab");
+        window->generalTab = general;
+        window->renameTab = rename;
+        window->changeLanguageTab = language;
+        BuildGeneralTab(*general, *window);
+        BuildRenameTab(*rename, *window);
+        BuildLanguageTab(*language, *window);
+        // Pages other than the first wait hidden until their tab is chosen.
+        rename->SetActive(false);
+        language->SetActive(false);
+    });
+}
+
+}  // namespace Quornix::Menu
