@@ -1,5 +1,7 @@
 #include "ai/EscortBotBehaviourModelSetter.h"
 
+#include "ai/BotCommandorAndTeamGenerator.h"
+
 #include <algorithm>
 
 #include "battle/LevelModeControllerAbstract.h"
@@ -364,6 +366,13 @@ BotCommandorController* BotCommandorController::Instance() {
 
 void BotCommandorController::Awake() {
     Foundation::SetInstance<BotCommandorController>(this);
+    // The catalogue's generator unless the scene brings its own.
+    if (!makeCommandor) {
+        auto generator = std::make_shared<BotCommandorAndTeamGenerator>();
+        makeCommandor = [generator](const TeamInfo& info, std::uint8_t index) {
+            return generator->GenerateBotCommandor(info.averageWeaponPower, info.averageCharPower, index);
+        };
+    }
     StartCoroutine(BindToMode(Engine::Ref<BotCommandorController>(this)));
 }
 

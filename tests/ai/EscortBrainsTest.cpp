@@ -6,6 +6,7 @@
 
 #include "ai/EscortBotBehaviourModelSetter.h"
 #include "ai/EscortBrains.h"
+#include "ai/HeroPilot.h"
 #include "heroes/BattleRoster.h"
 #include "heroes/PlayerLogicRoot.h"
 #include "platform/engine/navigation/MapLoader.h"
@@ -215,6 +216,32 @@ TEST_F(EscortBrains, ADefenderPatrolsTheCrabOnTheMeshFightsNearItAndLeavesWhenIt
     room.Seconds(4);
     EXPECT_FALSE(setter.Brain()) << "a defender without its crab removes itself";
     EXPECT_FALSE(bot->GetComponent<BotBehaviourDefenderModel>());
+}
+
+TEST_F(EscortBrains, APilotWalksItsOwnHeroToAnEnemyThroughTheJoystickAndTouchPad) {
+    auto* enemy = BotHero({8, 0, -36});
+    auto* mine = Enemy({0, 0, -52});
+    ASSERT_TRUE(enemy && mine);
+    AI::HeroPilot* pilot = room.rig.On(0, [&] {
+        auto* p = mine->gameObject()->AddComponent<AI::HeroPilot>();
+        p->SetUp(1, 5);
+        return p;
+    });
+    ASSERT_TRUE(pilot->Brain());
+    auto* input = room.scenes[0].input.Get();
+    bool pushed = false, turned = false, held = false;
+    float closest = 1e9f;
+    for (int f = 0; f < 60 * 10 && !held; ++f) {
+        room.Step(1);
+        pushed = pushed || input->IsDrag();
+        turned = turned || input->IsRotate();
+        closest = std::min(closest, Engine::Vec::Distance(mine->transform()->Position(), enemy->transform()->Position()));
+        held = pilot->Brain()->CurrentNode() && pilot->Brain()->CurrentNode()->debugName == "Destroy Target";
+    }
+    EXPECT_TRUE(pushed) << "the stick was never pushed";
+    EXPECT_TRUE(turned) << "the pad was never dragged";
+    EXPECT_TRUE(held);
+    EXPECT_LT(closest, pilot->Brain()->AttackRange());
 }
 
 class EscortBrainsTwoClients : public EscortBrains {
