@@ -218,7 +218,9 @@ int main(int argc, char** argv) {
     int clients = 1;
     std::uint64_t seed = 12345;
     bool watch = false;
-    cli.add_option("--mode", mode, "Battle mode the player's battle button asks for (default escort)")
+    cli.add_option("--mode", mode,
+                   "Battle mode the headless player plays (default escort): the battle button's escort round, "
+                   "or its tutorial battle while a profile has not played it")
         ->check(CLI::IsMember({"escort"}));
     cli.add_option("--clients", clients, "Local clients in this process, meeting on one relay (default 1)")
         ->check(CLI::Range(1, 6));

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "ai/HeroPilot.h"
-#include "battle/net/MultiplayerManager.h"
 #include "foundation/windows/WindowManager.h"
 #include "heroes/BattleRoster.h"
 #include "heroes/DamageHandler.h"
@@ -61,12 +60,6 @@ void HeadlessPlayer::Menu() {
             if (menuPressed || !battle || !battle->IsEnabled()) continue;
             menuPressed = true;
             ++battlePresses;
-            auto* manager = Battle::MultiplayerManager::Instance();
-            if (manager && !manager->IsEducationComplete()) {
-                Engine::Log::Info("[Player] Skips the tutorial battle: asks for an escort battle");
-                manager->JoinToMapByMode(Battle::GameModeType::Escort);
-                continue;
-            }
             Engine::Log::Info("[Player] Presses the battle button");
             battle->OnClick();
         }

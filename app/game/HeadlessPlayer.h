@@ -21,8 +21,6 @@ namespace Quornix::Game {
 // brain. Its trace tells the battle as a player would follow it: who joined, who killed whom, who died.
 class HeadlessPlayer {
 public:
-    // Its battles are always of the escort mode: a profile whose first tutorial is not done yet would
-    // get the tutorial battle from the button, so the player asks for the escort round itself then.
     explicit HeadlessPlayer(Engine::Application& app);
     ~HeadlessPlayer();
     HeadlessPlayer(const HeadlessPlayer&) = delete;
