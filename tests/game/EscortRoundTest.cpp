@@ -233,6 +233,10 @@ TEST(EscortRound, TwoClientsPlayTheCrabToTheCastleAndAgreeOnTheWinnerAndTheStati
     room.rig.Step(80);
     EXPECT_EQ(room.SceneName(0), "MainMenu");
     EXPECT_EQ(room.SceneName(1), "MainMenu");
+    // The trace tells the round as a player follows it.
+    for (const char* line : {"stage FirstStage", "the crab has come 50 % of its way",
+                             "the crab is on the jump pad", "the crab explodes", "team 2 won the battle"})
+        EXPECT_TRUE(room.Logged(1, line)) << line;
     EXPECT_TRUE(room.Logged(attacker, "[Result] Victory"));
     EXPECT_TRUE(room.Logged(1 - attacker, "[Result] Defeat"));
 }
@@ -370,6 +374,33 @@ TEST(EscortRound, TheStatisticsCountNoMoreParticipantsThanTheRoomHasPlaces) {
     EXPECT_EQ(mode->EscortData().at(103).Death, 1);
     EXPECT_EQ(mode->EscortData().at(101).Death, 1);
     EXPECT_EQ(mode->EscortData().at(101).Kills, 0);
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
+
+namespace Quornix::Testing {
+namespace {
+
+// A crab found at 0.95 in one frame passes the gate, the replacement of the attackers' points and the
+// catapult's switch-off in that frame and ends in the third stage; the track speed is up one per cent.
+TEST(EscortRound, ACrabFarDownTheTrackPassesTheEarlierStagesInOneFrameAndEndsInTheThird) {
+    EscortRoom room(1);
+    ASSERT_TRUE(room.Start({1000}));
+    KrabController* crab = room.Crab(0);
+    for (int f = 0; f < 400 && !crab->IsSetOnStart; ++f) room.rig.Step();
+    ASSERT_TRUE(crab->IsSetOnStart);
+    const float speed = crab->GameSpeed;
+    room.On(0, [&] { crab->SetKrabMoveSync(0.95f, false); });
+    room.rig.Step();
+    EscortModeController* mode = room.Mode(0);
+    EXPECT_EQ(mode->CurrentState(), State::ThirdStage);
+    for (const char* stage : {"stage FirstStage", "stage SecondStage", "stage ThirdStage"})
+        EXPECT_TRUE(room.Logged(0, stage)) << stage;
+    EXPECT_TRUE(crab->IsGatesBroken());
+    EXPECT_FLOAT_EQ(crab->GameSpeed, speed * 1.01f);
+    EXPECT_TRUE(room.Logged(0, "the crab has come 90 % of its way"));
+    EXPECT_FALSE(mode->IsGameEnd());
 }
 
 }  // namespace
