@@ -47,6 +47,7 @@ RoomRigOptions QuietRoom(std::uint64_t seed) {
 struct EscortRoom {
     RoomRig rig;
     explicit EscortRoom(int clients, std::uint64_t seed = 7) : rig(clients, QuietRoom(seed)) {}
+    EscortRoom(int clients, const RoomRigOptions& options) : rig(clients, options) {}
 
     template <class F>
     auto On(int i, F&& fn) {
@@ -401,6 +402,54 @@ TEST(EscortRound, ACrabFarDownTheTrackPassesTheEarlierStagesInOneFrameAndEndsInT
     EXPECT_FLOAT_EQ(crab->GameSpeed, speed * 1.01f);
     EXPECT_TRUE(room.Logged(0, "the crab has come 90 % of its way"));
     EXPECT_FALSE(mode->IsGameEnd());
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
+
+namespace Quornix::Testing {
+namespace {
+
+// The same round over a link of 200 ms each way that loses one packet in ten: the other client's crab
+// stays within the link's delay of the master's, and both end on the master's winner with the same
+// statistics.
+TEST(EscortRound, OverASlowLossyLinkEveryClientStillEndsOnTheMastersWinner) {
+    RoomRigOptions options = QuietRoom(11);
+    options.link.latencyMs = 200;
+    options.link.lossRate = 0.1;
+    EscortRoom room(2, options);
+    ASSERT_TRUE(room.Start({900, 1000}));
+    const int attacker = room.Team(0) == 2 ? 0 : 1;
+    ASSERT_NE(room.Team(0), room.Team(1));
+    room.SpawnHeroes();
+    KrabController* masterCrab = room.Crab(0);
+    KrabController* otherCrab = room.Crab(1);
+    const float track = room.On(0, [] {
+        Engine::Spline* s = nullptr;
+        Battle::SplineManager::Instance()->GetSpline(Battle::SplineType::KrabInGameMove, s);
+        return s ? s->Length() : 0.0f;
+    });
+    ASSERT_GT(track, 0.0f);
+    // The crab's walk in 0.8 s: the link's delay both ways with a resent write, and a stream tick.
+    const float bound = masterCrab->GameSpeed * 1.02f / track * 0.8f;
+    float worstGap = 0;
+    for (int f = 0; f < 7000 && !(room.Mode(0)->DecidedWinner() && room.Mode(1)->DecidedWinner()); ++f) {
+        room.Play(1, [&](int i) -> std::optional<Engine::Vector3> {
+            if (i == attacker) return NextTo(room.Crab(i));
+            return Engine::Vector3(15, 0, 55);
+        });
+        if (masterCrab->IsEscortUI() && otherCrab->IsEscortUI() && !masterCrab->IsOnJumpPad())
+            worstGap = std::max(
+                worstGap, std::abs(masterCrab->GameSplineCurrentFactor - otherCrab->GameSplineCurrentFactor));
+    }
+    ASSERT_TRUE(room.Mode(0)->DecidedWinner() && room.Mode(1)->DecidedWinner());
+    EXPECT_EQ(*room.Mode(0)->DecidedWinner(), 2);
+    EXPECT_EQ(*room.Mode(1)->DecidedWinner(), 2);
+    EXPECT_LE(worstGap, bound);
+    const auto r0 = room.On(0, [] { return Battle::EscortBattleController::Current(); });
+    const auto r1 = room.On(1, [] { return Battle::EscortBattleController::Current(); });
+    ASSERT_TRUE(r0.escortHeroes && r1.escortHeroes);
+    EXPECT_EQ(*r0.escortHeroes, *r1.escortHeroes);
 }
 
 }  // namespace
