@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -450,6 +451,33 @@ TEST(EscortRound, OverASlowLossyLinkEveryClientStillEndsOnTheMastersWinner) {
     const auto r1 = room.On(1, [] { return Battle::EscortBattleController::Current(); });
     ASSERT_TRUE(r0.escortHeroes && r1.escortHeroes);
     EXPECT_EQ(*r0.escortHeroes, *r1.escortHeroes);
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
+
+namespace Quornix::Testing {
+namespace {
+
+// Six players share one room: by rating the sides come out three and three with close sums; with no
+// ratings every place is a coin toss, yet no side takes a fourth player.
+TEST(EscortRound, SixPlayersSplitIntoTwoSidesOfThree) {
+    const std::vector<std::vector<int>> ratingSets{{600, 100, 500, 200, 400, 300}, {0, 0, 0, 0, 0, 0}};
+    for (std::size_t set = 0; set < ratingSets.size(); ++set) {
+        SCOPED_TRACE(set);
+        EscortRoom room(6, 20 + set);
+        ASSERT_TRUE(room.Start(ratingSets[set]));
+        std::array<int, 2> sizes{0, 0}, sums{0, 0};
+        for (int i = 0; i < 6; ++i) {
+            const int team = room.Team(i);
+            ASSERT_TRUE(team == 1 || team == 2) << i;
+            ++sizes[static_cast<std::size_t>(team - 1)];
+            sums[static_cast<std::size_t>(team - 1)] += ratingSets[set][static_cast<std::size_t>(i)];
+        }
+        EXPECT_EQ(sizes[0], 3);
+        EXPECT_EQ(sizes[1], 3);
+        EXPECT_LE(std::abs(sums[0] - sums[1]), 300);
+    }
 }
 
 }  // namespace
