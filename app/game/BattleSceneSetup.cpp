@@ -1,5 +1,7 @@
 #include "app/game/BattleSceneSetup.h"
 
+#include "app/game/EscortSceneSetup.h"
+
 #include <nlohmann/json.hpp>
 
 #include "ai/EscortBotBehaviourModelSetter.h"
@@ -43,6 +45,8 @@ void BattleSceneSetup::Register(Engine::Application& app) {
                               [description](Engine::Scene&) {
                                   Engine::MapLoader::Build(description);
                                   AddBattleObjects();
+                                  if (description.value("mode", "") == "Escort")
+                                      EscortSceneSetup::AddEscortObjects(description);
                               });
     }
 }
