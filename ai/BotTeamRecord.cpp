@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "heroes/PlayerInstantData.h"
 #include "platform/engine/core/Log.h"
 
 namespace Quornix::AI {
@@ -78,6 +79,17 @@ std::optional<BotTeamRecord> BotTeamRecord::ParseToNewItem(std::string_view text
     record.team = team;
     record.nickname = std::string(fields[1]);
     return record;
+}
+
+}  // namespace Quornix::AI
+
+namespace Quornix::AI {
+
+Net::ValueArray BotTeamRecord::GetBotData(const BotTeamRecord& item) {
+    return Heroes::PlayerInstantData::Construct(static_cast<Heroes::Team>(item.team), item.nickname, item.ID,
+                                                item.generalData.GetWeaponId(), item.generalData.GetSkinId(),
+                                                item.generalData.GetWeaponLvl(), item.generalData.GetCharLvl(),
+                                                item.commandorIndex);
 }
 
 }  // namespace Quornix::AI

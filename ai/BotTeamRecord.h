@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/net/Value.h"
+
 namespace Quornix::AI {
 
 // A bot's hero and weapon with their levels.
@@ -67,6 +69,8 @@ public:
     std::string Serialize() const;
     // None (logged) unless the text has eight fields with numbers of the right size.
     static std::optional<BotTeamRecord> ParseToNewItem(std::string_view text);
+    // The bot hero's instantiation data: the eight entries of a bot, the commander index last.
+    static Net::ValueArray GetBotData(const BotTeamRecord& item);
 };
 
 }  // namespace Quornix::AI

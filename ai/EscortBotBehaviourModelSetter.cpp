@@ -1,7 +1,11 @@
 #include "ai/EscortBotBehaviourModelSetter.h"
 
+#include "ai/BotCommandorAndTeamGenerator.h"
+
 #include <algorithm>
 
+#include "battle/LevelModeControllerAbstract.h"
+#include "data/ServerData.h"
 #include "foundation/util/SceneInstance.h"
 #include "heroes/WeaponsStaticLib.h"
 #include "platform/engine/core/Log.h"
@@ -16,8 +20,64 @@ std::unique_ptr<Heroes::BotBrain> EscortBotBehaviourModelSetter::Make(
     auto* commanders = BotCommandorController::Instance();
     auto record =
         commanders ? commanders->GetBotData(request.playerId, request.commanderIndex, request.team) : nullptr;
+    if (!record)
+        Engine::Log::Error("[Bot] No record for bot " + std::to_string(request.playerId) + " of commander " +
+                           std::to_string(request.commanderIndex) + ": the hero stands without a brain");
     brain->SetData(std::move(record), request.hero, request.agent);
     return brain;
+}
+
+EscortBotBehaviourModelSetter::~EscortBotBehaviourModelSetter() {
+    behaviourChange.Disconnect();
+    if (auto* brain = _behaviourModel.Get()) brain->StopBehaviour();
+}
+
+void EscortBotBehaviourModelSetter::SetData(std::shared_ptr<EscortBot> record, Engine::GameObject* hero,
+                                           Engine::NavMeshAgent* agent, BotUlta* ulta) {
+    bot = std::move(record);
+    heroObject.Reset(hero);
+    navAgent.Reset(agent);
+    ownUlta.reset();
+    if (!ulta) {
+        ownUlta = std::make_unique<HeroBotUlta>(hero ? hero->GetComponent<Effects::UltaController>() : nullptr);
+        ulta = ownUlta.get();
+    }
+    ultaController = ulta;
+    if (!bot) return;
+    _currentBehaviour = bot->GetBehaviour();
+    behaviourChange = bot->BehaviourChange.Connect([this] { OnChangeBehaviour(); });
+    if (Net::Network::Client().IsMasterClient()) SetBehaviourModel();
+}
+
+void EscortBotBehaviourModelSetter::SetBehaviourModel() {
+    if (auto* brain = _behaviourModel.Get()) brain->StopBehaviour();
+    _behaviourModel.Reset(nullptr);
+    if (_currentBehaviour == BehaviourModel::None) return;
+    auto* hero = heroObject.Get();
+    if (!hero || hero->IsDestroying()) return;
+    BotEscortBehaviourModel* brain = nullptr;
+    if (_currentBehaviour == BehaviourModel::Attack)
+        brain = hero->AddComponent<BotBehaviourAttackModel>();
+    else
+        brain = hero->AddComponent<BotBehaviourDefenderModel>();
+    _behaviourModel.Reset(brain);
+    brain->SetData(bot, navAgent.Get(), ultaController);
+    brain->StartBehaviour();
+}
+
+void EscortBotBehaviourModelSetter::OnChangeBehaviour() {
+    if (!bot) return;
+    _currentBehaviour = bot->GetBehaviour();
+    SetBehaviourModel();
+}
+
+void EscortBotBehaviourModelSetter::Death() {
+    if (auto* brain = _behaviourModel.Get()) {
+        brain->StopBehaviour();
+        _behaviourModel.Reset(nullptr);
+        behaviourChange.Disconnect();
+    }
+    if (bot) bot->Death();
 }
 
 void EscortBot::GenerateID() {
@@ -29,6 +89,18 @@ void EscortBot::GenerateID() {
         ID = 0;
     }
     ++_generalBotCount;
+}
+
+void EscortBot::GenerateRandomNickname() {
+    nickname = Data::ServerData::Consts().Nickname.GetRandom();
+}
+
+void EscortBotCommandor::AddBotToTeam(const GeneralBotData& botData) {
+    auto bot = std::make_shared<EscortBot>();
+    bot->SetBotData(botData);
+    bot->GenerateRandomNickname();
+    bot->commandorIndex = commandorIndex;
+    AddBotToTeam(std::move(bot));
 }
 
 void EscortBotCommandor::SetTeam(int team) {
@@ -148,6 +220,7 @@ bool BotCommandorController::AddCommandor(std::unique_ptr<EscortBotCommandor> co
     auto& list = GetCommandorTeamByNumber(commandor->Team);
     if (static_cast<int>(list.size()) >= MaxPlacesInTeam) return false;
     if (GetCommandorByIndex(list, commandor->commandorIndex)) return false;
+    Subscribe(*commandor);
     list.push_back(std::move(commandor));
     return true;
 }
@@ -186,6 +259,7 @@ int BotCommandorController::ReadRecords(const std::vector<std::string>& records)
             list.push_back(std::make_unique<EscortBotCommandor>(record->commandorIndex));
             commandor = list.back().get();
             commandor->Team = team;
+            Subscribe(*commandor);
         }
         if (commandor->GetBotByID(record->ID)) continue;
         record->team = team;
@@ -251,14 +325,19 @@ void BotCommandorController::PlayerInTeamDisconnected(int teamNumber) {
         StartReading(CommandorCount() + (index ? 1 : 0));
         return;
     }
+    EscortBotCommandor* added = nullptr;
     if (index) {
         TeamInfo info = side == 1 ? _teamOneInfo : _teamTwoInfo;
         info.teamNumber = side;
         MakeCommandor(info, *index);
+        added = GetCommandorByIndex(GetCommandorTeamByNumber(side), *index);
     }
     Publish();
     ready = true;
     OnBotTeamReady.Invoke(true);
+    if (!added) return;
+    SetBehaviour();
+    SpawnFirstBot(*added);
 }
 
 void BotCommandorController::StartReading(std::size_t expectedCommandors) {
@@ -287,10 +366,161 @@ BotCommandorController* BotCommandorController::Instance() {
 
 void BotCommandorController::Awake() {
     Foundation::SetInstance<BotCommandorController>(this);
+    // The catalogue's generator unless the scene brings its own.
+    if (!makeCommandor) {
+        auto generator = std::make_shared<BotCommandorAndTeamGenerator>();
+        makeCommandor = [generator](const TeamInfo& info, std::uint8_t index) {
+            return generator->GenerateBotCommandor(info.averageWeaponPower, info.averageCharPower, index);
+        };
+    }
+    StartCoroutine(BindToMode(Engine::Ref<BotCommandorController>(this)));
 }
 
 void BotCommandorController::OnDestroy() {
+    startBinding.Disconnect();
+    endBinding.Disconnect();
+    commandorDeaths.clear();
     Foundation::ClearInstance<BotCommandorController>(this);
+}
+
+Engine::Routine BotCommandorController::BindToMode(Engine::Ref<BotCommandorController> self) {
+    while (self && !Battle::LevelModeControllerAbstract::Instance()) co_await Engine::NextFrame{};
+    if (!self) co_return;
+    auto* mode = Battle::LevelModeControllerAbstract::Instance();
+    self->startBinding = mode->OnStartGame.Connect([raw = self.Get()] { raw->StartBattle(); });
+    self->endBinding = mode->OnEndRound.Connect([raw = self.Get()] { raw->RoundEnd(); });
+}
+
+void BotCommandorController::Subscribe(EscortBotCommandor& commandor) {
+    commandorDeaths.push_back(commandor.OnBotDeath.Connect(
+        [this](std::uint8_t index, int team) { AnyBotDeath(index, team); }));
+}
+
+void BotCommandorController::RoundEnd() {
+    _roundEnd = true;
+    StopAllBotBehaviour();
+}
+
+void BotCommandorController::StopAllBotBehaviour() {
+    for (int team : {1, 2})
+        for (auto& commandor : GetCommandorTeamByNumber(team)) commandor->StopBehaviour();
+}
+
+void BotCommandorController::SetBehaviour() {
+    if (!Net::Network::Client().IsMasterClient()) return;
+    for (int team : {1, 2}) {
+        auto& list = GetCommandorTeamByNumber(team);
+        if (list.empty()) continue;
+        const int defender = Engine::Random::RangeInt(0, static_cast<int>(list.size()));
+        for (int i = 0; i < static_cast<int>(list.size()); ++i)
+            list[static_cast<std::size_t>(i)]->SetCurrentBehaviourModel(i == defender ? BehaviourModel::Defender
+                                                                                      : BehaviourModel::Attack);
+    }
+}
+
+void BotCommandorController::StartBattle() {
+    if (!Net::Network::Client().IsMasterClient() || _roundEnd) return;
+    SetBehaviour();
+    for (int team : {1, 2}) StartCoroutine(SpawnTeam(Engine::Ref<BotCommandorController>(this), team));
+}
+
+Engine::Routine BotCommandorController::SpawnTeam(Engine::Ref<BotCommandorController> self, int team) {
+    for (std::size_t i = 0; self && i < self->GetCommandorTeamByNumber(team).size(); ++i) {
+        if (self->_roundEnd) co_return;
+        self->SpawnFirstBot(*self->GetCommandorTeamByNumber(team)[i]);
+        co_await Engine::NextFrame{};
+    }
+}
+
+void BotCommandorController::SpawnFirstBot(EscortBotCommandor& commandor) {
+    SpawnBotInCommandorTeam(commandor, false);
+}
+
+Battle::BotRespawnRecord BotCommandorController::RespawnRecordOf(const EscortBot& bot) {
+    Battle::BotRespawnRecord record;
+    record.ID = bot.ID;
+    record.team = bot.team;
+    record.respawnTime = bot.RespawnAfter();
+    record.data = BotTeamRecord::GetBotData(bot);
+    return record;
+}
+
+void BotCommandorController::SpawnBotInCommandorTeam(EscortBotCommandor& commandor, bool isBotDeath) {
+    if (!Net::Network::Client().IsMasterClient()) return;
+    auto* respawn = dynamic_cast<Battle::EscortRespawnSystem*>(Battle::RespawnSystem::Instance());
+    if (!respawn) {
+        Engine::Log::Error("[Bots] No escort respawn system: commander " +
+                           std::to_string(commandor.commandorIndex) + " brings no bot in");
+        return;
+    }
+    if (auto bot = commandor.TryGetBotForSpawn()) {
+        if (isBotDeath)
+            StartCoroutine(RespawnAfterDeath(Engine::Ref<BotCommandorController>(this), RespawnRecordOf(*bot),
+                                             bot->GetRespawnTime()));
+        else
+            respawn->SpawnBot(RespawnRecordOf(*bot));
+        return;
+    }
+    if (auto bot = commandor.GetClosestRespawnBot()) respawn->AddBotToPlan(RespawnRecordOf(*bot));
+}
+
+Engine::Routine BotCommandorController::RespawnAfterDeath(Engine::Ref<BotCommandorController> self,
+                                                          Battle::BotRespawnRecord bot, std::int64_t seconds) {
+    co_await Engine::WaitForSeconds{static_cast<double>(seconds)};
+    if (!self || self->_roundEnd) co_return;
+    if (auto* respawn = dynamic_cast<Battle::EscortRespawnSystem*>(Battle::RespawnSystem::Instance()))
+        respawn->SpawnBot(bot);
+}
+
+void BotCommandorController::AnyBotDeath(std::uint8_t commandorIndex, int team) {
+    auto& list = GetCommandorTeamByNumber(team);
+    auto* commandor = GetCommandorByIndex(list, commandorIndex);
+    if (!commandor) return;
+    if (commandor->CurrentBehaviourModel() == BehaviourModel::Defender) ResetBehaviourModel(list, commandorIndex);
+    if (!_roundEnd) SpawnBotInCommandorTeam(*commandor, true);
+}
+
+namespace {
+
+// The first of the lowest role value among commanders with a bot in fight; the first of all when none has one.
+EscortBotCommandor* BestDefender(const std::vector<EscortBotCommandor*>& list) {
+    EscortBotCommandor* best = list.empty() ? nullptr : list.front();
+    std::optional<int> bestRole;
+    for (auto* candidate : list) {
+        const auto& bot = candidate->GetCurrentBot();
+        if (!bot) continue;
+        const int role = EscortBotCommandor::GetRoleByWeapon(bot->generalData.GetWeaponId());
+        if (!bestRole || role < *bestRole) {
+            bestRole = role;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+void BotCommandorController::ResetBehaviourModel(std::vector<std::unique_ptr<EscortBotCommandor>>& list,
+                                                 std::uint8_t oldDefenderIndex) {
+    std::vector<EscortBotCommandor*> others;
+    for (auto& commandor : list) {
+        if (commandor->commandorIndex == oldDefenderIndex)
+            commandor->SetCurrentBehaviourModel(BehaviourModel::Attack);
+        else
+            others.push_back(commandor.get());
+    }
+    EscortBotCommandor* next = others.size() > 1    ? BestDefender(others)
+                               : others.size() == 1 ? others.front()
+                               : list.empty()       ? nullptr
+                                                    : list.front().get();
+    if (next) next->SetCurrentBehaviourModel(BehaviourModel::Defender);
+}
+
+EscortBotCommandor* BotCommandorController::GetBestDefenderCommandor(
+    const std::vector<std::unique_ptr<EscortBotCommandor>>& list) {
+    std::vector<EscortBotCommandor*> all;
+    for (const auto& commandor : list) all.push_back(commandor.get());
+    return BestDefender(all);
 }
 
 }  // namespace Quornix::AI

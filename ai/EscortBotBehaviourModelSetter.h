@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "ai/BotTeamRecord.h"
+#include "ai/EscortBrains.h"
+#include "battle/RespawnSystem.h"
+#include "effects/UltaController.h"
 
 #include "heroes/BattleServices.h"
 #include "heroes/Team.h"
@@ -31,6 +34,11 @@ public:
     bool CanRespawn() const { return _canRespawn; }
     void MakeRespawnable() { _canRespawn = true; }
     int GetRespawnTime() const { return _respawnTime; }
+    std::int64_t RespawnAfter() const { return _respawnTime; }
+    void SetBotData(const GeneralBotData& data) { generalData = data; }
+    // A random name from the backend's nickname list.
+    void GenerateRandomNickname();
+    std::int16_t GetId() const { return ID; }
     void Death() {
         _canRespawn = false;
         _respawnTime = RESPAWN_TIME;
@@ -67,6 +75,8 @@ public:
     // Gives every bot the side and a new id, in list order.
     void SetTeam(int team);
     void AddBotToTeam(std::shared_ptr<EscortBot> bot);
+    // A new bot of this equipment, a random nickname and this commander's index.
+    void AddBotToTeam(const GeneralBotData& botData);
     std::shared_ptr<EscortBot> GetBotByID(std::int16_t id) const;
     const std::vector<std::shared_ptr<EscortBot>>& GetBotTeam() const { return _botTeam; }
     const std::shared_ptr<EscortBot>& GetCurrentBot() const { return _currentBotInFight; }
@@ -95,26 +105,51 @@ private:
     std::vector<Engine::Connection> deaths;
 };
 
-// The bot brain setter: holds the bot's record, hero and agent; its death marks the record.
+// The bot hero's ulta as the brains see it. The ulta component keeps no charge, so it never reports
+// itself charged and bots fight without ultas until it does.
+class HeroBotUlta : public BotUlta {
+public:
+    explicit HeroBotUlta(Effects::UltaController* ulta) : ulta(ulta) {}
+    bool IsCanUsed() const override { return false; }
+    bool IsUsingNow() const override { return ulta && ulta->IsUsingNow(); }
+    void StartUltaAnimation() override {
+        if (ulta) ulta->StartUlta();
+    }
+    float GetDuration() const override { return 0; }
+
+private:
+    Engine::Ref<Effects::UltaController> ulta;
+};
+
+// One per bot hero on every client: holds the bot's record, hero and agent, and on the master client
+// attaches the brain of the record's role, swapping it when the role changes; its death marks the record.
 class EscortBotBehaviourModelSetter : public Heroes::BotBrain {
 public:
     // The brain of a bot hero: its record from the escort mode's commanders.
     static std::unique_ptr<Heroes::BotBrain> Make(const Heroes::BotBrain::Request& request);
 
-    void SetData(std::shared_ptr<EscortBot> record, Engine::GameObject* hero, Engine::NavMeshAgent* agent) {
-        bot = std::move(record);
-        heroObject.Reset(hero);
-        navAgent.Reset(agent);
-    }
-    void Death() override {
-        if (bot) bot->Death();
-    }
+    EscortBotBehaviourModelSetter() = default;
+    ~EscortBotBehaviourModelSetter() override;
+    // The hero's ulta as the brains use it; the hero's own ulta component when none is given.
+    void SetData(std::shared_ptr<EscortBot> record, Engine::GameObject* hero, Engine::NavMeshAgent* agent,
+                 BotUlta* ulta = nullptr);
+    void Death() override;
     const std::shared_ptr<EscortBot>& Bot() const { return bot; }
+    BehaviourModel CurrentBehaviour() const { return _currentBehaviour; }
+    BotEscortBehaviourModel* Brain() const { return _behaviourModel.Get(); }
 
 private:
+    void SetBehaviourModel();
+    void OnChangeBehaviour();
+
     std::shared_ptr<EscortBot> bot;
     Engine::Ref<Engine::GameObject> heroObject;
+    std::unique_ptr<HeroBotUlta> ownUlta;
+    BotUlta* ultaController = nullptr;
     Engine::Ref<Engine::NavMeshAgent> navAgent;
+    BehaviourModel _currentBehaviour = BehaviourModel::None;
+    Engine::Ref<BotEscortBehaviourModel> _behaviourModel;
+    Engine::Connection behaviourChange;
 };
 
 // One side of the battle as the bot generator sees it.
@@ -148,7 +183,27 @@ public:
     // A player of this side left: the master adds one commander in the free place and publishes the whole
     // list again; every other client reads it. Nothing once the round has ended.
     void PlayerInTeamDisconnected(int teamNumber);
-    void RoundEnd() { _roundEnd = true; }
+    // The round is over: no replacement nor respawn any more, and every bot's brain stops.
+    void RoundEnd();
+    bool IsRoundEnd() const { return _roundEnd; }
+    // The level mode's start, master client: deals the roles and brings every commander's first bot in,
+    // a frame between commanders.
+    void StartBattle();
+    // Master client: one random defender per side, every other commander attacks.
+    void SetBehaviour();
+    void StopAllBotBehaviour();
+    // The bot in fight of that commander died: the defender role moves on, and the master brings the
+    // next bot in.
+    void AnyBotDeath(std::uint8_t commandorIndex, int team);
+    // The old defender attacks; the best other commander defends (the old one again when alone).
+    static void ResetBehaviourModel(std::vector<std::unique_ptr<EscortBotCommandor>>& list,
+                                    std::uint8_t oldDefenderIndex);
+    // Among commanders with a bot in fight, the one whose bot defends best; the first when none has one.
+    static EscortBotCommandor* GetBestDefenderCommandor(const std::vector<std::unique_ptr<EscortBotCommandor>>& list);
+    // Master client: the commander's next bot, at once or (after a death) after its respawn time; when
+    // every bot has died, all come back and a random one goes into the respawn plan.
+    void SpawnBotInCommandorTeam(EscortBotCommandor& commandor, bool isBotDeath);
+    static Battle::BotRespawnRecord RespawnRecordOf(const EscortBot& bot);
     bool IsReady() const { return ready; }
     virtual std::shared_ptr<EscortBot> GetBotData(std::int16_t playerId, std::uint8_t commandorIndex,
                                                   Heroes::Team team);
@@ -189,6 +244,12 @@ protected:
     bool WantsFrameCalls() const override { return false; }
 
 private:
+    static Engine::Routine BindToMode(Engine::Ref<BotCommandorController> self);
+    static Engine::Routine SpawnTeam(Engine::Ref<BotCommandorController> self, int team);
+    static Engine::Routine RespawnAfterDeath(Engine::Ref<BotCommandorController> self, Battle::BotRespawnRecord bot,
+                                             std::int64_t seconds);
+    void Subscribe(EscortBotCommandor& commandor);
+    void SpawnFirstBot(EscortBotCommandor& commandor);
     static Engine::Routine ReadWhenPublished(Engine::Ref<BotCommandorController> self,
                                              std::size_t expectedCommandors);
     void StartReading(std::size_t expectedCommandors);
@@ -203,6 +264,8 @@ private:
     Engine::RoutineHandle reading;
     std::vector<std::unique_ptr<EscortBotCommandor>> botCommandorTeamOne;
     std::vector<std::unique_ptr<EscortBotCommandor>> botCommandorTeamTwo;
+    std::vector<Engine::Connection> commandorDeaths;
+    Engine::Connection startBinding, endBinding;
 };
 
 }  // namespace Quornix::AI

@@ -1,7 +1,9 @@
 // The headless client: one application, the start scene and the frame loop, with a readable trace of what
 // the player would see.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -11,6 +13,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "app/game/HeadlessPlayer.h"
 #include "app/game/SceneSetup.h"
 #include "backend/client/LogMask.h"
 #include "battle/UIRootGame.h"
@@ -25,6 +28,8 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/core/Time.h"
+#include "platform/net/InProcessNetwork.h"
+#include "platform/net/Network.h"
 #include "platform/services/InAppPurchasing.h"
 #include "platform/services/ServiceConfig.h"
 #include "platform/ui/Label.h"
@@ -38,7 +43,8 @@ constexpr const char* kDescription = R"(Quornix headless client.
 
 Starts one client with the start scene and runs its frame loop: the fifteen start-up steps (game-services
 sign-in, backend set-up and check, profile, ban and version checks, game data, analytics, purchases, texts,
-ads, terms, runtime values) and then the main menu. Nothing is drawn; the trace on standard output says
+ads, terms, runtime values) and then the main menu, where the headless player presses the battle button
+and plays its hero with the bots' brain through the joystick and touch pad. Nothing is drawn; the trace on standard output says
 what the player would see:
   [Start] Step N/15 <object> ... started / succeeded / failed   the start-up pipeline
   [Start] Connection lost / Connection back                     the no-internet overlay
@@ -46,6 +52,8 @@ what the player would see:
   [Trace] Window shown / hidden: RespawnWindow, RespawnCountdown, EndGameLogo "Victory"|"Defeat" [text],
           Statistics <ally rows> : <enemy rows>                  the battle interface
   [Trace] Scene loaded: <index> <name>                          scene changes
+  [Trace] Joined: <id> team <n> / Kill: <id> killed <id> / Died: <id>   the battle's fighters
+  [Player] Accepts the terms / Presses the battle button / Takes hero <id>   the headless player
 With no backend at the address, step 3 shows the server dialog ("ui.ServiceInfo") and the client waits
 there until the run ends; the dialog's yes button would quit.
 
@@ -161,6 +169,12 @@ private:
 
     std::vector<std::string> shown;
 };
+// One client application of this process with its trace and its player.
+struct LocalClient {
+    std::unique_ptr<Application> app;
+    std::unique_ptr<Trace> trace;
+    std::unique_ptr<Quornix::Game::HeadlessPlayer> player;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,6 +214,18 @@ int main(int argc, char** argv) {
     cli.add_option("--store-catalogue", storeCatalogue,
                    "JSON list of store products: [{\"id\", \"price\", \"priceText\", \"currency\"}]; "
                    "without it every product sells at 0.99 USD");
+    std::string mode = "escort";
+    int clients = 1;
+    std::uint64_t seed = 12345;
+    bool watch = false;
+    cli.add_option("--mode", mode,
+                   "Battle mode the headless player plays (default escort): the battle button's escort round, "
+                   "or its tutorial battle while a profile has not played it")
+        ->check(CLI::IsMember({"escort"}));
+    cli.add_option("--clients", clients, "Local clients in this process, meeting on one relay (default 1)")
+        ->check(CLI::Range(1, 6));
+    cli.add_option("--seed", seed, "Seed of every client's random source (client i gets seed x 1000 + i)");
+    cli.add_flag("--watch", watch, "No headless player: the client only starts and waits in the main menu");
     cli.footer(
         "Service keys: QUORNIX_ANALYTICS_KEY, QUORNIX_MEDIATION_APP_KEY, QUORNIX_VIDEO_GAME_ID, "
         "QUORNIX_STORE_SIGNING_KEY.");
@@ -218,69 +244,97 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    ApplicationSettings settings;
-    settings.modules = Quornix::Game::SceneSetup::EngineModules();
-    settings.dataFolder = dataFolder;
-    settings.realClock = realClock;
-    // Outlives the application, so requests still in flight at the end find it answering.
+    // Outlives the applications, so requests still in flight at the end find it answering.
     std::unique_ptr<Quornix::LocalBackend::LocalBackend> embeddedBackend;
-    Application app(settings);
-    if (backend.empty()) {
-        // No address given: the local backend runs inside this process on a free loopback port.
-        Quornix::LocalBackend::LocalBackendOptions options;
-        options.dataDir = app.Settings().dataFolder;
-        options.log = [](std::string_view line) { Log::Info("[Backend] " + std::string(line)); };
-        options.purchaseSigningKey = FromEnvironment("QUORNIX_STORE_SIGNING_KEY");
-        std::string error;
-        embeddedBackend = Quornix::LocalBackend::LocalBackend::Start(options, &error);
-        if (!embeddedBackend) {
-            Log::Error("[Client] The embedded backend did not start: " + error);
-            return 1;
+    // Every local client meets the others on one relay in this process.
+    auto relay = std::make_shared<Quornix::Net::InProcessNetwork>();
+    std::vector<LocalClient> locals;
+    for (int i = 0; i < clients; ++i) {
+        ApplicationSettings settings;
+        settings.modules = Quornix::Game::SceneSetup::EngineModules();
+        if (!dataFolder.empty()) settings.dataFolder = i == 0 ? dataFolder : dataFolder + "/client" + std::to_string(i);
+        settings.realClock = realClock;
+        settings.name = clients == 1 ? std::string("Quornix") : "Quornix" + std::to_string(i);
+        settings.randomSeed = seed * 1000 + static_cast<std::uint64_t>(i);
+        LocalClient local;
+        local.app = std::make_unique<Application>(settings);
+        Application& app = *local.app;
+        Application::Scope scope(app);
+        if (backend.empty()) {
+            // No address given: the local backend runs inside this process on a free loopback port.
+            Quornix::LocalBackend::LocalBackendOptions options;
+            options.dataDir = app.Settings().dataFolder;
+            options.log = [](std::string_view line) { Log::Info("[Backend] " + std::string(line)); };
+            options.purchaseSigningKey = FromEnvironment("QUORNIX_STORE_SIGNING_KEY");
+            std::string error;
+            embeddedBackend = Quornix::LocalBackend::LocalBackend::Start(options, &error);
+            if (!embeddedBackend) {
+                Log::Error("[Client] The embedded backend did not start: " + error);
+                return 1;
+            }
+            backend = embeddedBackend->BaseUrl();
+            Log::Info("[Client] Embedded backend at " + backend);
         }
-        backend = embeddedBackend->BaseUrl();
-        Log::Info("[Client] Embedded backend at " + backend);
+        Quornix::Services::ServiceSettings own = services;
+        if (i > 0 && !own.gameServicesAccount.playerId.empty())
+            own.gameServicesAccount.playerId += "-" + std::to_string(i);
+        own.platform = *Quornix::Services::PlatformIdentity::Parse(platformName);
+        own.gameServicesAccount.signInSucceeds = !own.gameServicesAccount.playerId.empty();
+        own.analyticsApiKey = FromEnvironment("QUORNIX_ANALYTICS_KEY");
+        own.mediationAppKey = FromEnvironment("QUORNIX_MEDIATION_APP_KEY");
+        own.videoGameId = FromEnvironment("QUORNIX_VIDEO_GAME_ID");
+        own.storeSigningKey = FromEnvironment("QUORNIX_STORE_SIGNING_KEY");
+        Quornix::Services::ServiceConfig::Current().Apply(own);
+        if (storeCatalogue.empty())
+            LoadLocalCatalogue();
+        else
+            LoadStoreCatalogue(storeCatalogue);
+        StartupSettings& startup = StartupSettings::Current();
+        if (!backend.empty()) startup.backendAddress = backend;
+        startup.probeHost = probeHost;
+        Log::Info("[Client] Backend " + VantrelLab::Nivorn::Client::LogMask::Address(startup.backendAddress) +
+                  ", watchdog host " + startup.WatchdogHost());
+        Quornix::Net::Network::Of(app).GetClient().Settings().inProcess = relay;
+        Quornix::Game::SceneSetup::Register(app);
+        local.trace = std::make_unique<Trace>(app);
+        if (!watch) local.player = std::make_unique<Quornix::Game::HeadlessPlayer>(app);
+        app.Scenes().LoadScene(Quornix::Game::SceneSetup::kStartScene);
+        locals.push_back(std::move(local));
     }
-    services.platform = *Quornix::Services::PlatformIdentity::Parse(platformName);
-    services.gameServicesAccount.signInSucceeds = !services.gameServicesAccount.playerId.empty();
-    services.analyticsApiKey = FromEnvironment("QUORNIX_ANALYTICS_KEY");
-    services.mediationAppKey = FromEnvironment("QUORNIX_MEDIATION_APP_KEY");
-    services.videoGameId = FromEnvironment("QUORNIX_VIDEO_GAME_ID");
-    services.storeSigningKey = FromEnvironment("QUORNIX_STORE_SIGNING_KEY");
-    Quornix::Services::ServiceConfig::Current().Apply(services);
-    if (storeCatalogue.empty())
-        LoadLocalCatalogue();
-    else
-        LoadStoreCatalogue(storeCatalogue);
-    StartupSettings& startup = StartupSettings::Current();
-    if (!backend.empty()) startup.backendAddress = backend;
-    startup.probeHost = probeHost;
-    Log::Info("[Client] Backend " + VantrelLab::Nivorn::Client::LogMask::Address(startup.backendAddress) +
-              ", watchdog host " + startup.WatchdogHost());
-
-    Quornix::Game::SceneSetup::Register(app);
-    Trace trace(app);
-    app.Scenes().LoadScene(Quornix::Game::SceneSetup::kStartScene);
 
     using Clock = std::chrono::steady_clock;
     const auto framePeriod = std::chrono::duration<double>(1.0 / fps);
     auto last = Clock::now();
     auto next = last;
-    for (int i = 0; i < frames && !app.QuitRequested(); ++i) {
+    auto anyQuit = [&] {
+        return std::any_of(locals.begin(), locals.end(), [](const LocalClient& l) { return l.app->QuitRequested(); });
+    };
+    for (int i = 0; i < frames && !anyQuit(); ++i) {
         if (fast) {
-            // Game time outruns the wall clock here: a host lookup under way is waited for (at most its
-            // bound), or the watchdog would take a quick lookup for a lost connection.
-            const auto bound = Clock::now() + app.Settings().hostLookupBound;
-            while (app.Services().LookupsUnderWay() > 0 && Clock::now() < bound) std::this_thread::yield();
-            app.Step(1.0 / fps);
+            for (auto& local : locals) {
+                // Game time outruns the wall clock here: a host lookup under way is waited for (at most its
+                // bound), or the watchdog would take a quick lookup for a lost connection.
+                Application& app = *local.app;
+                const auto bound = Clock::now() + app.Settings().hostLookupBound;
+                while (app.Services().LookupsUnderWay() > 0 && Clock::now() < bound) std::this_thread::yield();
+                app.Step(1.0 / fps);
+            }
             continue;
         }
         next += std::chrono::duration_cast<Clock::duration>(framePeriod);
         std::this_thread::sleep_until(next);
         const auto now = Clock::now();
-        app.Step(std::chrono::duration<double>(now - last).count());
+        for (auto& local : locals) local.app->Step(std::chrono::duration<double>(now - last).count());
         last = now;
     }
-    Log::Info("[Client] Stopped after " + std::to_string(app.Time().frameCount) + " frames, " +
-              std::to_string(app.Time().time) + " s of game time");
+    for (auto& local : locals)
+        Log::Info("[Client] Stopped after " + std::to_string(local.app->Time().frameCount) + " frames, " +
+                  std::to_string(local.app->Time().time) + " s of game time");
+    // The players and traces go before their applications.
+    for (auto& local : locals) {
+        Application::Scope scope(*local.app);
+        local.player.reset();
+        local.trace.reset();
+    }
     return 0;
 }

@@ -1,7 +1,10 @@
 #include "app/game/BattleSceneSetup.h"
 
+#include "app/game/EscortSceneSetup.h"
+
 #include <nlohmann/json.hpp>
 
+#include "ai/EscortBotBehaviourModelSetter.h"
 #include "battle/HeroTemplates.h"
 #include "battle/LevelController.h"
 #include "battle/PlayerSpawner.h"
@@ -42,6 +45,8 @@ void BattleSceneSetup::Register(Engine::Application& app) {
                               [description](Engine::Scene&) {
                                   Engine::MapLoader::Build(description);
                                   AddBattleObjects();
+                                  if (description.value("mode", "") == "Escort")
+                                      EscortSceneSetup::AddEscortObjects(description);
                               });
     }
 }
@@ -64,6 +69,8 @@ void BattleSceneSetup::AddBattleObjects() {
         g.AddComponent<Net::NetworkView>()->SetViewId(kRespawnViewId);
         g.AddComponent<Battle::EscortRespawnSystem>();
     });
+    // The escort mode fills the free places through it at its prepare stage.
+    GameObject::Create("BotCommandors")->AddComponent<AI::BotCommandorController>();
     // The interface last: it binds to the spawner when it starts.
     if (auto* app = Engine::Application::Current())
         app->GetResources().Instantiate(std::string(Battle::BattleUiTemplates::Root));

@@ -12,6 +12,7 @@
 #include "ads/OfferwallWidget.h"
 #include "ai/EscortBotBehaviourModelSetter.h"
 #include "app/game/BattleSceneSetup.h"
+#include "app/game/EscortSceneSetup.h"
 #include "battle/net/MultiplayerManager.h"
 #include "battle/net/NetworkMessageInterceptor.h"
 #include "data/GameVersionCheck.h"
@@ -392,6 +393,7 @@ void SceneSetup::Register(Engine::Application& app) {
     scenes.Register(kLoaderScene, "LevelLoader", BuildLoaderScene);
     scenes.Register(kMainMenuScene, "MainMenu", BuildMainMenuScene);
     BattleSceneSetup::Register(app);
+    EscortSceneSetup::Register(app);
 }
 
 }  // namespace Quornix::Game

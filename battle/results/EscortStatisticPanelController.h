@@ -84,13 +84,7 @@ public:
     std::string Describe() const;
     std::vector<EscortResultElementController*> Rows(bool ally) const;
 
-protected:
-    void Awake() override;
-    void Start() override;
-    void Update() override;
-    void OnDestroy() override;
-
-private:
+    // The room's "EP" and "NTR" and the local player's team and short id, each none when absent.
     struct RoomStatistics {
         std::optional<std::vector<EscortHeroData>> heroes;
         std::optional<std::vector<HeroNameTeamRatingData>> names;
@@ -98,6 +92,14 @@ private:
         std::optional<int> playerId;
     };
     static RoomStatistics ReadRoom();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
     bool Complete(const RoomStatistics& stats) const;
     void LogMissing(const RoomStatistics& stats) const;
     EscortResultElementController* MakeRow(Engine::GameObject* grid, bool me, bool ally);

@@ -1,0 +1,72 @@
+#include "ai/BotBehaviourModel.h"
+
+#include "foundation/util/StaticUtilites.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/Time.h"
+
+namespace Quornix::AI {
+
+void BotBehaviourModel::StartBehaviour() {
+    if (auto* agent = _myAgent.Get()) agent->SetEnabled(true);
+}
+
+void BotBehaviourModel::StopBehaviour() {
+    if (auto* agent = _myAgent.Get()) agent->SetEnabled(false);
+    actionEnd.Disconnect();
+    if (tick) StopCoroutine(tick);
+    tick = {};
+}
+
+void BotBehaviourModel::SetCurrentNode(BehaviourNode& node) {
+    _currentNode = &node;
+    tick = StartCoroutine(Tick(Engine::Ref<BotBehaviourModel>(this), node.implementationAction));
+}
+
+void BotBehaviourModel::Enter(BehaviourNode& node, std::shared_ptr<ActionAbstract> action) {
+    actionEnd = action->OnStateEnd.Connect([this](ResultCode result) { EndState(result); });
+    node.implementationAction = std::move(action);
+    SetCurrentNode(node);
+}
+
+void BotBehaviourModel::EndState(ResultCode result) {
+    actionEnd.Disconnect();
+    if (!_currentNode) return;
+    // Copied: the selector may enter this very node again and replace what it holds.
+    std::function<void()> selector;
+    switch (result) {
+        case ResultCode::Success: selector = _currentNode->sucessSelector; break;
+        case ResultCode::Fail: selector = _currentNode->failSelector; break;
+        case ResultCode::Continue: selector = _currentNode->continueSelector; break;
+    }
+    if (selector) selector();
+}
+
+Engine::Vector3 BotBehaviourModel::FindRandomPointInRadius(float radius, const Engine::Vector3& point) {
+    float x = Engine::Random::RangeFloat(radius / 2, radius);
+    float z = Engine::Random::RangeFloat(radius / 2, radius);
+    if (Foundation::StaticUtilites::CoinToss()) x = -x;
+    if (Foundation::StaticUtilites::CoinToss()) z = -z;
+    return point + Engine::Vector3{x, 0, z};
+}
+
+Engine::Routine BotBehaviourModel::Tick(Engine::Ref<BotBehaviourModel> self, std::shared_ptr<ActionAbstract> action) {
+    double tickTime = 0, elapsed = 0;
+    ResultCode result = ResultCode::Continue;
+    while (self) {
+        if (!(action->ImplementationTime > elapsed) || result != ResultCode::Continue) {
+            // The action lives through its own end even when the selector replaces it in the node.
+            action->EndState();
+            co_return;
+        }
+        const double dt = Engine::Time::DeltaTime();
+        elapsed += dt;
+        tickTime += dt;
+        if (tickTime > TICK_PERIOD) {
+            result = action->Do();
+            tickTime = 0;
+        }
+        co_await Engine::NextFrame{};
+    }
+}
+
+}  // namespace Quornix::AI

@@ -1,0 +1,189 @@
+#include "app/game/EscortSceneSetup.h"
+
+#include <nlohmann/json.hpp>
+
+#include "ai/BotTeamRecord.h"
+#include "ai/EscortBotBehaviourModelSetter.h"
+#include "app/game/BattleSceneSetup.h"
+#include "battle/escort/CatapultaController.h"
+#include "battle/escort/EscortBotLink.h"
+#include "battle/escort/EscortFinale.h"
+#include "battle/escort/EscortModeController.h"
+#include "battle/escort/KrabController.h"
+#include "battle/escort/SplineManager.h"
+#include "battle/escort/WoodGateControl.h"
+#include "battle/results/EscortResultController.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/net/NetworkView.h"
+
+namespace Quornix::Game {
+
+using Engine::GameObject;
+using nlohmann::json;
+
+namespace {
+
+Engine::Vector3 ReadVector(const json& object, const char* key, Engine::Vector3 fallback) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_array() || it->size() != 3) return fallback;
+    for (const auto& v : *it)
+        if (!v.is_number()) return fallback;
+    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+float ReadFloat(const json& object, const char* key, float fallback) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+json Section(const json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_object() ? *it : json::object();
+}
+
+// The crab's animation graph: it turns on the spot, rolls to the track, stands or walks, hits the gate
+// with its claw and explodes.
+void BuildKrabAnimator(Engine::Animator& animator) {
+    animator.AddState("Inactive", Engine::AnimationClip(1, true));
+    animator.AddState("RotateOnSpot", Engine::AnimationClip(1, true));
+    animator.AddState("Roll", Engine::AnimationClip(1, true));
+    animator.AddState("Walk", Engine::AnimationClip(1, true));
+    animator.AddState("Claw_Hit", Engine::AnimationClip(1.5, false), "Walk");
+    animator.AddState("Explode", Engine::AnimationClip(1, true));
+    animator.SetDefaultState("Inactive");
+    animator.AddTriggerTransition("RotateOnSpot", "RotateOnSpot", "Inactive");
+    animator.AddTriggerTransition("PrepareToRoll", "Roll", "RotateOnSpot");
+    animator.AddTriggerTransition("StopRolling", "Inactive", "Roll");
+    animator.AddTriggerTransition("Gate_Claw_Hit", "Claw_Hit");
+    animator.AddTriggerTransition("Explode", "Explode");
+}
+
+}  // namespace
+
+void EscortSceneSetup::Register(Engine::Application& app) {
+    app.Scenes().Register(kResultSceneIndex, std::string(kResultScene), [](Engine::Scene&) {
+        GameObject::Create("EscortResult")->AddComponent<Battle::EscortResultController>();
+    });
+}
+
+void EscortSceneSetup::AddEscortObjects(const json& map) {
+    LinkBotCommanders();
+    const json escort = Section(map, "escort");
+    GameObject::Create("BotCommandors")->AddComponent<AI::BotCommandorController>();
+    GameObject::Create("SplineManager")->AddComponent<Battle::SplineManager>();
+
+    const json crabData = Section(escort, "crab");
+    Battle::KrabController* crab = nullptr;
+    GameObject* crabObject = GameObject::Build("Krab", [&](GameObject& g) {
+        g.SetTag("Krab");
+        g.transform()->SetPosition(ReadVector(crabData, "position", {0, 0, 0}));
+        auto* animator = g.AddComponent<Engine::Animator>();
+        BuildKrabAnimator(*animator);
+        g.AddComponent<Battle::KrabAnimationFlags>()->animator = animator;
+        g.AddComponent<Engine::AudioSource>();
+        g.AddComponent<Battle::KrabAudioListener>();
+        crab = g.AddComponent<Battle::KrabController>();
+        crab->_krabAnimator = animator;
+        crab->PregameSpeed = ReadFloat(crabData, "pregameSpeed", crab->PregameSpeed);
+        crab->GameSpeed = ReadFloat(crabData, "gameSpeed", crab->GameSpeed);
+        crab->JumpSpeed = ReadFloat(crabData, "jumpSpeed", crab->JumpSpeed);
+    });
+    GameObject* sphere = GameObject::Create("GlowSphere");
+    sphere->transform()->SetParent(crabObject->transform(), false);
+    sphere->SetActive(false);
+    auto* glow = crabObject->AddComponent<Battle::GlowSphereController>();
+    glow->glowSphere = sphere;
+    glow->sphereSpeed = ReadFloat(crabData, "sphereSpeed", glow->sphereSpeed);
+    crab->KrabGlowSphere = glow;
+    GameObject* wreck = GameObject::Create("DestroyedKrab");
+    wreck->transform()->SetParent(crabObject->transform(), false);
+    wreck->SetActive(false);
+    wreck->AddComponent<Battle::KrabDestroyer>();
+    crab->_destroyedKrab = wreck;
+
+    const json cameraData = Section(escort, "finalCamera");
+    GameObject* rig = GameObject::Create("KrabCameraRig");
+    rig->transform()->SetPosition(ReadVector(cameraData, "position", {0, 14, 30}));
+    rig->transform()->SetRotation(Engine::Quat::Euler(ReadVector(cameraData, "rotation", {25, 0, 0})));
+    GameObject* finalCamera = GameObject::Create("FinalCamera");
+    finalCamera->transform()->SetParent(rig->transform(), false);
+    auto* camera = finalCamera->AddComponent<Engine::Camera>();
+    finalCamera->SetActive(false);
+    auto* mover = rig->AddComponent<Battle::KrabCameraMover>();
+    mover->finalCamera = camera;
+    mover->moveDuration = ReadFloat(cameraData, "moveDuration", mover->moveDuration);
+    crab->_krabCameraMover = mover;
+
+    const json castleData = Section(escort, "castle");
+    GameObject* castle = GameObject::Create("CastleExplosion");
+    castle->transform()->SetPosition(ReadVector(castleData, "center", {0, 4, 60}));
+    GameObject* island = GameObject::Create("IslandDownVFX");
+    island->transform()->SetParent(castle->transform(), false);
+    island->SetActive(false);
+    auto* fall = castle->AddComponent<Battle::GameOverExplosion>();
+    fall->CenterExplosions = castle->transform();
+    fall->IslandDownVFX = island;
+
+    GameObject::Build("EscortMode", [&](GameObject& g) {
+        g.AddComponent<Net::NetworkView>()->SetViewId(BattleSceneSetup::kModeViewId);
+        auto* mode = g.AddComponent<Battle::EscortModeController>();
+        mode->KrabControl = crab;
+        mode->gameOverExplosion = fall;
+        // The map's props bring the gate and the catapult.
+        mode->gateControl = GameObject::FindObjectOfType<Battle::Escort::WoodGateControl>(true);
+        mode->catapultaControl = GameObject::FindObjectOfType<Battle::Escort::CatapultaController>(true);
+        mode->woodGatePosition = ReadFloat(escort, "woodGatePosition", mode->woodGatePosition);
+        mode->_replaceSpawnPointFactor =
+            ReadFloat(escort, "_replaceSpawnPointFactor", mode->_replaceSpawnPointFactor);
+    });
+}
+
+void EscortSceneSetup::LinkBotCommanders() {
+    Battle::EscortBotLink& link = Battle::EscortBotLink::Current();
+    if (link.HasCommanders()) return;
+    struct Relay {
+        Engine::Ref<AI::BotCommandorController> source;
+        Engine::Connection ready;
+    };
+    auto relay = std::make_shared<Relay>();
+    // The commanders are made anew with each battle scene: the relay follows the current one.
+    const auto commanders = [relay]() -> AI::BotCommandorController* {
+        AI::BotCommandorController* current = AI::BotCommandorController::Instance();
+        if (current && relay->source.Get() != current) {
+            relay->source = current;
+            relay->ready = current->OnBotTeamReady.Connect(
+                [](bool ready) { Battle::EscortBotLink::Current().OnBotTeamReady.Invoke(ready); });
+        }
+        return current;
+    };
+    const auto toAi = [](const Battle::TeamInfo& t) {
+        return AI::TeamInfo{t.teamNumber, t.playerCount, t.averageWeaponPower, t.averageCharPower};
+    };
+    link.prepareTeams = [commanders, toAi](const Battle::TeamInfo& one, const Battle::TeamInfo& two,
+                                           int max) {
+        if (AI::BotCommandorController* c = commanders()) {
+            c->PrepareTeams(toAi(one), toAi(two), max);
+        } else {
+            Engine::Log::Error("[Escort] the battle has no bot commanders; the free places stay empty");
+            Battle::EscortBotLink::Current().OnBotTeamReady.Invoke(true);
+        }
+    };
+    link.playerInTeamDisconnected = [commanders](int team) {
+        if (AI::BotCommandorController* c = commanders()) c->PlayerInTeamDisconnected(team);
+    };
+    link.botData = [commanders](std::int16_t id) -> std::optional<Battle::EscortBotIdentity> {
+        AI::BotCommandorController* c = commanders();
+        const auto bot = c ? c->GetBotData(id) : nullptr;
+        if (!bot) return std::nullopt;
+        return Battle::EscortBotIdentity{bot->nickname, bot->team};
+    };
+    link.botKey = [](std::int16_t id) { return AI::BotIds::KeyOf(id); };
+    link.roundEnd = [commanders] {
+        if (AI::BotCommandorController* c = commanders()) c->RoundEnd();
+    };
+}
+
+}  // namespace Quornix::Game

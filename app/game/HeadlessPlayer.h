@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Object.h"
+
+namespace Quornix::Engine {
+class Application;
+}
+namespace Quornix::Heroes {
+class DamageHandler;
+}
+
+namespace Quornix::Game {
+
+// Plays the client with nobody at the screen: accepts the terms, presses the battle button in the main
+// menu and hands the own hero to a pilot that plays it through the on-screen controls with the bots'
+// brain. Its trace tells the battle as a player would follow it: who joined, who killed whom, who died.
+class HeadlessPlayer {
+public:
+    explicit HeadlessPlayer(Engine::Application& app);
+    ~HeadlessPlayer();
+    HeadlessPlayer(const HeadlessPlayer&) = delete;
+    HeadlessPlayer& operator=(const HeadlessPlayer&) = delete;
+
+    int BattlePresses() const { return battlePresses; }
+    int TermsAccepted() const { return termsAccepted; }
+
+private:
+    void Frame();
+    void Menu();
+    void Battle();
+
+    Engine::Application& app;
+    int hook = 0;
+    int battlePresses = 0;
+    int termsAccepted = 0;
+    bool menuPressed = false;
+    std::set<int> listed;
+    std::vector<std::pair<Engine::Ref<Heroes::DamageHandler>, Engine::Connection>> deaths;
+};
+
+}  // namespace Quornix::Game

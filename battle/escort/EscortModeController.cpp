@@ -1,0 +1,470 @@
+#include "battle/escort/EscortModeController.h"
+
+#include <algorithm>
+
+#include "battle/LevelController.h"
+#include "battle/RespawnSystem.h"
+#include "battle/UIRootGame.h"
+#include "battle/escort/CatapultaController.h"
+#include "battle/escort/EscortBattleController.h"
+#include "battle/escort/EscortFinale.h"
+#include "battle/escort/KrabController.h"
+#include "battle/escort/WoodGateControl.h"
+#include "battle/net/MultiplayerManager.h"
+#include "battle/net/NetworkMessageInterceptor.h"
+#include "battle/ui/BattleModeLink.h"
+#include "battle/ui/EscortUIController.h"
+#include "foundation/audio/AudioController.h"
+#include "foundation/util/StaticUtilites.h"
+#include "heroes/InputController.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/core/Time.h"
+#include "platform/net/Network.h"
+#include "platform/net/NetworkStream.h"
+#include "platform/net/NetworkView.h"
+
+namespace Quornix::Battle {
+
+namespace {
+
+Net::NetworkClient& Client() {
+    return Net::Network::Client();
+}
+
+bool IsMaster() {
+    return Client().IsMasterClient();
+}
+
+// A side's places; the bot commanders fill the free ones.
+constexpr int kMaxPlacesInTeam = 3;
+
+std::string StateName(EscortModeController::EscortGameState state) {
+    using S = EscortModeController::EscortGameState;
+    switch (state) {
+        case S::None:
+            return "None";
+        case S::Prepare:
+            return "Prepare";
+        case S::Ready:
+            return "Ready";
+        case S::Start:
+            return "Start";
+        case S::FirstStage:
+            return "FirstStage";
+        case S::SecondStage:
+            return "SecondStage";
+        case S::ThirdStage:
+            return "ThirdStage";
+        case S::FourthStage:
+            return "FourthStage";
+        case S::FifthStage:
+            return "FifthStage";
+        case S::EndRound:
+            return "EndRound";
+    }
+    return "?";
+}
+
+}  // namespace
+
+EscortBattleController& EscortBattleController::Current() {
+    return Engine::AppStatic<EscortBattleController>::Get();
+}
+
+EscortBotLink& EscortBotLink::Current() {
+    return Engine::AppStatic<EscortBotLink>::Get();
+}
+
+EscortModeController* EscortModeController::EscortInstance() {
+    return dynamic_cast<EscortModeController*>(Instance());
+}
+
+void EscortModeController::Awake() {
+    // A second mode in the scene gives way to the living one.
+    if (LevelModeControllerAbstract* living = Instance(); living && living != this) {
+        Engine::Object::Destroy(gameObject());
+        return;
+    }
+    LevelModeControllerAbstract::Awake();
+    if (Net::NetworkView* view = NetworkView()) {
+        view->On(this, EscortEndRoundResultCall,
+                 [this](std::int32_t winner) { EscortEndRoundResult(winner); });
+        view->Observe(this,
+                      [this](Net::NetworkStream& stream, const Net::MessageInfo&) { Serialize(stream); });
+    }
+    BattleModeLink::Current().showEndGameCamera = [](const Engine::Vector3& from, int winner) {
+        if (KrabController* crab = KrabController::Instance()) crab->ShowFinalCamera(from, winner);
+    };
+    // The attackers' respawn points move forward at the second stage.
+    OnReplaceSpawnPoint.Add([] {
+        if (auto* respawns = dynamic_cast<EscortRespawnSystem*>(RespawnSystem::Instance()))
+            respawns->ReplaceRespawnPoints();
+    });
+}
+
+void EscortModeController::OnDestroyInternal() {
+    disconnectedConnection.Disconnect();
+    explodeConnection.Disconnect();
+    jumpPadConnection.Disconnect();
+    botReadyConnection.Disconnect();
+    endReadyConnection.Disconnect();
+    // The finale's slow motion never outlives the battle scene.
+    if (_currentState == EscortGameState::FifthStage) Engine::Time::SetTimeScale(1);
+}
+
+void EscortModeController::SetCurrentState(EscortGameState state) {
+    const EscortGameState old = _currentState;
+    _currentState = state;
+    if (old != state) ChangeState(state);
+}
+
+void EscortModeController::ChangeState(EscortGameState state) {
+    Engine::Log::Info("[Escort] stage " + StateName(state) + " at crab progress " +
+                      std::to_string(KrabControl ? KrabControl->GameSplineCurrentFactor : 0.0f) + ", " +
+                      std::to_string(static_cast<int>(_currentBattleTimerSync)) + " s left");
+    switch (state) {
+        case EscortGameState::Prepare: {
+            FillTeam();
+            if (auto& prepare = EscortBotLink::Current().prepareTeams)
+                prepare(GetTeamInfo(1), GetTeamInfo(2), 3);
+            OnEndPrepareStage.Invoke();
+            break;
+        }
+        case EscortGameState::Ready: {
+            EscortBotLink& link = EscortBotLink::Current();
+            endReadyConnection = link.OnBotTeamReady.Connect([this](bool ready) { EndReadyStage(ready); });
+            if (IsMaster()) {
+                EndReadyStage(true);
+            } else {
+                LevelController::SetTeam();
+                CalculateTeamPower();
+                if (link.HasCommanders())
+                    link.prepareTeams(GetTeamInfo(1), GetTeamInfo(2), 3);
+                else
+                    EndReadyStage(true);
+            }
+            break;
+        }
+        case EscortGameState::FirstStage:
+            _centerGateClosed = false;
+            if (KrabControl) KrabControl->GateClawHit();
+            if (Escort::WoodGateControl* gate = gateControl.Get()) StartCoroutine(gate->GateOpen(1.5f));
+            break;
+        case EscortGameState::SecondStage:
+            _replaceSpawnPointCaptured = true;
+            OnReplaceSpawnPoint.Invoke();
+            break;
+        case EscortGameState::ThirdStage:
+            if (Escort::CatapultaController* catapulta = catapultaControl.Get()) catapulta->SetActive(false);
+            break;
+        case EscortGameState::FourthStage:
+            if (Escort::CatapultaController* catapulta = catapultaControl.Get())
+                catapulta->ActivateCatapulta();
+            SetCurrentState(EscortGameState::FifthStage);
+            break;
+        case EscortGameState::FifthStage:
+            EnterFifthStage();
+            break;
+        case EscortGameState::EndRound:
+            EnterEndRound();
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- The handshake
+
+void EscortModeController::StartPrepareState() {
+    _nearKrabTime = 0;
+    _currentBattleTimerSync = MAX_BATTLE_TIMER;
+    if (UIRootGame* ui = UIRootGame::Instance()) _escortUI.Reset(ui->GetEscortUIController());
+    if (!KrabControl) KrabControl.Reset(KrabController::Instance());
+    if (auto* interceptor = NetworkMessageInterceptor::Instance())
+        disconnectedConnection = interceptor->PlayerDisconnectedEvent.Connect(
+            [this](const Net::PlayerPtr& player) { PlayerDisconnected(player); });
+    if (KrabController* crab = KrabControl.Get()) {
+        explodeConnection = crab->OnCrabExplode.Connect([this] { OnKrabEndExplode(); });
+        jumpPadConnection = crab->OnCrabOnJumpPad.Connect([this] { KrabOnJumpPad(); });
+    }
+    botReadyConnection = EscortBotLink::Current().OnBotTeamReady.Connect([this](bool v) { BotTeamReady(v); });
+    if (!IsMaster()) return;
+    // A handshake restarted on a new master prepares again.
+    if (_currentState == EscortGameState::Prepare) _currentState = EscortGameState::None;
+    SetCurrentState(EscortGameState::Prepare);
+}
+
+void EscortModeController::StartReadyStage() {
+    if (_currentState == EscortGameState::Ready) _currentState = EscortGameState::None;
+    SetCurrentState(EscortGameState::Ready);
+}
+
+void EscortModeController::EndReadyStage(bool) {
+    endReadyConnection.Disconnect();
+    ReadyForGame();
+}
+
+void EscortModeController::StartInternal() {
+    if (!IsCurrentGameMode(GameModeType::Escort)) return;
+    _isGameStart = true;
+    _currentState = EscortGameState::Start;
+    Engine::Log::Info("[Escort] the battle starts: " + std::to_string(static_cast<int>(MAX_BATTLE_TIMER)) +
+                      " s to bring the crab to the castle");
+    if (KrabController* crab = KrabControl.Get()) {
+        crab->ShowKrab();
+        crab->IsPermissionStart = true;
+    }
+    OnStartGame.Invoke();
+    if (UIRootGame* ui = UIRootGame::Instance()) {
+        ui->VisualizeHeroSlots(true, true);
+        ui->SetActiveSideLabel(true);
+    }
+}
+
+void EscortModeController::FillTeam() {
+    if (!IsMaster()) return;
+    std::vector<Net::PlayerPtr> players;
+    for (const auto& p : Client().PlayerList())
+        if (p) players.push_back(p);
+    std::array<int, 2> sizes{0, 0};
+    // A side never takes a fourth player: the other side takes the rest.
+    const auto capped = [&](int team) {
+        const int other = team == 1 ? 2 : 1;
+        return sizes[static_cast<std::size_t>(team - 1)] >= kMaxPlacesInTeam ? other : team;
+    };
+    const MultiplayerManager* manager = MultiplayerManager::Instance();
+    std::optional<MatchmakingPlayer> master;
+    if (manager && manager->playerSource) master = manager->playerSource();
+    if (master && master->level < 2) {
+        const int team = Foundation::StaticUtilites::CoinToss() ? 1 : 2;
+        for (const auto& p : players) {
+            const int chosen = capped(team);
+            ++sizes[static_cast<std::size_t>(chosen - 1)];
+            AddPlayerToTeam(p->actorNumber, chosen);
+        }
+    } else {
+        const auto rating = [](const Net::PlayerPtr& p) {
+            return p->Get<std::int32_t>(std::string(MultiplayerManager::PlayerRatingKey)).value_or(0);
+        };
+        std::stable_sort(
+            players.begin(), players.end(),
+            [&](const Net::PlayerPtr& a, const Net::PlayerPtr& b) { return rating(a) < rating(b); });
+        for (const auto& p : players) {
+            int team;
+            if (_teamRatings[0] == 0 && _teamRatings[1] == 0)
+                team = Foundation::StaticUtilites::CoinToss() ? 1 : 2;
+            else
+                team = _teamRatings[1] < _teamRatings[0] ? 2 : 1;
+            team = capped(team);
+            ++sizes[static_cast<std::size_t>(team - 1)];
+            _teamRatings[static_cast<std::size_t>(team - 1)] += rating(p);
+            AddPlayerToTeam(p->actorNumber, team);
+            Engine::Log::Info(
+                "[Escort] " + p->Get<std::string>(std::string(MultiplayerManager::NickKey)).value_or("?") +
+                " (rating " + std::to_string(rating(p)) + ") joins team " + std::to_string(team));
+        }
+    }
+    LevelController::SetTeam();
+    CalculateTeamPower();
+}
+
+void EscortModeController::CalculateTeamPower() {
+    for (const auto& p : Client().PlayerList()) {
+        if (!p) continue;
+        const int team = p->Get<std::int32_t>(std::string(TeamKey)).value_or(0);
+        const int cp = p->Get<std::int32_t>(std::string(GameModeSettings::CharacterPower)).value_or(0);
+        const int wp = p->Get<std::int32_t>(std::string(GameModeSettings::WeaponPower)).value_or(0);
+        if (team == 1) {
+            ++_teamOnePlayerCount;
+            _teamOneAverageCharPower += cp;
+            _teamOneAverageWeaponPower += wp;
+        } else {
+            ++_teamTwoPlayerCount;
+            _teamTwoAverageCharPower += cp;
+            _teamTwoAverageWeaponPower += wp;
+        }
+    }
+    if (_teamOnePlayerCount > 0) {
+        _teamOneAverageCharPower /= _teamOnePlayerCount;
+        _teamOneAverageWeaponPower /= _teamOnePlayerCount;
+    }
+    if (_teamTwoPlayerCount > 0) {
+        _teamTwoAverageCharPower /= _teamTwoPlayerCount;
+        _teamTwoAverageWeaponPower /= _teamTwoPlayerCount;
+    }
+    if (_teamOnePlayerCount == 0) {
+        _teamOneAverageCharPower = _teamTwoAverageCharPower;
+        _teamOneAverageWeaponPower = _teamTwoAverageWeaponPower;
+    }
+    if (_teamTwoPlayerCount == 0) {
+        _teamTwoAverageCharPower = _teamOneAverageCharPower;
+        _teamTwoAverageWeaponPower = _teamOneAverageWeaponPower;
+    }
+}
+
+TeamInfo EscortModeController::GetTeamInfo(int teamNumber) const {
+    if (teamNumber == 1)
+        return {teamNumber, _teamOnePlayerCount, _teamOneAverageWeaponPower, _teamOneAverageCharPower};
+    return {teamNumber, _teamTwoPlayerCount, _teamTwoAverageWeaponPower, _teamTwoAverageCharPower};
+}
+
+// ---- The round
+
+void EscortModeController::Update() {
+    if (IsGameEnd() || !_isGameStart) return;
+    const float dt = static_cast<float>(Engine::Time::DeltaTime());
+    if (IsMaster()) EscortPointCounter(dt);
+    EscortUIController* hud = _escortUI.Get();
+    if (!hud) {
+        Engine::Log::Warning("Allah na trevelah");
+        return;
+    }
+    if (hud->IsNeedUseTime()) {
+        _currentBattleTimerSync =
+            std::clamp(_currentBattleTimerSync - static_cast<float>(Engine::Time::SmoothDeltaTime()), 0.0f,
+                       MAX_BATTLE_TIMER);
+        hud->SetBattleTime(_currentBattleTimerSync);
+    }
+    KrabController* crab = KrabControl.Get();
+    const float f = crab ? crab->GameSplineCurrentFactor : 0;
+    const float r = _replaceSpawnPointFactor;
+    if (const int tenths = static_cast<int>(f * 10); tenths > _loggedTenths) {
+        _loggedTenths = tenths;
+        Engine::Log::Info("[Escort] the crab has come " + std::to_string(tenths * 10) + " % of its way, " +
+                          std::to_string(static_cast<int>(_currentBattleTimerSync)) + " s left");
+    }
+    if (crab && crab->IsEscortUI()) {
+        if (f <= r)
+            hud->FillBeforePoint(f / r);
+        else
+            hud->FillAfterPoint((f - r) / (1 - r));
+    }
+    // Only the master's clock ends the round by time: another client's copy waits for the master's word.
+    if (_currentBattleTimerSync == 0 && !IsGameEnd() && (IsMaster() || _masterTimeOut)) {
+        SetCurrentState(EscortGameState::FifthStage);
+        if (crab) crab->KrabExplode(TimerExplosionDelay);
+    }
+    if (IsGameEnd()) return;
+    if (f > woodGatePosition && _centerGateClosed) SetCurrentState(EscortGameState::FirstStage);
+    if (f >= r && !_replaceSpawnPointCaptured) SetCurrentState(EscortGameState::SecondStage);
+    if (f > ThirdStageFactor) {
+        // A frame that passed the earlier stages ends here and runs this entry again.
+        if (_currentState == EscortGameState::ThirdStage) ChangeState(EscortGameState::ThirdStage);
+        SetCurrentState(EscortGameState::ThirdStage);
+    }
+}
+
+void EscortModeController::EnterFifthStage() {
+    const int winner = _currentBattleTimerSync == 0 ? 1 : 2;
+    _winTeam = winner;
+    SetIsGameEnd(true);
+    if (IsMaster()) {
+        Engine::Log::Info("[Escort] the round is decided: team " + std::to_string(winner) + " wins");
+        _roundEventsRaised = true;
+        EndRound(winner);
+    } else {
+        Engine::Log::Info("[Escort] the round ends here; the master names the winner");
+    }
+    if (UIRootGame* ui = UIRootGame::Instance()) ui->SetCameraToEndGamePoint(winner);
+    Engine::Time::SetTimeScale(FinalTimeScale);
+}
+
+void EscortModeController::EnterEndRound() {
+    Engine::Time::SetTimeScale(1);
+    if (_winTeam == 2) {
+        if (GameOverExplosion* castle = gameOverExplosion.Get()) castle->StartExplosion();
+        OnStartExplosion.Invoke();
+    }
+    if (IsMaster()) RPC_EscortEndRoundResult(_winTeam);
+}
+
+void EscortModeController::RPC_EscortEndRoundResult(int winner) {
+    if (Net::NetworkView* view = NetworkView())
+        view->Send(EscortEndRoundResultCall, Net::RpcTarget::All, winner);
+}
+
+void EscortModeController::EscortEndRoundResult(int winner) {
+    if (_decidedWinner) return;
+    _decidedWinner = winner;
+    const EscortStatisticPanelController::RoomStatistics room = EscortStatisticPanelController::ReadRoom();
+    EscortBattleController& record = EscortBattleController::Current();
+    record.escortHeroes = room.heroes;
+    record.NameTeamsRating = room.names;
+    const int myTeam = room.team.value_or(0);
+    record.EscortLastBattlePlayerID = room.playerId.value_or(0);
+    record.EscortLastBattleMyTeam = myTeam;
+    record.EscortLastBattleWinTeam = winner;
+    const bool won = winner == myTeam;
+    Engine::Log::Info(std::string("[Escort] team ") + std::to_string(winner) + " won the battle: " +
+                      (won ? "victory" : "defeat") + " for team " + std::to_string(myTeam));
+    // Every client takes the master's winner, whatever its own copy made of the round.
+    _winTeam = winner;
+    if (!_roundEventsRaised) {
+        _roundEventsRaised = true;
+        EndRound(winner);
+    }
+    if (auto& roundEnd = EscortBotLink::Current().roundEnd) roundEnd();
+    if (UIRootGame* ui = UIRootGame::Instance()) {
+        ui->VisualizeHeroSlots(false, true);
+        ui->ShowEndGameLogo(DELAY_BETWEEN_SHOWING_RESULT, won, true, true);
+    }
+    if (auto* input = Heroes::InputController::Instance()) input->SetControl(false);
+    if (auto* audio = AudioSystem::AudioController::Instance()) {
+        audio->StopBackgroundMusic();
+        if (won)
+            audio->PlayWinMusic();
+        else
+            audio->PlayDefeatMusic();
+    }
+    StartCoroutine(
+        LoadResultScreen(Engine::Ref<EscortModeController>(this),
+                         IsMaster() ? GAME_OVER_WAIT_TIME + MASTER_OFFSET_WAIT_TIME : GAME_OVER_WAIT_TIME));
+}
+
+Engine::Routine EscortModeController::LoadResultScreen(Engine::Ref<EscortModeController> self,
+                                                       float seconds) {
+    co_await Engine::WaitForSeconds{seconds};
+    if (!self) co_return;
+    self->_resultLoading = true;
+    Engine::Log::Info("[Escort] loading the result");
+    (void)Engine::Application::Require().Scenes().LoadSceneAsync(ResultScenaName);
+}
+
+void EscortModeController::Serialize(Net::NetworkStream& stream) {
+    if (!_isGameStart) return;
+    KrabController* crab = KrabControl.Get();
+    if (stream.IsWriting()) {
+        stream.SendNext(Net::Value(_currentBattleTimerSync));
+        stream.SendNext(Net::Value(crab ? crab->SyncedFactor() : 0.0f));
+        stream.SendNext(Net::Value(crab ? crab->SyncedMove() : false));
+        return;
+    }
+    const auto time = stream.ReceiveNextAs<float>();
+    const auto progress = stream.ReceiveNextAs<float>();
+    const auto moving = stream.ReceiveNextAs<bool>();
+    if (!time || !progress || !moving) {
+        Engine::Log::Error("[Escort] a state stream write that is not time, progress and moving is dropped");
+        return;
+    }
+    _currentBattleTimerSync = std::clamp(*time, 0.0f, MAX_BATTLE_TIMER);
+    if (_currentBattleTimerSync == 0) _masterTimeOut = true;
+    if (crab) crab->SetKrabMoveSync(std::clamp(*progress, 0.0f, 1.0f), *moving);
+}
+
+void EscortModeController::PlayerDisconnected(const Net::PlayerPtr& player) {
+    if (!player) return;
+    const bool master = IsMaster();
+    if (master) {
+        if (auto id = player->Get<std::int16_t>(std::string(MultiplayerManager::IdKey))) DropStatistics(*id);
+    }
+    if (auto& tell = EscortBotLink::Current().playerInTeamDisconnected)
+        tell(player->Get<std::int32_t>(std::string(TeamKey)).value_or(0));
+    if (master) {
+        UpdateRoomProperties();
+        UpdateNameAndTeam();
+    }
+}
+
+}  // namespace Quornix::Battle

@@ -1,0 +1,484 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+
+#include "app/game/BattleSceneSetup.h"
+#include "app/game/EscortSceneSetup.h"
+#include "app/game/SceneSetup.h"
+#include "battle/LevelController.h"
+#include "battle/PlayerSpawner.h"
+#include "battle/UIRootGame.h"
+#include "battle/escort/EscortBattleController.h"
+#include "battle/escort/EscortFinale.h"
+#include "battle/escort/EscortModeController.h"
+#include "battle/escort/KrabController.h"
+#include "battle/escort/SplineManager.h"
+#include "battle/net/MultiplayerManager.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/core/Time.h"
+#include "platform/net/Network.h"
+#include "platform/net/NetworkView.h"
+#include "tests/fixtures/room/RoomRig.h"
+
+namespace Quornix::Testing {
+namespace {
+
+using Battle::EscortModeController;
+using Battle::KrabController;
+using State = EscortModeController::EscortGameState;
+
+constexpr double kFrame = 0.05;
+
+RoomRigOptions QuietRoom(std::uint64_t seed) {
+    RoomRigOptions options;
+    options.seed = seed;
+    options.seedClients = true;
+    options.frame = kFrame;
+    options.logSink = [](Engine::LogLevel, std::string_view) {};
+    return options;
+}
+
+// Clients of the game's own composition that ask their managers for an escort battle one after the
+// other, so the first makes the room and the others find it; the round's handshake then runs as in play.
+struct EscortRoom {
+    RoomRig rig;
+    explicit EscortRoom(int clients, std::uint64_t seed = 7) : rig(clients, QuietRoom(seed)) {}
+    EscortRoom(int clients, const RoomRigOptions& options) : rig(clients, options) {}
+
+    template <class F>
+    auto On(int i, F&& fn) {
+        return rig.On(i, std::forward<F>(fn));
+    }
+    EscortModeController* Mode(int i) {
+        return On(i, [] { return EscortModeController::EscortInstance(); });
+    }
+    KrabController* Crab(int i) {
+        return On(i, [] { return KrabController::Instance(); });
+    }
+    std::string SceneName(int i) {
+        return On(i, [&] { return rig.App(i).Scenes().ActiveScene().Name(); });
+    }
+    bool IsMaster(int i) { return rig.Client(i).IsMasterClient(); }
+    int Team(int i) {
+        auto p = rig.Client(i).LocalPlayer();
+        return p ? p->Get<std::int32_t>("Team").value_or(0) : 0;
+    }
+    bool Logged(int i, std::string_view text) { return rig.App(i).GetLog().Contains(text); }
+
+    bool Join(int i, int rating) {
+        return On(i, [&] {
+            Engine::Application& app = rig.App(i);
+            app.GetLog().StartCapture();
+            Game::SceneSetup::Register(app);
+            app.Scenes().LoadScene(Game::SceneSetup::kMainMenuScene);
+            app.Step(kFrame);
+            Battle::MultiplayerManager* manager = Battle::MultiplayerManager::Instance();
+            if (!manager) return false;
+            manager->playerSource = [i, rating] {
+                Battle::MatchmakingPlayer player;
+                player.level = 9;
+                player.exp = 1000;
+                player.tier = 1;
+                player.rating = rating;
+                player.nickname = "P" + std::to_string(i);
+                player.educationComplete = true;
+                return std::optional<Battle::MatchmakingPlayer>(player);
+            };
+            manager->JoinToMapByMode(Battle::GameModeType::Escort);
+            return true;
+        });
+    }
+    // Every client in the battle scene and the round started on each.
+    bool Start(const std::vector<int>& ratings) {
+        for (int i = 0; i < rig.Count(); ++i) {
+            if (!Join(i, ratings[static_cast<std::size_t>(i)])) return false;
+            for (int f = 0; f < 400 && !On(i, [] { return Battle::LevelController::Instance() != nullptr; });
+                 ++f)
+                rig.Step();
+        }
+        for (int f = 0; f < 1200 && !AllStarted(); ++f) rig.Step();
+        return AllStarted();
+    }
+    bool AllStarted() {
+        for (int i = 0; i < rig.Count(); ++i) {
+            EscortModeController* mode = Mode(i);
+            if (!mode || !mode->IsGameStart()) return false;
+        }
+        return true;
+    }
+    // Each client makes its own hero.
+    void SpawnHeroes() {
+        for (int i = 0; i < rig.Count(); ++i)
+            On(i, [] { Battle::PlayerSpawner::Instance()->CreatePlayer(7, 3, 5, 2); });
+        rig.Settle();
+    }
+    std::map<int, Engine::Ref<Engine::GameObject>> heroes;
+    Engine::GameObject* LocalHero(int i) {
+        if (Engine::GameObject* kept = heroes[i].Get()) return kept;
+        heroes[i] = On(i, [] {
+            for (auto* view : Engine::GameObject::FindObjectsOfType<Net::NetworkView>())
+                if (view->IsMine() && !view->IsSceneView() && view->gameObject()->CompareTag("Player"))
+                    return view->gameObject();
+            return static_cast<Engine::GameObject*>(nullptr);
+        });
+        return heroes[i].Get();
+    }
+    // Owners keep their heroes where `place` says (none: where they are), then every client steps.
+    void Play(int frames, const std::function<std::optional<Engine::Vector3>(int client)>& place) {
+        for (int f = 0; f < frames; ++f) {
+            for (int i = 0; i < rig.Count(); ++i) {
+                Engine::GameObject* hero = LocalHero(i);
+                if (!hero) continue;
+                if (auto at = place(i)) On(i, [&] { hero->transform()->SetPosition(*at); });
+            }
+            rig.Step();
+        }
+    }
+};
+
+Engine::Vector3 NextTo(KrabController* crab) {
+    return crab->transform()->Position() + Engine::Vector3(1, 0, 1);
+}
+
+// Two players of different ratings land on one side each; the round plays on every client, the
+// attacker walks the crab down the whole track, it jumps from the pad into the castle, and every client
+// ends on the master's winner with the same statistics, loading the result (the master 1.5 s after the
+// others) and coming back to the main menu.
+TEST(EscortRound, TwoClientsPlayTheCrabToTheCastleAndAgreeOnTheWinnerAndTheStatistics) {
+    EscortRoom room(2);
+    ASSERT_TRUE(room.Start({900, 1000}));
+    ASSERT_TRUE(room.IsMaster(0));
+    const int t0 = room.Team(0), t1 = room.Team(1);
+    EXPECT_NE(t0, t1) << "teams by rating: the second player goes to the side with the smaller sum";
+    ASSERT_TRUE((t0 == 1 || t0 == 2) && (t1 == 1 || t1 == 2));
+    const int attacker = t0 == 2 ? 0 : 1;
+    room.SpawnHeroes();
+    ASSERT_NE(room.LocalHero(0), nullptr);
+    ASSERT_NE(room.LocalHero(1), nullptr);
+
+    KrabController* masterCrab = room.Crab(0);
+    KrabController* otherCrab = room.Crab(1);
+    ASSERT_TRUE(masterCrab && otherCrab);
+    const float track = room.On(0, [] {
+        Engine::Spline* s = nullptr;
+        Battle::SplineManager::Instance()->GetSpline(Battle::SplineType::KrabInGameMove, s);
+        return s ? s->Length() : 0.0f;
+    });
+    ASSERT_GT(track, 0.0f);
+    // One stream tick of walking, and the frames a write takes to arrive.
+    const float tick = masterCrab->GameSpeed * 1.02f / track * static_cast<float>(1.0 / 15 + 3 * kFrame);
+
+    std::vector<State> stagesSeen;
+    float worstGap = 0;
+    const auto keepAttackerOnCrab = [&](int i) -> std::optional<Engine::Vector3> {
+        if (i == attacker) return NextTo(room.Crab(i));
+        return Engine::Vector3(15, 0, 55);
+    };
+    for (int f = 0; f < 6000 && !room.Mode(0)->IsGameEnd(); ++f) {
+        room.Play(1, keepAttackerOnCrab);
+        if (masterCrab->IsEscortUI() && otherCrab->IsEscortUI() && !masterCrab->IsOnJumpPad())
+            worstGap = std::max(
+                worstGap, std::abs(masterCrab->GameSplineCurrentFactor - otherCrab->GameSplineCurrentFactor));
+        const State s = room.Mode(1)->CurrentState();
+        if (stagesSeen.empty() || stagesSeen.back() != s) stagesSeen.push_back(s);
+    }
+    ASSERT_TRUE(room.Mode(0)->IsGameEnd());
+    EXPECT_LE(worstGap, tick) << "every client within a tick of the master's progress";
+    EXPECT_EQ(room.Mode(0)->WinTeam(), 2);
+    EXPECT_GT(room.Mode(0)->BattleTimer(), 0.0f);
+    EXPECT_TRUE(room.Logged(0, "the crab is on the jump pad"));
+    // The other client walked through the stages on its own copy.
+    for (State s : {State::FirstStage, State::SecondStage, State::ThirdStage})
+        EXPECT_NE(std::find(stagesSeen.begin(), stagesSeen.end(), s), stagesSeen.end())
+            << static_cast<int>(s);
+    EXPECT_NEAR(room.On(0, [] { return Engine::Time::TimeScale(); }), EscortModeController::FinalTimeScale,
+                1e-6)
+        << "the finale runs slowed";
+
+    // The jump ends in the explosion and the master's call; the result follows.
+    for (int f = 0; f < 1200 && !(room.Mode(0)->DecidedWinner() && room.Mode(1)->DecidedWinner()); ++f)
+        room.Play(1, [](int) { return std::nullopt; });
+    ASSERT_TRUE(room.Mode(0)->DecidedWinner() && room.Mode(1)->DecidedWinner());
+    EXPECT_EQ(*room.Mode(0)->DecidedWinner(), 2);
+    EXPECT_EQ(*room.Mode(1)->DecidedWinner(), 2);
+    const auto& r0 = room.On(0, [] { return Battle::EscortBattleController::Current(); });
+    const auto& r1 = room.On(1, [] { return Battle::EscortBattleController::Current(); });
+    EXPECT_EQ(r0.EscortLastBattleWinTeam, 2);
+    EXPECT_EQ(r1.EscortLastBattleWinTeam, 2);
+    EXPECT_EQ(r0.EscortLastBattleMyTeam, t0);
+    EXPECT_EQ(r1.EscortLastBattleMyTeam, t1);
+    ASSERT_TRUE(r0.escortHeroes && r1.escortHeroes);
+    EXPECT_EQ(*r0.escortHeroes, *r1.escortHeroes) << "the same statistics on every client";
+    ASSERT_EQ(r0.escortHeroes->size(), 6u);
+    int points = 0;
+    for (const auto& hero : *r0.escortHeroes) points += hero.EscortPoints;
+    EXPECT_GT(points, 100) << "the attacker earned a point for each second next to the crab";
+
+    // The others load the result 8 s after the call, the master 1.5 s later.
+    int otherAt = -1, masterAt = -1;
+    for (int f = 0; f < 400 && masterAt < 0; ++f) {
+        room.rig.Step();
+        if (otherAt < 0 && room.SceneName(1) == Game::EscortSceneSetup::kResultScene) otherAt = f;
+        if (masterAt < 0 && room.SceneName(0) == Game::EscortSceneSetup::kResultScene) masterAt = f;
+    }
+    ASSERT_GE(otherAt, 0);
+    ASSERT_GE(masterAt, 0);
+    // The call reaches the other client a frame later and its own finale may still run slowed a moment.
+    EXPECT_GE((masterAt - otherAt) * kFrame, 1.0);
+    EXPECT_LE((masterAt - otherAt) * kFrame, 1.5 + 2 * kFrame);
+    EXPECT_GE(otherAt * kFrame, 8.0 - 2 * kFrame);
+    room.rig.Step(80);
+    EXPECT_EQ(room.SceneName(0), "MainMenu");
+    EXPECT_EQ(room.SceneName(1), "MainMenu");
+    // The trace tells the round as a player follows it.
+    for (const char* line : {"stage FirstStage", "the crab has come 50 % of its way",
+                             "the crab is on the jump pad", "the crab explodes", "team 2 won the battle"})
+        EXPECT_TRUE(room.Logged(1, line)) << line;
+    EXPECT_TRUE(room.Logged(attacker, "[Result] Victory"));
+    EXPECT_TRUE(room.Logged(1 - attacker, "[Result] Defeat"));
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
+
+namespace Quornix::Testing {
+namespace {
+
+// The round runs out of time: the defenders win. A client whose own copy of the clock reaches 0 while
+// the master's word has not come never decides: the winner, the logo and the result are the master's.
+// A call "EscortEndRoundResult" from anyone but the master is refused on every client.
+TEST(EscortRound, TheTimerWinsForTheDefendersAndOnlyTheMasterDecidesTheRound) {
+    EscortRoom room(2);
+    ASSERT_TRUE(room.Start({1000, 1000}));
+    ASSERT_TRUE(room.IsMaster(0));
+    room.On(1, [&] {
+        room.Mode(1)->NetworkView()->RPC("EscortEndRoundResult", Net::RpcTarget::All,
+                                         {Net::Value(std::int32_t{2})});
+    });
+    room.rig.Settle();
+    EXPECT_FALSE(room.Mode(0)->DecidedWinner());
+    EXPECT_FALSE(room.Mode(1)->DecidedWinner());
+    EXPECT_FALSE(room.Mode(0)->IsGameEnd());
+
+    // Nobody escorts the crab; near the end the master falls silent and the other client's clock runs out.
+    for (int f = 0; f < 4000 && room.Mode(0)->BattleTimer() > 3; ++f) room.rig.Step();
+    ASSERT_LE(room.Mode(0)->BattleTimer(), 3.0f);
+    for (int f = 0; f < 100; ++f) room.rig.App(1).Step(kFrame);
+    EXPECT_EQ(room.Mode(1)->BattleTimer(), 0.0f);
+    EXPECT_FALSE(room.Mode(1)->IsGameEnd()) << "a non-master's own clock never ends the round";
+    EXPECT_FALSE(room.Mode(1)->DecidedWinner());
+    for (const std::string& shown :
+         room.On(1, [] { return Battle::UIRootGame::Instance()->ShownBattleWindows(); }))
+        EXPECT_EQ(shown.find("EndGameLogo"), std::string::npos) << shown;
+
+    for (int f = 0; f < 600 && !(room.Mode(0)->DecidedWinner() && room.Mode(1)->DecidedWinner()); ++f)
+        room.rig.Step();
+    ASSERT_TRUE(room.Mode(0)->DecidedWinner() && room.Mode(1)->DecidedWinner());
+    EXPECT_EQ(*room.Mode(0)->DecidedWinner(), 1);
+    EXPECT_EQ(*room.Mode(1)->DecidedWinner(), 1);
+    EXPECT_EQ(room.On(1, [] { return Battle::EscortBattleController::Current().EscortLastBattleWinTeam; }),
+              1);
+    EXPECT_TRUE(room.Crab(0)->IsExploded()) << "the crab explodes where it stands before the call";
+}
+
+// The crab's moving rule on the master, with stand-ins in the roster around it: at least one attacker,
+// and no fewer attackers than defenders; a hero exactly at the radius counts.
+TEST(EscortRound, TheCrabWalksWhileItsAttackersHoldItAndStandsOtherwise) {
+    EscortRoom room(1);
+    ASSERT_TRUE(room.Start({1000}));
+    KrabController* crab = room.Crab(0);
+    for (int f = 0; f < 400 && !crab->IsSetOnStart; ++f) room.rig.Step();
+    ASSERT_TRUE(crab->IsSetOnStart);
+    struct Case {
+        int attackers, defenders;
+        float distance;
+        bool walks;
+    };
+    const Case cases[] = {{1, 0, 3, true},  {1, 2, 3, false},   {2, 2, 3, true},    {0, 1, 3, false},
+                          {0, 0, 3, false}, {1, 0, 6.5f, true}, {1, 0, 6.6f, false}};
+    EscortModeController* mode = room.Mode(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.attackers) + " against " + std::to_string(c.defenders) + " at " +
+                     std::to_string(c.distance));
+        std::vector<Engine::GameObject*> standIns;
+        room.On(0, [&] {
+            int id = 500;
+            for (int n = 0; n < c.attackers + c.defenders; ++n) {
+                Engine::GameObject* g = Engine::GameObject::Create("StandIn");
+                g->transform()->SetPosition(crab->transform()->Position() +
+                                            Engine::Vector3(c.distance, 0, 0));
+                Heroes::PlayerInBattle entry;
+                entry.ID = id++;
+                entry.team = n < c.attackers ? Heroes::Team::TeamTwo : Heroes::Team::TeamOne;
+                entry.transform = g->transform();
+                mode->GetPlayers().push_back(entry);
+                standIns.push_back(g);
+            }
+        });
+        room.rig.Step(2);
+        EXPECT_EQ(crab->SyncedMove(), c.walks);
+        room.On(0, [&] {
+            mode->GetPlayers().remove_if([](const Heroes::PlayerInBattle& p) { return p.ID >= 500; });
+            for (auto* g : standIns) Engine::Object::Destroy(g);
+        });
+        room.rig.Step(2);
+    }
+    // A destroyed hero left in the roster is passed over: the attacker after it still counts.
+    room.On(0, [&] {
+        Heroes::PlayerInBattle gone;
+        gone.ID = 600;
+        gone.team = Heroes::Team::TeamOne;
+        mode->GetPlayers().push_back(gone);
+        Engine::GameObject* g = Engine::GameObject::Create("StandIn");
+        g->transform()->SetPosition(crab->transform()->Position());
+        Heroes::PlayerInBattle entry;
+        entry.ID = 601;
+        entry.team = Heroes::Team::TeamTwo;
+        entry.transform = g->transform();
+        mode->GetPlayers().push_back(entry);
+    });
+    room.rig.Step(2);
+    EXPECT_TRUE(crab->SyncedMove());
+}
+
+// The statistics keep one entry per place of the room: a participant past them is refused with an
+// error instead of overrunning the published arrays, which stay six entries long.
+TEST(EscortRound, TheStatisticsCountNoMoreParticipantsThanTheRoomHasPlaces) {
+    EscortRoom room(1);
+    ASSERT_TRUE(room.Start({1000}));
+    EscortModeController* mode = room.Mode(0);
+    room.On(0, [&] {
+        for (std::int16_t id = 101; id <= 108; ++id) mode->AddPlayerToStatitstics(nullptr, id);
+    });
+    EXPECT_EQ(mode->EscortData().size(), 6u);
+    EXPECT_TRUE(room.Logged(0, "no statistics place is left for participant 107"));
+    const auto* room0 = room.rig.Client(0).CurrentRoom();
+    ASSERT_NE(room0, nullptr);
+    const auto ep = room0->CustomProperties().at("EP").As<std::vector<Battle::EscortHeroData>>();
+    ASSERT_TRUE(ep);
+    EXPECT_EQ(ep->size(), 6u);
+    // Kills, deaths and assists: the bigger dealer other than the killer gets the assist.
+    room.On(0, [&] {
+        mode->AssistCounter(101, 103, 30);
+        mode->AssistCounter(102, 103, 50);
+        mode->AssistCounter(104, 103, 10);
+        mode->KillDeathCounter(104, 103);
+        mode->KillDeathCounter(0, 101);
+    });
+    EXPECT_EQ(mode->EscortData().at(104).Kills, 1);
+    EXPECT_EQ(mode->EscortData().at(102).Assists, 1);
+    EXPECT_EQ(mode->EscortData().at(101).Assists, 0);
+    EXPECT_EQ(mode->EscortData().at(103).Death, 1);
+    EXPECT_EQ(mode->EscortData().at(101).Death, 1);
+    EXPECT_EQ(mode->EscortData().at(101).Kills, 0);
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
+
+namespace Quornix::Testing {
+namespace {
+
+// A crab found at 0.95 in one frame passes the gate, the replacement of the attackers' points and the
+// catapult's switch-off in that frame and ends in the third stage; the track speed is up one per cent.
+TEST(EscortRound, ACrabFarDownTheTrackPassesTheEarlierStagesInOneFrameAndEndsInTheThird) {
+    EscortRoom room(1);
+    ASSERT_TRUE(room.Start({1000}));
+    KrabController* crab = room.Crab(0);
+    for (int f = 0; f < 400 && !crab->IsSetOnStart; ++f) room.rig.Step();
+    ASSERT_TRUE(crab->IsSetOnStart);
+    const float speed = crab->GameSpeed;
+    room.On(0, [&] { crab->SetKrabMoveSync(0.95f, false); });
+    room.rig.Step();
+    EscortModeController* mode = room.Mode(0);
+    EXPECT_EQ(mode->CurrentState(), State::ThirdStage);
+    for (const char* stage : {"stage FirstStage", "stage SecondStage", "stage ThirdStage"})
+        EXPECT_TRUE(room.Logged(0, stage)) << stage;
+    EXPECT_TRUE(crab->IsGatesBroken());
+    EXPECT_FLOAT_EQ(crab->GameSpeed, speed * 1.01f);
+    EXPECT_TRUE(room.Logged(0, "the crab has come 90 % of its way"));
+    EXPECT_FALSE(mode->IsGameEnd());
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
+
+namespace Quornix::Testing {
+namespace {
+
+// The same round over a link of 200 ms each way that loses one packet in ten: the other client's crab
+// stays within the link's delay of the master's, and both end on the master's winner with the same
+// statistics.
+TEST(EscortRound, OverASlowLossyLinkEveryClientStillEndsOnTheMastersWinner) {
+    RoomRigOptions options = QuietRoom(11);
+    options.link.latencyMs = 200;
+    options.link.lossRate = 0.1;
+    EscortRoom room(2, options);
+    ASSERT_TRUE(room.Start({900, 1000}));
+    const int attacker = room.Team(0) == 2 ? 0 : 1;
+    ASSERT_NE(room.Team(0), room.Team(1));
+    room.SpawnHeroes();
+    KrabController* masterCrab = room.Crab(0);
+    KrabController* otherCrab = room.Crab(1);
+    const float track = room.On(0, [] {
+        Engine::Spline* s = nullptr;
+        Battle::SplineManager::Instance()->GetSpline(Battle::SplineType::KrabInGameMove, s);
+        return s ? s->Length() : 0.0f;
+    });
+    ASSERT_GT(track, 0.0f);
+    // The crab's walk in 0.8 s: the link's delay both ways with a resent write, and a stream tick.
+    const float bound = masterCrab->GameSpeed * 1.02f / track * 0.8f;
+    float worstGap = 0;
+    for (int f = 0; f < 7000 && !(room.Mode(0)->DecidedWinner() && room.Mode(1)->DecidedWinner()); ++f) {
+        room.Play(1, [&](int i) -> std::optional<Engine::Vector3> {
+            if (i == attacker) return NextTo(room.Crab(i));
+            return Engine::Vector3(15, 0, 55);
+        });
+        if (masterCrab->IsEscortUI() && otherCrab->IsEscortUI() && !masterCrab->IsOnJumpPad())
+            worstGap = std::max(
+                worstGap, std::abs(masterCrab->GameSplineCurrentFactor - otherCrab->GameSplineCurrentFactor));
+    }
+    ASSERT_TRUE(room.Mode(0)->DecidedWinner() && room.Mode(1)->DecidedWinner());
+    EXPECT_EQ(*room.Mode(0)->DecidedWinner(), 2);
+    EXPECT_EQ(*room.Mode(1)->DecidedWinner(), 2);
+    EXPECT_LE(worstGap, bound);
+    const auto r0 = room.On(0, [] { return Battle::EscortBattleController::Current(); });
+    const auto r1 = room.On(1, [] { return Battle::EscortBattleController::Current(); });
+    ASSERT_TRUE(r0.escortHeroes && r1.escortHeroes);
+    EXPECT_EQ(*r0.escortHeroes, *r1.escortHeroes);
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
+
+namespace Quornix::Testing {
+namespace {
+
+// Six players share one room: by rating the sides come out three and three with close sums; with no
+// ratings every place is a coin toss, yet no side takes a fourth player.
+TEST(EscortRound, SixPlayersSplitIntoTwoSidesOfThree) {
+    const std::vector<std::vector<int>> ratingSets{{600, 100, 500, 200, 400, 300}, {0, 0, 0, 0, 0, 0}};
+    for (std::size_t set = 0; set < ratingSets.size(); ++set) {
+        SCOPED_TRACE(set);
+        EscortRoom room(6, 20 + set);
+        ASSERT_TRUE(room.Start(ratingSets[set]));
+        std::array<int, 2> sizes{0, 0}, sums{0, 0};
+        for (int i = 0; i < 6; ++i) {
+            const int team = room.Team(i);
+            ASSERT_TRUE(team == 1 || team == 2) << i;
+            ++sizes[static_cast<std::size_t>(team - 1)];
+            sums[static_cast<std::size_t>(team - 1)] += ratingSets[set][static_cast<std::size_t>(i)];
+        }
+        EXPECT_EQ(sizes[0], 3);
+        EXPECT_EQ(sizes[1], 3);
+        EXPECT_LE(std::abs(sums[0] - sums[1]), 300);
+    }
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
