@@ -482,3 +482,50 @@ TEST(EscortRound, SixPlayersSplitIntoTwoSidesOfThree) {
 
 }  // namespace
 }  // namespace Quornix::Testing
+
+namespace Quornix::Testing {
+namespace {
+
+// The crab at the end of its track goes on the jump pad: the attackers win, the finale slows time, and
+// the jump into the castle takes longer than its length at the base speed, as the speed dips half-way;
+// the castle falls once the crab has exploded.
+TEST(EscortRound, TheJumpPadWinsForTheAttackersAndTheJumpSlowsHalfWay) {
+    EscortRoom room(1);
+    ASSERT_TRUE(room.Start({1000}));
+    KrabController* crab = room.Crab(0);
+    for (int f = 0; f < 400 && !crab->IsSetOnStart; ++f) room.rig.Step();
+    ASSERT_TRUE(crab->IsSetOnStart);
+    const float jump = room.On(0, [] {
+        Engine::Spline* s = nullptr;
+        Battle::SplineManager::Instance()->GetSpline(Battle::SplineType::KrabFinalMove, s);
+        return s ? s->Length() : 0.0f;
+    });
+    ASSERT_GT(jump, 0.0f);
+    const float jumpSpeed = crab->JumpSpeed;
+    room.On(0, [&] { crab->SetKrabMoveSync(1.0f, false); });
+    room.rig.Step();
+    ASSERT_TRUE(crab->IsOnJumpPad());
+    EscortModeController* mode = room.Mode(0);
+    EXPECT_TRUE(mode->IsGameEnd());
+    EXPECT_EQ(mode->WinTeam(), 2);
+    EXPECT_NEAR(room.On(0, [] { return Engine::Time::TimeScale(); }), EscortModeController::FinalTimeScale,
+                1e-6);
+    double gameSeconds = 0;
+    for (int f = 0; f < 2000 && !crab->IsExploded(); ++f) {
+        gameSeconds += kFrame * room.On(0, [] { return Engine::Time::TimeScale(); });
+        room.rig.Step();
+    }
+    ASSERT_TRUE(crab->IsExploded());
+    EXPECT_GT(gameSeconds, jump / jumpSpeed);
+    EXPECT_LT(gameSeconds, jump / (jumpSpeed * 0.7f) + 0.2);
+    room.rig.Step(2);
+    EXPECT_EQ(mode->DecidedWinner(), std::optional<int>(2));
+    EXPECT_NEAR(room.On(0, [] { return Engine::Time::TimeScale(); }), 1.0, 1e-6);
+    auto* castle =
+        room.On(0, [] { return Engine::GameObject::FindObjectOfType<Battle::GameOverExplosion>(); });
+    ASSERT_NE(castle, nullptr);
+    EXPECT_TRUE(castle->IsStarted());
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
