@@ -64,6 +64,19 @@ struct EscortRoom {
         return On(i, [&] { return rig.App(i).Scenes().ActiveScene().Name(); });
     }
     bool IsMaster(int i) { return rig.Client(i).IsMasterClient(); }
+    float SplineLength(Battle::SplineType type) {
+        return On(0, [type] {
+            Engine::Spline* s = nullptr;
+            Battle::SplineManager::Instance()->GetSpline(type, s);
+            return s ? s->Length() : 0.0f;
+        });
+    }
+    // Frames until the crab has rolled to the start of its track.
+    bool CrabAtStart() {
+        KrabController* crab = Crab(0);
+        for (int f = 0; f < 400 && !crab->IsSetOnStart; ++f) rig.Step();
+        return crab->IsSetOnStart;
+    }
     int Team(int i) {
         auto p = rig.Client(i).LocalPlayer();
         return p ? p->Get<std::int32_t>("Team").value_or(0) : 0;
@@ -164,11 +177,7 @@ TEST(EscortRound, TwoClientsPlayTheCrabToTheCastleAndAgreeOnTheWinnerAndTheStati
     KrabController* masterCrab = room.Crab(0);
     KrabController* otherCrab = room.Crab(1);
     ASSERT_TRUE(masterCrab && otherCrab);
-    const float track = room.On(0, [] {
-        Engine::Spline* s = nullptr;
-        Battle::SplineManager::Instance()->GetSpline(Battle::SplineType::KrabInGameMove, s);
-        return s ? s->Length() : 0.0f;
-    });
+    const float track = room.SplineLength(Battle::SplineType::KrabInGameMove);
     ASSERT_GT(track, 0.0f);
     // One stream tick of walking, and the frames a write takes to arrive.
     const float tick = masterCrab->GameSpeed * 1.02f / track * static_cast<float>(1.0 / 15 + 3 * kFrame);
@@ -292,8 +301,7 @@ TEST(EscortRound, TheCrabWalksWhileItsAttackersHoldItAndStandsOtherwise) {
     EscortRoom room(1);
     ASSERT_TRUE(room.Start({1000}));
     KrabController* crab = room.Crab(0);
-    for (int f = 0; f < 400 && !crab->IsSetOnStart; ++f) room.rig.Step();
-    ASSERT_TRUE(crab->IsSetOnStart);
+    ASSERT_TRUE(room.CrabAtStart());
     struct Case {
         int attackers, defenders;
         float distance;
@@ -390,8 +398,7 @@ TEST(EscortRound, ACrabFarDownTheTrackPassesTheEarlierStagesInOneFrameAndEndsInT
     EscortRoom room(1);
     ASSERT_TRUE(room.Start({1000}));
     KrabController* crab = room.Crab(0);
-    for (int f = 0; f < 400 && !crab->IsSetOnStart; ++f) room.rig.Step();
-    ASSERT_TRUE(crab->IsSetOnStart);
+    ASSERT_TRUE(room.CrabAtStart());
     const float speed = crab->GameSpeed;
     room.On(0, [&] { crab->SetKrabMoveSync(0.95f, false); });
     room.rig.Step();
@@ -425,11 +432,7 @@ TEST(EscortRound, OverASlowLossyLinkEveryClientStillEndsOnTheMastersWinner) {
     room.SpawnHeroes();
     KrabController* masterCrab = room.Crab(0);
     KrabController* otherCrab = room.Crab(1);
-    const float track = room.On(0, [] {
-        Engine::Spline* s = nullptr;
-        Battle::SplineManager::Instance()->GetSpline(Battle::SplineType::KrabInGameMove, s);
-        return s ? s->Length() : 0.0f;
-    });
+    const float track = room.SplineLength(Battle::SplineType::KrabInGameMove);
     ASSERT_GT(track, 0.0f);
     // The crab's walk in 0.8 s: the link's delay both ways with a resent write, and a stream tick.
     const float bound = masterCrab->GameSpeed * 1.02f / track * 0.8f;
@@ -478,6 +481,48 @@ TEST(EscortRound, SixPlayersSplitIntoTwoSidesOfThree) {
         EXPECT_EQ(sizes[1], 3);
         EXPECT_LE(std::abs(sums[0] - sums[1]), 300);
     }
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
+
+namespace Quornix::Testing {
+namespace {
+
+// The crab at the end of its track goes on the jump pad: the attackers win, the finale slows time, and
+// the jump into the castle takes longer than its length at the base speed, as the speed dips half-way;
+// the castle falls once the crab has exploded.
+TEST(EscortRound, TheJumpPadWinsForTheAttackersAndTheJumpSlowsHalfWay) {
+    EscortRoom room(1);
+    ASSERT_TRUE(room.Start({1000}));
+    KrabController* crab = room.Crab(0);
+    ASSERT_TRUE(room.CrabAtStart());
+    const float jump = room.SplineLength(Battle::SplineType::KrabFinalMove);
+    ASSERT_GT(jump, 0.0f);
+    const float jumpSpeed = crab->JumpSpeed;
+    room.On(0, [&] { crab->SetKrabMoveSync(1.0f, false); });
+    room.rig.Step();
+    ASSERT_TRUE(crab->IsOnJumpPad());
+    EscortModeController* mode = room.Mode(0);
+    EXPECT_TRUE(mode->IsGameEnd());
+    EXPECT_EQ(mode->WinTeam(), 2);
+    EXPECT_NEAR(room.On(0, [] { return Engine::Time::TimeScale(); }), EscortModeController::FinalTimeScale,
+                1e-6);
+    double gameSeconds = 0;
+    for (int f = 0; f < 2000 && !crab->IsExploded(); ++f) {
+        gameSeconds += kFrame * room.On(0, [] { return Engine::Time::TimeScale(); });
+        room.rig.Step();
+    }
+    ASSERT_TRUE(crab->IsExploded());
+    EXPECT_GT(gameSeconds, jump / jumpSpeed);
+    EXPECT_LT(gameSeconds, jump / (jumpSpeed * 0.7f) + 0.2);
+    room.rig.Step(2);
+    EXPECT_EQ(mode->DecidedWinner(), std::optional<int>(2));
+    EXPECT_NEAR(room.On(0, [] { return Engine::Time::TimeScale(); }), 1.0, 1e-6);
+    auto* castle =
+        room.On(0, [] { return Engine::GameObject::FindObjectOfType<Battle::GameOverExplosion>(); });
+    ASSERT_NE(castle, nullptr);
+    EXPECT_TRUE(castle->IsStarted());
 }
 
 }  // namespace
