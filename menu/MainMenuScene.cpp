@@ -1,5 +1,6 @@
 #include "menu/MainMenuScene.h"
 
+#include "ads/RateUsManager.h"
 #include "backend/client/CallResult.h"
 #include "backend/client/ServerAPI.h"
 #include "data/UserData.h"
@@ -22,7 +23,10 @@ Engine::Routine MainMenuScene::StartRoutine() {
     if (hooks.showAvailableOffers) hooks.showAvailableOffers();
     CheckForRestorePurchase();
     co_await Engine::NextFrame{};
-    if (hooks.showRateUsIfNeed) hooks.showRateUsIfNeed();
+    if (hooks.showRateUsIfNeed)
+        hooks.showRateUsIfNeed();
+    else
+        Ads::RateUsManager::ShowRateUsIfNeed();
 }
 
 void MainMenuScene::CheckForRestorePurchase() {

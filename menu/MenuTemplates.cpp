@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/RateUsManager.h"
 #include "foundation/util/TemplateBuilding.h"
 #include "foundation/widgets/ButtonToggleColors.h"
 #include "foundation/windows/SpeakerWindow.h"
@@ -105,6 +106,13 @@ void BuildSpeaker(GameObject& go) {
 
 void MenuTemplates::Register(Engine::Resources& resources) {
     resources.RegisterTemplate(std::string(kSpeakerWindow), BuildSpeaker);
+    resources.RegisterTemplate(std::string(kRateUsWindow), [](GameObject& go) {
+        go.AddComponent<UI::Panel>();
+        auto* window = go.AddComponent<Ads::RateUsWindow>();
+        window->_rewardCount = AddChild<UI::Label>(go, "RewardCount");
+        window->reviewButton = AddButton(go, "ReviewButton");
+        window->laterButton = AddButton(go, "LaterButton");
+    });
     resources.RegisterTemplate(std::string(kGameSettingsWindow), [](GameObject& go) {
         go.AddComponent<UI::Panel>();
         auto* window = go.AddComponent<GameSettingsWindow>();

@@ -11,6 +11,7 @@ namespace Quornix::Menu {
 struct MenuTemplates {
     static constexpr std::string_view kGameSettingsWindow = "UI/Windows/GameSettingsWindow";
     static constexpr std::string_view kSpeakerWindow = "UI/Windows/SpeakerWindow";
+    static constexpr std::string_view kRateUsWindow = "UI/Windows/RateUsWindow";
     static void Register(Engine::Resources& resources);
 };
 

@@ -10,6 +10,7 @@
 #include "ads/InitAnalyticsStep.h"
 #include "ads/LoadAdvertisingSettingsStep.h"
 #include "ads/OfferwallWidget.h"
+#include "ads/RateUsManager.h"
 #include "ai/EscortBotBehaviourModelSetter.h"
 #include "app/game/BattleSceneSetup.h"
 #include "app/game/EscortSceneSetup.h"
@@ -272,7 +273,8 @@ void BuildMainMenuScene(Engine::Scene&) {
         std::vector<std::string> windows{
             std::string(SceneSetup::kMainMenuWindow), std::string(SceneSetup::kConfirmWindow),
             std::string(SceneSetup::kWaitingWindow), std::string(SceneSetup::kAccountWindow),
-            std::string(Menu::MenuTemplates::kGameSettingsWindow), std::string(Menu::MenuTemplates::kSpeakerWindow)};
+            std::string(Menu::MenuTemplates::kGameSettingsWindow), std::string(Menu::MenuTemplates::kSpeakerWindow),
+            std::string(Menu::MenuTemplates::kRateUsWindow)};
         for (std::string& window : Store::StoreScene::MainMenuWindows()) windows.push_back(std::move(window));
         AddWindowManager(root, std::move(windows));
         Store::StoreScene::AddToMainMenu(root);
@@ -281,6 +283,7 @@ void BuildMainMenuScene(Engine::Scene&) {
         auto* offerwall = offerwallButton->gameObject()->AddComponent<Ads::OfferwallWidget>();
         offerwall->_vfx = AddChildObject(*offerwallButton->gameObject(), "Highlight");
         offerwallButton->onClick.Add([offerwall] { offerwall->OnClickButton(); });
+        AddChild<Ads::RateUsManager>(root, "RateUsManager");
         AddChild<Menu::MainMenuScene>(root, "MainMenu");
     });
 }

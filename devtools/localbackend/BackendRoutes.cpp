@@ -210,6 +210,19 @@ void BackendRoutes::AddProfileRoutes() {
             return true;
         });
     });
+    // The store-rating reward is granted once per profile.
+    Add("EconomicsPlayer/StoreRatingReward", Needs::Profile, [this](Call& call) {
+        return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
+            if (profile.isGoogleStoreRatingSet) {
+                reply = ServerErrors::BadRequest("The rating reward was granted already");
+                return false;
+            }
+            profile.isGoogleStoreRatingSet = true;
+            profile.HardCurrencyCount += data.RatingGemReward();
+            reply = Ok(N::Offers::GemRewardinfo{data.RatingGemReward()});
+            return true;
+        });
+    });
     Add("ProfilesPlayer/GetCurrentProfile", Needs::Profile, [this](Call& call) {
         const auto profile = CurrentProfile(*call.session);
         return profile ? Ok(*profile) : ServerErrors::ProfileNotFound(N::Guid{});

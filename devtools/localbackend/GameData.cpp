@@ -291,6 +291,7 @@ bool GameData::LoadAll(const std::filesystem::path& folder, const LogSink& log) 
     if (battle) victoriesForSpecialChest = battle->VictoryForSpecialRewardCount;
     if (rank) rankUpGemsPerExp = rank->RankUpGemsPerExp;
     if (nick) changeNickPrice = nick->ChangeNickPrice;
+    if (rating) ratingGemReward = rating->GemReward;
     if (censure) censureWords = censure->WordsArray();
     if (ads)
         for (const auto& ad : *ads)

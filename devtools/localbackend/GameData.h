@@ -77,6 +77,8 @@ public:
     float RankUpGemsPerExp() const { return rankUpGemsPerExp; }
     // Gems a nickname change costs after the free first one, and the banned-word patterns of names.
     std::int32_t ChangeNickPrice() const { return changeNickPrice; }
+    // Gems granted once for rating the game in the store.
+    std::int32_t RatingGemReward() const { return ratingGemReward; }
     const std::vector<std::string>& CensureWords() const { return censureWords; }
     // The real-money product (gem pack or offer) sold under that store product id.
     std::shared_ptr<VantrelLab::Nivorn::Offers::OfferModel> OfferByBillingId(std::string_view billingId) const;
@@ -100,6 +102,7 @@ private:
     std::int32_t victoriesForSpecialChest = 0;
     float rankUpGemsPerExp = 0;
     std::int32_t changeNickPrice = 0;
+    std::int32_t ratingGemReward = 0;
     std::vector<std::string> censureWords;
     NewProfileTemplate newProfile;
     VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Offers::OfferModel> offerList;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/core/Transform.h"
 
 namespace Quornix::Foundation {
 
@@ -38,6 +39,10 @@ bool ClaimKeptInstance(T* value) {
         return false;
     }
     SetInstance(value);
+    // Only the instance's own object is kept: kept under its parent, the whole scene root around it (a
+    // menu's interface root) would outlive every load.
+    Engine::Transform* transform = value->gameObject()->transform();
+    if (transform->Parent()) transform->SetParent(nullptr, true);
     Engine::Object::DontDestroyOnLoad(value->gameObject());
     return true;
 }

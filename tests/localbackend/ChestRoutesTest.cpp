@@ -208,6 +208,16 @@ TEST_F(ChestRoutesTest, ANicknameChangeIsFreeOnceThenCostsGems) {
     EXPECT_EQ(Profile().Name, std::string("КРАБ"));
 }
 
+TEST_F(ChestRoutesTest, TheStoreRatingRewardIsGrantedOnce) {
+    const auto reward = Call<std::shared_ptr<N::Offers::GemRewardinfo>>("EconomicsPlayer/StoreRatingReward");
+    ASSERT_TRUE(reward && *reward) << lastError;
+    EXPECT_EQ((*reward)->GemAmount, 20);
+    EXPECT_EQ(Profile().HardCurrencyCount, 70);
+    EXPECT_TRUE(Profile().isGoogleStoreRatingSet);
+    EXPECT_EQ(Refusal("EconomicsPlayer/StoreRatingReward", "{}"), "VantrelLab.Nivorn.Client.BadRequestException");
+    EXPECT_EQ(Profile().HardCurrencyCount, 70);
+}
+
 TEST_F(ChestRoutesTest, TierChestProductsOpenTheTiersChestOfTheirValue) {
     struct Case {
         N::Guid product;
