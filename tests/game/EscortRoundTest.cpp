@@ -500,6 +500,9 @@ TEST(EscortRound, TheJumpPadWinsForTheAttackersAndTheJumpSlowsHalfWay) {
     const float jump = room.SplineLength(Battle::SplineType::KrabFinalMove);
     ASSERT_GT(jump, 0.0f);
     const float jumpSpeed = crab->JumpSpeed;
+    auto* ship = room.On(0, [] { return Engine::GameObject::FindObjectOfType<Battle::ShipOpenTrail>(); });
+    ASSERT_NE(ship, nullptr);
+    EXPECT_TRUE(ship->IsOpen()) << "the gangway opens about a second after the start";
     room.On(0, [&] { crab->SetKrabMoveSync(1.0f, false); });
     room.rig.Step();
     ASSERT_TRUE(crab->IsOnJumpPad());
