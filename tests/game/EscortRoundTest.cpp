@@ -15,6 +15,7 @@
 #include "battle/escort/EscortModeController.h"
 #include "battle/escort/KrabController.h"
 #include "battle/escort/SplineManager.h"
+#include "battle/escort/WoodGateControl.h"
 #include "battle/net/MultiplayerManager.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
@@ -409,6 +410,14 @@ TEST(EscortRound, ACrabFarDownTheTrackPassesTheEarlierStagesInOneFrameAndEndsInT
     EXPECT_TRUE(crab->IsGatesBroken());
     EXPECT_FLOAT_EQ(crab->GameSpeed, speed * 1.01f);
     EXPECT_TRUE(room.Logged(0, "the crab has come 90 % of its way"));
+    // The map's gate opens 1.5 s after the claw's stroke began.
+    auto* gate = room.On(
+        0, [] { return Engine::GameObject::FindObjectOfType<Battle::Escort::WoodGateControl>(true); });
+    ASSERT_NE(gate, nullptr);
+    room.rig.Step(20);
+    EXPECT_FALSE(gate->IsGateOpen);
+    room.rig.Step(20);
+    EXPECT_TRUE(gate->IsGateOpen);
     EXPECT_FALSE(mode->IsGameEnd());
 }
 
