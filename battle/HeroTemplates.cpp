@@ -21,6 +21,7 @@
 #include "heroes/BodyBreaker.h"
 #include "heroes/BodyFixedPoints.h"
 #include "heroes/CameraTPS.h"
+#include "heroes/CatapultSplineMovement.h"
 #include "heroes/CharacterAnimatorController.h"
 #include "heroes/CrashCloudsFollow.h"
 #include "heroes/DeathController.h"
@@ -209,6 +210,7 @@ void BuildHero(Engine::GameObject& g) {
     root->StepAudioSource.Reset(steps);
     root->PlayerAudioSource.emplace_back(g.AddComponent<Engine::AudioSource>());
     g.AddComponent<Effects::Stun>();
+    g.AddComponent<CatapultSplineMovement>();
 }
 
 void BuildEffect(Engine::GameObject& g) {

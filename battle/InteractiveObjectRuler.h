@@ -1,30 +1,64 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "heroes/HeroGlobalData.h"
 #include "heroes/HeroSeams.h"
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Lifetime.h"
+
+namespace Quornix::Engine {
+class Animator;
+class GameObject;
+}  // namespace Quornix::Engine
+namespace Quornix::AudioSystem {
+class PlayAudioOnCloudsTrans;
+}
 
 namespace Quornix::Battle {
 
-// A map prop's reaction to hits. Least form: records the impacts; the props of the battle maps sway
-// or break on them.
+// A map prop that sways or breaks under the kinds of damage its masks name (bit i for the damage type of
+// value i). Every client reacts to the hits it receives for its own copy.
 class InteractiveObjectRuler : public Engine::Component, public Heroes::ImpactReceiver {
 public:
-    struct Impact {
-        int weaponId;
-        Heroes::HeroGlobalData source;
+    // A part change some time after the prop breaks.
+    struct TimedItem {
+        float DelaySeconds = 0;
+        std::vector<Engine::Ref<Engine::GameObject>> SwitchOn;
+        std::vector<Engine::Ref<Engine::GameObject>> SwitchOff;
+        // Children of the prop by name, taken when it wakes (templates name them).
+        std::vector<std::string> switchOnNames, switchOffNames;
     };
-    void TryApplyImpact(int weaponId, const Heroes::HeroGlobalData& source) override {
-        impacts.push_back({weaponId, source});
+    static constexpr const char* SwayState = "Sway";
+    // Only the six damage types are read of the masks.
+    static constexpr int KnownTypes = 6;
+
+    void TryApplyImpact(int weaponId, const Heroes::HeroGlobalData& source) override;
+    static bool InMask(int mask, int damageType) {
+        return damageType >= 0 && damageType < KnownTypes && (mask & (1 << damageType)) != 0;
     }
-    const std::vector<Impact>& Impacts() const { return impacts; }
+    bool TimedItemsStarted() const { return !_isCanInteract; }
+
+    int justSway = 0;
+    int destroying = 0;
+    Heroes::HeroGlobalData teamData;
+    Engine::Ref<Engine::GameObject> firstState;
+    Engine::Ref<Engine::GameObject> secondState;
+    // Children of the prop by name, taken when it wakes when no look is set.
+    std::string firstStateName, secondStateName;
+    std::vector<TimedItem> timedItems;
+    Engine::Ref<AudioSystem::PlayAudioOnCloudsTrans> AudioByImpact;
 
 protected:
-    bool WantsFrameCalls() const override { return false; }
+    void Awake() override;
+    void Start() override;
 
 private:
-    std::vector<Impact> impacts;
+    Engine::Routine RunTimedItem(TimedItem item);
+
+    bool _isCanInteract = true;
+    Engine::Ref<Engine::Animator> _firstStateAnimation;
+    Engine::Ref<Engine::Animator> _secondStateAnimation;
 };
 
 }  // namespace Quornix::Battle

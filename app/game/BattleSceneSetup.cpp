@@ -10,6 +10,8 @@
 #include "battle/PlayerSpawner.h"
 #include "battle/RespawnPoint.h"
 #include "battle/RespawnSystem.h"
+#include "battle/escort/EscortTemplateTypes.h"
+#include "battle/props/LevelPropTypes.h"
 #include "battle/ui/BattleUiTemplates.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "heroes/weapons/WeaponTemplateTypes.h"
@@ -29,6 +31,7 @@ void BattleSceneSetup::Register(Engine::Application& app) {
     Engine::Resources& resources = app.GetResources();
     Engine::MapLoader::RegisterComponentTypes(resources);
     Heroes::WeaponTemplateTypes::Register(resources);
+    Battle::Escort::EscortTemplateTypes::Register(resources);
     resources.LoadTemplateFolder();
     Heroes::HeroTemplates::Register(resources);
     Battle::BattleUiTemplates::Register(resources);
@@ -65,6 +68,7 @@ void BattleSceneSetup::AddBattleObjects() {
         point->gameObject()->AddComponent<Net::NetworkView>()->SetViewId(viewId++);
         point->gameObject()->AddComponent<Battle::RespawnPoint>();
     }
+    Battle::LevelPropTypes::NumberPropViews(kFirstPropViewId);
     GameObject::Build("RespawnSystem", [](GameObject& g) {
         g.AddComponent<Net::NetworkView>()->SetViewId(kRespawnViewId);
         g.AddComponent<Battle::EscortRespawnSystem>();

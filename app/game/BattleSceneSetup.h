@@ -19,6 +19,8 @@ struct BattleSceneSetup {
     static constexpr std::int32_t kRespawnViewId = 3;
     // The spawn points' views, in the map's order.
     static constexpr std::int32_t kFirstPointViewId = 100;
+    // The hit-reacting props' views, in the map's order.
+    static constexpr std::int32_t kFirstPropViewId = 200;
 
     static void Register(Engine::Application& app);
     // The battle objects over the map now being built.

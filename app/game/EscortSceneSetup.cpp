@@ -127,6 +127,18 @@ void EscortSceneSetup::AddEscortObjects(const json& map) {
     fall->CenterExplosions = castle->transform();
     fall->IslandDownVFX = island;
 
+    // The attackers' ship lowers its gangway after the start.
+    GameObject::Build("Ship", [&](GameObject& g) {
+        g.transform()->SetPosition(ReadVector(Section(escort, "ship"), "position", {0, 0, -64}));
+        auto* animator = g.AddComponent<Engine::Animator>();
+        animator->AddState("Closed", Engine::AnimationClip(1, true));
+        animator->AddState("Open", Engine::AnimationClip(1, true));
+        animator->AddTriggerTransition("OpenTrail", "Open", "Closed");
+        g.AddComponent<Battle::ShipOpenTrail>()->_animator = animator;
+    });
+    // The props the castle's fall hits: the map's destructible props, when it has them.
+    GameObject::Create("FinalExplosions")->AddComponent<Battle::FinalExplosions>();
+
     GameObject::Build("EscortMode", [&](GameObject& g) {
         g.AddComponent<Net::NetworkView>()->SetViewId(BattleSceneSetup::kModeViewId);
         auto* mode = g.AddComponent<Battle::EscortModeController>();

@@ -10,12 +10,15 @@ class CatapultaActivateLogic;
 // the throw of the crab is played at the fourth.
 class CatapultaController : public Engine::Component {
 public:
+    // Shows or hides the launch pad; hidden, it launches nobody.
     void SetActive(bool active);
     void ActivateCatapulta();
 
+    // The launch pad; the first one under the catapult when the template names none.
     Engine::Ref<CatapultaActivateLogic> catapultaActivateLogic;
 
 protected:
+    void Awake() override;
     bool WantsFrameCalls() const override { return false; }
 };
 

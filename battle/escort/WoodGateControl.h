@@ -16,13 +16,16 @@ public:
     // The clouds and the break land a little before the claw's stroke ends.
     static constexpr float LeadTime = 0.2f;
 
-    // Opens the gate after the delay less the lead time; the mode's gate stage starts it.
+    // Opens the gate after the delay less the lead time. The mode's gate stage runs it on the mode's own
+    // object, so the routine keeps only a reference to the gate.
     Engine::Routine GateOpen(float delay);
 
     bool IsGateOpen = false;
+    // The clouds played as the gate breaks; the gate's own particles when the template names none.
     Engine::Ref<Engine::ParticleSystem> LockCloudsPS;
 
 protected:
+    void Awake() override;
     bool WantsFrameCalls() const override { return false; }
 
 private:

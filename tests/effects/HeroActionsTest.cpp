@@ -4,11 +4,16 @@
 
 #include "battle/net/SyncAnimatorAccessor.h"
 #include "effects/BlackBox.h"
+#include "effects/Catapulta.h"
 #include "effects/Dance.h"
+#include "effects/DeathAction.h"
 #include "effects/FearAction.h"
 #include "effects/StunAction.h"
 #include "heroes/AbstractAnimationController.h"
+#include "heroes/CatapultSplineMovement.h"
 #include "heroes/SkinController.h"
+#include "heroes/weapons/WeaponSystem.h"
+#include "platform/engine/core/Spline.h"
 #include "platform/engine/rendering/Animator.h"
 #include "tests/fixtures/battle/HeroRig.h"
 #include "tests/fixtures/battle/WeaponRig.h"
@@ -111,6 +116,89 @@ TEST(ControlActions, FearDanceAndStunPutTheWeaponAwayWhileTheyLast) {
         rig.Step(40);
         EXPECT_TRUE(rig.Weapons(0, 1)->IsWeaponActive()) << action->Priority();
     }
+}
+
+namespace {
+
+// A flight path of each client, 30 m along z from the hero's place.
+Engine::Spline* FlightPath() {
+    auto* g = Engine::GameObject::Create("Flight");
+    auto* spline = g->AddComponent<Engine::Spline>();
+    spline->mode = Engine::SplineMode::Linear;
+    for (const Engine::Vector3 p :
+         {Engine::Vector3{0, 1, 0}, Engine::Vector3{0, 8, 15}, Engine::Vector3{0, 1, 30}}) {
+        auto* point = Engine::GameObject::Create("P");
+        point->transform()->SetParent(g->transform(), false);
+        point->transform()->SetLocalPosition(p);
+    }
+    return spline;
+}
+
+}  // namespace
+
+// What comes while a hero flies waits for the landing: a flight ignores the resolver's stop. Only a newcomer
+// that outranks the flight is queued, and the highest of the queue takes over at the landing.
+TEST_F(HeroActions, NewcomersDuringAFlightWaitForTheLanding) {
+    struct Case {
+        const char* name;
+        std::vector<std::shared_ptr<ConflictableAction>> newcomers;
+        int after;
+    };
+    const Case cases[] = {
+        {"death", {std::make_shared<DeathAction>(Heroes::HeroGlobalData{}, 5)}, INT_MAX},
+        {"stun", {std::make_shared<Stun>(30)}, Stun::PRIORITY},
+        {"dance then stun", {std::make_shared<Dance>(30), std::make_shared<Stun>(30)}, Stun::PRIORITY},
+        {"stun then dance", {std::make_shared<Stun>(30), std::make_shared<Dance>(30)}, Stun::PRIORITY},
+        {"a second flight", {std::make_shared<Catapulta>(nullptr, 5)}, INT_MIN},
+    };
+    for (const Case& c : cases) {
+        HeroRoom flight{1};
+        const std::int32_t flyer = flight.Spawn(0, {0, 0, 0}, Team::TeamTwo);
+        flight.Seconds(1);
+        auto* box = flight.Find<BlackBox>(0, flyer);
+        auto* movement = flight.Find<Heroes::CatapultSplineMovement>(0, flyer);
+        flight.rig.On(0, [&] { box->Add(std::make_shared<Catapulta>(FlightPath(), 5)); });
+        flight.Step(2);
+        ASSERT_TRUE(movement->InFlight()) << c.name;
+        flight.rig.On(0, [&] {
+            for (const auto& action : c.newcomers) box->Add(action->Clone());
+        });
+        flight.Seconds(3);
+        EXPECT_EQ(box->Currently()->Priority(), Catapulta::PRIORITY) << c.name << ": the flight goes on";
+        EXPECT_TRUE(movement->InFlight()) << c.name;
+        for (int frame = 0; frame < 60 * 60 && movement->Enabled(); ++frame) flight.Step(1);
+        ASSERT_FALSE(movement->Enabled()) << c.name;
+        flight.Step(2);
+        EXPECT_EQ(box->Currently()->Priority(), c.after) << c.name << ": the landing hands over";
+    }
+}
+
+// A flight does not outrank anything but idleness, and a hero without the flight component is not thrown.
+TEST_F(HeroActions, AFlightStartsOnlyFromIdlenessAndNeedsTheFlightComponent) {
+    room.rig.On(1, [&] {
+        auto* box = room.Find<BlackBox>(1, hero);
+        box->Add(std::make_shared<Dance>(30));
+    });
+    room.Step(2);
+    room.rig.On(1, [&] {
+        EXPECT_FALSE(room.Find<BlackBox>(1, hero)->Add(std::make_shared<Catapulta>(FlightPath(), 5)));
+    });
+    room.rig.On(1, [&] {
+        auto* bare = Engine::GameObject::Create("Bare");
+        auto* box = bare->AddComponent<BlackBox>();
+        box->Add(std::make_shared<Catapulta>(FlightPath(), 5));
+        return box;
+    });
+    room.Step(1);
+    room.rig.On(1, [&] {
+        auto* box = Engine::GameObject::Find("Bare")->GetComponent<BlackBox>();
+        EXPECT_EQ(box->Currently()->Priority(), Catapulta::PRIORITY);
+    });
+    room.Step(1);
+    room.rig.On(1, [&] {
+        auto* box = Engine::GameObject::Find("Bare")->GetComponent<BlackBox>();
+        EXPECT_EQ(box->Currently()->Priority(), INT_MIN) << "without the flight component it is over at once";
+    });
 }
 
 }  // namespace Quornix::Testing

@@ -3,17 +3,26 @@
 #include "app/game/BattleSceneSetup.h"
 #include "app/game/SceneSetup.h"
 #include "battle/LevelController.h"
+#include "battle/LevelModeControllerAbstract.h"
 #include "battle/PlayerSpawner.h"
 #include "battle/RespawnSystem.h"
-#include "battle/LevelModeControllerAbstract.h"
 #include "battle/UIRootGame.h"
+#include "battle/escort/CatapultPlayerThrow.h"
+#include "battle/escort/CatapultaActivateLogic.h"
+#include "battle/escort/CatapultaController.h"
+#include "battle/escort/SavePointController.h"
+#include "battle/escort/WoodGateControl.h"
 #include "battle/net/InternetProblemWindow.h"
-#include "battle/ui/BattleModeLink.h"
 #include "battle/net/MultiplayerManager.h"
+#include "battle/props/BittableExplosionModule.h"
+#include "battle/ui/BattleModeLink.h"
+#include "heroes/weapons/Interim.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/core/Spline.h"
+#include "platform/engine/rendering/RenderingTypes.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fixtures/room/RoomRig.h"
@@ -103,7 +112,8 @@ TEST(BattleScene, TheEscortSpawnersHeroCarriesTheListenerAndItsDeathOpensTheDeat
     ASSERT_TRUE(landing.Land());
     Battle::UIRootGame* ui = Battle::UIRootGame::Instance();
     ASSERT_NE(ui, nullptr);
-    Battle::LevelModeControllerAbstract::AddPlayerToTeam(Net::Network::Client().LocalPlayer()->actorNumber, 1);
+    Battle::LevelModeControllerAbstract::AddPlayerToTeam(Net::Network::Client().LocalPlayer()->actorNumber,
+                                                         1);
     landing.Seconds(0.1);
     Engine::GameObject* hero = Battle::PlayerSpawner::Instance()->CreatePlayer(7, 3, 5, 2);
     ASSERT_NE(hero, nullptr);
@@ -138,6 +148,41 @@ TEST(BattleScene, AnEscortRequestLandsInTheEscortMapWithItsRootSpawnerAndPoints)
     }
     // The defenders' first hero goes to their second point.
     EXPECT_FLOAT_EQ(respawns->GetRespawnPoint(1)->Position().x, 0.0f);
+}
+
+// The escort map's gate, catapult, flight trigger, save points and barrels stand in the battle scene,
+// bound to their parts; the barrels hear hits on fixed views.
+TEST(BattleScene, TheEscortMapsLevelObjectsStandInTheSceneBoundToTheirParts) {
+    EscortLanding landing;
+    // The rig's client is made without the rendering module the client's own settings list.
+    Engine::AddRenderingTypes(landing.app);
+    ASSERT_TRUE(landing.Land());
+    landing.Seconds(0.1);
+    using namespace Battle::Escort;
+    auto* gate = Engine::GameObject::FindObjectOfType<WoodGateControl>();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_FALSE(gate->IsGateOpen);
+    EXPECT_TRUE(gate->LockCloudsPS);
+    auto* catapult = Engine::GameObject::FindObjectOfType<CatapultaController>();
+    ASSERT_NE(catapult, nullptr);
+    ASSERT_TRUE(catapult->catapultaActivateLogic);
+    EXPECT_TRUE(catapult->catapultaActivateLogic->CatapultaAnimator);
+    auto* thrower = Engine::GameObject::FindObjectOfType<CatapultPlayerThrow>();
+    ASSERT_NE(thrower, nullptr);
+    ASSERT_TRUE(thrower->FlyTajectory);
+    EXPECT_EQ(thrower->FlyTajectory->kind, "CatapultaFly");
+    auto* savePoints = SavePointController::Instance();
+    ASSERT_NE(savePoints, nullptr);
+    EXPECT_EQ(savePoints->Points.size(), 4u);
+    int barrels = 0;
+    for (auto* module : Engine::GameObject::FindObjectsOfType<Battle::BittableExplosionModule>(true)) {
+        ++barrels;
+        EXPECT_TRUE(module->LocalDispatcher);
+        const auto* view = module->GetComponentInParent<Net::NetworkView>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_GE(view->ViewId(), Game::BattleSceneSetup::kFirstPropViewId);
+    }
+    EXPECT_EQ(barrels, 2);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "battle/escort/EscortModeController.h"
 #include "battle/escort/KrabController.h"
 #include "battle/escort/SplineManager.h"
+#include "battle/escort/WoodGateControl.h"
 #include "battle/net/MultiplayerManager.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
@@ -409,6 +410,14 @@ TEST(EscortRound, ACrabFarDownTheTrackPassesTheEarlierStagesInOneFrameAndEndsInT
     EXPECT_TRUE(crab->IsGatesBroken());
     EXPECT_FLOAT_EQ(crab->GameSpeed, speed * 1.01f);
     EXPECT_TRUE(room.Logged(0, "the crab has come 90 % of its way"));
+    // The map's gate opens 1.5 s after the claw's stroke began.
+    auto* gate = room.On(
+        0, [] { return Engine::GameObject::FindObjectOfType<Battle::Escort::WoodGateControl>(true); });
+    ASSERT_NE(gate, nullptr);
+    room.rig.Step(20);
+    EXPECT_FALSE(gate->IsGateOpen);
+    room.rig.Step(20);
+    EXPECT_TRUE(gate->IsGateOpen);
     EXPECT_FALSE(mode->IsGameEnd());
 }
 
@@ -500,6 +509,9 @@ TEST(EscortRound, TheJumpPadWinsForTheAttackersAndTheJumpSlowsHalfWay) {
     const float jump = room.SplineLength(Battle::SplineType::KrabFinalMove);
     ASSERT_GT(jump, 0.0f);
     const float jumpSpeed = crab->JumpSpeed;
+    auto* ship = room.On(0, [] { return Engine::GameObject::FindObjectOfType<Battle::ShipOpenTrail>(); });
+    ASSERT_NE(ship, nullptr);
+    EXPECT_TRUE(ship->IsOpen()) << "the gangway opens about a second after the start";
     room.On(0, [&] { crab->SetKrabMoveSync(1.0f, false); });
     room.rig.Step();
     ASSERT_TRUE(crab->IsOnJumpPad());

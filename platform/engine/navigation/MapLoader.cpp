@@ -296,14 +296,19 @@ void MapLoader::Build(const json& map) {
         go.object->AddComponent<MapZone>()->kind = entry.value("kind", "");
         go.Keep();
     });
-    EachEntry(map, "props", [&](const json& entry) {
-        std::string path = entry.at("template").get<std::string>();
-        GameObject* go = resources.Instantiate(path, Vec3(entry, "position", Vector3(0)),
-                                               Quat::Euler(Vec3(entry, "rotation", Vector3(0))));
-        if (!go) throw std::runtime_error("no template '" + path + "'");
-        if (auto it = entry.find("name"); it != entry.end()) go->SetName(it->get<std::string>());
-        if (auto it = entry.find("scale"); it != entry.end()) go->transform()->SetLocalScale(Vec3(*it));
-    });
+    // Every key that begins with "props" lists instances, so each part of a map keeps its own list.
+    std::vector<std::string> propKeys;
+    for (const auto& [key, value] : map.items())
+        if (key.rfind("props", 0) == 0) propKeys.push_back(key);
+    for (const std::string& key : propKeys)
+        EachEntry(map, key.c_str(), [&](const json& entry) {
+            std::string path = entry.at("template").get<std::string>();
+            GameObject* go = resources.Instantiate(path, Vec3(entry, "position", Vector3(0)),
+                                                   Quat::Euler(Vec3(entry, "rotation", Vector3(0))));
+            if (!go) throw std::runtime_error("no template '" + path + "'");
+            if (auto it = entry.find("name"); it != entry.end()) go->SetName(it->get<std::string>());
+            if (auto it = entry.find("scale"); it != entry.end()) go->transform()->SetLocalScale(Vec3(*it));
+        });
 
     auto nav = map.find("navigation");
     if (nav != map.end() && nav->is_boolean() && !nav->get<bool>()) {

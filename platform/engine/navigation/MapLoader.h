@@ -42,7 +42,8 @@ protected:
 //   "points" and "spawnPoints": {"name", "position", "rotation", "team", "group", "tag"},
 //   "splines": {"name", "kind", "mode": "linear" | "catmullRom", "closed", "points": [[x,y,z]...]},
 //   "zones": {"name", "kind", "layer", "tag", "position", "rotation", "box": [x,y,z] | "sphere": r},
-//   "props": {"template", "name", "position", "rotation", "scale"} (instances of registered templates).
+//   "props" and any other key beginning with "props" ("propsEscort"): {"template", "name", "position",
+//              "rotation", "scale"} (instances of registered templates).
 // A bad entry is logged and skipped; the rest of the map still loads.
 class MapLoader {
 public:

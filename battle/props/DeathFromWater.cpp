@@ -1,0 +1,35 @@
+#include "battle/props/DeathFromWater.h"
+
+#include "battle/UIRootGame.h"
+#include "battle/ui/CameraResurrection.h"
+#include "heroes/DamageHandler.h"
+#include "heroes/HealthBar.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/rendering/Camera.h"
+#include "platform/net/NetworkView.h"
+
+namespace Quornix::Battle {
+
+void DeathFromWater::Start() {
+    if (Engine::Camera* camera = Engine::Camera::Main())
+        _cameraResurrection.Reset(camera->GetComponent<CameraResurrection>());
+}
+
+void DeathFromWater::OnTriggerEnter(Engine::Collider* other) {
+    if (!other || !other->gameObject()->CompareTag("Player") || !_cameraResurrection) return;
+    Engine::GameObject* hero = other->gameObject();
+    const auto* view = hero->GetComponent<Net::NetworkView>();
+    auto* damage = hero->GetComponent<Heroes::DamageHandler>();
+    if (!view || !view->IsMine() || !damage) return;
+    if (view->InstantiationData().size() <= PlayerDataCount) {
+        if (UIRootGame* ui = UIRootGame::Instance()) {
+            ui->isDeadFromWater = true;
+            ui->SetPauseButtonVisible(false);
+        }
+    }
+    if (auto* bar = hero->GetComponentInChildren<Heroes::HealthBar>(true)) bar->SetHealthFactor(0);
+    damage->SafeDeath(Heroes::DamageHandler::WATER_DAMAGE, Heroes::HeroGlobalData::Empty());
+}
+
+}  // namespace Quornix::Battle
