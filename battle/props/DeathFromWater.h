@@ -18,9 +18,9 @@ public:
     static constexpr std::size_t PlayerDataCount = 7;
 
 protected:
+    // The first frame: the frame loop calls it.
     void Start() override;
     void OnTriggerEnter(Engine::Collider* other) override;
-    bool WantsFrameCalls() const override { return false; }
 
 private:
     Engine::Ref<CameraResurrection> _cameraResurrection;

@@ -5,9 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/InteractiveObjectRuler.h"
+#include "battle/UIRootGame.h"
 #include "battle/escort/EscortTemplateTypes.h"
 #include "battle/props/BittableExplosionModule.h"
 #include "battle/props/LevelPropTypes.h"
+#include "battle/ui/CameraResurrection.h"
 #include "effects/core/TemporaryEffectHandler.h"
 #include "heroes/DamageHandler.h"
 #include "heroes/HeroDataSource.h"
@@ -198,6 +200,31 @@ TEST(LevelProps, ABlastWithoutItsRulerIsReportedAndDoesNothing) {
     blast->AddComponent<BittableExplosionModule>();
     blast->SetActive(true);
     EXPECT_TRUE(app.GetLog().Contains(Engine::LogLevel::Error, "Dispatcher не задан"));
+}
+
+// A player's hero that falls into the river drowns on its owner's client, which tells the interface
+// that the water took it; every client sees the death.
+TEST(LevelProps, TheRiverDrownsAHeroOnItsOwnersClient) {
+    HeroRoom room{2};
+    for (int client : {0, 1})
+        room.rig.On(client, [&] {
+            BuildLevelProps();
+            Engine::GameObject* camera = room.scenes[static_cast<std::size_t>(client)].camera->gameObject();
+            camera->SetTag("MainCamera");
+            camera->AddComponent<Battle::CameraResurrection>();
+        });
+    const std::int32_t swimmer = room.Spawn(1, {8, 0, -30});
+    room.Seconds(1.5);
+    room.rig.On(1, [&] { room.Find<Engine::Transform>(1, swimmer)->SetPosition({12, 0.5f, -38}); });
+    room.Seconds(1);
+    for (int client : {0, 1})
+        EXPECT_TRUE(room.rig.On(client, [&] {
+            auto* hero = room.Find<Heroes::DamageHandler>(client, swimmer);
+            return !hero || hero->IsDead();
+        })) << client;
+    EXPECT_TRUE(room.rig.On(1, [] { return Battle::UIRootGame::Instance()->isDeadFromWater; }));
+    EXPECT_FALSE(room.rig.On(0, [] { return Battle::UIRootGame::Instance()->isDeadFromWater; }))
+        << "only the drowned player's own interface";
 }
 
 }  // namespace Quornix::Testing
