@@ -2,13 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/game/SceneSetup.h"
 #include "battle/HeroTemplates.h"
 #include "battle/LevelController.h"
 #include "battle/PlayerSpawner.h"
 #include "battle/RespawnPoint.h"
 #include "battle/RespawnSystem.h"
+#include "battle/net/InternetProblemWindow.h"
 #include "battle/ui/BattleUiTemplates.h"
 #include "foundation/pools/LocalObjectPool.h"
+#include "foundation/windows/WindowManager.h"
 #include "heroes/weapons/WeaponTemplateTypes.h"
 #include "platform/engine/core/FileStore.h"
 #include "platform/engine/core/GameObject.h"
@@ -63,6 +66,12 @@ void BattleSceneSetup::AddBattleObjects() {
     GameObject::Build("RespawnSystem", [](GameObject& g) {
         g.AddComponent<Net::NetworkView>()->SetViewId(kRespawnViewId);
         g.AddComponent<Battle::EscortRespawnSystem>();
+    });
+    // The battle's own windows: the connectivity notice and the leave-battle question.
+    GameObject::Build("WindowManager", [](GameObject& g) {
+        g.AddComponent<Foundation::WindowManager>()->windowTemplates = {
+            std::string(Battle::InternetProblemWindow::TemplatePath),
+            std::string(SceneSetup::kConfirmWindow)};
     });
     // The interface last: it binds to the spawner when it starts.
     if (auto* app = Engine::Application::Current())

@@ -3,13 +3,15 @@
 #include "app/game/BattleSceneSetup.h"
 #include "app/game/SceneSetup.h"
 #include "battle/LevelController.h"
+#include "battle/LevelModeControllerAbstract.h"
 #include "battle/PlayerSpawner.h"
 #include "battle/RespawnSystem.h"
-#include "battle/LevelModeControllerAbstract.h"
 #include "battle/UIRootGame.h"
 #include "battle/net/InternetProblemWindow.h"
-#include "battle/ui/BattleModeLink.h"
 #include "battle/net/MultiplayerManager.h"
+#include "battle/ui/BattleModeLink.h"
+#include "foundation/windows/ConfirmWindow.h"
+#include "foundation/windows/WindowManager.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
@@ -89,11 +91,25 @@ TEST(BattleScene, TheInterfaceOfTheEscortSceneTakesTheModesStartAndHandsHeroChoi
     mode->OnStartGame.Invoke();
     EXPECT_FALSE(ui->forceSpawnTimer->IsRunning());
 
-    // The manager's connectivity check shows and hides the notice.
+    // The manager's connectivity check shows and hides the notice, a window of the scene's own manager.
+    auto* windows = Foundation::WindowManager::Instance();
+    ASSERT_NE(windows, nullptr) << "the battle scene has its window manager";
     Battle::MultiplayerManager::Instance()->OnCheckForPing.Invoke(false);
     EXPECT_TRUE(Battle::InternetProblemWindow::WasShown());
+    auto* notice = windows->GetWindowByType<Battle::InternetProblemWindow>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isShown);
     Battle::MultiplayerManager::Instance()->OnCheckForPing.Invoke(true);
     EXPECT_FALSE(Battle::InternetProblemWindow::WasShown());
+    EXPECT_FALSE(notice->isShown);
+    // The leave-battle question is asked in the battle too.
+    ui->ShowConfirmExitPanel();
+    auto* question = windows->GetWindowByType<Foundation::ConfirmWindow>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->isShown);
+    ui->HideConfirmExitPanel();
+    EXPECT_FALSE(question->isShown);
+    EXPECT_FALSE(app.GetLog().Contains("This window type is not registered"));
 }
 
 // The hero the scene's spawner makes carries the interface's listener, and its death opens the death
@@ -103,7 +119,8 @@ TEST(BattleScene, TheEscortSpawnersHeroCarriesTheListenerAndItsDeathOpensTheDeat
     ASSERT_TRUE(landing.Land());
     Battle::UIRootGame* ui = Battle::UIRootGame::Instance();
     ASSERT_NE(ui, nullptr);
-    Battle::LevelModeControllerAbstract::AddPlayerToTeam(Net::Network::Client().LocalPlayer()->actorNumber, 1);
+    Battle::LevelModeControllerAbstract::AddPlayerToTeam(Net::Network::Client().LocalPlayer()->actorNumber,
+                                                         1);
     landing.Seconds(0.1);
     Engine::GameObject* hero = Battle::PlayerSpawner::Instance()->CreatePlayer(7, 3, 5, 2);
     ASSERT_NE(hero, nullptr);
