@@ -1,8 +1,13 @@
 #include "battle/LevelController.h"
 
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/util/SceneInstance.h"
 #include "platform/engine/core/Application.h"
+#include "platform/engine/core/FileStore.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Resources.h"
 #include "platform/engine/core/Scene.h"
@@ -16,6 +21,28 @@ namespace {
 struct LocalTeamSlot {
     Heroes::Team team = Heroes::Team::Standalone;
 };
+// Found and missing names alike, for the client's whole run.
+struct TemplateCache {
+    std::map<std::string, bool, std::less<>> found;
+};
+
+// Registered already, or registered now from its file under the assets' "templates" folder.
+bool LoadTemplate(Engine::Resources& resources, std::string_view path) {
+    if (resources.HasTemplate(path)) return true;
+    // Only a plain relative path names a file under the folder.
+    if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos) return false;
+    const auto file =
+        std::filesystem::path(resources.AssetsFolder()) / "templates" / (std::string(path) + ".json");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    const auto text = Engine::ReadWholeFile(file);
+    const auto description = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!description.is_object()) {
+        Engine::Log::Error("[Battle] the template file " + file.string() + " cannot be read");
+        return false;
+    }
+    return resources.RegisterTemplateFromJson(std::string(path), description);
+}
 }  // namespace
 
 LevelController* LevelController::Instance() {
@@ -59,12 +86,21 @@ void LevelController::LateUpdate() {
     if (client.IsConnected()) client.SendOutgoingCommands();
 }
 
-bool LevelController::GetGOResource(std::string_view name) {
-    return Engine::Application::Require().GetResources().HasTemplate(name);
+std::optional<std::string> LevelController::GetGOResource(std::string_view name) {
+    auto& cache = Engine::AppStatic<TemplateCache>::Get().found;
+    auto it = cache.find(name);
+    if (it == cache.end()) {
+        const bool found = LoadTemplate(Engine::Application::Require().GetResources(), name);
+        if (!found) Engine::Log::Warning("[Battle] no template \"" + std::string(name) + "\"");
+        it = cache.emplace(std::string(name), found).first;
+    }
+    return it->second ? std::optional<std::string>(it->first) : std::nullopt;
 }
 
 bool LevelController::IsKnownEffect(const std::string& path) {
-    return !path.empty() && (GetGOResource(path) || Foundation::LocalObjectPool::FindTemplate(path));
+    // Not through the cache: a peer's names would grow it without end.
+    return !path.empty() && (Engine::Application::Require().GetResources().HasTemplate(path) ||
+                             Foundation::LocalObjectPool::FindTemplate(path));
 }
 
 void LevelController::Awake() {

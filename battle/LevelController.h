@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,9 +42,12 @@ public:
     void AddMob(Engine::Transform* mob);
     void RemoveMob(Engine::Transform* mob);
     std::size_t MobCount() const { return _allBotsAndPlayers.size(); }
-    // Whether the template at the resource path exists; the application's resources are both this
-    // cache and the multiplayer service's, so a networked spawn of the path finds it.
-    static bool GetGOResource(std::string_view name);
+    // The template at the resource path (its path, as the application's templates are known), loaded
+    // once per client and kept across battles: one registered, or described by its file under the
+    // assets' "templates" folder. A name that names none is kept as none too, and not looked for again.
+    // The application's resources are also the multiplayer service's, so a networked spawn of the path
+    // finds the same template.
+    static std::optional<std::string> GetGOResource(std::string_view name);
     // Sends "CreateParticleSystem" (template, position) to all clients, the sender included.
     void RPC_CreateParticleSystem(const std::string& path, const Engine::Vector3& position) override;
 

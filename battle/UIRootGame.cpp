@@ -35,6 +35,8 @@ void UIRootGame::Awake() {
                             {ClassCategory::Melee, 0.0f},
                             {ClassCategory::Expolde, 0.0f},
                             {ClassCategory::Electro, 0.0f}};
+    if (auto* camera = MapCameraTPS.Get())
+        _grayScale.Reset(camera->GetComponentInChildren<Engine::GrayscaleEffect>(true));
     LEAVE_BATTLE_KEY = UI::Localization::Get(LeaveBattleKey);
     if (auto* cheat = _cheatPanel.Get()) cheat->SetActive(false);
 }
@@ -93,7 +95,8 @@ void UIRootGame::BindSpawner() {
         if (auto* timer = forceSpawnTimer.Get()) timer->StopTimer();
         if (hero) SetAudioListenerParent(hero->transform());
     });
-    removingConnection = spawner->OnPlayerRemoving.Connect([this](Engine::GameObject*) { RemoveAudioListener(); });
+    removingConnection =
+        spawner->OnPlayerRemoving.Connect([this](Engine::GameObject*) { RemoveAudioListener(); });
 }
 
 void UIRootGame::OnDestroy() {
@@ -118,6 +121,7 @@ void UIRootGame::PlaceMapCameraAtResurrectionPoint() {
 
 void UIRootGame::SetGrayScale(bool value) {
     grayScale = value;
+    if (auto* effect = _grayScale.Get()) effect->SetEnabled(value);
 }
 
 // ---- Heroes' HUD
@@ -325,9 +329,9 @@ EscortUIController* UIRootGame::GetEscortUIController() const {
     return object ? object->GetComponent<EscortUIController>() : nullptr;
 }
 
-Engine::Component* UIRootGame::GetTestPanel() const {
+TestBattlePanel* UIRootGame::GetTestPanel() const {
     Engine::GameObject* object = _cheatPanel.Get();
-    return object ? object->GetComponent<Engine::Component>() : nullptr;
+    return object ? object->GetComponent<TestBattlePanel>() : nullptr;
 }
 
 void UIRootGame::SetAudioListenerParent(Engine::Transform* parent) {

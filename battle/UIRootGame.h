@@ -12,11 +12,13 @@
 #include "battle/ui/EscortUIController.h"
 #include "battle/ui/RespawnPlayerTimer.h"
 #include "battle/ui/RespawnWindowController.h"
+#include "battle/ui/TestBattlePanel.h"
 #include "effects/UltaController.h"
 #include "heroes/BattleHud.h"
 #include "heroes/CameraTPS.h"
 #include "platform/engine/core/Event.h"
 #include "platform/engine/rendering/Camera.h"
+#include "platform/engine/rendering/GrayscaleEffect.h"
 
 namespace Quornix::Battle {
 
@@ -80,7 +82,7 @@ public:
     float GetUltaScore() const;
     void SaveUltaScores(float score);
     EscortUIController* GetEscortUIController() const;
-    Engine::Component* GetTestPanel() const;
+    TestBattlePanel* GetTestPanel() const;
     void SetAudioListenerParent(Engine::Transform* parent);
     void RemoveAudioListener();
     void SetCameraSpecialPoints(const Heroes::CameraSpecialPoints& points);
@@ -99,7 +101,7 @@ public:
 
     // What the player sees, for the tests and the trace.
     bool IsCrabCamera() const { return _isCrabCamera; }
-    bool IsGrayScale() const { return grayScale; }
+    bool IsGrayScale() const { return _grayScale ? _grayScale->Enabled() : grayScale; }
     bool IsPauseMenuOpen() const { return _pauseMenuUI && _pauseMenuUI->ActiveSelf(); }
     ClassCategory SelectedCategory() const { return _selectedCategory; }
     std::optional<GameModeType> RecordedMode() const { return recordedMode; }
@@ -124,6 +126,8 @@ private:
     bool IsLocalPlayerDead() const;
 
     std::optional<GameModeType> recordedMode;
+    // The map camera's effect; the flag stands for it on a map camera without one.
+    Engine::Ref<Engine::GrayscaleEffect> _grayScale;
     bool grayScale = false;
     bool _isCrabCamera = false;
     bool _isSideLabelShown = false;

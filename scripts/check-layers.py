@@ -61,6 +61,7 @@ TEST_LAYERS = {
     "tests/fixtures/data": "data",
     "tests/fixtures/battle": "battle",
     "tests/fixtures/localbackend": "devtools",
+    "tests/fixtures/client": "app",
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ai/EscortBotBehaviourModelSetter.h"
+#include "app/game/SceneSetup.h"
 #include "battle/HeroTemplates.h"
 #include "battle/LevelController.h"
 #include "battle/PlayerSpawner.h"
@@ -12,8 +13,10 @@
 #include "battle/RespawnSystem.h"
 #include "battle/escort/EscortTemplateTypes.h"
 #include "battle/props/LevelPropTypes.h"
+#include "battle/net/InternetProblemWindow.h"
 #include "battle/ui/BattleUiTemplates.h"
 #include "foundation/pools/LocalObjectPool.h"
+#include "foundation/windows/WindowManager.h"
 #include "heroes/weapons/WeaponTemplateTypes.h"
 #include "platform/engine/core/FileStore.h"
 #include "platform/engine/core/GameObject.h"
@@ -75,6 +78,12 @@ void BattleSceneSetup::AddBattleObjects() {
     });
     // The escort mode fills the free places through it at its prepare stage.
     GameObject::Create("BotCommandors")->AddComponent<AI::BotCommandorController>();
+    // The battle's own windows: the connectivity notice and the leave-battle question.
+    GameObject::Build("WindowManager", [](GameObject& g) {
+        g.AddComponent<Foundation::WindowManager>()->windowTemplates = {
+            std::string(Battle::InternetProblemWindow::TemplatePath),
+            std::string(SceneSetup::kConfirmWindow)};
+    });
     // The interface last: it binds to the spawner when it starts.
     if (auto* app = Engine::Application::Current())
         app->GetResources().Instantiate(std::string(Battle::BattleUiTemplates::Root));

@@ -1,5 +1,6 @@
 #pragma once
 #include <any>
+#include <string_view>
 
 #include "foundation/windows/BaseWindow.h"
 #include "platform/engine/core/Object.h"
@@ -14,6 +15,8 @@ namespace Quornix::Battle {
 // subscribers of MultiplayerManager::OnCheckForPing show it on false and hide it on true.
 class InternetProblemWindow : public Foundation::BaseWindow {
 public:
+    static constexpr std::string_view TemplatePath = "UI/Windows/InternetProblemWindow";
+
     // The fade of the window's object; a setting of its template.
     Engine::Ref<UI::TweenAlpha> internetProblemShower;
 

@@ -5,10 +5,13 @@
 #include <string>
 
 #include "battle/UIRootGame.h"
+#include "battle/net/InternetProblemWindow.h"
 #include "battle/results/EscortStatisticPanelController.h"
 #include "foundation/util/StaticUtilites.h"
 #include "platform/engine/core/Resources.h"
 #include "platform/engine/rendering/Material.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/TweenAlpha.h"
 
 namespace Quornix::Battle {
 
@@ -40,8 +43,7 @@ RespawnPlayerTimer* Countdown(Engine::GameObject& parent, std::string name) {
     return timer;
 }
 
-// A card and its model place: the model's three looks, the right-hand bone with the weapon, the body point
-// with the stars.
+// A card and its model place, empty until the cards are built from the slots.
 void BuildCard(Engine::GameObject& screen, HeroSlotsController& slots, ClassCategory category) {
     const std::string name = Foundation::StaticUtilites::GetSpecIconByCategory(category);
     auto* cardObject = Child(screen, "Card_" + name);
@@ -51,15 +53,9 @@ void BuildCard(Engine::GameObject& screen, HeroSlotsController& slots, ClassCate
     card->_specializationIcon.Reset(ChildWith<UI::Sprite>(*cardObject, "SpecIcon"));
     card->_canChooseVFX = Ref(Child(*cardObject, "CanChooseVFX", false));
     card->_vfxCardsPainter.Reset(ChildWith<VfxCardsPainter>(*cardObject, "Vfx"));
+    card->StarChiefTemplate = std::string(BattleUiTemplates::StarChief);
+    // The place gets the hero's model when the cards are built.
     auto* place = Child(screen, "Place_" + name);
-    auto* model = Child(*place, "Model");
-    Child(*model, "Skin1");
-    Child(*model, "Skin2", false);
-    Child(*model, "Skin3", false);
-    auto* arm = Child(*model, "RightArm");
-    Child(*arm, "Weapon");
-    auto* head = Child(*model, "HeadRotate");
-    card->_starChief = Ref(Child(*head, "Stars", false));
     slots._heroCards.emplace_back(card);
     slots._charObjectPlaces.push_back(Ref(place));
 }
@@ -148,6 +144,7 @@ void BuildRoot(Engine::GameObject& root) {
     ui->UICamera.Reset(uiCamera);
     auto* mapCamera = Child(root, "MapCamera");
     mapCamera->AddComponent<Engine::Camera>();
+    mapCamera->AddComponent<Engine::GrayscaleEffect>();
     ui->MapCameraTPS = Ref(mapCamera);
     ui->_audioListenerTransform.Reset(Child(*mapCamera, "AudioListener")->transform());
     auto* base = Child(root, "BaseUI");
@@ -160,13 +157,24 @@ void BuildRoot(Engine::GameObject& root) {
     ui->_arenaUIController = Ref(Child(root, "ArenaUIController", false));
     BuildEscortHud(root, *ui);
     BuildPauseMenu(root, *ui);
-    ui->_cheatPanel = Ref(Child(root, "CheatPanel"));
+    auto* cheat = Child(root, "CheatPanel");
+    cheat->AddComponent<TestBattlePanel>();
+    ui->_cheatPanel = Ref(cheat);
     ui->_pauseButton = Ref(Child(root, "PauseButton", false));
     ui->_defenceSideLabel = Ref(Child(root, "DefenceSideLabel", false));
     ui->_attackSideLabel = Ref(Child(root, "AttackSideLabel", false));
     BuildEndLogo(root, *ui);
     BuildRespawnWindow(root, *ui);
     ui->forceSpawnTimer.Reset(Countdown(root, "ForceSpawnTimer"));
+}
+
+void BuildInternetProblemWindow(Engine::GameObject& go) {
+    auto* panel = go.AddComponent<UI::Panel>();
+    panel->alpha = 0;
+    auto* fade = go.AddComponent<UI::TweenAlpha>();
+    fade->from = 0;
+    fade->to = 1;
+    go.AddComponent<InternetProblemWindow>()->internetProblemShower.Reset(fade);
 }
 
 void Add(Engine::Resources& resources, std::string_view path, Engine::Resources::TemplateBuilder build) {
@@ -176,6 +184,8 @@ void Add(Engine::Resources& resources, std::string_view path, Engine::Resources:
 
 void BattleUiTemplates::Register(Engine::Resources& resources) {
     Add(resources, Root, BuildRoot);
+    Add(resources, InternetProblemWindow::TemplatePath, BuildInternetProblemWindow);
+    Add(resources, StarChief, [](Engine::GameObject& go) { go.AddComponent<Engine::ParticleSystem>(); });
     Add(resources, HitPanelController::HudPanelTemplatePath, &HudHelper::Build);
     Add(resources, HitPanelController::HitLabelTemplatePath, &HitLableController::Build);
     Add(resources, EscortStatisticPanelController::RowTemplatePath, &EscortResultElementController::Build);

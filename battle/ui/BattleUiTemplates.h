@@ -12,6 +12,7 @@ namespace Quornix::Battle {
 // statistics row).
 struct BattleUiTemplates {
     static constexpr std::string_view Root = "UI/BattleUIRoot";
+    static constexpr std::string_view StarChief = "ParticleSystems/StarChief";
     // The hero categories that have a card, in the window's order.
     static constexpr int CardCount = 4;
 

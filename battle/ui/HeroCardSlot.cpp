@@ -1,11 +1,16 @@
 #include "battle/ui/HeroCardSlot.h"
 
 #include "battle/UIRootGame.h"
+#include "data/CharsStaticLib.h"
 #include "data/ServerData.h"
 #include "data/UserData.h"
+#include "foundation/pools/LocalObjectPool.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "foundation/util/StaticUtilites.h"
+#include "heroes/BodyFixedPoints.h"
+#include "heroes/WeaponsStaticLib.h"
 #include "platform/engine/core/Application.h"
+#include "platform/engine/core/LayerMask.h"
 #include "platform/engine/core/Resources.h"
 #include "platform/engine/core/Routine.h"
 
@@ -38,6 +43,10 @@ void HeroCardSlot::InitSlotData(const SlotHeroRefs& parts, RarityLevel rarity) {
     if (refs.FirstSkin && refs.ThirdSkin && refs.RightArm && refs.HeadRotate) return;
     refs = parts;
     _rarity = rarity;
+    if (auto* animator = refs.animator.Get()) {
+        animator->Init(0, refs.weaponID);
+        animator->WeaponHello(refs.weaponID);
+    }
     if (auto* background = _background.Get()) {
         background->mainTexture = Foundation::StaticUtilites::GetCardBackgroundName(rarity);
         background->material.reset();
@@ -45,6 +54,9 @@ void HeroCardSlot::InitSlotData(const SlotHeroRefs& parts, RarityLevel rarity) {
     if (auto* painter = _vfxCardsPainter.Get()) painter->SetColors(rarity);
     if (auto* icon = _specializationIcon.Get())
         icon->spriteName = Foundation::StaticUtilites::GetSpecIconByCategory(category);
+    if (auto* head = refs.HeadRotate.Get(); head && !_starChief && !StarChiefTemplate.empty())
+        if (auto* app = Engine::Application::Current())
+            _starChief.Reset(app->GetResources().Instantiate(StarChiefTemplate, head));
     if (auto* stars = _starChief.Get()) stars->SetActive(false);
     if (auto* middle = refs.SecondSkin.Get()) middle->SetActive(false);
     SetLook(CharDamageLevel::NoDamage);
@@ -70,6 +82,7 @@ void HeroCardSlot::SetCanRespawn(bool value) {
 void HeroCardSlot::ShowAnimationOnCanRespawnChange(bool value) {
     Puff();
     stunned = !value;
+    if (auto* animator = refs.animator.Get()) animator->SetStun(stunned);
     SetWeaponShown(value);
     if (auto* stars = _starChief.Get()) stars->SetActive(!value);
     if (value)
@@ -154,25 +167,67 @@ void HeroSlotsController::BuildCards(const std::vector<SlotHero>& slots) {
 // The model place holds the hero model: its first three children are the health looks, and it carries
 // the right-hand bone (the weapon's parent) and the body point (the stars' parent).
 void HeroSlotsController::PlaceHero(std::size_t card, const SlotHero& slot) {
-    SlotHeroRefs refs;
+    Engine::Transform* place = card < _charObjectPlaces.size() && _charObjectPlaces[card]
+                                   ? _charObjectPlaces[card]->transform()
+                                   : nullptr;
+    if (place) PlaceModel(place, slot);
+    SlotHeroRefs refs = RefsOf(place);
     refs.characterID = slot.characterID;
     refs.weaponID = slot.weaponID;
-    if (card < _charObjectPlaces.size() && _charObjectPlaces[card]) {
-        Engine::Transform* place = _charObjectPlaces[card]->transform();
-        if (place->ChildCount() > 0) {
-            Engine::Transform* model = place->GetChild(0);
-            const auto skin = [&](int i) {
-                return Engine::Ref<Engine::GameObject>(
-                    i < model->ChildCount() ? model->GetChild(i)->gameObject() : nullptr);
-            };
-            refs.FirstSkin = skin(0);
-            refs.SecondSkin = skin(1);
-            refs.ThirdSkin = skin(2);
-            refs.RightArm.Reset(model->Find("RightArm"));
-            refs.HeadRotate.Reset(model->Find("HeadRotate"));
-        }
-    }
     _heroCards[card]->InitSlotData(refs, slot.rarity);
+}
+
+namespace {
+void PutOnLayer(Engine::GameObject& object, int layer) {
+    object.SetLayer(layer);
+    for (Engine::Transform* child : object.transform()->Children()) child->gameObject()->SetLayer(layer);
+}
+}  // namespace
+
+void HeroSlotsController::PlaceModel(Engine::Transform* place, const SlotHero& slot) {
+    // A place that already holds a model keeps it.
+    if (place->ChildCount() > 0) return;
+    constexpr int layer = Engine::LayerMask::NameToLayer(HeroCardSlot::ModelLayer);
+    Engine::GameObject* model = Foundation::LocalObjectPool::GetObjectFromPool(
+        Data::CharsStaticLib::GetSkinName(slot.characterID), place->Position(), place->Rotation(), 0);
+    if (!model) return;
+    PutOnLayer(*model, layer);
+    model->transform()->SetParent(place, true);
+    model->transform()->SetLocalScale(Engine::Vector3(1));
+    auto* points = model->GetComponentInChildren<Heroes::BodyFixedPoints>(true);
+    Engine::Transform* hand = points ? points->rightHandBone.Get() : nullptr;
+    const std::string weapon = Heroes::WeaponsStaticLib::GetWeaponTemplate(slot.weaponID);
+    auto* app = Engine::Application::Current();
+    if (!hand || weapon.empty() || !app) return;
+    Engine::GameObject* held = app->GetResources().Instantiate(weapon, hand);
+    if (!held) return;
+    PutOnLayer(*held, layer);
+    held->transform()->SetLocalPosition(Engine::Vector3(0));
+    held->transform()->SetLocalRotation(Engine::Quat::Identity());
+    held->transform()->SetLocalScale(Engine::Vector3(1));
+}
+
+SlotHeroRefs HeroSlotsController::RefsOf(Engine::Transform* place) {
+    SlotHeroRefs refs;
+    if (!place || place->ChildCount() == 0) return refs;
+    Engine::Transform* model = place->GetChild(0);
+    const auto skin = [&](int i) {
+        return Engine::Ref<Engine::GameObject>(i < model->ChildCount() ? model->GetChild(i)->gameObject()
+                                                                       : nullptr);
+    };
+    refs.FirstSkin = skin(0);
+    refs.SecondSkin = skin(1);
+    refs.ThirdSkin = skin(2);
+    if (auto* points = model->gameObject()->GetComponentInChildren<Heroes::BodyFixedPoints>(true)) {
+        refs.RightArm = points->rightHandBone;
+        refs.HeadRotate = points->body;
+    } else {
+        refs.RightArm.Reset(model->Find("RightArm"));
+        refs.HeadRotate.Reset(model->Find("HeadRotate"));
+    }
+    refs.animator.Reset(
+        model->gameObject()->GetComponentInChildren<Heroes::CharacterAnimatorController>(true));
+    return refs;
 }
 
 void HeroSlotsController::OnCharacterDead(ClassCategory category) {

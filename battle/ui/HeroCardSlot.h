@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "backend/records/Repository.h"
+#include "heroes/CharacterAnimatorController.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/rendering/Material.h"
@@ -39,6 +41,7 @@ private:
 struct SlotHeroRefs {
     Engine::Ref<Engine::GameObject> FirstSkin, SecondSkin, ThirdSkin;
     Engine::Ref<Engine::Transform> RightArm, HeadRotate;
+    Engine::Ref<Heroes::CharacterAnimatorController> animator;
     int characterID = 0;
     int weaponID = 0;
 };
@@ -58,9 +61,13 @@ public:
     Engine::Ref<UI::Sprite> _specializationIcon;
     Engine::Ref<Engine::GameObject> _canChooseVFX;
     Engine::Ref<VfxCardsPainter> _vfxCardsPainter;
+    // The stars over a used-up card's hero: made from this template under the model's body point.
+    std::string StarChiefTemplate;
     Engine::Ref<Engine::GameObject> _starChief;
 
-    // Copies the placed model's parts once; the card can then be picked.
+    static constexpr const char* ModelLayer = "RespawnUI";
+
+    // Copies the placed model's parts once and greets with the weapon; the card can then be picked.
     void InitSlotData(const SlotHeroRefs& refs, RarityLevel rarity);
     // Ignored on a card without a hero.
     void SetCanRespawn(bool value);
@@ -120,6 +127,8 @@ public:
     HeroCardSlot* CardOf(ClassCategory category) const;
     // The local player's filled slots, in stored order; none before the profile has loaded.
     static std::vector<SlotHero> LocalPlayerSlots();
+    // The parts of the hero model on a model place (its first child).
+    static SlotHeroRefs RefsOf(Engine::Transform* place);
 
 protected:
     bool WantsFrameCalls() const override { return false; }
@@ -127,6 +136,8 @@ protected:
 private:
     Engine::Routine BuildCardsOverFrames(std::vector<SlotHero> slots);
     void PlaceHero(std::size_t card, const SlotHero& slot);
+    // The hero's skin from the pool and its weapon in the right hand, both drawn by the window's camera.
+    static void PlaceModel(Engine::Transform* place, const SlotHero& slot);
 
     Engine::Ref<Engine::GameObject> _cameraForHeroModel;
 };

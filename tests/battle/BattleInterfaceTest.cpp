@@ -5,15 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "battle/HeroTemplates.h"
 #include "battle/UIRootGame.h"
 #include "battle/net/MultiplayerManager.h"
 #include "battle/results/EscortStatisticPanelController.h"
 #include "battle/ui/BattleModeLink.h"
 #include "battle/ui/BattleUiTemplates.h"
 #include "battle/ui/CircleWithNumberUI.h"
+#include "foundation/pools/LocalObjectPool.h"
 #include "foundation/util/StaticUtilites.h"
+#include "heroes/BodyFixedPoints.h"
+#include "heroes/weapons/WeaponTemplateTypes.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/LayerMask.h"
 
 namespace Quornix::Testing {
 
@@ -33,6 +38,11 @@ struct Interface {
     bool forced = false;
 
     explicit Interface(GameModeType mode = GameModeType::Escort) {
+        // The cards' hero models and weapons come from the battle's own templates, through the pool.
+        Heroes::WeaponTemplateTypes::Register(app.GetResources());
+        app.GetResources().LoadTemplateFolder();
+        Heroes::HeroTemplates::Register(app.GetResources());
+        Engine::GameObject::Create("Pool")->AddComponent<Foundation::LocalObjectPool>();
         BattleUiTemplates::Register(app.GetResources());
         Engine::GameObject::Create("Manager")->AddComponent<MultiplayerManager>()->currentGameMode = mode;
         BattleModeLink& link = BattleModeLink::Current();
@@ -154,6 +164,58 @@ TEST(BattleInterface, AUsedUpCardSitsDownGrayAndStandsUpAgain) {
     EXPECT_EQ(rig.created, (std::vector<ClassCategory>{ClassCategory::Melee}));
     rig.Cards().CardOf(ClassCategory::Electro)->OnClick();
     EXPECT_EQ(rig.created.size(), 1u) << "an empty card cannot be tapped";
+}
+
+// Each filled slot's card holds its hero's skin from the pool, with the slot's weapon in the right hand,
+// both on the window camera's layer; the model greets with the weapon, and a used-up card's hero sits
+// stunned under its stars.
+TEST(BattleInterface, TheCardsHoldTheSlotsHeroModelsWithTheirWeapons) {
+    Interface rig;
+    rig.FillThreeCards();
+    const int layer = Engine::LayerMask::NameToLayer(HeroCardSlot::ModelLayer);
+    for (int card = 0; card < 3; ++card) {
+        SCOPED_TRACE(card);
+        Engine::Transform* place = rig.Cards()._charObjectPlaces[static_cast<std::size_t>(card)]->transform();
+        ASSERT_EQ(place->ChildCount(), 1);
+        Engine::GameObject* model = place->GetChild(0)->gameObject();
+        EXPECT_EQ(model->Layer(), layer);
+        EXPECT_EQ(model->transform()->LocalScale(), Engine::Vector3(1));
+        auto* points = model->GetComponent<Heroes::BodyFixedPoints>();
+        ASSERT_NE(points, nullptr);
+        ASSERT_EQ(points->rightHandBone->ChildCount(), 1) << "the weapon in the right hand";
+        EXPECT_EQ(points->rightHandBone->GetChild(0)->gameObject()->Layer(), layer);
+        EXPECT_EQ(points->rightHandBone->GetChild(0)->LocalPosition(), Engine::Vector3(0));
+        const HeroCardSlot* slot = rig.Cards()._heroCards[static_cast<std::size_t>(card)].Get();
+        ASSERT_TRUE(slot->Refs().animator);
+        EXPECT_TRUE(slot->Refs().animator->animator->Calls().Contains("SetTrigger helloWeapon"));
+        ASSERT_TRUE(slot->_starChief);
+        EXPECT_EQ(slot->_starChief->transform()->Parent(), points->body.Get());
+        EXPECT_FALSE(slot->_starChief->ActiveSelf());
+    }
+    EXPECT_EQ(rig.Cards()._charObjectPlaces[3]->transform()->ChildCount(), 0) << "no hero, no model";
+    HeroCardSlot* melee = rig.Cards().CardOf(ClassCategory::Melee);
+    melee->SetCanRespawn(false);
+    EXPECT_TRUE(melee->Refs().animator->animator->GetBool("stun"));
+    melee->SetCanRespawn(true);
+    EXPECT_FALSE(melee->Refs().animator->animator->GetBool("stun"));
+}
+
+// The map camera's gray-scale effect is on through the death view and off once a hero is chosen; the
+// test panel is there but hidden.
+TEST(BattleInterface, TheDeathViewTurnsTheMapCamerasGrayScaleOnUntilTheNextHero) {
+    Interface rig;
+    rig.FillThreeCards();
+    auto* gray = rig.ui->MapCameraTPS->GetComponent<Engine::GrayscaleEffect>();
+    ASSERT_NE(gray, nullptr);
+    EXPECT_FALSE(gray->Enabled());
+    rig.ui->CreatePlayer(ClassCategory::Firearm);
+    UIRootGame::ShowDeathCounterScreen({0, 0, 0});
+    EXPECT_TRUE(gray->Enabled());
+    rig.Seconds(6);
+    rig.ui->CreatePlayer(ClassCategory::Melee);
+    EXPECT_FALSE(gray->Enabled());
+    ASSERT_NE(rig.ui->GetTestPanel(), nullptr);
+    EXPECT_FALSE(rig.ui->GetTestPanel()->gameObject()->ActiveSelf());
 }
 
 TEST(BattleInterface, TheUltaChargeIsKeptPerHeroCategory) {

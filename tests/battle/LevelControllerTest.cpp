@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -131,6 +134,39 @@ TEST_F(LevelEffects, FightersAreRegisteredOnceAndTheTeamComesFromThePlayersPrope
         EXPECT_EQ(LevelController::LocalPlayerTeam(), Heroes::Team::TeamTwo);
         return 0;
     });
+}
+
+// A template is looked up once per client: one described by a file is loaded from the assets folder the
+// first time and then comes from the cache, even once the file is gone; a name that names nothing stays
+// none, even when a template of that name is registered afterwards.
+TEST(LevelController, TemplatesAreLoadedOnceAndMissingNamesAreNotLookedForAgain) {
+    const auto assets = std::filesystem::temp_directory_path() /
+                        ("quornix-templates-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(assets / "templates" / "Props");
+    const auto file = assets / "templates" / "Props" / "Crate.json";
+    { std::ofstream(file) << R"({"name": "Crate", "tag": "Prop"})"; }
+    Engine::ApplicationSettings settings;
+    settings.assetsFolder = assets;
+    Engine::Application app(settings);
+    Engine::Application::Scope scope(app);
+    app.GetLog().StartCapture();
+
+    const auto crate = LevelController::GetGOResource("Props/Crate");
+    ASSERT_TRUE(crate);
+    EXPECT_EQ(*crate, "Props/Crate");
+    EXPECT_TRUE(app.GetResources().HasTemplate("Props/Crate")) << "a networked spawn finds it too";
+    std::filesystem::remove(file);
+    EXPECT_EQ(LevelController::GetGOResource("Props/Crate"), crate);
+    Engine::GameObject* made = app.GetResources().Instantiate("Props/Crate");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Tag(), "Prop");
+
+    EXPECT_FALSE(LevelController::GetGOResource("Props/Barrel"));
+    EXPECT_FALSE(LevelController::GetGOResource("../Props/Crate"));
+    app.GetResources().RegisterTemplate("Props/Barrel", [](Engine::GameObject&) {});
+    EXPECT_FALSE(LevelController::GetGOResource("Props/Barrel")) << "the miss is kept";
+    std::error_code ignored;
+    std::filesystem::remove_all(assets, ignored);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "battle/net/MultiplayerManager.h"
 #include "battle/props/BittableExplosionModule.h"
 #include "battle/ui/BattleModeLink.h"
+#include "foundation/windows/ConfirmWindow.h"
+#include "foundation/windows/WindowManager.h"
 #include "heroes/weapons/Interim.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
@@ -98,11 +100,25 @@ TEST(BattleScene, TheInterfaceOfTheEscortSceneTakesTheModesStartAndHandsHeroChoi
     mode->OnStartGame.Invoke();
     EXPECT_FALSE(ui->forceSpawnTimer->IsRunning());
 
-    // The manager's connectivity check shows and hides the notice.
+    // The manager's connectivity check shows and hides the notice, a window of the scene's own manager.
+    auto* windows = Foundation::WindowManager::Instance();
+    ASSERT_NE(windows, nullptr) << "the battle scene has its window manager";
     Battle::MultiplayerManager::Instance()->OnCheckForPing.Invoke(false);
     EXPECT_TRUE(Battle::InternetProblemWindow::WasShown());
+    auto* notice = windows->GetWindowByType<Battle::InternetProblemWindow>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isShown);
     Battle::MultiplayerManager::Instance()->OnCheckForPing.Invoke(true);
     EXPECT_FALSE(Battle::InternetProblemWindow::WasShown());
+    EXPECT_FALSE(notice->isShown);
+    // The leave-battle question is asked in the battle too.
+    ui->ShowConfirmExitPanel();
+    auto* question = windows->GetWindowByType<Foundation::ConfirmWindow>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->isShown);
+    ui->HideConfirmExitPanel();
+    EXPECT_FALSE(question->isShown);
+    EXPECT_FALSE(app.GetLog().Contains("This window type is not registered"));
 }
 
 // The hero the scene's spawner makes carries the interface's listener, and its death opens the death

@@ -25,8 +25,7 @@ protected:
 
     // A new run of the client whose store still holds the purchases it never confirmed.
     void Relaunch(const std::vector<Services::StorePurchase>& carried) {
-        client.reset();
-        client = std::make_unique<Client>(root / "client", backend->BaseUrl());
+        NewClient();
         for (const auto& purchase : carried) StoreService().AddPendingPurchase(purchase);
         seenShowings = 0;
         shown.clear();
@@ -39,7 +38,8 @@ protected:
     std::vector<N::Offers::OfferPurchaseModel> ServerPurchases() {
         std::vector<N::Offers::OfferPurchaseModel> out;
         for (const auto& record : serverStore->Purchases(ProfileId()))
-            if (auto read = N::ReadJson<N::Offers::OfferPurchaseModel>(record); read.value) out.push_back(*read.value);
+            if (auto read = N::ReadJson<N::Offers::OfferPurchaseModel>(record); read.value)
+                out.push_back(*read.value);
         return out;
     }
     // One "OfferPlayer/BuyOffer" through the client; the failure's kind, or "" when it was credited.
@@ -186,7 +186,7 @@ TEST_F(RealMoneyPurchase, AMalformedReceiptLeavesThePurchasePending) {
 }
 
 TEST_F(RealMoneyPurchase, NothingIsBoughtBeforeTheStoreIsReadyAndAFailedStartIsRetried) {
-    client = std::make_unique<Client>(root / "client", backend->BaseUrl());
+    NewClient();
     StoreService().FailNextInitializations(Services::InitializationFailureReason::PurchasingUnavailable, 2);
     ASSERT_TRUE(StepUntil([] { return Store::Purchaser::Instance() != nullptr; }));
     Manager().BuyProductID("gems3");

@@ -36,6 +36,7 @@
 #include "store/Purchaser.h"
 #include "store/RewardWindow.h"
 #include "tests/fixtures/backend/Replies.h"
+#include "tests/fixtures/client/ClientLaunchFixture.h"
 
 namespace Quornix::Testing {
 namespace N = VantrelLab::Nivorn;
@@ -43,83 +44,24 @@ namespace N = VantrelLab::Nivorn;
 // The client started against the local backend on loopback, up to its main menu: one data folder for
 // the client and one for the backend's store, both kept across launches. The backend's clock can be moved
 // on; the backend's store can be read and set up behind it.
-class StoreFixture : public ::testing::Test {
+class StoreFixture : public ClientLaunchFixture {
 protected:
-    static constexpr double kFrame = 0.02;
     // The key the store stand-in signs purchases with and the backend checks them with.
     static constexpr const char* kStoreSigningKey = "store-fixture-signing-key";
 
-    StoreFixture() {
-        root = std::filesystem::temp_directory_path() /
-               ("quornix-store-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(root / "client");
-        std::filesystem::create_directories(root / "backend");
+    StoreFixture() : ClientLaunchFixture("quornix-store") {
+        launch.captureLog = true;
+        launch.storeSigningKey = kStoreSigningKey;
+        backendSeed = 11;
         StartBackend();
-    }
-    // The backend on the fixture's store folder; a restart keeps the store and takes a new port.
-    void StartBackend() {
-        backend.reset();
-        Quornix::LocalBackend::LocalBackendOptions options;
-        options.purchaseSigningKey = kStoreSigningKey;
-        options.dataDir = root / "backend";
-        options.log = [](std::string_view) {};
-        options.seed = 11;
-        options.clock = [offset = serverOffsetMs] {
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
-            return *N::DateTime::FromUnixMilliseconds(ms + offset->load());
-        };
-        std::string error;
-        backend = Quornix::LocalBackend::LocalBackend::Start(options, &error);
-        EXPECT_TRUE(backend) << error;
     }
     ~StoreFixture() override {
         client.reset();
         serverStore.reset();
-        backend.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
     }
 
-    // One launch of the client, driven frame by frame; every frame waits for the replies in flight.
-    struct Client {
-        std::shared_ptr<CountingTransport> transport = std::make_shared<CountingTransport>();
-        Engine::Application app;
-        Engine::Application::Scope scope;
-
-        Client(const std::filesystem::path& folder, const std::string& base)
-            : app(Settings(folder)), scope(app) {
-            app.Services().SetHostLookupOverride(Engine::HostLookup::Resolved);
-            app.GetLog().StartCapture();
-            Foundation::StartupSettings::Current().backendAddress = base;
-            Foundation::PlayerPrefsController::SetKey(
-                Foundation::PlayerPrefsController::ACCEPT_PRIVACY_POLICY);
-            nlohmann::json products = nlohmann::json::array();
-            for (std::string_view id : Store::Purchaser::kProductIds)
-                products.push_back({{"id", id}, {"price", 0.99}, {"priceText", "0.99"}, {"currency", "EUR"}});
-            Services::InAppPurchasing::Current().LoadCatalogue(products);
-            Services::ServiceSettings services = Services::ServiceConfig::Current().Settings();
-            services.storeSigningKey = kStoreSigningKey;
-            Services::ServiceConfig::Current().Apply(services);
-            N::Client::ServerSettings::SetCustomClient(transport);
-            Game::SceneSetup::Register(app);
-            app.Scenes().LoadScene(Game::SceneSetup::kStartScene);
-        }
-        ~Client() {
-            AwaitReplies(*transport);
-            N::Client::ServerSettings::SetCustomClient(nullptr);
-        }
-        static Engine::ApplicationSettings Settings(const std::filesystem::path& folder) {
-            Engine::ApplicationSettings settings;
-            settings.dataFolder = folder;
-            return settings;
-        }
-    };
-
     void Launch() {
-        client.reset();
-        client = std::make_unique<Client>(root / "client", backend->BaseUrl());
+        NewClient();
         seenShowings = 0;
         shown.clear();
         ASSERT_TRUE(StepUntil([] {
@@ -132,19 +74,8 @@ protected:
         OpenServerStore();
     }
 
-    void Frame() {
-        client->app.Step(kFrame);
-        AwaitReplies(*client->transport);
-    }
     void Seconds(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += kFrame) Frame();
-    }
-    bool StepUntil(const std::function<bool()>& done, int maxFrames = 30000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
     }
     // Runs a routine on the routine host to its end.
     bool Run(Engine::Routine routine) {
@@ -229,19 +160,11 @@ protected:
             for (const auto& t : weapons->GetData()) total += t ? t->Count : 0;
         return total;
     }
-    void AdvanceServerClock(std::chrono::seconds by) {
-        *serverOffsetMs += std::chrono::milliseconds(by).count();
-    }
     std::vector<Services::AnalyticsEvent> Events(const std::string& name) {
         return Services::Analytics::Current().EventsNamed(name);
     }
 
-    std::shared_ptr<std::atomic<std::int64_t>> serverOffsetMs =
-        std::make_shared<std::atomic<std::int64_t>>(0);
-    std::filesystem::path root;
-    std::unique_ptr<Quornix::LocalBackend::LocalBackend> backend;
     std::unique_ptr<Quornix::LocalBackend::ProfileStore> serverStore;
-    std::unique_ptr<Client> client;
     std::vector<Store::RewardType> shown;
     std::function<void(const Store::RewardWindow::RewardWindowSettings&)> onRewardShown = [](const auto&) {};
     int seenShowings = 0;
