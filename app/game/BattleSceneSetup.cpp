@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ai/EscortBotBehaviourModelSetter.h"
 #include "battle/HeroTemplates.h"
 #include "battle/LevelController.h"
 #include "battle/PlayerSpawner.h"
@@ -69,8 +68,6 @@ void BattleSceneSetup::AddBattleObjects() {
         g.AddComponent<Net::NetworkView>()->SetViewId(kRespawnViewId);
         g.AddComponent<Battle::EscortRespawnSystem>();
     });
-    // The escort mode fills the free places through it at its prepare stage.
-    GameObject::Create("BotCommandors")->AddComponent<AI::BotCommandorController>();
     // The interface last: it binds to the spawner when it starts.
     if (auto* app = Engine::Application::Current())
         app->GetResources().Instantiate(std::string(Battle::BattleUiTemplates::Root));
