@@ -1,6 +1,7 @@
 #include "ai/BotCommandorAndTeamGenerator.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "data/ServerData.h"
 #include "data/StaticUtilites.h"
@@ -41,9 +42,18 @@ std::vector<int> BotCommandorAndTeamGenerator::FillRandomWeapons(int weaponPower
 }
 
 std::optional<GeneralBotData> BotCommandorAndTeamGenerator::GenerateRandomBot(int weaponPower, int charPower) {
-    const auto chars = FillRandomChars(charPower);
+    auto chars = FillRandomChars(charPower);
+    if (chars.empty() && !_excludeSpec.empty()) {
+        // The catalogue has fewer classes within this power than a commander has bots: a class comes twice
+        // rather than the commander going short of a life.
+        Engine::Log::Warning("[Bots] No hero of a class not yet given within power " + std::to_string(charPower) +
+                             ": a class is given twice");
+        const auto given = std::exchange(_excludeSpec, {});
+        chars = FillRandomChars(charPower);
+        _excludeSpec = given;
+    }
     if (chars.empty()) {
-        Engine::Log::Error("[Bots] No hero of a class not yet given within power " + std::to_string(charPower));
+        Engine::Log::Error("[Bots] No hero within power " + std::to_string(charPower));
         return std::nullopt;
     }
     const CharSpecialization hero =

@@ -23,10 +23,11 @@ public:
     static constexpr int SCATTER_CHAR_POWER = 1;
     static constexpr int SCATTER_WEAPON_POWER = 1;
 
-    // A commander of this index with up to three bots; fewer (logged) when the catalogue lacks classes.
+    // A commander of this index with three bots of three classes; when the catalogue has fewer classes
+    // within the power, a class comes twice (logged); fewer bots only without any hero within the power.
     std::unique_ptr<EscortBotCommandor> GenerateBotCommandor(int averageWeaponPowerTeam, int averageCharPowerTeam,
                                                             std::uint8_t commandorIndex);
-    // None (logged) when no hero of an unused class lies within the power.
+    // A hero of a class not given yet, else (logged) of any class; none (logged) without a hero within the power.
     std::optional<GeneralBotData> GenerateRandomBot(int weaponPower, int charPower);
     // A level around power within 0..maxLevel; when the range is empty, its nearest end.
     static int GetRandomLevel(int power, int scatter, int maxLevel);

@@ -1,5 +1,7 @@
 #include "battle/HeroTemplates.h"
 
+#include "battle/RespawnSystem.h"
+
 #include <array>
 #include <string>
 
@@ -272,6 +274,9 @@ void HeroTemplates::Register(Engine::Resources& resources) {
     if (resources.HasTemplate(Hero)) return;
     resources.RegisterTemplate(std::string(Hero), BuildHero);
     resources.RegisterTemplate(std::string(Skin), BuildSkin);
+    // The escort respawn system brings bot heroes in under its own template name.
+    if (!resources.HasTemplate(Battle::EscortRespawnSystem::BotTemplate))
+        resources.RegisterTemplate(Battle::EscortRespawnSystem::BotTemplate, BuildHero);
     if (!resources.HasTemplate(EffectIcon))
         resources.RegisterTemplate(std::string(EffectIcon), BuildEffectIcon);
     RegisterSkins(resources);

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ai/EscortBotBehaviourModelSetter.h"
 #include "app/game/SceneSetup.h"
 #include "battle/HeroTemplates.h"
 #include "battle/LevelController.h"
@@ -76,8 +75,6 @@ void BattleSceneSetup::AddBattleObjects() {
         g.AddComponent<Net::NetworkView>()->SetViewId(kRespawnViewId);
         g.AddComponent<Battle::EscortRespawnSystem>();
     });
-    // The escort mode fills the free places through it at its prepare stage.
-    GameObject::Create("BotCommandors")->AddComponent<AI::BotCommandorController>();
     // The battle's own windows: the connectivity notice and the leave-battle question.
     GameObject::Build("WindowManager", [](GameObject& g) {
         g.AddComponent<Foundation::WindowManager>()->windowTemplates = {

@@ -4,6 +4,7 @@
 
 #include "ai/BotTeamRecord.h"
 #include "ai/EscortBotBehaviourModelSetter.h"
+#include "ai/EscortBrains.h"
 #include "app/game/BattleSceneSetup.h"
 #include "battle/escort/CatapultaController.h"
 #include "battle/escort/EscortBotLink.h"
@@ -154,6 +155,12 @@ void EscortSceneSetup::AddEscortObjects(const json& map) {
 }
 
 void EscortSceneSetup::LinkBotCommanders() {
+    // The defenders guard the running round's crab.
+    AI::BotEscortBehaviourModel::SetPayloadFinder([]() -> Engine::Transform* {
+        auto* mode = Battle::EscortModeController::EscortInstance();
+        auto* crab = mode ? mode->KrabControl.Get() : nullptr;
+        return crab ? crab->transform() : nullptr;
+    });
     Battle::EscortBotLink& link = Battle::EscortBotLink::Current();
     if (link.HasCommanders()) return;
     struct Relay {

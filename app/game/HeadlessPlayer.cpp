@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "ai/HeroPilot.h"
+#include "data/ProfileController.h"
+#include "data/UserData.h"
 #include "foundation/windows/WindowManager.h"
 #include "heroes/BattleRoster.h"
 #include "heroes/DamageHandler.h"
@@ -58,6 +60,18 @@ void HeadlessPlayer::Menu() {
             menuShown = true;
             UI::Button* battle = menu->StartBattleButton();
             if (menuPressed || !battle || !battle->IsEnabled()) continue;
+            // The player has played its first tutorial: the button then asks for the escort round. The
+            // flag is set on the backend first, and the press waits for its answer.
+            auto* profiles = Data::UserData::profileController();
+            using VantrelLab::Nivorn::Tutorial::TutorialVariants;
+            if (profiles && !profiles->IsTutorialComplete(TutorialVariants::BattleAndChest) &&
+                tutorialWait < TutorialWaitFrames) {
+                if (tutorialWait++ == 0) {
+                    Engine::Log::Info("[Player] Has played the tutorial battle before");
+                    profiles->SetTutorialComplete(TutorialVariants::BattleAndChest, true);
+                }
+                continue;
+            }
             menuPressed = true;
             ++battlePresses;
             Engine::Log::Info("[Player] Presses the battle button");

@@ -17,7 +17,7 @@ class DamageHandler;
 namespace Quornix::Game {
 
 // Plays the client with nobody at the screen: accepts the terms, presses the battle button in the main
-// menu and hands the own hero to a pilot that plays it through the on-screen controls with the bots'
+// menu (as a player past the first tutorial, whose button asks for the escort round) and hands the own hero to a pilot that plays it through the on-screen controls with the bots'
 // brain. Its trace tells the battle as a player would follow it: who joined, who killed whom, who died.
 class HeadlessPlayer {
 public:
@@ -39,6 +39,9 @@ private:
     int battlePresses = 0;
     int termsAccepted = 0;
     bool menuPressed = false;
+    // Frames the press waits for the backend's answer on the tutorial; then it presses whatever the answer.
+    static constexpr int TutorialWaitFrames = 300;
+    int tutorialWait = 0;
     std::set<int> listed;
     std::vector<std::pair<Engine::Ref<Heroes::DamageHandler>, Engine::Connection>> deaths;
 };

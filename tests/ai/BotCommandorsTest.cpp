@@ -323,3 +323,52 @@ TEST(BotCommandorRespawn, RoleValuesFollowTheAttackLogic) {
 
 }  // namespace
 }  // namespace Quornix::Testing
+
+#include <map>
+
+#include "data/ServerData.h"
+#include "data/StaticUtilites.h"
+#include "data/decorators/ItemId.h"
+#include "tests/fixtures/battle/WeaponWorld.h"
+
+namespace Quornix::Testing {
+namespace {
+
+TEST(BotGenerator, ACommandorsBotsTakeDistinctClassesWhileThePowerHasThemAndAZeroPowerTheLowestRarities) {
+    Engine::Application app;
+    ASSERT_TRUE(LoadFixtureGameData());
+    std::map<int, VantrelLab::Nivorn::ClassCategory> classOf;
+    for (const auto& hero : Data::ServerData::Characters().GetPowerChars(100))
+        if (auto id = Data::ItemId::ToNumber(hero->ClientScriptId)) classOf[*id] = hero->Category;
+    auto classesWithin = [&](int power) {
+        std::set<VantrelLab::Nivorn::ClassCategory> within;
+        for (const auto& hero : Data::ServerData::Characters().GetPowerChars(power + 1)) within.insert(hero->Category);
+        return within.size();
+    };
+    AI::BotCommandorAndTeamGenerator generator;
+    for (int power : {0, 10})
+        for (int round = 0; round < 10; ++round) {
+            auto commandor = generator.GenerateBotCommandor(power, power, 1);
+            ASSERT_EQ(commandor->GetBotTeam().size(), 3u) << "three lives whatever the catalogue within the power";
+            std::set<VantrelLab::Nivorn::ClassCategory> classes;
+            for (const auto& bot : commandor->GetBotTeam()) {
+                const auto& data = bot->generalData;
+                ASSERT_TRUE(classOf.contains(data.GetSkinId()));
+                classes.insert(classOf[data.GetSkinId()]);
+                const auto weapons = AI::BotCommandorAndTeamGenerator::FillRandomWeapons(power, data.GetSkinId());
+                ASSERT_FALSE(weapons.empty());
+                EXPECT_NE(std::find(weapons.begin(), weapons.end(), data.GetWeaponId()), weapons.end());
+                EXPECT_EQ(bot->commandorIndex, 1);
+                EXPECT_FALSE(bot->nickname.empty());
+                if (power != 0) continue;
+                EXPECT_LE(Data::StaticUtilites::GetOffsetRarity(
+                              Data::ServerData::GetRarityByID(Data::ItemType::Char, data.GetSkinId())),
+                          1);
+                EXPECT_LE(data.GetCharLvl(), 1);
+            }
+            EXPECT_EQ(classes.size(), std::min<std::size_t>(3, classesWithin(power))) << power;
+        }
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
