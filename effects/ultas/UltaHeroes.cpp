@@ -42,12 +42,6 @@ void PlayInPoint(AudioClipTypeEnum kind, const Engine::Vector3& position) {
     if (auto* audio = AudioSystem::AudioController::Instance()) audio->PlayControllerClipInPoint(kind, position);
 }
 
-template <class T>
-T* Behind(Engine::Collider& collider) {
-    if (auto* own = collider.GetComponent<T>()) return own;
-    return collider.GetComponentInParent<T>();
-}
-
 // The enemy heroes among the first colliders in the radius on the player layer: the hero object of each.
 // `unknownIsEnemy`: a hero without an identity counts as an enemy.
 template <std::size_t N>
@@ -158,7 +152,7 @@ void UltaCubodator::DoLogic_us3_UsingEnd() {
             if (!collider) continue;
             const auto& tag = collider->gameObject()->Tag();
             if (tag == "Player" || tag == "Beatable") {
-                auto* handler = Behind<Heroes::DamageHandler>(*collider);
+                auto* handler = OnHeroOf<Heroes::DamageHandler>(*collider);
                 if (!handler) continue;
                 ApplyDamageToTargets(*handler, currentParameters.damage, p);
                 if (tag == "Player" && handler->TeamNumber() != OwnTeam() && handler->gameObject() != &Hero()) {
@@ -168,7 +162,7 @@ void UltaCubodator::DoLogic_us3_UsingEnd() {
                     if (!listed) _enemyForPush.push_back(target);
                 }
             } else if (tag == "Mob" && master) {
-                if (auto* mob = Behind<Heroes::AbstractMob>(*collider)) {
+                if (auto* mob = OnHeroOf<Heroes::AbstractMob>(*collider)) {
                     mob->Damage(currentParameters.damage, currentParameters.weaponID, mob->transform()->Position(),
                                 _teamData());
                     _pushMob.emplace_back(mob);

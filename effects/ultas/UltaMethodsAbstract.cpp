@@ -14,14 +14,6 @@
 
 namespace Quornix::Effects::Ulta {
 
-namespace {
-template <class T>
-T* Behind(const Engine::Collider& collider) {
-    if (auto* own = collider.GetComponent<T>()) return own;
-    return collider.GetComponentInParent<T>();
-}
-}  // namespace
-
 void UltaMethodsAbstract::StartUltaTransition() {
     _timerUltaUsing = currentParameters.duration;
     // A forced end during the start animation cancels the ulta before it worked: it starts only to be
@@ -110,7 +102,7 @@ std::vector<Engine::Collider*> UltaMethodsAbstract::FindByBox(const BoxAttacking
 }
 
 std::optional<Heroes::Team> UltaMethodsAbstract::TeamOf(const Engine::Collider& collider) {
-    if (auto* data = Behind<Heroes::HeroGlobalDataComponent>(collider)) return data->Team();
+    if (auto* data = OnHeroOf<Heroes::HeroGlobalDataComponent>(collider)) return data->Team();
     return std::nullopt;
 }
 
@@ -121,12 +113,12 @@ bool UltaMethodsAbstract::ApplyDamage(const std::vector<Engine::Collider*>& coll
         if (!collider) continue;
         const auto& tag = collider->gameObject()->Tag();
         if (tag == "Player" || tag == "Beatable") {
-            auto* handler = Behind<Heroes::DamageHandler>(*collider);
+            auto* handler = OnHeroOf<Heroes::DamageHandler>(*collider);
             if (!handler || handler->TeamNumber() == OwnTeam()) continue;
             if (mine) ApplyDamageToTargets(*handler, currentParameters.damage);
             if (tag == "Player") hit = true;
         } else if (tag == "Mob") {
-            auto* mob = Behind<Heroes::AbstractMob>(*collider);
+            auto* mob = OnHeroOf<Heroes::AbstractMob>(*collider);
             if (!mob) continue;
             if (mine) mob->Damage(currentParameters.damage, currentParameters.weaponID, {0, 0, 0}, _teamData());
             hit = true;

@@ -13,9 +13,9 @@
 #include "platform/engine/core/LayerMask.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Routine.h"
+#include "platform/engine/physics/Collider.h"
 
 namespace Quornix::Engine {
-class Collider;
 class GameObject;
 class Transform;
 }  // namespace Quornix::Engine
@@ -96,6 +96,12 @@ public:
     float TimerUltaUsing() const { return _timerUltaUsing; }
     // The team of the hero behind a collider (its object or a parent); none without an identity.
     static std::optional<Heroes::Team> TeamOf(const Engine::Collider& collider);
+    // A component of the hero behind a collider: on the collider's object or a parent (a hero's hitbox).
+    template <class T>
+    static T* OnHeroOf(const Engine::Collider& collider) {
+        if (auto* own = collider.GetComponent<T>()) return own;
+        return collider.GetComponentInParent<T>();
+    }
 
 protected:
     virtual void InternalStartUltaTransition();
