@@ -39,7 +39,7 @@ void EscortBotBehaviourModelSetter::SetData(std::shared_ptr<EscortBot> record, E
     navAgent.Reset(agent);
     ownUlta.reset();
     if (!ulta) {
-        ownUlta = std::make_unique<HeroBotUlta>(hero ? hero->GetComponent<Effects::UltaController>() : nullptr);
+        ownUlta = std::make_unique<HeroBotUlta>(hero ? hero->GetComponent<Effects::Ulta::UltaController>() : nullptr);
         ulta = ownUlta.get();
     }
     ultaController = ulta;

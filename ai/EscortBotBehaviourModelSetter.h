@@ -9,7 +9,7 @@
 #include "ai/BotTeamRecord.h"
 #include "ai/EscortBrains.h"
 #include "battle/RespawnSystem.h"
-#include "effects/UltaController.h"
+#include "effects/ultas/UltaController.h"
 
 #include "heroes/BattleServices.h"
 #include "heroes/Team.h"
@@ -105,20 +105,19 @@ private:
     std::vector<Engine::Connection> deaths;
 };
 
-// The bot hero's ulta as the brains see it. The ulta component keeps no charge, so it never reports
-// itself charged and bots fight without ultas until it does.
+// The bot hero's ulta as the brains see it: its charge, its use and its length.
 class HeroBotUlta : public BotUlta {
 public:
-    explicit HeroBotUlta(Effects::UltaController* ulta) : ulta(ulta) {}
-    bool IsCanUsed() const override { return false; }
+    explicit HeroBotUlta(Effects::Ulta::UltaController* ulta) : ulta(ulta) {}
+    bool IsCanUsed() const override { return ulta && ulta->IsCanUsed(); }
     bool IsUsingNow() const override { return ulta && ulta->IsUsingNow(); }
     void StartUltaAnimation() override {
-        if (ulta) ulta->StartUlta();
+        if (ulta) ulta->StartUltaAnimation();
     }
-    float GetDuration() const override { return 0; }
+    float GetDuration() const override { return ulta ? ulta->GetDuration() : 0; }
 
 private:
-    Engine::Ref<Effects::UltaController> ulta;
+    Engine::Ref<Effects::Ulta::UltaController> ulta;
 };
 
 // One per bot hero on every client: holds the bot's record, hero and agent, and on the master client

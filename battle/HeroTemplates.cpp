@@ -17,7 +17,9 @@
 #include "effects/StacksInput.h"
 #include "effects/Stun.h"
 #include "effects/TemporaryActivator.h"
-#include "effects/UltaController.h"
+#include "effects/ultas/CharacterSpell.h"
+#include "effects/ultas/UltaController.h"
+#include "effects/ultas/UltaHeroes.h"
 #include "effects/ZarnTemporaryEffectHandler.h"
 #include "heroes/BloodVFX.h"
 #include "heroes/BodyBreaker.h"
@@ -109,6 +111,9 @@ void BuildSkin(Engine::GameObject& g) {
     animator->AddState("Victory", Engine::AnimationClip(H::VictoryLength, false), "Idle");
     animator->AddState("Defeat", Engine::AnimationClip(H::VictoryLength, false), "Idle");
     animator->AddState("Swim", Engine::AnimationClip(H::IdleLength, true));
+    animator->AddState("UltaStart",
+                       Engine::AnimationClip(H::UltaStartLength, false, {{H::UltaStartEventTime, "StartUltaEvent", {}}}),
+                       "Idle");
     animator->AddTriggerTransition("attackStart", "Attack");
     animator->AddTriggerTransition("victory", "Victory");
     animator->AddTriggerTransition("defeat", "Defeat");
@@ -180,7 +185,9 @@ void BuildHero(Engine::GameObject& g) {
     g.AddComponent<HeroGlobalDataComponent>();
     g.AddComponent<Effects::Armor>();
     g.AddComponent<Effects::BlackBox>();
-    g.AddComponent<Effects::UltaController>();
+    g.AddComponent<Effects::Ulta::UltaController>();
+    // Before the ulta's first frame: the spell may raise the ulta's priority.
+    g.AddComponent<Effects::Ulta::CharacterSpellHandler>();
     // After the view, which reads the instantiation data the plate needs.
     g.AddComponent<Battle::PlayerNickName>();
     g.AddComponent<PlayerDamageHandler>();
@@ -268,6 +275,8 @@ void HeroTemplates::RegisterSkins(Engine::Resources& resources) {
     // Every hero's skin path gets the stand-in skin until the skins have their own templates.
     for (const auto& c : Data::CharsStaticLib::_charsDictionary())
         if (!resources.HasTemplate(c.SkinName)) resources.RegisterTemplate(c.SkinName, BuildSkin);
+    for (const auto skin : HeroDataSource::ReplacementSkins)
+        if (!resources.HasTemplate(skin)) resources.RegisterTemplate(std::string(skin), BuildSkin);
 }
 
 void HeroTemplates::Register(Engine::Resources& resources) {
@@ -300,6 +309,7 @@ void HeroTemplates::Register(Engine::Resources& resources) {
         if (!resources.HasTemplate(path)) resources.RegisterTemplate(path, BuildEffect);
     PlayerParticleHandler::RegisterEffectTemplates(resources);
     Effects::CoverSphere::RegisterTemplate(resources);
+    Effects::Ulta::RegisterUltaComponentTypes(resources);
 }
 
 }  // namespace Quornix::Heroes

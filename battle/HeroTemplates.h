@@ -26,6 +26,9 @@ struct HeroTemplates {
     static constexpr double AttackEventTime = 0.1;
     static constexpr double DeathLength = 1.5;
     static constexpr double VictoryLength = 2.0;
+    // The ulta start clip; its end event hands the hero to the ulta logic.
+    static constexpr double UltaStartLength = 1.0;
+    static constexpr double UltaStartEventTime = 0.95;
     // The sights lie just above the ground; their sprite takes the tint.
     static constexpr float SightHeight = 0.05f;
     static constexpr const char* SightShader = "Particles/Additive";

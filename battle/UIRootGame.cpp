@@ -145,6 +145,11 @@ UI::Grid* UIRootGame::EffectIconsOf(std::int32_t viewId) {
     return panel ? panel->GetTemporaryIconHolder() : nullptr;
 }
 
+Engine::GameObject* UIRootGame::UltaButtonObject() const {
+    auto* button = ultaButtonController.Get();
+    return button ? button->gameObject() : nullptr;
+}
+
 void UIRootGame::SetUltaButtonEnable(bool value) {
     if (auto* button = ultaButtonController.Get()) button->SetEnable(value);
 }

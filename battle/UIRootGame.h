@@ -13,7 +13,7 @@
 #include "battle/ui/RespawnPlayerTimer.h"
 #include "battle/ui/RespawnWindowController.h"
 #include "battle/ui/TestBattlePanel.h"
-#include "effects/UltaController.h"
+#include "effects/ultas/UltaButtonController.h"
 #include "heroes/BattleHud.h"
 #include "heroes/CameraTPS.h"
 #include "platform/engine/core/Event.h"
@@ -39,11 +39,10 @@ public:
     static UIRootGame* Instance();
 
     std::string LEAVE_BATTLE_KEY;
-    Engine::Event<> OnUltaStartButtonClick;
     Engine::Ref<RespawnPlayerTimer> forceSpawnTimer;
     Engine::Ref<HitPanelController> HitControl;
     Engine::Ref<RespawnWindowController> respawnWindowController;
-    Engine::Ref<Effects::UltaButtonController> ultaButtonController;
+    Engine::Ref<Effects::Ulta::UltaButtonController> ultaButtonController;
     Engine::Ref<Engine::Camera> UICamera;
     bool isDeadFromWater = false;
     Engine::Ref<EndGameLogoController> _endGameLogoController;
@@ -66,6 +65,7 @@ public:
     Heroes::HealthBar* HealthBarOf(std::int32_t viewId, const std::string& nickname) override;
     UI::Grid* EffectIconsOf(std::int32_t viewId) override;
     void SetUltaButtonEnable(bool value) override;
+    Engine::GameObject* UltaButtonObject() const override;
 
     // The modes' calls.
     static void ShowCharacterSelect();
@@ -79,8 +79,8 @@ public:
     void ShowEndGameLogo(bool isWin, bool isShowText, bool isShowBackground);
     void ShowEndGameLogo(float delay, bool isWin, bool isShowText, bool isShowBackground);
     void SetPauseButtonVisible(bool value);
-    float GetUltaScore() const;
-    void SaveUltaScores(float score);
+    float GetUltaScore() const override;
+    void SaveUltaScores(float score) override;
     EscortUIController* GetEscortUIController() const;
     TestBattlePanel* GetTestPanel() const;
     void SetAudioListenerParent(Engine::Transform* parent);
@@ -91,7 +91,7 @@ public:
     void OnStartGame();
 
     // The scene's buttons.
-    void OnUltaButtonClick();
+    void OnUltaButtonClick() override;
     void ShowStatisticOnClick() { ShowStatistic(false, false, false, false); }
     void ShowConfirmExitPanel();
     void HideConfirmExitPanel();

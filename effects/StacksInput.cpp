@@ -61,7 +61,7 @@ void StacksInput::Awake() {
     Shared();
     _weaponSystem.Reset(GetComponent<Heroes::WeaponSystem>());
     _damageHandler.Reset(GetComponent<Heroes::DamageHandler>());
-    _ultaController.Reset(GetComponent<UltaController>());
+    _ultaController.Reset(GetComponent<Ulta::UltaController>());
     _networkView.Reset(GetComponent<Net::NetworkView>());
     if (auto* view = _networkView.Get())
         view->On(this, DotEndCall, [this](std::int64_t high, std::int64_t low) { DotEndRPC(high, low); });
@@ -81,7 +81,7 @@ void StacksInput::Start() {
         death.Subscribe(*handler, &Heroes::DamageHandler::OnDeath,
                         [](Heroes::HeroGlobalData) { ++Shared().dieCount; });
     if (auto* ulta = _ultaController.Get())
-        ultaWork.Subscribe(*ulta, &UltaController::OnUltaWork, [this](bool working) {
+        ultaWork.Subscribe(*ulta, &Ulta::UltaController::OnUltaWork, [this](bool working) {
             if (working) OnStack(ULTA(), 1);
         });
     StartCoroutine(SendDeaths());

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "effects/ComponentEventSubscription.h"
-#include "effects/UltaController.h"
+#include "effects/ultas/UltaController.h"
 #include "effects/WeaponDamageSubscription.h"
 #include "effects/core/ITemporary.h"
 #include "effects/core/StackType.h"
@@ -71,7 +71,7 @@ private:
     bool inputEnabled = true;
     Engine::RoutineHandle enableAgain;
     Engine::Ref<Heroes::DamageHandler> _damageHandler;
-    Engine::Ref<UltaController> _ultaController;
+    Engine::Ref<Ulta::UltaController> _ultaController;
     Engine::Ref<Heroes::WeaponSystem> _weaponSystem;
     Engine::Ref<Net::NetworkView> _networkView;
     WeaponDamageSubscription damaged;
@@ -79,7 +79,7 @@ private:
         weaponChanged;
     ComponentEventSubscription<Heroes::WeaponSystem, Heroes::HeroGlobalData, int> killed;
     ComponentEventSubscription<Heroes::DamageHandler, Heroes::HeroGlobalData> death;
-    ComponentEventSubscription<UltaController, bool> ultaWork;
+    ComponentEventSubscription<Ulta::UltaController, bool> ultaWork;
 };
 
 }  // namespace Quornix::Effects

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Math.h"
 
@@ -37,6 +38,14 @@ public:
     // Where the hero's effect icons go; none without a panel.
     virtual UI::Grid* EffectIconsOf(std::int32_t /*viewId*/) { return nullptr; }
     virtual void SetUltaButtonEnable(bool /*value*/) {}
+    // The ulta button's object; none without a HUD button.
+    virtual Engine::GameObject* UltaButtonObject() const { return nullptr; }
+    // The ulta score kept for the hero category the player has chosen.
+    virtual float GetUltaScore() const { return 0; }
+    virtual void SaveUltaScores(float /*score*/) {}
+    // The ulta button was pressed: the local player's hero requests its ulta.
+    Engine::Event<> OnUltaStartButtonClick;
+    virtual void OnUltaButtonClick() { OnUltaStartButtonClick.Invoke(); }
 
 protected:
     void Awake() override;

@@ -90,7 +90,12 @@ public:
     void SetEndRound(bool victory) override {
         Trigger(victory ? AnimatorParameter::victory : AnimatorParameter::defeat);
     }
-    void OnStartUlta() override { Bool(AnimatorParameter::startUlta, true); }
+    // The skin's ulta start clip, when it has one, ends with "StartUltaEvent".
+    static constexpr const char* UltaStartState = "UltaStart";
+    void OnStartUlta() override {
+        Bool(AnimatorParameter::startUlta, true);
+        if (animator && animator->HasState(UltaStartState)) animator->Play(UltaStartState);
+    }
     void StartUltaEvent();
     void InstantStopUlta() { Bool(AnimatorParameter::startUlta, false); }
     void SetStun(bool value) { Bool(AnimatorParameter::stun, value); }

@@ -23,7 +23,7 @@
 #include "data/ServerDataLoadStep.h"
 #include "data/UserData.h"
 #include "data/UserDataLoadStep.h"
-#include "effects/UltaController.h"
+#include "effects/ultas/UltaAssigner.h"
 #include "foundation/audio/BackgroundMusicController.h"
 #include "foundation/loading/LoadingVisualProgress.h"
 #include "foundation/scenes/LevelLoader.h"
@@ -376,7 +376,7 @@ void SceneSetup::Compose() {
     Heroes::BotBrain::SetFactory(&AI::EscortBotBehaviourModelSetter::Make);
     Battle::MultiplayerManager::SetAnalytics(
         {&Ads::AnalyticsEvents::CreateRoom, &Ads::AnalyticsEvents::TutorialFirstBattle});
-    Heroes::CharacterAnimatorController::SetUltaAnimationSource(&Effects::UltaAssigner::GetUltaAnimationByID);
+    Heroes::CharacterAnimatorController::SetUltaAnimationSource(&Effects::Ulta::UltaAssigner::GetUltaAnimationByID);
 }
 
 std::vector<Engine::ApplicationModule> SceneSetup::EngineModules() {

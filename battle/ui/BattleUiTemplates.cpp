@@ -149,7 +149,7 @@ void BuildRoot(Engine::GameObject& root) {
     ui->_audioListenerTransform.Reset(Child(*mapCamera, "AudioListener")->transform());
     auto* base = Child(root, "BaseUI");
     ui->_baseUI = Ref(base);
-    ui->ultaButtonController.Reset(ChildWith<Effects::UltaButtonController>(*base, "UltaButton"));
+    ui->ultaButtonController.Reset(ChildWith<Effects::Ulta::UltaButtonController>(*base, "UltaButton"));
     ui->HitControl.Reset(ChildWith<HitPanelController>(root, "HitPanel"));
     ui->_hitPanel = Ref(Child(root, "HitPanelHud"));
     ui->_escortBaseUI = Ref(Child(root, "EscortBaseUI", false));

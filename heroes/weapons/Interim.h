@@ -42,6 +42,8 @@ public:
     virtual void Damage(float damageWeapon, int weaponID, const Engine::Vector3& applyPosition,
                         const HeroGlobalData& sourceDamage) = 0;
     virtual Heroes::Team GetTeam() const { return Heroes::Team::Mob; }
+    // Throws the creature along `direction` for `time` seconds; creatures without a body ignore it.
+    virtual void PushBack(const Engine::Vector3& /*direction*/, float /*force*/, float /*time*/) {}
 };
 
 }  // namespace Quornix::Heroes

@@ -225,9 +225,13 @@ TEST_F(HeroStacks, HitsKillsAndUltaStartsBecomeStacksOnTheOwnerOnly) {
         auto* weapons = w.Get<Heroes::WeaponSystem>(0, w.bearer);
         weapons->Killed.Invoke(Heroes::HeroGlobalData{}, 5);
         weapons->Killed.Invoke(Heroes::HeroGlobalData{}, 1143);  // the mouse's ulta bomb is special
-        w.Get<UltaController>(0, w.bearer)->StartUlta();
-        weapons->Killed.Invoke(Heroes::HeroGlobalData{}, 5);  // while the ulta runs
-        w.Get<UltaController>(0, w.bearer)->EndUlta();
+    });
+    // The bearer keeps its weapon hidden through the ulta, so that only the kills below count.
+    w.On(0, [&] { w.Get<Ulta::UltaController>(0, w.bearer)->Logic()->specificUltaSettings.clear(); });
+    w.room.RunUlta(0, w.bearer, 30);
+    w.On(0, [&] {
+        w.Get<Heroes::WeaponSystem>(0, w.bearer)->Killed.Invoke(Heroes::HeroGlobalData{}, 5);  // while the ulta runs
+        w.Get<Ulta::UltaController>(0, w.bearer)->InstantEndUlta();
     });
     EXPECT_EQ(sent, (std::vector<P>{{2, 1}, {5, 1}}));
 }

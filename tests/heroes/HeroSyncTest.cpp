@@ -1,4 +1,4 @@
-#include "effects/UltaController.h"
+#include "effects/ultas/UltaController.h"
 #include "heroes/DeathController.h"
 #include "heroes/PlayerParticleHandler.h"
 #include "tests/fixtures/battle/HeroRig.h"
@@ -211,18 +211,18 @@ TEST(HeroUlta, UltaHealthReturnsToWhatItWas) {
     const std::int32_t id = room.Spawn(0, {0, 0, 0});
     room.Step(10);
     auto* handler = room.Find<PlayerDamageHandler>(0, id);
-    auto* ulta = room.Find<Effects::UltaController>(0, id);
+    auto* ulta = room.Find<Effects::Ulta::UltaController>(0, id);
     auto hit = [&](float d) {
         room.rig.On(0, [&] { handler->Damage(d, 5, HeroGlobalData{Team::TeamTwo, 0, 9, 7}); });
         room.Step(2);
     };
     hit(30);
-    room.rig.On(0, [&] { ulta->StartUlta(); });
+    room.rig.On(0, [&] { ulta->OccurredStartUlta(); });
     EXPECT_FLOAT_EQ(handler->HealthMaximal(), 300);
     EXPECT_FLOAT_EQ(handler->HealthCurrent(), 300);
     hit(120);
     EXPECT_FLOAT_EQ(handler->HealthCurrent(), 180);
-    room.rig.On(0, [&] { ulta->EndUlta(); });
+    room.rig.On(0, [&] { ulta->OccurredEndUlta(); });
     EXPECT_FLOAT_EQ(handler->HealthMaximal(), 100);
     EXPECT_FLOAT_EQ(handler->HealthCurrent(), 70);
 }

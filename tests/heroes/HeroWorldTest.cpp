@@ -1,4 +1,4 @@
-#include "effects/UltaController.h"
+#include "effects/ultas/UltaController.h"
 #include "heroes/AbstractAnimationController.h"
 #include "heroes/CameraTPS.h"
 #include "heroes/DeathController.h"
@@ -150,7 +150,7 @@ TEST_F(OwnHero, RegenerationTiming) {
 
     // While the ulta runs nothing heals.
     Hit(20);
-    On([&] { Get<Effects::UltaController>()->StartUlta(); });
+    room.RunUlta(0, id, 30);
     room.Seconds(6);
     EXPECT_FLOAT_EQ(health(), 80);
     EXPECT_FALSE(Get<HealthRegeneration>()->IsRegenerating());

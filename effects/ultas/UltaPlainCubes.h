@@ -1,0 +1,76 @@
+#pragma once
+// The ulta classes that change the hero only through their settings and the base's timed states.
+#include <string>
+
+#include "effects/ultas/UltaMethodsAbstract.h"
+
+namespace Quornix::Effects::Ulta {
+
+// An ulta that is nothing but the framework: start, the hero's ulta effects, the timed states.
+class UltaIronCube : public UltaMethodsAbstract {
+public:
+    using UltaMethodsAbstract::UltaMethodsAbstract;
+};
+class UltaScorpCube : public UltaMethodsAbstract {
+public:
+    using UltaMethodsAbstract::UltaMethodsAbstract;
+};
+class UltaIhascube : public UltaMethodsAbstract {
+public:
+    using UltaMethodsAbstract::UltaMethodsAbstract;
+};
+class UltaNaruCube : public UltaMethodsAbstract {
+public:
+    using UltaMethodsAbstract::UltaMethodsAbstract;
+};
+
+// The ultas whose own moves are not here yet: they hold their settings for the ulta's duration.
+class UltaCuboVader : public UltaMethodsAbstract {
+public:
+    UltaCuboVader(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {
+        specificUltaSettings = {{UltaSettingsType::IsHideWeaponDuringUlta, true}};
+    }
+};
+class UltaCuboMario : public UltaMethodsAbstract {
+public:
+    UltaCuboMario(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {
+        specificUltaSettings = {{UltaSettingsType::IsHideWeaponDuringUlta, true},
+                                {UltaSettingsType::IsReplaceSkin, std::string("Ulta/Mario/Ultimate_BigMario")}};
+    }
+};
+class UltaCuboCat : public UltaMethodsAbstract {
+public:
+    UltaCuboCat(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {
+        specificUltaSettings = {{UltaSettingsType::IsAlwaysRun, true},
+                                {UltaSettingsType::IsHideWeaponDuringUlta, true},
+                                {UltaSettingsType::IsReplaceSkin, std::string("Ulta/Cat/Ultimate_Cat")}};
+    }
+};
+class UltaCuboKin : public UltaMethodsAbstract {
+public:
+    UltaCuboKin(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {
+        specificUltaSettings = {{UltaSettingsType::IsDefaultWeapon, true}};
+    }
+};
+class UltaCuboMouse : public UltaMethodsAbstract {
+public:
+    UltaCuboMouse(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {
+        specificUltaSettings = {{UltaSettingsType::IsHideWeaponDuringUlta, true}};
+    }
+};
+class UltaFinCube : public UltaMethodsAbstract {
+public:
+    UltaFinCube(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {
+        specificUltaSettings = {{UltaSettingsType::IsAlwaysRun, true},
+                                {UltaSettingsType::IsHideWeaponDuringUlta, true},
+                                {UltaSettingsType::IsReplaceSkin, std::string("Ulta/Fin/Ultimate_FinDog")}};
+    }
+};
+class UltaCuboCthulhu : public UltaMethodsAbstract {
+public:
+    UltaCuboCthulhu(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {
+        specificUltaSettings = {{UltaSettingsType::IsDefaultWeapon, true}};
+    }
+};
+
+}  // namespace Quornix::Effects::Ulta

@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "effects/BlackBox.h"
+#include "effects/ShaderEffects.h"
+#include "effects/StunAction.h"
+#include "effects/TemporaryAction.h"
+#include "effects/ZarnTemporaryEffectHandler.h"
+#include "effects/core/TemporaryBuilder.h"
+#include "effects/ultas/UltaAction.h"
+#include "effects/ultas/UltaAssigner.h"
+#include "effects/ultas/UltaButtonController.h"
+#include "effects/ultas/UltaController.h"
+#include "effects/ultas/UltaHeroes.h"
+#include "heroes/PlayerDamageHandler.h"
+#include "heroes/PlayerInstantData.h"
+#include "heroes/PlayerLogicRoot.h"
+#include "heroes/SkinController.h"
+#include "heroes/weapons/WeaponSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Sprite.h"
+#include "tests/fixtures/battle/HeroRig.h"
+
+using namespace Quornix;
+using namespace Quornix::Effects;
+using namespace Quornix::Effects::Ulta;
+using Heroes::Team;
+using State = UltaAbstract::UltaState;
+
+namespace Quornix::Testing {
+
+namespace {
+
+enum Hero { Cop = 0, Batman = 5, Dator = 7, Nator = 10, Dadpul = 12, Iron = 4 };
+
+// Three clients with the game's catalogues: client 0 owns the ulta's hero (team one) and an allied bot
+// beside it, clients 1 and 2 each own an enemy hero (team two) within the ulta's radius.
+class Ultas : public ::testing::Test {
+protected:
+    template <class T>
+    T* Get(int client, std::int32_t view) {
+        return room.Find<T>(client, view);
+    }
+    template <class F>
+    auto On(int client, F&& f) {
+        return room.rig.On(client, std::forward<F>(f));
+    }
+    void SetUp() override {
+        room.LoadGameData();
+        for (int c = 0; c < room.Count(); ++c) Heroes::HeroTemplates::RegisterSkins(room.rig.App(c).GetResources());
+    }
+    std::int32_t SpawnHero(int client, int character, Team team, Engine::Vector3 at, bool bot = false) {
+        const auto id = static_cast<std::int16_t>(bot ? 100 + client : client + 1);
+        return room.Spawn(client, at,
+                          Heroes::PlayerInstantData::Construct(team, "hero" + std::to_string(id), id, 5, character, 0,
+                                                               0, bot ? 0 : Heroes::PlayerInstantData::PlayerCommanderIndex));
+    }
+    // The ulta's hero with two enemies and an ally around it.
+    void Battle(int character) {
+        hero = SpawnHero(0, character, Team::TeamOne, {0, 0, 0});
+        ally = SpawnHero(0, Cop, Team::TeamOne, {2, 0, 0}, true);
+        enemy1 = SpawnHero(1, Cop, Team::TeamTwo, {0, 0, 3});
+        enemy2 = SpawnHero(2, Cop, Team::TeamTwo, {-3, 0, 0});
+        room.Seconds(1.5);  // the spawn hops land
+        for (auto [client, view] : {std::pair{0, hero}, {0, ally}, {1, enemy1}, {2, enemy2}}) Disarm(client, view);
+        room.Step(2);
+    }
+    void Disarm(int client, std::int32_t view) {
+        // The weapons stay quiet for the whole test, also when an ulta shows them again.
+        On(client, [&] {
+            auto* weapons = Get<Heroes::WeaponSystem>(client, view);
+            weapons->HideWeapon();
+            weapons->SetEnabled(false);
+        });
+    }
+    UltaController* Ulta(int client) { return Get<UltaController>(client, hero); }
+    State StateOn(int client) { return On(client, [&] { return Ulta(client)->Logic()->CurrentUltaState; }); }
+    bool Using(int client) { return On(client, [&] { return Ulta(client)->IsUsingNow(); }); }
+    int Current(int client, std::int32_t view) {
+        return On(client, [&] { return Get<BlackBox>(client, view)->Currently()->Priority(); });
+    }
+    float Health(int client, std::int32_t view) {
+        return On(client, [&] { return Get<Heroes::DamageHandler>(client, view)->HealthCurrent(); });
+    }
+    bool Afraid(int client, std::int32_t view) {
+        return On(client, [&] { return Get<Heroes::PlayerLogicRoot>(client, view)->IsFear(); });
+    }
+    // The owner asks for the ulta and frames pass one at a time until the start clip has ended.
+    void StartAndWaitForLogic(std::optional<float> duration = std::nullopt) {
+        if (duration)
+            for (int c = 0; c < room.Count(); ++c)
+                On(c, [&] { Ulta(c)->Logic()->currentParameters.duration = *duration; });
+        On(0, [&] { Ulta(0)->StartUltaAnimation(); });
+        for (int i = 0; i < 120 && !Using(0); ++i) room.Step(1);
+        ASSERT_TRUE(Using(0));
+    }
+
+    HeroRoom room{3};
+    std::int32_t hero = 0, ally = 0, enemy1 = 0, enemy2 = 0;
+};
+
+}  // namespace
+
+TEST(UltaTable, RowsOfTheHeroes) {
+    EXPECT_EQ(UltaAssigner::GetUltaAnimationByID(2), 0) << "Scorp has no row";
+    EXPECT_EQ(UltaAssigner::GetUltaWeaponByType(0), 0) << "the Cop's weapon is 0, not -1";
+    EXPECT_EQ(UltaAssigner::GetUltaWeaponByType(2), -1);
+    EXPECT_EQ(UltaAssigner::GetUltaByCharID(8), nullptr);
+    EXPECT_EQ(UltaAssigner::GetUltaAnimationByID(17), 5);
+    EXPECT_EQ(UltaAssigner::GetUltaWeaponByType(10), 149);
+    const auto cop = UltaAssigner::GetAudioForUlta(0);
+    ASSERT_TRUE(cop);
+    EXPECT_EQ(cop->GetAudioClip(AudioSystem::AudioClipTypeEnum::UltaDuration)->ArrayOfClips,
+              std::vector<std::string>{"Audio/ultaDuration/ult_cop_duration"});
+    EXPECT_EQ(cop->GetAudioClip(AudioSystem::AudioClipTypeEnum::UltaStart)->ArrayOfClips.front(),
+              "Audio/ultaStart/ult_cop_start_1");
+    const auto kin = UltaAssigner::GetAudioForUlta(9);
+    ASSERT_TRUE(kin);
+    EXPECT_EQ(kin->GetAudioClip(AudioSystem::AudioClipTypeEnum::UltaStart)->ArrayOfClips.size(), 3u);
+    EXPECT_TRUE(kin->GetAudioClip(AudioSystem::AudioClipTypeEnum::UltaDuration)->ArrayOfClips.empty())
+        << "no duration sound";
+    EXPECT_EQ(UltaAssigner::GetPrepareUltaObject(3).objectName, "Ulta/Mario/Mario_Bottle");
+    EXPECT_EQ(UltaAssigner::GetPrepareUltaObject(3).instancePlace, UltaAssigner::PlayerPart::rightHand);
+    EXPECT_TRUE(UltaAssigner::GetPrepareUltaObject(5).IsEmpty());
+}
+
+TEST_F(Ultas, ParametersComeFromTheHerosRecordAtItsLevel) {
+    On(0, [&] {
+        const auto cop = UltaAssigner::GetUltaParametres(Cop, 2);
+        ASSERT_TRUE(cop);
+        EXPECT_FLOAT_EQ(cop->damage, 48);
+        EXPECT_FLOAT_EQ(cop->duration, 6);
+        EXPECT_FLOAT_EQ(cop->radius, 6);
+        EXPECT_FLOAT_EQ(cop->scoreMurder, 25);
+        EXPECT_FLOAT_EQ(cop->scorePerSecond, 1);
+        EXPECT_FLOAT_EQ(cop->rateOfFire, 0.5f);
+        EXPECT_EQ(cop->temporary.size(), 1u) << "the hero record's effect";
+        EXPECT_FALSE(UltaAssigner::GetUltaParametres(2, 0)) << "no record for Scorp";
+        const auto fallback = UltaController::GetUltaParametres(2, 0);
+        EXPECT_FLOAT_EQ(fallback.rateOfFire, 0.2f);
+        EXPECT_EQ(fallback.weaponID, -1);
+    });
+}
+
+TEST_F(Ultas, ScoreIsCappedAndOnlyKillsAddWhileTheUltaWorks) {
+    Battle(Iron);
+    On(0, [&] {
+        Ulta(0)->InitializeUltaScoresSettings(0, 20);
+        Ulta(0)->SetUltaScores(95);
+        Get<Heroes::WeaponSystem>(0, hero)->Killed.Invoke(Heroes::HeroGlobalData{}, 5);
+        EXPECT_FLOAT_EQ(Ulta(0)->UltaScores(), 100);
+        EXPECT_TRUE(Ulta(0)->IsCanUsed());
+    });
+    StartAndWaitForLogic(30);
+    On(0, [&] {
+        EXPECT_FLOAT_EQ(Ulta(0)->UltaScores(), 0) << "the start spends the score";
+        Ulta(0)->InitializeUltaScoresSettings(5, 20);
+    });
+    room.Seconds(1);
+    On(0, [&] {
+        EXPECT_FLOAT_EQ(Ulta(0)->UltaScores(), 0) << "no score by time while the ulta works";
+        Get<Heroes::WeaponSystem>(0, hero)->Killed.Invoke(Heroes::HeroGlobalData{}, 5);
+        EXPECT_FLOAT_EQ(Ulta(0)->UltaScores(), 20);
+    });
+}
+
+TEST_F(Ultas, ADurationOfZeroEndsTwoFramesAfterTheFirstUsingFrame) {
+    Battle(Iron);
+    StartAndWaitForLogic(0);
+    for (int i = 0; i < 3 && StateOn(0) != State::us3_UsingEnd; ++i) room.Step(1);
+    ASSERT_EQ(StateOn(0), State::us3_UsingEnd) << "the first using frame moves on without a using step";
+    room.Step(1);
+    EXPECT_EQ(StateOn(0), State::us5_StatesComplete);
+    EXPECT_TRUE(Using(0));
+    room.Step(1);
+    EXPECT_FALSE(Using(0));
+    EXPECT_EQ(StateOn(0), State::us0_None);
+    room.Step(1);
+    EXPECT_EQ(Current(0, hero), INT_MIN) << "the ulta action is finished";
+    On(0, [&] { EXPECT_TRUE(Get<Heroes::WeaponSystem>(0, hero)->IsWeaponActive()); });
+}
+
+TEST_F(Ultas, AForcedEndDuringTheStartAnimationEndsEveryCopyAndGrantsNothing) {
+    Battle(Cop);
+    On(0, [&] { Ulta(0)->StartUltaAnimation(); });
+    room.Step(12);
+    ASSERT_FALSE(Using(0)) << "the start clip still plays";
+    ASSERT_EQ(Current(0, hero), 500);
+    // A stun outranks the ulta: the resolver asks for the forced end.
+    On(0, [&] { Get<BlackBox>(0, hero)->Add(std::make_shared<ActionResolver::Stun>(1)); });
+    room.Step(2);
+    EXPECT_FALSE(Using(0)) << "started and ended at the resolver's step";
+    room.Step(6);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_FALSE(Using(c)) << "the copy on client " << c << " ended too";
+        EXPECT_EQ(StateOn(c), State::us0_None) << c;
+    }
+    EXPECT_EQ(Current(0, hero), ActionResolver::Stun::PRIORITY) << "the stun followed the ulta's end";
+    On(0, [&] {
+        EXPECT_TRUE(Get<ZarnTemporaryEffectHandler>(0, hero)->CurrentlyEffects().empty())
+            << "a cancelled ulta grants no effect";
+    });
+    room.Seconds(1);  // the start clip's end event comes and starts nothing
+    for (int c = 0; c < 3; ++c) EXPECT_FALSE(Using(c)) << c;
+    for (int c : {1, 2}) EXPECT_FALSE(Afraid(c, c == 1 ? enemy1 : enemy2)) << "no fear came of it on " << c;
+}
+
+TEST_F(Ultas, AStartRefusedWhileAfraidEndsTheActionAndTheResolverMovesOn) {
+    Battle(Iron);
+    On(0, [&] {
+        Get<Heroes::PlayerLogicRoot>(0, hero)->SetIsFear(true);
+        Ulta(0)->StartUltaAnimation();
+    });
+    room.Step(3);
+    EXPECT_EQ(Current(0, hero), INT_MIN) << "the refused ulta's action finished";
+    EXPECT_FALSE(Using(0));
+    On(0, [&] { Get<BlackBox>(0, hero)->Add(std::make_shared<ActionResolver::Stun>(1)); });
+    room.Step(2);
+    EXPECT_EQ(Current(0, hero), ActionResolver::Stun::PRIORITY) << "later requests are still admitted";
+}
+
+TEST_F(Ultas, OnlyTheOwnerEndsTheUlta) {
+    Battle(Iron);
+    StartAndWaitForLogic(30);
+    room.Step(6);
+    ASSERT_TRUE(Using(1));
+    On(1, [&] { Ulta(1)->InstantEndUlta(); });
+    room.Step(6);
+    for (int c = 0; c < 3; ++c) EXPECT_TRUE(Using(c)) << "another client's end is not sent; " << c;
+    On(0, [&] { Ulta(0)->InstantEndUlta(); });
+    room.Step(6);
+    for (int c = 0; c < 3; ++c) EXPECT_FALSE(Using(c)) << c;
+}
+
+TEST_F(Ultas, TheDatorUltaOutranksAStun) {
+    Battle(Dator);
+    for (auto [character, view] : {std::pair{Dator, hero}, {Cop, enemy1}}) {
+        const int client = view == hero ? 0 : 1;
+        On(client, [&] { Get<BlackBox>(client, view)->Add(std::make_shared<ActionResolver::Stun>(10)); });
+        room.Step(2);
+        On(client, [&] { Get<UltaController>(client, view)->StartUltaAnimation(); });
+        room.Step(3);
+        EXPECT_EQ(Current(client, view), character == Dator ? 3000 : ActionResolver::Stun::PRIORITY) << character;
+    }
+    room.Seconds(1.2);
+    EXPECT_TRUE(Using(0)) << "the Dator's ulta runs through the stun";
+}
+
+TEST_F(Ultas, TheDatorBlastHitsEnemiesOnceAndSkipsAllies) {
+    Battle(Dator);
+    for (int c = 0; c < 3; ++c) On(c, [&] { Ulta(c)->Logic()->currentParameters.damage = 10; });
+    const float before1 = Health(1, enemy1), beforeAlly = Health(0, ally);
+    StartAndWaitForLogic(1);
+    On(0, [&] {
+        EXPECT_TRUE(Get<Heroes::PlayerDamageHandler>(0, hero)->IsInvulnerable());
+        EXPECT_TRUE(Get<ZarnTemporaryEffectHandler>(0, hero)->ResisteAllEffects());
+    });
+    room.Seconds(0.7);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(On(c, [&] { return Get<ShaderEffects>(c, hero)->ShownWeight(); }), INT_MAX) << "cloaked on " << c;
+    room.Seconds(1);
+    const float damage = On(0, [&] { return Ulta(0)->Logic()->currentParameters.damage; });
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_FLOAT_EQ(Health(c, enemy1), before1 - damage) << "one blast hit, seen on " << c;
+        EXPECT_FLOAT_EQ(Health(c, ally), beforeAlly) << "the ally is spared on " << c;
+        EXPECT_NE(On(c, [&] { return Get<ShaderEffects>(c, hero)->ShownWeight(); }), INT_MAX) << c;
+    }
+    On(0, [&] {
+        EXPECT_FALSE(Get<Heroes::PlayerDamageHandler>(0, hero)->IsInvulnerable());
+        EXPECT_FALSE(Get<ZarnTemporaryEffectHandler>(0, hero)->ResisteAllEffects());
+    });
+}
+
+TEST_F(Ultas, BatmanDamagesAndHealsOnceFromTheOwner) {
+    Battle(Batman);
+    On(0, [&] { Get<Heroes::DamageHandler>(0, hero)->Damage(50, 5, Heroes::HeroGlobalData{Team::TeamTwo, 2, 9, 2}); });
+    room.Step(6);
+    const float hurt = Health(0, hero), before1 = Health(1, enemy1), before2 = Health(2, enemy2);
+    StartAndWaitForLogic(5);
+    room.Step(6);
+    const float damage = On(0, [&] { return Ulta(0)->Logic()->currentParameters.damage; });
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_FLOAT_EQ(Health(c, enemy1), before1 - damage) << c;
+        EXPECT_FLOAT_EQ(Health(c, enemy2), before2 - damage) << c;
+        EXPECT_NEAR(Health(c, hero), hurt + 2 * damage * 0.15f, 1e-3) << "healed once, seen on " << c;
+    }
+}
+
+TEST_F(Ultas, TheCopsFearReachesEveryEnemyOnItsOwnClient) {
+    Battle(Cop);
+    // Only the ulta's own fear: the hero record's effect adds a fear of its own.
+    for (int c = 0; c < 3; ++c) On(c, [&] { Ulta(c)->Logic()->currentParameters.temporary.clear(); });
+    StartAndWaitForLogic(3);
+    room.Step(3);
+    EXPECT_TRUE(Afraid(1, enemy1));
+    EXPECT_TRUE(Afraid(2, enemy2));
+    EXPECT_EQ(Current(1, enemy1), UltaCuboCop::FearPriority);
+    EXPECT_EQ(Current(2, enemy2), UltaCuboCop::FearPriority);
+    EXPECT_FALSE(Afraid(0, ally)) << "allies are untouched";
+    // Each enemy runs its own fear: a higher action ending one leaves the other.
+    On(1, [&] {
+        Core::TemporaryBuilder<> quick;
+        quick.InitByLifetime("quick", 0.1f);
+        Get<BlackBox>(1, enemy1)->Add(std::make_shared<ActionResolver::TemporaryAction>(quick.Build(), 1200, false));
+    });
+    room.Step(3);
+    EXPECT_FALSE(Afraid(1, enemy1));
+    EXPECT_TRUE(Afraid(2, enemy2));
+    room.Seconds(3.2);
+    EXPECT_FALSE(Afraid(2, enemy2)) << "the fear lasts the ulta's duration";
+}
+
+TEST_F(Ultas, TheDadpulCurseReachesEveryEnemyOnItsOwnClient) {
+    Battle(Dadpul);
+    StartAndWaitForLogic(3.5f);
+    room.Step(3);
+    On(0, [&] { EXPECT_EQ(Get<Heroes::WeaponSystem>(0, hero)->WeaponData().WeaponID(), 148) << "the ulta weapon"; });
+    for (auto [client, view] : {std::pair{1, enemy1}, {2, enemy2}}) {
+        EXPECT_TRUE(Afraid(client, view)) << client;
+        EXPECT_EQ(Current(client, view), UltaCuboDeadpool::CursePriority) << client;
+        On(client, [&] {
+            auto* skin = Get<Heroes::SkinController>(client, view)->ShownSkin();
+            ASSERT_NE(skin, nullptr);
+            EXPECT_NE(skin->Name().find("hotdog_man"), std::string::npos) << client;
+        });
+    }
+    EXPECT_FALSE(Afraid(0, ally));
+    room.Seconds(4);
+    for (auto [client, view] : {std::pair{1, enemy1}, {2, enemy2}}) EXPECT_FALSE(Afraid(client, view)) << client;
+    On(0, [&] { EXPECT_NE(Get<Heroes::WeaponSystem>(0, hero)->WeaponData().WeaponID(), 148) << "its own weapon is back"; });
+}
+
+TEST_F(Ultas, TheNatorStrikeBoxLiesAheadOfTheHero) {
+    Battle(Nator);
+    On(0, [&] {
+        auto* nator = dynamic_cast<UltaCubonator*>(Ulta(0)->Logic());
+        ASSERT_NE(nator, nullptr);
+        const auto box = nator->StrikeBox();
+        const auto position = Get<Heroes::PlayerLogicRoot>(0, hero)->transform()->Position();
+        const auto forward = Get<Heroes::PlayerLogicRoot>(0, hero)->transform()->Forward();
+        EXPECT_NEAR(glm::length(box.center - (position + forward * (box.halfExtents.z) + Engine::Vector3(0, 1, 0))), 0,
+                    1e-4);
+        EXPECT_FLOAT_EQ(box.halfExtents.y, 0.75f);
+    });
+}
+
+TEST_F(Ultas, DeathKeepsTheChargeForTheNextHeroOfTheCategory) {
+    On(0, [&] { room.scenes[0].ui->CreatePlayer(VantrelLab::Nivorn::ClassCategory::Firearm); });
+    hero = SpawnHero(0, Iron, Team::TeamOne, {0, 0, 0});
+    room.Seconds(1.5);
+    On(0, [&] {
+        Ulta(0)->SetUltaScores(60);
+        Get<Heroes::DamageHandler>(0, hero)->Damage(1000, 5, Heroes::HeroGlobalData{Team::TeamTwo, 2, 9, 2});
+    });
+    room.Step(6);
+    // The score still rose by time in the frames before the death.
+    On(0, [&] { EXPECT_NEAR(room.scenes[0].ui->GetUltaScore(), 60, 0.2); });
+    const auto next = SpawnHero(0, Iron, Team::TeamOne, {4, 0, 0});
+    room.Step(3);
+    On(0, [&] { EXPECT_NEAR(Get<UltaController>(0, next)->UltaScores(), 60, 0.3); });
+}
+
+TEST_F(Ultas, TheButtonFillsAndTurnsReadyWhenFull) {
+    hero = SpawnHero(0, Iron, Team::TeamOne, {0, 0, 0});
+    room.Seconds(1.5);
+    On(0, [&] {
+        auto* button = room.scenes[0].ui->ultaButtonController.Get();
+        Ulta(0)->SetUltaScores(99.9f);
+        EXPECT_NEAR(button->_ultaProgress->fillAmount, 0.999f, 1e-5);
+        EXPECT_FALSE(button->_readyButton->ActiveSelf());
+        EXPECT_FALSE(button->_uiButton->Enabled()) << "no presses";
+        Ulta(0)->SetUltaScores(100);
+        EXPECT_TRUE(button->_readyButton->ActiveSelf());
+        EXPECT_TRUE(button->_uiButton->Enabled());
+        button->StopPulsation();
+        EXPECT_FALSE(button->IsPulsation()) << "stopping without a pulse does nothing";
+        button->StartPulsation();
+        EXPECT_TRUE(button->IsPulsation());
+        button->StopPulsation();
+        EXPECT_FALSE(button->IsPulsation());
+        // A press reaches the hero through the interface root.
+        room.scenes[0].ui->OnUltaButtonClick();
+    });
+    room.Step(3);
+    EXPECT_EQ(Current(0, hero), 500);
+}
+
+}  // namespace Quornix::Testing
