@@ -77,7 +77,7 @@ TEST(BattleScene, TheInterfaceOfTheEscortSceneTakesTheModesStartAndHandsHeroChoi
     Battle::PlayerSpawner* spawner = Battle::PlayerSpawner::Instance();
     ASSERT_NE(spawner, nullptr);
     EXPECT_TRUE(static_cast<bool>(spawner->chooseHero));
-    // The round's mode comes with its own issue; the base mode stands in for its start.
+    // The base mode stands in for the round's own mode at its start.
     auto* mode = Engine::GameObject::Create("Mode")->AddComponent<Battle::LevelModeControllerAbstract>();
     landing.Seconds(0.1);
     app.GetLog().StartCapture();
