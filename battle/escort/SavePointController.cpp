@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "battle/escort/KrabController.h"
 #include "battle/escort/SavePoint.h"
 #include "foundation/util/SceneInstance.h"
 #include "platform/engine/core/Application.h"
@@ -43,8 +44,11 @@ Engine::Routine SavePointController::Watch() {
 
 void SavePointController::CheckPoints() {
     const KrabWalkWatch* watch = Engine::AppStatic<KrabWalkWatch>::Find();
-    const std::optional<Engine::Vector3> krab =
-        watch && watch->walkingKrab ? watch->walkingKrab() : std::optional<Engine::Vector3>();
+    std::optional<Engine::Vector3> krab;
+    if (watch && watch->walkingKrab)
+        krab = watch->walkingKrab();
+    else if (const KrabController* crab = KrabController::Instance(); crab && crab->IsMove())
+        krab = crab->transform()->Position();
     if (!krab) return;
     for (const Engine::Ref<SavePoint>& ref : Points) {
         SavePoint* point = ref.Get();

@@ -13,7 +13,7 @@ namespace Quornix::Battle::Escort {
 class SavePoint;
 
 // Where the crab is while it walks, for the save points; none while it stands or when there is no crab.
-// The crab's side fills it for the battle scene.
+// Unset, the save points follow the map's own crab.
 struct KrabWalkWatch {
     std::function<std::optional<Engine::Vector3>()> walkingKrab;
 };
