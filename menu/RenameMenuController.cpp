@@ -1,7 +1,5 @@
 #include "menu/RenameMenuController.h"
 
-#include <algorithm>
-
 #include "ads/AnalyticsEvents.h"
 #include "backend/client/CallResult.h"
 #include "backend/client/ServerAPI.h"
@@ -55,11 +53,8 @@ void RenameMenuController::OnEnable() {
 }
 
 bool RenameMenuController::IsAcceptable(const std::string& name) const {
-    const std::u32string letters = Services::WordFilter::DecodeFolded(name);
-    const bool blank = std::all_of(letters.begin(), letters.end(), [](char32_t c) {
-        return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r';
-    });
-    return static_cast<int>(letters.size()) >= kMinNameLength && !blank && !_censor.ContainsMatch(name);
+    return static_cast<int>(Services::WordFilter::Length(name)) >= kMinNameLength &&
+           !Services::WordFilter::IsBlank(name) && !_censor.ContainsMatch(name);
 }
 
 void RenameMenuController::CensoreCheck() {

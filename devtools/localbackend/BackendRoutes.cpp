@@ -1,6 +1,5 @@
 #include "devtools/localbackend/BackendRoutes.h"
 
-#include <algorithm>
 #include <chrono>
 
 #include "backend/client/ReplyRecords.h"
@@ -189,11 +188,8 @@ void BackendRoutes::AddProfileRoutes() {
         RouteReply refusal;
         const auto nick = ReadBody<std::string>(call.route, call.body, refusal);
         if (!nick) return refusal;
-        const std::u32string letters = Services::WordFilter::DecodeFolded(*nick);
-        const bool blank = std::all_of(letters.begin(), letters.end(), [](char32_t c) {
-            return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r';
-        });
-        if (letters.size() < 4 || blank) return ServerErrors::BadRequest("The nickname is too short");
+        if (Services::WordFilter::Length(*nick) < 4 || Services::WordFilter::IsBlank(*nick))
+            return ServerErrors::BadRequest("The nickname is too short");
         if (Services::WordFilter(data.CensureWords()).ContainsMatch(*nick))
             return ServerErrors::BadRequest("The nickname holds a banned word");
         return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {

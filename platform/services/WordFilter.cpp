@@ -83,6 +83,11 @@ char32_t WordFilter::Upper(char32_t c) {
     return c;
 }
 
+bool WordFilter::IsBlank(std::string_view utf8) {
+    return std::all_of(utf8.begin(), utf8.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
 std::string WordFilter::ToUpper(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

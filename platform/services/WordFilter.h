@@ -25,6 +25,10 @@ public:
     static char32_t Fold(char32_t c);
     // The capital of a small letter the folding knows; any other code point as it is.
     static char32_t Upper(char32_t c);
+    // Characters (code points) of a UTF-8 text, a broken byte counting as one.
+    static std::size_t Length(std::string_view utf8) { return DecodeFolded(utf8).size(); }
+    // True for a text of blanks only (spaces, tabs, line breaks), the empty text included.
+    static bool IsBlank(std::string_view utf8);
     // Upper case of a UTF-8 text, for the letters the folding knows; broken bytes stay as they are.
     static std::string ToUpper(std::string_view utf8);
     static bool IsWordChar(char32_t c);

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ai/BotCommandorAndTeamGenerator.h"
 #include "ai/BotTeamRecord.h"
 #include "ai/EscortBotBehaviourModelSetter.h"
+#include "data/ServerData.h"
+#include "data/StaticUtilites.h"
+#include "data/decorators/ItemId.h"
+#include "heroes/WeaponEnums.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/net/Network.h"
+#include "tests/fixtures/battle/WeaponWorld.h"
 #include "tests/fixtures/room/RoomRig.h"
 
 namespace Quornix::Testing {
@@ -172,11 +179,6 @@ TEST(BotCommandorsInRoom, OnlyTheMasterWritesTheBotsAndEveryClientReadsThem) {
     EXPECT_EQ(controllers[1]->GetCommandorTeamByNumber(2)[0]->GetBotTeam().size(), 3u);
 }
 
-}  // namespace
-}  // namespace Quornix::Testing
-
-namespace Quornix::Testing {
-namespace {
 
 AI::BotCommandorController::CommandorMaker NamedMaker() {
     return [](const AI::TeamInfo& info, std::uint8_t index) {
@@ -230,13 +232,6 @@ TEST(BotCommandorsInRoom, TheMastersTeamsReachEveryClientAndALeaveAddsOneCommand
     EXPECT_EQ(readies, (std::vector<int>{3, 3, 3}));
 }
 
-}  // namespace
-}  // namespace Quornix::Testing
-
-#include "ai/BotCommandorAndTeamGenerator.h"
-
-namespace Quornix::Testing {
-namespace {
 
 TEST(BotGenerator, LevelsScatterAroundThePowerWithinTheRaritysLevels) {
     Engine::Application app;
@@ -268,13 +263,6 @@ TEST(BotGenerator, AnEmptyCatalogueGivesACommandorWithoutBotsNotACrash) {
     EXPECT_TRUE(commandor->GetBotTeam().empty());
 }
 
-}  // namespace
-}  // namespace Quornix::Testing
-
-#include "heroes/WeaponEnums.h"
-
-namespace Quornix::Testing {
-namespace {
 
 std::unique_ptr<EscortBotCommandor> Armed(std::vector<Heroes::WeaponID> weapons) {
     auto commandor = std::make_unique<EscortBotCommandor>(0);
@@ -321,18 +309,6 @@ TEST(BotCommandorRespawn, RoleValuesFollowTheAttackLogic) {
     for (auto [logic, role] : table) EXPECT_EQ(EscortBotCommandor::GetRoleByAttackLogic(logic), role) << logic;
 }
 
-}  // namespace
-}  // namespace Quornix::Testing
-
-#include <map>
-
-#include "data/ServerData.h"
-#include "data/StaticUtilites.h"
-#include "data/decorators/ItemId.h"
-#include "tests/fixtures/battle/WeaponWorld.h"
-
-namespace Quornix::Testing {
-namespace {
 
 TEST(BotGenerator, ACommandorsBotsTakeDistinctClassesWhileThePowerHasThemAndAZeroPowerTheLowestRarities) {
     Engine::Application app;

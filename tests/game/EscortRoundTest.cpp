@@ -253,11 +253,6 @@ TEST(EscortRound, TwoClientsPlayTheCrabToTheCastleAndAgreeOnTheWinnerAndTheStati
     EXPECT_TRUE(room.Logged(1 - attacker, "[Result] Defeat"));
 }
 
-}  // namespace
-}  // namespace Quornix::Testing
-
-namespace Quornix::Testing {
-namespace {
 
 // The round runs out of time: the defenders win. A client whose own copy of the clock reaches 0 while
 // the master's word has not come never decides: the winner, the logo and the result are the master's.
@@ -387,11 +382,6 @@ TEST(EscortRound, TheStatisticsCountNoMoreParticipantsThanTheRoomHasPlaces) {
     EXPECT_EQ(mode->EscortData().at(101).Kills, 0);
 }
 
-}  // namespace
-}  // namespace Quornix::Testing
-
-namespace Quornix::Testing {
-namespace {
 
 // A crab found at 0.95 in one frame passes the gate, the replacement of the attackers' points and the
 // catapult's switch-off in that frame and ends in the third stage; the track speed is up one per cent.
@@ -421,11 +411,6 @@ TEST(EscortRound, ACrabFarDownTheTrackPassesTheEarlierStagesInOneFrameAndEndsInT
     EXPECT_FALSE(mode->IsGameEnd());
 }
 
-}  // namespace
-}  // namespace Quornix::Testing
-
-namespace Quornix::Testing {
-namespace {
 
 // The same round over a link of 200 ms each way that loses one packet in ten: the other client's crab
 // stays within the link's delay of the master's, and both end on the master's winner with the same
@@ -465,11 +450,6 @@ TEST(EscortRound, OverASlowLossyLinkEveryClientStillEndsOnTheMastersWinner) {
     EXPECT_EQ(*r0.escortHeroes, *r1.escortHeroes);
 }
 
-}  // namespace
-}  // namespace Quornix::Testing
-
-namespace Quornix::Testing {
-namespace {
 
 // Six players share one room: by rating the sides come out three and three with close sums; with no
 // ratings every place is a coin toss, yet no side takes a fourth player.
@@ -492,11 +472,6 @@ TEST(EscortRound, SixPlayersSplitIntoTwoSidesOfThree) {
     }
 }
 
-}  // namespace
-}  // namespace Quornix::Testing
-
-namespace Quornix::Testing {
-namespace {
 
 // The crab at the end of its track goes on the jump pad: the attackers win, the finale slows time, and
 // the jump into the castle takes longer than its length at the base speed, as the speed dips half-way;

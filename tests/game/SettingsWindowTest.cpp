@@ -151,7 +151,7 @@ TEST_F(SettingsWindowTest, TheProfileIdGoesToTheClipboardAndTheButtonWaitsForThe
 
 // Short, blank and banned names hide the rename button; a free rename sends the name in capitals and
 // charges nothing.
-TEST_F(SettingsWindowTest, AFreeRenameSendsCapitalsAndRefusedNamesNeverReachTheBackend) {
+TEST_F(SettingsWindowTest, AFreeRenameSendsCapitalsAndRefusedNamesHideTheButton) {
     Player(false, 30);
     EnterMainMenu();
     GameSettingsWindow* window = nullptr;

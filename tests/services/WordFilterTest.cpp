@@ -70,6 +70,10 @@ TEST(WordFilter, DecodesUtf8AndFolds) {
     EXPECT_EQ(WordFilter::DecodeFolded("\xc0\xaf"), std::u32string(2, U'\uFFFD')) << "an overlong form";
     EXPECT_FALSE(WordFilter::IsWordChar(U'\U0001F600'));
     EXPECT_TRUE(WordFilter::IsWordChar(U'ж'));
+    EXPECT_EQ(WordFilter::Length("ёжик"), 4u) << "characters, not bytes";
+    EXPECT_TRUE(WordFilter::IsBlank(" \t\n"));
+    EXPECT_TRUE(WordFilter::IsBlank(""));
+    EXPECT_FALSE(WordFilter::IsBlank("  a "));
 }
 
 // Upper case undoes the folding for every letter it knows, and leaves the rest byte for byte.
