@@ -18,7 +18,7 @@ using IntKind = Core::StackType<int>;
 struct StacksShared {
     StacksShared() {
         Engine::Application& app = Engine::Application::Require();
-        sceneLoaded = app.Scenes().AddSceneLoaded([](Engine::Scene&, Engine::LoadSceneMode mode) {
+        sceneLoaded = app.Scenes().SceneLoaded().Connect([](Engine::Scene&, Engine::LoadSceneMode mode) {
             if (mode != Engine::LoadSceneMode::Single) return;
             if (auto* shared = Engine::AppStatic<StacksShared>::Find()) shared->dieCount = 0;
         });
@@ -29,7 +29,7 @@ struct StacksShared {
     StacksInput::Kind death = std::make_shared<const IntKind>(StacksInput::DEATH_ID);
     StacksInput::Kind ulta = std::make_shared<const IntKind>(StacksInput::ULTA_ID);
     int dieCount = 0;
-    int sceneLoaded = 0;
+    Engine::Connection sceneLoaded;
 };
 
 StacksShared& Shared() {

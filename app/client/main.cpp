@@ -137,7 +137,7 @@ bool ReadSettingsFile(const std::string& path, FileSettings& out) {
 class Trace {
 public:
     explicit Trace(Application& app) {
-        app.Scenes().AddSceneLoaded([](Scene& scene, LoadSceneMode) {
+        sceneLoaded = app.Scenes().SceneLoaded().Connect([](Scene& scene, LoadSceneMode) {
             Log::Info("[Trace] Scene loaded: " + std::to_string(scene.BuildIndex()) + " " + scene.Name());
         });
         app.AddHook(Application::Phase::FrameEnd, [this] { Windows(); });
@@ -168,6 +168,7 @@ private:
     }
 
     std::vector<std::string> shown;
+    Connection sceneLoaded;
 };
 // One client application of this process with its trace and its player.
 struct LocalClient {

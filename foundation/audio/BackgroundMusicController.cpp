@@ -20,14 +20,14 @@ BackgroundMusicController* BackgroundMusicController::Instance() {
 void BackgroundMusicController::Awake() {
     if (!Foundation::ClaimKeptInstance(this)) return;
     Engine::Ref<BackgroundMusicController> self(this);
-    sceneLoadedId =
-        Engine::Application::Require().Scenes().AddSceneLoaded([self](Engine::Scene& scene, auto) {
+    sceneLoaded = Engine::Application::Require().Scenes().SceneLoaded().Connect(
+        [self](Engine::Scene& scene, Engine::LoadSceneMode) {
             if (self) self->OnSceneLoaded(scene.BuildIndex());
         });
 }
 
 void BackgroundMusicController::OnDestroy() {
-    if (sceneLoadedId) Engine::Application::Require().Scenes().RemoveSceneLoaded(sceneLoadedId);
+    sceneLoaded.Disconnect();
     Foundation::ClearInstance(this);
 }
 

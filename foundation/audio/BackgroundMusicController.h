@@ -6,6 +6,7 @@
 #include "platform/engine/audio/AudioMixer.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
 
 namespace Quornix::AudioSystem {
@@ -35,7 +36,7 @@ protected:
 
 private:
     void SetMixer(std::string_view name, float value);
-    int sceneLoadedId = 0;
+    Engine::Connection sceneLoaded;
 };
 
 }  // namespace Quornix::AudioSystem

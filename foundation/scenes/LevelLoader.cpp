@@ -6,8 +6,8 @@
 #include "foundation/scenes/BattleJoinInfo.h"
 #include "foundation/start/CoroutineTicker.h"
 #include "foundation/util/SceneInstance.h"
-#include "platform/engine/core/Application.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Random.h"
@@ -112,7 +112,7 @@ void LevelLoader::Start() {
     _maxPlayersInGame = battle ? battle->MaxPlayersInGame() : BattleJoinInfo::kDefaultMaxPlayers;
     OnUpdateProgress(0);
     Engine::Ref<LevelLoader> self(this);
-    sceneLoadedId = Scenes().AddSceneLoaded([self](Engine::Scene& scene, Engine::LoadSceneMode) {
+    sceneLoaded = Scenes().SceneLoaded().Connect([self](Engine::Scene& scene, Engine::LoadSceneMode) {
         LevelLoader* overlay = self.Get();
         if (!overlay || scene.BuildIndex() == kLoaderScene) return;
         overlay->Unsubscribe();
@@ -134,9 +134,7 @@ void LevelLoader::OnDestroy() {
 }
 
 void LevelLoader::Unsubscribe() {
-    if (sceneLoadedId == 0) return;
-    if (auto* app = Engine::Application::Current()) app->Scenes().RemoveSceneLoaded(sceneLoadedId);
-    sceneLoadedId = 0;
+    sceneLoaded.Disconnect();
 }
 
 void LevelLoader::OnUpdateProgress(float progress) {

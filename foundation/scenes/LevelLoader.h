@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/Routine.h"
 
@@ -63,7 +64,7 @@ private:
     void Unsubscribe();
 
     int _maxPlayersInGame = 0;
-    int sceneLoadedId = 0;
+    Engine::Connection sceneLoaded;
 };
 
 }  // namespace Quornix::Foundation

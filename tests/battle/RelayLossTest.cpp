@@ -15,24 +15,32 @@ TEST(RelayLoss, EveryClientInABattleReturnsToTheMenuOnceWhenTheRelayGoes) {
         ASSERT_TRUE(rig.Joined(i)) << i;
     }
     const std::string map = rig.Manager(0).CurrentGameLevelName();
-    ASSERT_TRUE(rig.StepUntil([&] {
-        for (int i = 0; i < kPlayers; ++i)
-            if (rig.ActiveScene(i) != map) return false;
-        return true;
-    }, 600)) << "every client is on the battle map " << map;
+    ASSERT_TRUE(rig.StepUntil(
+        [&] {
+            for (int i = 0; i < kPlayers; ++i)
+                if (rig.ActiveScene(i) != map) return false;
+            return true;
+        },
+        600))
+        << "every client is on the battle map " << map;
 
     std::vector<int> menuLoads(kPlayers, 0);
+    std::vector<Engine::Connection> menuLoadsSeen;
     for (int i = 0; i < kPlayers; ++i)
-        rig.rig.App(i).Scenes().AddSceneLoaded([&menuLoads, i](Engine::Scene& scene, Engine::LoadSceneMode) {
-            menuLoads[static_cast<std::size_t>(i)] += scene.BuildIndex() == Foundation::LevelLoader::kMainMenuScene;
-        });
+        menuLoadsSeen.push_back(rig.rig.App(i).Scenes().SceneLoaded().Connect(
+            [&menuLoads, i](Engine::Scene& scene, Engine::LoadSceneMode) {
+                menuLoads[static_cast<std::size_t>(i)] +=
+                    scene.BuildIndex() == Foundation::LevelLoader::kMainMenuScene;
+            }));
 
     rig.rig.Hub().DropAll();
-    ASSERT_TRUE(rig.StepUntil([&] {
-        for (int i = 0; i < kPlayers; ++i)
-            if (menuLoads[static_cast<std::size_t>(i)] == 0) return false;
-        return true;
-    }, 600));
+    ASSERT_TRUE(rig.StepUntil(
+        [&] {
+            for (int i = 0; i < kPlayers; ++i)
+                if (menuLoads[static_cast<std::size_t>(i)] == 0) return false;
+            return true;
+        },
+        600));
     rig.rig.Step(300);
     for (int i = 0; i < kPlayers; ++i) {
         EXPECT_EQ(menuLoads[static_cast<std::size_t>(i)], 1) << "client " << i;

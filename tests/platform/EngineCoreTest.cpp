@@ -299,7 +299,8 @@ TEST(EngineScenes, KeptObjectsAndTheirRoutinesSurviveALoad) {
     int loadedIndex = -1;
     app.Scenes().Register(0, "Start", [](Scene&) { GameObject::Create("InStart"); });
     app.Scenes().Register(2, "Menu", [](Scene&) { GameObject::Create("InMenu"); });
-    app.Scenes().AddSceneLoaded([&](Scene& s, LoadSceneMode) { loadedIndex = s.BuildIndex(); });
+    const Connection loaded =
+        app.Scenes().SceneLoaded().Connect([&](Scene& s, LoadSceneMode) { loadedIndex = s.BuildIndex(); });
     app.Scenes().LoadScene("Start");
     EXPECT_EQ(loadedIndex, 0);
     GameObject* ticker = GameObject::Create("Ticker");

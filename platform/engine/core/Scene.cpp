@@ -103,16 +103,6 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadUnusedAssets() {
     return op;
 }
 
-int SceneManager::AddSceneLoaded(LoadedCallback callback) {
-    loadedCallbacks.emplace_back(nextCallbackId, std::move(callback));
-    return nextCallbackId++;
-}
-
-void SceneManager::RemoveSceneLoaded(int id) {
-    for (auto& [cid, cb] : loadedCallbacks)
-        if (cid == id) cb = nullptr;
-}
-
 void SceneManager::ForEachLoadedObject(const std::function<void(GameObject&)>& fn) {
     auto& self = Application::Require().Scenes();
     for (Scene* scene : {self.active.get(), self.kept.get()}) {
@@ -159,11 +149,7 @@ void SceneManager::DoLoad(const Definition& def) {
         if (def.build) def.build(*active);
     }
     Log::Info("Scene loaded: " + def.name + " (" + std::to_string(def.buildIndex) + ")");
-    for (std::size_t i = 0; i < loadedCallbacks.size(); ++i) {
-        auto cb = loadedCallbacks[i].second;
-        if (cb) cb(*active, LoadSceneMode::Single);
-    }
-    std::erase_if(loadedCallbacks, [](const auto& p) { return !p.second; });
+    sceneLoaded.Invoke(*active, LoadSceneMode::Single);
 }
 
 void SceneManager::DestroyAll() {

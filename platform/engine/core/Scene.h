@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/core/Event.h"
+
 namespace Quornix::Engine {
 
 class GameObject;
@@ -38,7 +40,6 @@ enum class LoadSceneMode { Single = 0, Additive = 1 };
 class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
-    using LoadedCallback = std::function<void(Scene&, LoadSceneMode)>;
 
     SceneManager();
     ~SceneManager();
@@ -60,8 +61,8 @@ public:
     // Releases unused assets; completes on the next frame.
     std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
 
-    int AddSceneLoaded(LoadedCallback callback);
-    void RemoveSceneLoaded(int id);
+    // Raised once a scene has loaded and been built; a handler kept by its Connection goes with it.
+    Event<Scene&, LoadSceneMode>& SceneLoaded() { return sceneLoaded; }
 
     // Every object of the loaded scenes, the kept ones last.
     static void ForEachLoadedObject(const std::function<void(GameObject&)>& fn);
@@ -96,8 +97,7 @@ private:
     const Definition* pendingSync = nullptr;
     std::vector<PendingAsync> pendingAsync;
     std::vector<std::shared_ptr<AsyncOperation>> pendingUnload;
-    std::vector<std::pair<int, LoadedCallback>> loadedCallbacks;
-    int nextCallbackId = 1;
+    Event<Scene&, LoadSceneMode> sceneLoaded;
 };
 
 }  // namespace Quornix::Engine
