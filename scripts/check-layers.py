@@ -29,6 +29,7 @@ LAYERS = [
     ["ai"],
     ["store"],
     ["ads"],
+    ["arena"],
     ["menu"],
     ["devtools"],
     ["app"],

@@ -1,10 +1,13 @@
 #include "app/game/BattleSceneSetup.h"
 
+#include "app/game/ArenaSceneSetup.h"
 #include "app/game/EscortSceneSetup.h"
 
 #include <nlohmann/json.hpp>
 
 #include "app/game/SceneSetup.h"
+#include "arena/ArenaTemplates.h"
+#include "arena/RescuedCharacters.h"
 #include "battle/HeroTemplates.h"
 #include "battle/LevelController.h"
 #include "battle/PlayerSpawner.h"
@@ -37,6 +40,7 @@ void BattleSceneSetup::Register(Engine::Application& app) {
     resources.LoadTemplateFolder();
     Heroes::HeroTemplates::Register(resources);
     Battle::BattleUiTemplates::Register(resources);
+    Arena::ArenaTemplates::Register(resources);
     for (const auto& map : Maps()) {
         const auto file = app.Settings().assetsFolder / "maps" / (map.sceneName + ".json");
         const auto text = Engine::ReadWholeFile(file);
@@ -49,20 +53,25 @@ void BattleSceneSetup::Register(Engine::Application& app) {
         app.Scenes().Register(description["buildIndex"].get<int>(), map.sceneName,
                               [description](Engine::Scene&) {
                                   Engine::MapLoader::Build(description);
-                                  AddBattleObjects();
-                                  if (description.value("mode", "") == "Escort")
-                                      EscortSceneSetup::AddEscortObjects(description);
+                                  const std::string mode = description.value("mode", "");
+                                  AddBattleObjects(mode == "Arena");
+                                  if (mode == "Escort") EscortSceneSetup::AddEscortObjects(description);
+                                  if (mode == "Arena") ArenaSceneSetup::AddArenaObjects(description);
                               });
     }
 }
 
-void BattleSceneSetup::AddBattleObjects() {
+void BattleSceneSetup::AddBattleObjects(bool arena) {
     GameObject::Create("Pool")->AddComponent<Foundation::LocalObjectPool>();
     GameObject::Build("Level", [](GameObject& g) {
         g.AddComponent<Net::NetworkView>()->SetViewId(kLevelViewId);
         g.AddComponent<Battle::LevelController>();
     });
-    GameObject::Create("PlayerSpawner")->AddComponent<Battle::EscortPlayerSpawner>();
+    GameObject* spawner = GameObject::Create("PlayerSpawner");
+    if (arena)
+        spawner->AddComponent<Arena::ArenaPlayerSpawner>();
+    else
+        spawner->AddComponent<Battle::EscortPlayerSpawner>();
     // Each spawn point takes its view before its respawn component, which listens on it.
     std::int32_t viewId = kFirstPointViewId;
     for (Engine::MapPoint* point : GameObject::FindObjectsOfType<Engine::MapPoint>(true)) {
@@ -71,9 +80,12 @@ void BattleSceneSetup::AddBattleObjects() {
         point->gameObject()->AddComponent<Battle::RespawnPoint>();
     }
     Battle::LevelPropTypes::NumberPropViews(kFirstPropViewId);
-    GameObject::Build("RespawnSystem", [](GameObject& g) {
+    GameObject::Build("RespawnSystem", [arena](GameObject& g) {
         g.AddComponent<Net::NetworkView>()->SetViewId(kRespawnViewId);
-        g.AddComponent<Battle::EscortRespawnSystem>();
+        if (arena)
+            g.AddComponent<Arena::ArenaRespawnSystem>();
+        else
+            g.AddComponent<Battle::EscortRespawnSystem>();
     });
     // The battle's own windows: the connectivity notice and the leave-battle question.
     GameObject::Build("WindowManager", [](GameObject& g) {
@@ -89,7 +101,8 @@ void BattleSceneSetup::AddBattleObjects() {
 std::vector<Battle::MultiplayerManager::MapToLoad> BattleSceneSetup::Maps() {
     using Battle::GameModeType;
     using Battle::MapTheme;
-    return {{std::string(kEscortMap), GameModeType::Escort, MapTheme::Oil, 10}};
+    return {{std::string(kEscortMap), GameModeType::Escort, MapTheme::Oil, 10},
+            {std::string(kArenaMap), GameModeType::Arena, MapTheme::Oil, 10}};
 }
 
 }  // namespace Quornix::Game

@@ -14,6 +14,7 @@ namespace Quornix::Game {
 // client. The battle templates (heroes, weapons, effects) are registered with them.
 struct BattleSceneSetup {
     static constexpr std::string_view kEscortMap = "Escort_Oil";
+    static constexpr std::string_view kArenaMap = "Arena_Oil";
     static constexpr std::int32_t kLevelViewId = 1;
     static constexpr std::int32_t kModeViewId = 2;
     static constexpr std::int32_t kRespawnViewId = 3;
@@ -23,8 +24,8 @@ struct BattleSceneSetup {
     static constexpr std::int32_t kFirstPropViewId = 200;
 
     static void Register(Engine::Application& app);
-    // The battle objects over the map now being built.
-    static void AddBattleObjects();
+    // The battle objects over the map now being built; the arena has its own spawner and points.
+    static void AddBattleObjects(bool arena = false);
     // The maps the matchmaking draws from.
     static std::vector<Battle::MultiplayerManager::MapToLoad> Maps();
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/game/BattleSceneSetup.h"
 #include "app/game/SceneSetup.h"
 #include "battle/LevelController.h"
@@ -46,7 +48,10 @@ struct EscortLanding {
         app.Scenes().LoadScene(Game::SceneSetup::kMainMenuScene);
         app.Step(0.02);
         Battle::MultiplayerManager* manager = Battle::MultiplayerManager::Instance();
-        if (!manager || manager->_mapToLoad.size() != 1) return false;
+        if (!manager || std::none_of(manager->_mapToLoad.begin(), manager->_mapToLoad.end(), [](const auto& m) {
+                return m.sceneName == Game::BattleSceneSetup::kEscortMap;
+            }))
+            return false;
         manager->playerSource = [] {
             Battle::MatchmakingPlayer player;
             player.level = 9;

@@ -25,6 +25,7 @@
 #include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fixtures/room/RoomRig.h"
+#include "tests/game/BattleJoin.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -84,37 +85,9 @@ struct EscortRoom {
     }
     bool Logged(int i, std::string_view text) { return rig.App(i).GetLog().Contains(text); }
 
-    bool Join(int i, int rating) {
-        return On(i, [&] {
-            Engine::Application& app = rig.App(i);
-            app.GetLog().StartCapture();
-            Game::SceneSetup::Register(app);
-            app.Scenes().LoadScene(Game::SceneSetup::kMainMenuScene);
-            app.Step(kFrame);
-            Battle::MultiplayerManager* manager = Battle::MultiplayerManager::Instance();
-            if (!manager) return false;
-            manager->playerSource = [i, rating] {
-                Battle::MatchmakingPlayer player;
-                player.level = 9;
-                player.exp = 1000;
-                player.tier = 1;
-                player.rating = rating;
-                player.nickname = "P" + std::to_string(i);
-                player.educationComplete = true;
-                return std::optional<Battle::MatchmakingPlayer>(player);
-            };
-            manager->JoinToMapByMode(Battle::GameModeType::Escort);
-            return true;
-        });
-    }
     // Every client in the battle scene and the round started on each.
     bool Start(const std::vector<int>& ratings) {
-        for (int i = 0; i < rig.Count(); ++i) {
-            if (!Join(i, ratings[static_cast<std::size_t>(i)])) return false;
-            for (int f = 0; f < 400 && !On(i, [] { return Battle::LevelController::Instance() != nullptr; });
-                 ++f)
-                rig.Step();
-        }
+        if (!JoinAll(rig, Battle::GameModeType::Escort, ratings, kFrame)) return false;
         for (int f = 0; f < 1200 && !AllStarted(); ++f) rig.Step();
         return AllStarted();
     }

@@ -1,0 +1,379 @@
+#include "arena/RescuedCharacters.h"
+
+#include <algorithm>
+
+#include "arena/ArenaModeController.h"
+#include "arena/ArenaUIController.h"
+#include "backend/records/SlotRecords.h"
+#include "battle/UIRootGame.h"
+#include "data/ServerData.h"
+#include "data/UserData.h"
+#include "data/inventory/SlotsController.h"
+#include "foundation/audio/AudioController.h"
+#include "foundation/pools/LocalObjectPool.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "foundation/util/SceneInstance.h"
+#include "heroes/PlayerInstantData.h"
+#include "heroes/PlayerLogicRoot.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/core/Resources.h"
+#include "platform/engine/navigation/MapLoader.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/net/Network.h"
+#include "platform/net/NetworkView.h"
+
+namespace Quornix::Arena {
+
+namespace {
+bool IsMaster() {
+    return Net::Network::Client().IsMasterClient();
+}
+// 0 to count - 2: the last point is never drawn; with one point, that point.
+int RandomIndexButLast(std::size_t count) {
+    if (count == 0) return -1;
+    if (count == 1) return 0;
+    return Engine::Random::RangeInt(0, static_cast<int>(count) - 1);
+}
+}  // namespace
+
+// ---- spawner ----
+
+void ArenaPlayerSpawner::Start() {
+    Battle::UIRootGame* root = Battle::UIRootGame::Instance();
+    Battle::RespawnPlayerTimer* timer = root ? root->forceSpawnTimer.Get() : nullptr;
+    if (!timer) {
+        Engine::Log::Error("[Arena] no forced-spawn timer in the battle interface: no forced hero");
+        return;
+    }
+    forceSpawnConnection = timer->OnEndTimer.Connect([this] { ForceCreatePlayer(); });
+}
+
+void ArenaPlayerSpawner::OnDestroy() {
+    forceSpawnConnection.Disconnect();
+    PlayerSpawner::OnDestroy();
+}
+
+void ArenaPlayerSpawner::SwitchToSelectScreen(Net::NetworkView* view) {
+    RescuedCharactersController* rescued = RescuedCharactersController::Instance();
+    const bool extraLife = rescued && rescued->HaveRescuedCharacters(view ? view->ViewId() : 0);
+    DoDestroyPlayer(view);
+    StartCoroutine(extraLife ? ReturnAsExtraLife() : EndForPlayer());
+}
+
+Engine::Routine ArenaPlayerSpawner::ReturnAsExtraLife() {
+    co_await Engine::WaitForSeconds{_delayBeforeRespawn};
+    RescuedCharactersController* rescued = RescuedCharactersController::Instance();
+    if (!rescued || !rescued->HaveRescuedCharacters(0)) co_return;
+    const auto life = rescued->GetNextCharacter(0);
+    if (Engine::GameObject* hero = CreatePlayer(life.skinId, life.skinLvl, life.weaponId, life.weaponLvl))
+        if (auto* view = hero->GetComponent<Net::NetworkView>())
+            rescued->currentCharacters[view->ViewId()] = life;
+}
+
+Engine::Routine ArenaPlayerSpawner::EndForPlayer() {
+    if (ArenaModeController* mode = ArenaModeController::ArenaInstance()) mode->EndMode();
+    co_await Engine::WaitForSeconds{_delayBeforeShowing};
+    if (auto* audio = AudioSystem::AudioController::Instance()) {
+        audio->StopBackgroundMusic();
+        audio->PlayArenaEndMusic();
+    }
+    if (Battle::UIRootGame* ui = Battle::UIRootGame::Instance()) ui->ShowStatistic(true, true, false, false);
+}
+
+// ---- respawn points ----
+
+void ArenaRespawnSystem::Awake() {
+    RespawnSystem::Awake();
+    if (!_respawnPoints.empty()) return;
+    std::vector<Engine::MapPoint*> points = Engine::GameObject::FindObjectsOfType<Engine::MapPoint>(true);
+    std::stable_sort(points.begin(), points.end(),
+                     [](const Engine::MapPoint* a, const Engine::MapPoint* b) { return a->index < b->index; });
+    for (Engine::MapPoint* point : points) {
+        if (point->team != 1 && point->team != 2) continue;
+        Battle::RespawnPoint* respawn = point->GetComponent<Battle::RespawnPoint>();
+        if (!respawn) respawn = point->gameObject()->AddComponent<Battle::RespawnPoint>();
+        _respawnPoints.emplace_back(respawn);
+    }
+}
+
+Battle::RespawnPoint* ArenaRespawnSystem::GetRandomRespawnPoint(int /*teamNumber*/) {
+    return GetRespawnPointByIndex(GetRandomPointIndex());
+}
+
+Battle::RespawnPoint* ArenaRespawnSystem::GetRespawnPointByIndex(int index) {
+    if (index < 0 || index >= static_cast<int>(_respawnPoints.size())) return nullptr;
+    return _respawnPoints[static_cast<std::size_t>(index)].Get();
+}
+
+int ArenaRespawnSystem::GetRandomPointIndex() {
+    if (_respawnPoints.empty()) Engine::Log::Error("[Arena] the arena has no respawn points");
+    return RandomIndexButLast(_respawnPoints.size());
+}
+
+// ---- rescued characters ----
+
+RescuedCharactersController* RescuedCharactersController::Instance() {
+    return Foundation::GetInstance<RescuedCharactersController>();
+}
+
+void RescuedCharactersController::Awake() {
+    _currentProbability = _startProbability;
+    if (RescuedCharactersController* living = Instance(); living && living != this) {
+        Engine::Object::Destroy(gameObject());
+        return;
+    }
+    Foundation::SetInstance<RescuedCharactersController>(this);
+}
+
+void RescuedCharactersController::OnDestroy() {
+    Foundation::ClearInstance<RescuedCharactersController>(this);
+}
+
+void RescuedCharactersController::Start() {
+    CreateArenaSlots();
+}
+
+void RescuedCharactersController::CreateArenaSlots() {
+    _arenaSlots.clear();
+    if (const Data::SlotsController* slots = Data::UserData::slotsController()) {
+        for (const auto& slot : slots->GetData()) {
+            if (!slot || !slot->CharacterId) continue;
+            if (!slot->WeaponId) {
+                Engine::Log::Error("[Arena] a hero slot names a hero without a weapon: it gives no arena slot");
+                continue;
+            }
+            ArenaSlot entry;
+            entry.characterId = Data::ServerData::GetItemID(Data::ItemType::Char, slot->CharacterId);
+            entry.weaponID = Data::ServerData::GetItemID(Data::ItemType::Weapon, slot->WeaponId);
+            entry.chatacterLvl = Data::UserData::GetItemLevelByID(entry.characterId, Data::ItemType::Char);
+            entry.weaponLvl = Data::UserData::GetItemLevelByID(entry.weaponID, Data::ItemType::Weapon);
+            _arenaSlots.push_back(entry);
+        }
+    }
+    const auto listed = [this](int hero) {
+        return std::any_of(_arenaSlots.begin(), _arenaSlots.end(),
+                           [hero](const ArenaSlot& s) { return s.characterId == hero; });
+    };
+    const int count = static_cast<int>(_basicCharacters.size());
+    while (_arenaSlots.size() < 3) {
+        int index = Engine::Random::RangeInt(0, count);
+        int step = 0;
+        while (listed(_basicCharacters[static_cast<std::size_t>(index)]) && step < count) {
+            index = (index + 1) % count;
+            ++step;
+        }
+        // Every basic hero already listed: nothing more to add.
+        if (step == count) break;
+        _arenaSlots.push_back({_basicCharacters[static_cast<std::size_t>(index)], 0,
+                               _basicWeapons[static_cast<std::size_t>(index)], 0});
+    }
+}
+
+void RescuedCharactersController::StartCreate() {
+    if (IsMaster()) StartCoroutine(Sending());
+}
+
+Engine::Routine RescuedCharactersController::Sending() {
+    co_await Engine::WaitForSeconds{FirstDrawDelay};
+    for (;;) {
+        if (Engine::Random::Value01() < _currentProbability) {
+            _currentProbability = _startProbability;
+            SendRescued();
+            co_return;
+        }
+        _currentProbability += _stepProbability;
+        co_await Engine::WaitForSeconds{_timePause};
+    }
+}
+
+void RescuedCharactersController::SendRescued() {
+    if (!IsMaster()) return;
+    Battle::RespawnSystem* respawns = Battle::RespawnSystem::Instance();
+    const int index = respawns ? respawns->GetRandomPointIndex() : -1;
+    const auto component = [] {
+        const float sign = Engine::Random::Value01() < 0.5f ? -1.0f : 1.0f;
+        return sign * Engine::Random::RangeFloat(0.5f, 1.0f);
+    };
+    const float dx = component(), dy = component();
+    Engine::GameObject* object = Net::Network::Get().InstantiateSceneObject(
+        std::string(_rescueCharacter), {0, 0, 0}, Engine::Quat::Identity(), 0,
+        {Net::Value(static_cast<std::int32_t>(index)), Net::Value(dx), Net::Value(dy)});
+    if (!object) {
+        Engine::Log::Error("[Arena] the rescued character could not be made");
+        return;
+    }
+    if (auto* rescued = object->GetComponent<RescuedCharacter>()) rescued->Init(index);
+    Engine::Log::Info("[Arena] a rescued character comes out of point " + std::to_string(index));
+}
+
+void RescuedCharactersController::SetNextCharacter(Heroes::PlayerLogicRoot* player) {
+    if (!player || _arenaSlots.empty()) return;
+    const ArenaSlot& slot =
+        _arenaSlots[static_cast<std::size_t>(Engine::Random::RangeInt(0, static_cast<int>(_arenaSlots.size())))];
+    player->RPC_ReInitializeSkinAndWeapon(slot.characterId, slot.chatacterLvl, slot.weaponID, slot.weaponLvl);
+    if (auto* view = player->GetComponent<Net::NetworkView>())
+        currentCharacters[view->ViewId()] = {slot.characterId, slot.chatacterLvl, slot.weaponID, slot.weaponLvl};
+    StartCreate();
+}
+
+void RescuedCharactersController::SavePrevCharacter(int prevWeaponId, int prevSkinId) {
+    _rescuedInfo.push_back({prevSkinId, Data::UserData::GetItemLevelByID(prevSkinId, Data::ItemType::Char),
+                            prevWeaponId, Data::UserData::GetItemLevelByID(prevWeaponId, Data::ItemType::Weapon)});
+    if (ArenaUIController* hud = ArenaUIController::Instance())
+        hud->SetExtraLifeNumber(static_cast<int>(_rescuedInfo.size()));
+}
+
+RescuedCharactersController::SkinWeaponData RescuedCharactersController::GetNextCharacter(int /*viewID*/) {
+    if (_rescuedInfo.empty()) return {};
+    if (ArenaUIController* hud = ArenaUIController::Instance())
+        hud->SetExtraLifeNumber(static_cast<int>(_rescuedInfo.size()) - 1);
+    SkinWeaponData next = _rescuedInfo.front();
+    _rescuedInfo.pop_front();
+    return next;
+}
+
+// ---- the rescued character ----
+
+void RescuedCharacterHealth::Damage(float /*damage*/, int /*weaponID*/, const Engine::Vector3& /*applyPosition*/,
+                                    const Heroes::HeroGlobalData& source) {
+    if (!IsMaster()) return;
+    healthCurrent -= _damageForOneTime;
+    if (healthCurrent <= 0 && !isDead) RPC_Death(source);
+}
+
+void RescuedCharacterHealth::Death(const Heroes::HeroGlobalData& source) {
+    if (isDead) return;
+    if (IsMaster()) {
+        OnDeath.Invoke();
+        OnDeath.Clear();
+        OnDeath.Add([] {});
+    }
+    Foundation::LocalObjectPool::GetObjectFromPool("ParticleSystems/DeathExplosion_Red", transform()->Position(),
+                                                  transform()->Rotation(), 0);
+    if (RescuedCharactersController* rescued = RescuedCharactersController::Instance()) rescued->StartCreate();
+    if (ArenaModeController* mode = ArenaModeController::ArenaInstance()) {
+        const auto* view = View();
+        mode->OnSomebodyDead(source.PlayerID, static_cast<std::int16_t>(view ? view->ViewId() : 0));
+    }
+    isDead = true;
+    OnDied.Invoke(source);
+}
+
+void RescuedCharacter::Awake() {
+    AbstractMob::Awake();
+    if (auto* view = _networkView.Get()) view->On(this, ReturnToPoolCall, [this] { ReturnToPool(); });
+    if (auto* identity = _heroGlobalData.Get()) {
+        const std::int32_t id = _networkView ? _networkView->ViewId() : 0;
+        identity->SetData(static_cast<std::int16_t>(id), Heroes::Team::Mob, id, 0);
+    }
+    if (IsMaster()) Placement();
+}
+
+void RescuedCharacter::Start() {
+    if (ArenaModeController* mode = ArenaModeController::ArenaInstance()) {
+        const std::int32_t id = _networkView ? _networkView->ViewId() : 0;
+        mode->OnSomebodyAwake(static_cast<std::int16_t>(id), transform(), Heroes::Team::Standalone);
+    }
+}
+
+void RescuedCharacter::Placement() {
+    const auto* view = _networkView.Get();
+    const Net::ValueArray& data = view ? view->InstantiationData() : Net::ValueArray{};
+    const std::int32_t* index = data.size() > 0 ? data[0].Get<std::int32_t>() : nullptr;
+    const float* dx = data.size() > 2 ? data[1].Get<float>() : nullptr;
+    const float* dy = data.size() > 2 ? data[2].Get<float>() : nullptr;
+    transform()->SetRotation(Engine::Quat::Euler({0, Engine::Random::RangeFloat(-180, 180), 0}));
+    Battle::RespawnSystem* respawns = Battle::RespawnSystem::Instance();
+    Battle::RespawnPoint* point = respawns && index ? respawns->GetRespawnPointByIndex(*index) : nullptr;
+    if (!point) {
+        Engine::Log::Error("[Arena] the rescued character has no respawn point to leave from");
+        return;
+    }
+    transform()->SetPosition(point->Position());
+    point->RPC_Activate();
+    if (auto* body = GetComponent<Engine::Rigidbody>())
+        body->AddForce(transform()->Up() * 40.0f + Engine::Vector3(dx ? *dx : 0, 0, dy ? *dy : 0) * 10.0f,
+                       Engine::ForceMode::Impulse);
+}
+
+void RescuedCharacter::Init(int /*index*/) {
+    AI::MobHealthLogic* health = _mobHealth.Get();
+    if (!health) return;
+    health->Init();
+    if (deathHandler) health->OnDeath.Remove(deathHandler);
+    deathHandler = health->OnDeath.Add([this] { ReturnToPool(); });
+}
+
+void RescuedCharacter::Damage(float damageWeapon, int weaponID, const Engine::Vector3& applyPosition,
+                              const Heroes::HeroGlobalData& sourceDamage) {
+    if (AI::MobHealthLogic* health = _mobHealth.Get())
+        health->RPC_Damage(damageWeapon, weaponID, applyPosition, sourceDamage);
+}
+
+void RescuedCharacter::OnTriggerEnter(Engine::Collider* other) {
+    if (takenOver || !other || !other->gameObject()->CompareTag("Player")) return;
+    Engine::Transform* toucher = other->transform();
+    Engine::GameObject* puff = Foundation::LocalObjectPool::GetObjectFromPool(
+        "PlayerHealthChange/Puff_change_hero",
+        toucher->Position() + toucher->Forward() * 0.25f + Engine::Vector3(0, 1, 0), toucher->Rotation(), 0);
+    if (puff)
+        if (auto* sound = puff->GetComponent<Engine::AudioSource>()) sound->Play();
+    auto* hero = other->GetComponentInParent<Heroes::PlayerLogicRoot>();
+    auto* heroView = hero ? hero->GetComponent<Net::NetworkView>() : nullptr;
+    if (!hero || !heroView || !heroView->IsMine() || hero->IsBotLogic()) return;
+    takenOver = true;
+    for (auto* collider : gameObject()->GetComponentsInChildren<Engine::Collider>(true)) collider->SetEnabled(false);
+    RescuedCharactersController* rescued = RescuedCharactersController::Instance();
+    if (rescued) {
+        // The character the hero was becomes an extra life.
+        RescuedCharactersController::SkinWeaponData was;
+        if (auto it = rescued->currentCharacters.find(heroView->ViewId()); it != rescued->currentCharacters.end())
+            was = it->second;
+        else if (auto parsed = Heroes::PlayerInstantData::Parse(heroView->InstantiationData()))
+            was = {parsed->CharacterID, 0, parsed->WeaponID, 0};
+        rescued->SavePrevCharacter(was.weaponId, was.skinId);
+        rescued->SetNextCharacter(hero);
+    }
+    if (ArenaModeController* mode = ArenaModeController::ArenaInstance())
+        mode->OnSomebodyDead(-1, static_cast<std::int16_t>(_networkView ? _networkView->ViewId() : 0));
+    RPC_ReturnToPool();
+}
+
+void RescuedCharacter::RPC_ReturnToPool() {
+    if (auto* view = _networkView.Get()) view->Send(ReturnToPoolCall, Net::RpcTarget::All);
+}
+
+void RescuedCharacter::ReturnToPool() {
+    if (!IsMaster()) return;
+    if (AI::MobHealthLogic* health = _mobHealth.Get(); health && deathHandler) {
+        health->OnDeath.Remove(deathHandler);
+        deathHandler = 0;
+    }
+    Net::Network::Get().Destroy(gameObject());
+}
+
+void RescuedCharacter::RegisterTemplate(Engine::Resources& resources) {
+    if (resources.HasTemplate(RescuedCharactersController::_rescueCharacter)) return;
+    resources.RegisterTemplate(std::string(RescuedCharactersController::_rescueCharacter), [](Engine::GameObject& go) {
+        go.SetTag("Mob");
+        go.SetLayer(Engine::LayerMask::NameToLayer("Mob"));
+        go.AddComponent<Net::NetworkView>();
+        go.AddComponent<Heroes::HeroGlobalDataComponent>();
+        auto* body = go.AddComponent<Engine::CapsuleCollider>();
+        body->SetRadius(0.4f);
+        body->SetHeight(1.6f);
+        auto* rigid = go.AddComponent<Engine::Rigidbody>();
+        rigid->SetFreezeRotation(true);
+        // The catch zone: a player touching it takes the character over.
+        auto* trigger = go.AddComponent<Engine::SphereCollider>();
+        trigger->SetRadius(1);
+        trigger->SetIsTrigger(true);
+        go.AddComponent<RescuedCharacterHealth>()->healthMaximal = 3;
+        go.AddComponent<RescuedCharacter>();
+    });
+}
+
+}  // namespace Quornix::Arena
