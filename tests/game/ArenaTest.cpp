@@ -18,6 +18,10 @@
 #include "platform/engine/core/Log.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
+#include "backend/client/ServerSettings.h"
+#include "backend/records/ChestRecords.h"
+#include "backend/records/Json.h"
+#include "tests/fixtures/backend/FakeBackend.h"
 #include "tests/fixtures/room/RoomRig.h"
 #include "tests/game/BattleJoin.h"
 
@@ -43,7 +47,12 @@ RoomRigOptions QuietRoom() {
 // starts the arena on each, and each makes its own hero.
 struct ArenaRoom {
     RoomRig rig;
-    explicit ArenaRoom(int clients) : rig(clients, QuietRoom()) {}
+    // Every client's backend, answered in-process.
+    FakeBackend backend;
+    explicit ArenaRoom(int clients) : rig(clients, QuietRoom()) {
+        for (int i = 0; i < clients; ++i)
+            rig.On(i, [&] { VantrelLab::Nivorn::Client::ServerSettings::SetCustomClient(backend.Direct()); });
+    }
 
     template <class F>
     auto On(int i, F&& fn) {
@@ -115,10 +124,21 @@ struct ArenaRoom {
 
 // Two players fight every round on one team: the creatures of each round come from the master and are
 // seen by both, the master's "NextRound" moves both clients through the rounds, the chest rounds 3, 6 and 9
-// each use the next chest display (no backend answers here, so each shows no chest), the score grows only
-// on the killer's client, and after the round past the last the end view shows on both.
+// each use the next chest display (the backend gives one chest, then refuses, which shows none), the
+// special-chest counter rises on those rounds, the score grows only on the killer's client, and after the
+// round past the last the end view shows on both.
 TEST(Arena, TwoClientsFightTheRoundsToTheEndWithChestRoundsAndTheKillersScore) {
     ArenaRoom room(2);
+    namespace Nv = VantrelLab::Nivorn;
+    int chestCalls = 0;
+    room.backend.On("ChestsPlayer/AddChest", [&](const FakeBackend::Request&) {
+        if (++chestCalls > 2) return FakeBackend::Answer(500, "{}");
+        Nv::Chests::ChestProfileRelation chest;
+        chest.Slot = 1;
+        chest.Chest = std::make_shared<Nv::Chests::ChestItemModel>();
+        chest.Chest->Rarity = Nv::RarityLevel::Middle;
+        return FakeBackend::Answer(200, Nv::WriteJson(chest));
+    });
     ASSERT_TRUE(room.Start());
     ASSERT_TRUE(room.rig.Client(0).IsMasterClient());
     for (int i = 0; i < 2; ++i) {
@@ -145,10 +165,10 @@ TEST(Arena, TwoClientsFightTheRoundsToTheEndWithChestRoundsAndTheKillersScore) {
     int kills = 0;
     for (int f = 0; f < 20000 && !(room.EndShown(0) && room.EndShown(1)); ++f) {
         if (f % 10 == 0) kills += room.KillAll(1);
-        room.rig.Step();
-        const int round = room.Mode(1)->CurrentRound();
         // Chest displays used by the time each round ends.
         if (!roundsSeen.empty()) chestIndexAt[roundsSeen.back()] = room.Hud(1)->CurrentChestIndex();
+        room.rig.Step();
+        const int round = room.Mode(1)->CurrentRound();
         if (roundsSeen.empty() || roundsSeen.back() != round) {
             roundsSeen.push_back(round);
             EXPECT_EQ(room.Mode(0)->CurrentRound(), round) << "the master's round on both";
@@ -163,7 +183,10 @@ TEST(Arena, TwoClientsFightTheRoundsToTheEndWithChestRoundsAndTheKillersScore) {
     EXPECT_EQ(chestIndexAt[8], 2);
     EXPECT_EQ(chestIndexAt[9], 3);
     EXPECT_EQ(room.Hud(0)->CurrentChestIndex(), 3);
-    EXPECT_EQ(room.Hud(1)->_chestUIController->LastSlot(), -1) << "no chest given: slot -1";
+    EXPECT_EQ(room.Hud(1)->_chestUIController->LastSlot(), -1) << "the refused chest: slot -1";
+    EXPECT_EQ(room.backend.Count("ChestsPlayer/AddChest"), 6) << "each client asks for its own player, at 3, 6, 9";
+    EXPECT_EQ(room.backend.Count("BattlesPlayer/IncreaseSpecialChestCounter"), 6);
+    EXPECT_TRUE(room.Hud(0)->_chestShowers[0]->_blueChest->ActiveSelf()) << "round 3's chest: a blue one";
     EXPECT_GT(kills, 0);
     EXPECT_EQ(room.Mode(0)->Score(), 0) << "the master killed none";
     EXPECT_EQ(room.Mode(1)->Score(), 10 * (2 + 2 + 3 + 3 + 4 + 4 + 5 + 5 + 6 + 6));
