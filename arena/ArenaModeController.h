@@ -52,6 +52,8 @@ public:
     void OnSomebodyDead(std::int16_t killerId, std::int16_t deadId) override;
 
     void RPC_NextRound();
+    // "NextRound" on every client: the round the master opened.
+    void NextRound(int round);
     void EndMode();
     void AddScore(int score);
     std::map<int, Engine::Ref<Engine::Transform>>& GetPlayersAndRescued() { return _players; }
@@ -65,7 +67,7 @@ protected:
     virtual Engine::Routine FirstStart();
 
 private:
-    void NextRound(int round);
+
     Engine::Routine PauseRoutine();
     Engine::Routine ChestRoutine();
     Engine::Routine EndRoutine();

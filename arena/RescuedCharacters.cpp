@@ -8,7 +8,10 @@
 #include "battle/UIRootGame.h"
 #include "data/ServerData.h"
 #include "data/UserData.h"
+#include "data/decorators/ItemId.h"
+#include "data/inventory/CharactersController.h"
 #include "data/inventory/SlotsController.h"
+#include "data/inventory/WeaponsController.h"
 #include "foundation/audio/AudioController.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -136,9 +139,24 @@ void RescuedCharactersController::Start() {
     CreateArenaSlots();
 }
 
+namespace {
+// The level of the first owned item whose catalogue entry matches; 0 when none does.
+template <class Controller, class Match>
+int OwnedLevel(const Controller* owned, Match match) {
+    if (!owned) return 0;
+    for (const auto& relation : owned->GetData())
+        if (relation && relation->Item && match(*relation->Item)) return relation->Level ? relation->Level->LevelNumber : 0;
+    return 0;
+}
+// Weapons are known to the arena by their script number less 1000.
+constexpr int WeaponScriptBase = 1000;
+}  // namespace
+
 void RescuedCharactersController::CreateArenaSlots() {
     _arenaSlots.clear();
     if (const Data::SlotsController* slots = Data::UserData::slotsController()) {
+        const auto* weapons = Data::UserData::weaponsController();
+        const auto* heroes = Data::UserData::charactersController();
         for (const auto& slot : slots->GetData()) {
             if (!slot || !slot->CharacterId) continue;
             if (!slot->WeaponId) {
@@ -146,10 +164,23 @@ void RescuedCharactersController::CreateArenaSlots() {
                 continue;
             }
             ArenaSlot entry;
+            int script = -1;
+            if (weapons)
+                for (const auto& owned : weapons->GetData())
+                    if (owned && owned->Item && owned->ItemId == *slot->WeaponId) {
+                        script = Data::ItemId::ToNumber(owned->Item->ClientScriptId).value_or(-1);
+                        break;
+                    }
+            if (script < 0) {
+                Engine::Log::Error("[Arena] a hero slot's weapon is not owned: it gives no arena slot");
+                continue;
+            }
+            entry.weaponID = script - WeaponScriptBase;
+            entry.weaponLvl = OwnedLevel(weapons, [script](const auto& item) {
+                return Data::ItemId::ToNumber(item.ClientScriptId) == script;
+            });
             entry.characterId = Data::ServerData::GetItemID(Data::ItemType::Char, slot->CharacterId);
-            entry.weaponID = Data::ServerData::GetItemID(Data::ItemType::Weapon, slot->WeaponId);
-            entry.chatacterLvl = Data::UserData::GetItemLevelByID(entry.characterId, Data::ItemType::Char);
-            entry.weaponLvl = Data::UserData::GetItemLevelByID(entry.weaponID, Data::ItemType::Weapon);
+            entry.chatacterLvl = OwnedLevel(heroes, [&](const auto& item) { return item.Id == *slot->CharacterId; });
             _arenaSlots.push_back(entry);
         }
     }
@@ -220,8 +251,11 @@ void RescuedCharactersController::SetNextCharacter(Heroes::PlayerLogicRoot* play
 }
 
 void RescuedCharactersController::SavePrevCharacter(int prevWeaponId, int prevSkinId) {
-    _rescuedInfo.push_back({prevSkinId, Data::UserData::GetItemLevelByID(prevSkinId, Data::ItemType::Char),
-                            prevWeaponId, Data::UserData::GetItemLevelByID(prevWeaponId, Data::ItemType::Weapon)});
+    const auto origin = [](int id) {
+        return [text = std::to_string(id)](const auto& item) { return item.OriginId == text; };
+    };
+    _rescuedInfo.push_back({prevSkinId, OwnedLevel(Data::UserData::charactersController(), origin(prevSkinId)),
+                            prevWeaponId, OwnedLevel(Data::UserData::weaponsController(), origin(prevWeaponId))});
     if (ArenaUIController* hud = ArenaUIController::Instance())
         hud->SetExtraLifeNumber(static_cast<int>(_rescuedInfo.size()));
 }
