@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "ai/HeroPilot.h"
+#include "battle/UIRootGame.h"
+#include "battle/ui/HeroCardSlot.h"
+#include "battle/ui/RespawnWindowController.h"
 #include "data/ProfileController.h"
 #include "data/UserData.h"
 #include "foundation/windows/WindowManager.h"
@@ -34,6 +37,25 @@ HeadlessPlayer::~HeadlessPlayer() {
 void HeadlessPlayer::Frame() {
     Menu();
     Battle();
+    ChooseHero();
+}
+
+// As a player between lives: once the hero choice is open and the delay over, the first card that may
+// come back is touched.
+void HeadlessPlayer::ChooseHero() {
+    auto* root = Battle::UIRootGame::Instance();
+    auto* window = root ? root->respawnWindowController.Get() : nullptr;
+    if (!window || !window->IsRespawnWindowActive || window->IsDead) return;
+    auto* cards = window->_heroSlotController.Get();
+    if (!cards) return;
+    for (const auto& ref : cards->_heroCards) {
+        Battle::HeroCardSlot* card = ref.Get();
+        if (!card || !card->IsHeroInSlot() || !card->CanRespawn || !card->TouchEnabled()) continue;
+        Engine::Log::Info("[Player] Chooses the hero of card " +
+                          std::to_string(static_cast<int>(card->category)));
+        card->OnClick();
+        return;
+    }
 }
 
 void HeadlessPlayer::Menu() {
@@ -100,7 +122,8 @@ void HeadlessPlayer::Battle() {
         if (own && !hero->IsDead() && !hero->GetComponent<AI::HeroPilot>()) {
             auto* weapons = hero->GetComponent<Heroes::WeaponSystem>();
             const int weapon = weapons ? weapons->WeaponData().WeaponID() : 0;
-            hero->gameObject()->AddComponent<AI::HeroPilot>()->SetUp(static_cast<int>(hero->PlayerTeam()), weapon);
+            hero->gameObject()->AddComponent<AI::HeroPilot>()->SetUp(static_cast<int>(hero->PlayerTeam()),
+                                                                     weapon);
             Engine::Log::Info("[Player] Takes hero " + std::to_string(hero->PlayerID()));
         }
     }

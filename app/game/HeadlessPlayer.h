@@ -17,8 +17,9 @@ class DamageHandler;
 namespace Quornix::Game {
 
 // Plays the client with nobody at the screen: accepts the terms, presses the battle button in the main
-// menu (as a player past the first tutorial, whose button asks for the escort round) and hands the own hero to a pilot that plays it through the on-screen controls with the bots'
-// brain. Its trace tells the battle as a player would follow it: who joined, who killed whom, who died.
+// menu (as a player past the first tutorial, whose button asks for the escort round) and hands the own hero
+// to a pilot that plays it through the on-screen controls with the bots' brain. Its trace tells the battle as
+// a player would follow it: who joined, who killed whom, who died.
 class HeadlessPlayer {
 public:
     explicit HeadlessPlayer(Engine::Application& app);
@@ -33,6 +34,7 @@ private:
     void Frame();
     void Menu();
     void Battle();
+    void ChooseHero();
 
     Engine::Application& app;
     int hook = 0;

@@ -349,11 +349,9 @@ void EscortModeController::Update() {
     if (IsGameEnd()) return;
     if (f > woodGatePosition && _centerGateClosed) SetCurrentState(EscortGameState::FirstStage);
     if (f >= r && !_replaceSpawnPointCaptured) SetCurrentState(EscortGameState::SecondStage);
-    if (f > ThirdStageFactor) {
-        // A frame that passed the earlier stages ends here and runs this entry again.
-        if (_currentState == EscortGameState::ThirdStage) ChangeState(EscortGameState::ThirdStage);
-        SetCurrentState(EscortGameState::ThirdStage);
-    }
+    // A frame that passed an earlier stage ends here and runs this entry again; a crab already in the
+    // third stage stays there without running it every frame.
+    if (f > ThirdStageFactor) SetCurrentState(EscortGameState::ThirdStage);
 }
 
 void EscortModeController::EnterFifthStage() {

@@ -1,0 +1,187 @@
+// Whole escort battles: headless players and bots fight from the start to the result scene, nobody
+// steered by the test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "app/game/EscortSceneSetup.h"
+#include "app/game/HeadlessPlayer.h"
+#include "battle/UIRootGame.h"
+#include "battle/escort/EscortBattleController.h"
+#include "battle/ui/BattleModeLink.h"
+#include "battle/ui/HeroCardSlot.h"
+#include "battle/ui/RespawnWindowController.h"
+#include "foundation/settings/RuntimeValues.h"
+#include "tests/fixtures/battle/WeaponWorld.h"
+#include "tests/game/EscortRoom.h"
+
+namespace Quornix::Testing {
+namespace {
+
+constexpr int HeroId = 0, HeroLevel = 1, WeaponId = 1005, WeaponLevel = 1;
+
+// Every client in the room has a headless player; the hero choice holds one card whose hero the test's
+// clients own (they have no profile with slots behind them).
+struct WholeBattle {
+    EscortRoom room;
+    std::vector<std::unique_ptr<Game::HeadlessPlayer>> players;
+
+    explicit WholeBattle(int clients, std::uint64_t seed = 7) : WholeBattle(clients, QuietRoom(seed)) {}
+    WholeBattle(int clients, const RoomRigOptions& options) : room(clients, options) {
+        // The game data the local backend serves, so the bots are made from the real catalogue; and the
+        // seams the start scene would wire.
+        room.beforeJoin = [](int) {
+            LoadFixtureGameData();
+            Game::SceneSetup::Compose();
+            Foundation::RuntimeValues::Layers().Init();
+        };
+        room.slots = {{true, HeroLevel, VantrelLab::Nivorn::RarityLevel::Simple, WeaponLevel,
+                       VantrelLab::Nivorn::RarityLevel::Simple}};
+    }
+    ~WholeBattle() {
+        for (std::size_t i = 0; i < players.size(); ++i)
+            room.On(static_cast<int>(i), [&] { players[i].reset(); });
+    }
+
+    bool Start(const std::vector<int>& ratings) {
+        if (!room.Start(ratings)) return false;
+        for (int i = 0; i < room.rig.Count(); ++i)
+            room.On(i, [&] {
+                Battle::BattleModeLink::Current().createPlayer = [](VantrelLab::Nivorn::ClassCategory) {
+                    Battle::PlayerSpawner::Instance()->CreatePlayer(HeroId, HeroLevel, WeaponId, WeaponLevel);
+                };
+                auto* cards =
+                    Battle::UIRootGame::Instance()->respawnWindowController->_heroSlotController.Get();
+                cards->BuildCards({{VantrelLab::Nivorn::ClassCategory::Firearm, HeroId, WeaponId,
+                                    VantrelLab::Nivorn::RarityLevel::Simple}});
+                players.push_back(std::make_unique<Game::HeadlessPlayer>(room.rig.App(i)));
+            });
+        return true;
+    }
+
+    bool Decided() {
+        for (int i = 0; i < room.rig.Count(); ++i)
+            if (!room.Mode(i)->DecidedWinner()) return false;
+        return true;
+    }
+
+    // What a whole battle must show on every client, whichever side wins.
+    struct Seen {
+        std::vector<State> stages;
+        float worstGap = 0;
+        int winner = 0;
+    };
+    Seen PlayToTheEnd(int maxFrames = 6000) {
+        Seen seen;
+        KrabController* masterCrab = room.Crab(0);
+        for (int f = 0; f < maxFrames && !Decided(); ++f) {
+            room.rig.Step();
+            for (int i = 1; i < room.rig.Count(); ++i) {
+                KrabController* crab = room.Crab(i);
+                if (masterCrab->IsEscortUI() && crab->IsEscortUI() && !masterCrab->IsOnJumpPad())
+                    seen.worstGap = std::max(seen.worstGap, std::abs(masterCrab->GameSplineCurrentFactor -
+                                                                     crab->GameSplineCurrentFactor));
+            }
+            const State s = room.Mode(room.rig.Count() - 1)->CurrentState();
+            if (seen.stages.empty() || seen.stages.back() != s) seen.stages.push_back(s);
+        }
+        if (Decided()) seen.winner = *room.Mode(0)->DecidedWinner();
+        return seen;
+    }
+
+    // One tick of the master's stream and the frames its write takes to arrive, in track progress.
+    float Tick(double frame) {
+        Engine::Spline* track = room.On(0, [] {
+            Engine::Spline* s = nullptr;
+            Battle::SplineManager::Instance()->GetSpline(Battle::SplineType::KrabInGameMove, s);
+            return s;
+        });
+        return room.Crab(0)->GameSpeed * 1.02f / track->Length() * static_cast<float>(1.0 / 15 + 3 * frame);
+    }
+
+    int CountLogged(int i, std::string_view text) {
+        const auto lines = room.rig.App(i).GetLog().Captured();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const Engine::LogLine& line) {
+            return line.text.find(text) != std::string::npos;
+        }));
+    }
+
+    // After the master's call: the others load the result 8 s later, the master 1.5 s after them; then
+    // every client comes back to the main menu.
+    void ExpectResultEverywhere(double frame) {
+        const int n = room.rig.Count();
+        std::vector<int> at(static_cast<std::size_t>(n), -1);
+        for (int f = 0; f < 400 && at[0] < 0; ++f) {
+            room.rig.Step();
+            for (int i = 0; i < n; ++i)
+                if (at[static_cast<std::size_t>(i)] < 0 &&
+                    room.SceneName(i) == Game::EscortSceneSetup::kResultScene)
+                    at[static_cast<std::size_t>(i)] = f;
+        }
+        ASSERT_GE(at[0], 0) << "the master loads the result";
+        for (int i = 1; i < n; ++i) {
+            ASSERT_GE(at[static_cast<std::size_t>(i)], 0) << "client " << i << " loads the result";
+            const double later = (at[0] - at[static_cast<std::size_t>(i)]) * frame;
+            EXPECT_GE(later, 1.0) << i;
+            EXPECT_LE(later, 1.5 + 2 * frame) << i;
+        }
+        // The headless player presses the battle button again once the menu is back.
+        std::vector<bool> menu(static_cast<std::size_t>(n), false);
+        for (int f = 0; f < 120; ++f) {
+            room.rig.Step();
+            for (int i = 0; i < n; ++i)
+                if (room.SceneName(i) == "MainMenu") menu[static_cast<std::size_t>(i)] = true;
+        }
+        for (int i = 0; i < n; ++i)
+            EXPECT_TRUE(menu[static_cast<std::size_t>(i)]) << "client " << i << " back in the menu";
+    }
+};
+
+std::vector<Battle::EscortHeroData> Statistics(EscortRoom& room, int i) {
+    const auto heroes = room.On(i, [] { return Battle::EscortBattleController::Current().escortHeroes; });
+    return heroes ? *heroes : std::vector<Battle::EscortHeroData>{};
+}
+
+// Two players and four bots: the fight goes on until a side wins, with kills, deaths and comebacks; every
+// client sees the same stages, the same statistics and the master's winner.
+TEST(EscortBattle, TwoPlayersAndFourBotsFightToTheEndAndEveryClientAgrees) {
+    WholeBattle battle(2);
+    ASSERT_TRUE(battle.Start({900, 1000}));
+    EscortRoom& room = battle.room;
+    ASSERT_TRUE(room.IsMaster(0));
+    ASSERT_NE(room.Team(0), room.Team(1));
+
+    const float tick = battle.Tick(kFrame);
+    const auto seen = battle.PlayToTheEnd();
+    ASSERT_TRUE(battle.Decided());
+    EXPECT_TRUE(seen.winner == 1 || seen.winner == 2);
+    EXPECT_EQ(*room.Mode(1)->DecidedWinner(), seen.winner);
+    EXPECT_LE(seen.worstGap, tick) << "every client within a tick of the master's progress";
+    EXPECT_NE(std::find(seen.stages.begin(), seen.stages.end(), State::FirstStage), seen.stages.end())
+        << "the crab reaches the gate and breaks it";
+
+    const auto stats = Statistics(room, 0);
+    ASSERT_EQ(stats.size(), 6u);
+    EXPECT_EQ(stats, Statistics(room, 1)) << "the same statistics on every client";
+    const int kills =
+        std::accumulate(stats.begin(), stats.end(), 0, [](int n, const auto& h) { return n + h.Kills; });
+    const int deaths =
+        std::accumulate(stats.begin(), stats.end(), 0, [](int n, const auto& h) { return n + h.Death; });
+    EXPECT_GT(kills, 0);
+    EXPECT_GT(deaths, 0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GT(battle.CountLogged(i, "[Trace] Kill:"), 0) << i;
+        EXPECT_EQ(
+            room.On(i, [] { return Battle::EscortBattleController::Current().EscortLastBattleWinTeam; }),
+            seen.winner);
+    }
+    battle.ExpectResultEverywhere(kFrame);
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
