@@ -10,6 +10,7 @@
 #include "effects/ZarnPropertiesCreator.h"
 #include "effects/core/TemporaryBuilder.h"
 #include "effects/ultas/UltaController.h"
+#include "effects/ultas/UltaCuboCthulhu.h"
 #include "foundation/audio/AudioController.h"
 #include "foundation/decals/MapDecals.h"
 #include "foundation/pools/LocalObjectPool.h"
@@ -90,6 +91,7 @@ void RegisterUltaComponentTypes(Engine::Resources& resources) {
     resources.RegisterComponentType("RotateUltaFlashToCamera", [](Engine::GameObject& g, const json&) {
         return static_cast<Engine::Component*>(g.AddComponent<RotateUltaFlashToCamera>());
     });
+    CthulhuSharkMover::RegisterComponentTypes(resources);
 }
 
 // ---- Dator

@@ -66,11 +66,5 @@ public:
                                 {UltaSettingsType::IsReplaceSkin, std::string("Ulta/Fin/Ultimate_FinDog")}};
     }
 };
-class UltaCuboCthulhu : public UltaMethodsAbstract {
-public:
-    UltaCuboCthulhu(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {
-        specificUltaSettings = {{UltaSettingsType::IsDefaultWeapon, true}};
-    }
-};
 
 }  // namespace Quornix::Effects::Ulta
