@@ -11,6 +11,7 @@
 #include "effects/core/TemporaryBuilder.h"
 #include "effects/ultas/UltaController.h"
 #include "effects/ultas/UltaCuboCthulhu.h"
+#include "effects/ultas/UltaCuboMario.h"
 #include "foundation/audio/AudioController.h"
 #include "foundation/decals/MapDecals.h"
 #include "foundation/pools/LocalObjectPool.h"
@@ -92,6 +93,7 @@ void RegisterUltaComponentTypes(Engine::Resources& resources) {
         return static_cast<Engine::Component*>(g.AddComponent<RotateUltaFlashToCamera>());
     });
     CthulhuSharkMover::RegisterComponentTypes(resources);
+    UltaMarioAnimationController::RegisterComponentTypes(resources);
 }
 
 // ---- Dator

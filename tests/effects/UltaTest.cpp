@@ -14,6 +14,7 @@
 #include "effects/ultas/UltaButtonController.h"
 #include "effects/ultas/UltaController.h"
 #include "effects/ultas/UltaCuboCthulhu.h"
+#include "effects/ultas/UltaCuboMario.h"
 #include "effects/ultas/UltaHeroes.h"
 #include "heroes/PlayerDamageHandler.h"
 #include "heroes/PlayerInstantData.h"
@@ -530,6 +531,83 @@ TEST_F(Ultas, AnAllyArmsTheSharksStopAtTheNextObstacleWithoutBeingCaught) {
         EXPECT_LT(shark->transform()->Position().z, 6);
         EXPECT_LT(shark->PathPoints().back().z - shark->transform()->Position().z, 19) << "not at its path's end";
     });
+}
+
+TEST(UltaGrowth, TheGiantBouncesUpToItsSize) {
+    const GrowthCurve curve;
+    struct Case {
+        float time, value;
+    };
+    for (const Case c : {Case{-0.3f, 0}, Case{0, 0}, Case{0.1f, 0.7f}, Case{0.15f, 0.55f}, Case{0.2f, 0.4f},
+                         Case{0.5f, 0.99f}, Case{0.7f, 1}, Case{0.85f, 1}, Case{2, 1}})
+        EXPECT_NEAR(curve.Evaluate(c.time), c.value, 1e-5) << c.time;
+}
+
+TEST_F(Ultas, TheGiantJumpsAtACloseEnemyAndItsLandingDamagesOnce) {
+    Battle(Mario);
+    On(1, [&] { Get<Heroes::PlayerLogicRoot>(1, enemy1)->transform()->SetPosition({0, 0, 1.5f}); });
+    room.Step(20);
+    for (int c = 0; c < 3; ++c)
+        On(c, [&] {
+            Ulta(c)->Logic()->currentParameters.damage = 10;
+            Ulta(c)->Logic()->currentParameters.rateOfFire = 3;  // one jump in this test
+        });
+    std::array<int, 3> hits{}, allyHits{};
+    std::vector<Engine::Connection> counting;
+    for (int c = 0; c < 3; ++c)
+        On(c, [&] {
+            counting.push_back(Get<Heroes::DamageHandler>(c, enemy1)->OnDamage.Connect([&hits, c] { ++hits[c]; }));
+            counting.push_back(Get<Heroes::DamageHandler>(c, ally)->OnDamage.Connect([&allyHits, c] { ++allyHits[c]; }));
+        });
+    StartAndWaitForLogic(8);
+    auto form = [&] { return dynamic_cast<UltaMarioAnimationController*>(Ulta(0)->GetAnimationController()); };
+    On(0, [&] { ASSERT_NE(form(), nullptr) << "the big form drives the animation"; });
+    room.Seconds(1);
+    EXPECT_EQ(StateOn(0), State::us0_None) << "waits to grow before it stomps";
+    On(0, [&] {
+        EXPECT_GT(form()->transform()->LocalScale().x, 1.5f) << "growing";
+    });
+    EXPECT_EQ(hits[1], 0);
+    // Frames until the first landing has struck.
+    int frames = 0;
+    while (frames < 120 && hits[1] == 0) {
+        room.Step(1);
+        ++frames;
+    }
+    ASSERT_LT(frames, 120) << "no landing";
+    On(0, [&] {
+        EXPECT_FLOAT_EQ(form()->transform()->LocalScale().x, 2.5f);
+        form()->StartAttackEvent();  // the landing event again in the same jump
+    });
+    room.Step(3);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(hits[static_cast<std::size_t>(c)], 1) << "one landing, one hit, seen on " << c;
+        EXPECT_EQ(allyHits[static_cast<std::size_t>(c)], 0) << c;
+    }
+    EXPECT_TRUE(On(0, [&] { return Get<Heroes::PlayerLogicRoot>(0, hero)->IsCanRun(); })) << "free after landing";
+    On(0, [&] { Ulta(0)->InstantEndUlta(); });
+    room.Step(3);
+    EXPECT_FALSE(Using(0));
+    On(0, [&] {
+        EXPECT_TRUE(Get<Heroes::PlayerLogicRoot>(0, hero)->IsCanRun());
+        EXPECT_EQ(dynamic_cast<UltaMarioAnimationController*>(Ulta(0)->GetAnimationController()), nullptr)
+            << "the normal skin is back";
+    });
+}
+
+TEST_F(Ultas, AGiantEndedBeforeItGrewEndsAtOnceAndNeverStomps) {
+    Battle(Mario);
+    StartAndWaitForLogic(8);
+    room.Seconds(0.5);
+    On(0, [&] {
+        Ulta(0)->InstantEndUlta();
+        EXPECT_FALSE(Ulta(0)->IsUsingNow()) << "ended within the call";
+    });
+    room.Seconds(1.5);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_FALSE(Using(c)) << c;
+        EXPECT_EQ(StateOn(c), State::us0_None) << "the start routine never moved it on; " << c;
+    }
 }
 
 }  // namespace Quornix::Testing
