@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "battle/net/SyncAnimatorAccessor.h"
 #include "battle/net/SyncRigidbody.h"
 #include "battle/ui/PlayerNickName.h"
@@ -88,7 +90,8 @@ void BuildBodyParts(Engine::GameObject& skin) {
     }
 }
 
-void BuildSkin(Engine::GameObject& g) {
+// A skin's looks, body parts, fixed points and animator, without its animation driver.
+Engine::Animator* BuildSkinBody(Engine::GameObject& g) {
     using H = HeroTemplates;
     // Each look has its own material, which the body overlays change.
     for (const char* look : {"Full", "Middle", "Small", "Skeleton"})
@@ -118,6 +121,11 @@ void BuildSkin(Engine::GameObject& g) {
     animator->AddTriggerTransition("victory", "Victory");
     animator->AddTriggerTransition("defeat", "Defeat");
     animator->AddTriggerTransition("swim", "Swim");
+    return animator;
+}
+
+void BuildSkin(Engine::GameObject& g) {
+    auto* animator = BuildSkinBody(g);
     auto* driver = g.AddComponent<CharacterAnimatorController>();
     driver->animator.Reset(animator);
 }
@@ -310,6 +318,10 @@ void HeroTemplates::Register(Engine::Resources& resources) {
     PlayerParticleHandler::RegisterEffectTemplates(resources);
     Effects::CoverSphere::RegisterTemplate(resources);
     Effects::Ulta::RegisterUltaComponentTypes(resources);
+    // The ulta forms' templates give a skin's body to their own animation drivers.
+    resources.RegisterComponentType("HeroSkinBody", [](Engine::GameObject& g, const nlohmann::json&) {
+        return static_cast<Engine::Component*>(BuildSkinBody(g));
+    });
 }
 
 }  // namespace Quornix::Heroes

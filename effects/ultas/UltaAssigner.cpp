@@ -7,6 +7,8 @@
 #include "effects/DalExtinsions.h"
 #include "effects/TemporaryFactory.h"
 #include "effects/ultas/UltaHeroes.h"
+#include "effects/ultas/UltaCuboCthulhu.h"
+#include "effects/ultas/UltaCuboMario.h"
 #include "effects/ultas/UltaPlainCubes.h"
 
 namespace Quornix::Effects::Ulta {

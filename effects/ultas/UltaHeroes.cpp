@@ -10,6 +10,8 @@
 #include "effects/ZarnPropertiesCreator.h"
 #include "effects/core/TemporaryBuilder.h"
 #include "effects/ultas/UltaController.h"
+#include "effects/ultas/UltaCuboCthulhu.h"
+#include "effects/ultas/UltaCuboMario.h"
 #include "foundation/audio/AudioController.h"
 #include "foundation/decals/MapDecals.h"
 #include "foundation/pools/LocalObjectPool.h"
@@ -90,6 +92,8 @@ void RegisterUltaComponentTypes(Engine::Resources& resources) {
     resources.RegisterComponentType("RotateUltaFlashToCamera", [](Engine::GameObject& g, const json&) {
         return static_cast<Engine::Component*>(g.AddComponent<RotateUltaFlashToCamera>());
     });
+    CthulhuSharkMover::RegisterComponentTypes(resources);
+    UltaMarioAnimationController::RegisterComponentTypes(resources);
 }
 
 // ---- Dator

@@ -31,13 +31,6 @@ public:
         specificUltaSettings = {{UltaSettingsType::IsHideWeaponDuringUlta, true}};
     }
 };
-class UltaCuboMario : public UltaMethodsAbstract {
-public:
-    UltaCuboMario(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {
-        specificUltaSettings = {{UltaSettingsType::IsHideWeaponDuringUlta, true},
-                                {UltaSettingsType::IsReplaceSkin, std::string("Ulta/Mario/Ultimate_BigMario")}};
-    }
-};
 class UltaCuboCat : public UltaMethodsAbstract {
 public:
     UltaCuboCat(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {
@@ -64,12 +57,6 @@ public:
         specificUltaSettings = {{UltaSettingsType::IsAlwaysRun, true},
                                 {UltaSettingsType::IsHideWeaponDuringUlta, true},
                                 {UltaSettingsType::IsReplaceSkin, std::string("Ulta/Fin/Ultimate_FinDog")}};
-    }
-};
-class UltaCuboCthulhu : public UltaMethodsAbstract {
-public:
-    UltaCuboCthulhu(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {
-        specificUltaSettings = {{UltaSettingsType::IsDefaultWeapon, true}};
     }
 };
 

@@ -13,11 +13,15 @@
 #include "effects/ultas/UltaAssigner.h"
 #include "effects/ultas/UltaButtonController.h"
 #include "effects/ultas/UltaController.h"
+#include "effects/ultas/UltaCuboCthulhu.h"
+#include "effects/ultas/UltaCuboMario.h"
 #include "effects/ultas/UltaHeroes.h"
 #include "heroes/PlayerDamageHandler.h"
 #include "heroes/PlayerInstantData.h"
 #include "heroes/PlayerLogicRoot.h"
 #include "heroes/SkinController.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/net/Network.h"
 #include "heroes/weapons/WeaponSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Sprite.h"
@@ -33,7 +37,7 @@ namespace Quornix::Testing {
 
 namespace {
 
-enum Hero { Cop = 0, Batman = 5, Dator = 7, Nator = 10, Dadpul = 12, Iron = 4 };
+enum Hero { Cop = 0, Vader = 1, Mario = 3, Iron = 4, Batman = 5, Cat = 6, Dator = 7, Kin = 9, Nator = 10, Mouse = 11, Dadpul = 12, Fin = 15, Cthulhu = 17 };
 
 // Three clients with the game's catalogues: client 0 owns the ulta's hero (team one) and an allied bot
 // beside it, clients 1 and 2 each own an enemy hero (team two) within the ulta's radius.
@@ -95,6 +99,26 @@ protected:
         On(0, [&] { Ulta(0)->StartUltaAnimation(); });
         for (int i = 0; i < 120 && !Using(0); ++i) room.Step(1);
         ASSERT_TRUE(Using(0));
+    }
+
+    // The ulta weapon's damage at every level, on every client.
+    void TuneUltaWeapon(int scriptId, float damage) {
+        room.LoadGameData([&](nlohmann::json& weapons) {
+            for (auto& weapon : weapons)
+                if (weapon["ClientScriptId"] == std::to_string(scriptId))
+                    for (auto& level : weapon["Levels"]) level["Damage"] = damage;
+        });
+    }
+    // The components of a kind in client c's scene.
+    template <class T>
+    std::vector<T*> All(int client) {
+        return On(client, [&] { return Engine::GameObject::FindObjectsOfType<T>(); });
+    }
+    Engine::Vector3 Position(int client, std::int32_t view) {
+        return On(client, [&] { return Get<Heroes::PlayerLogicRoot>(client, view)->transform()->Position(); });
+    }
+    bool CanRun(int client, std::int32_t view) {
+        return On(client, [&] { return Get<Heroes::PlayerLogicRoot>(client, view)->IsCanRun(); });
     }
 
     HeroRoom room{3};
@@ -385,6 +409,205 @@ TEST_F(Ultas, TheButtonFillsAndTurnsReadyWhenFull) {
     });
     room.Step(3);
     EXPECT_EQ(Current(0, hero), 500);
+}
+
+TEST_F(Ultas, TheSharkPathFollowsTheGroundWithinItsDistance) {
+    Battle(Iron);
+    struct Case {
+        float distance;
+        std::size_t points;
+    };
+    // The start point, then one point every 2 units while the distance allows: 5 gives three more.
+    for (const Case c : {Case{-1, 1}, Case{0, 2}, Case{1, 2}, Case{5, 4}}) {
+        const auto view = On(0, [&] {
+            return Net::Network::Get()
+                .Instantiate("Ulta/Cthulhu/Shark", {0, 0, 10}, Engine::Quat::Identity(), 0,
+                             CthulhuSharkMover::Data(c.distance, Team::TeamOne))
+                ->GetComponent<Net::NetworkView>()
+                ->ViewId();
+        });
+        room.Step(1);
+        const auto path = On(0, [&] {
+            auto points = Get<CthulhuSharkMover>(0, view)->PathPoints();
+            Net::Network::Get().Destroy(Net::Network::Get().FindView(view));
+            return points;
+        });
+        ASSERT_EQ(path.size(), c.points) << c.distance;
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            EXPECT_NEAR(path[i].z - path[i - 1].z, 2, 1e-3) << c.distance;
+            EXPECT_NEAR(path[i].y, 0, 1e-3) << "on the ground";
+        }
+    }
+    room.Step(3);
+    // Without its data a shark neither swims nor strikes.
+    const auto bare = On(0, [&] {
+        return Net::Network::Get()
+            .Instantiate("Ulta/Cthulhu/Shark", {0, 0, 10}, Engine::Quat::Identity(), 0, {Net::Value(std::string("far"))})
+            ->GetComponent<Net::NetworkView>()
+            ->ViewId();
+    });
+    room.Step(4);
+    EXPECT_EQ(Get<CthulhuSharkMover>(0, bare), nullptr) << "its owner took it away";
+    EXPECT_TRUE(All<CthulhuSharkMover>(1).empty());
+}
+
+TEST_F(Ultas, OneSharkCatchesDragsAndReleasesItsCatchThenStrikes) {
+    TuneUltaWeapon(1156, 10);
+    Battle(Cthulhu);
+    const float before1 = Health(1, enemy1), before2 = Health(2, enemy2), beforeAlly = Health(0, ally);
+    const float start1 = Position(1, enemy1).z;
+    StartAndWaitForLogic(3);
+    room.Step(2);
+    for (int c = 0; c < 3; ++c) {
+        const auto sharks = All<CthulhuSharkMover>(c);
+        ASSERT_EQ(sharks.size(), 1u) << "one shark on client " << c;
+        EXPECT_EQ(On(c, [&] { return sharks.front()->PathPoints().size(); }), 4u) << "distance 5, seen on " << c;
+    }
+    EXPECT_FALSE(CanRun(1, enemy1)) << "caught on its owner's client";
+    room.Step(10);
+    EXPECT_GT(Position(1, enemy1).z, start1 + 1) << "carried along";
+    room.Seconds(0.6);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_FALSE(On(c, [&] { return All<CthulhuSharkMover>(c).front()->IsCanMove(); })) << "surfaced on " << c;
+    EXPECT_TRUE(CanRun(1, enemy1)) << "let go when it surfaced";
+    EXPECT_NEAR(Position(1, enemy1).z - start1, 6, 1) << "carried the length of the path";
+    room.Step(6);
+    const float damage = 10;
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_FLOAT_EQ(Health(c, enemy1), before1 - damage) << "one strike, seen on " << c;
+        EXPECT_FLOAT_EQ(Health(c, enemy2), before2) << "out of the strike's reach on " << c;
+        EXPECT_FLOAT_EQ(Health(c, ally), beforeAlly) << c;
+    }
+    room.Seconds(1);
+    for (int c = 0; c < 3; ++c) EXPECT_TRUE(All<CthulhuSharkMover>(c).empty()) << "gone from client " << c;
+    for (auto [client, view] : {std::pair{1, enemy1}, {2, enemy2}, {0, ally}}) EXPECT_TRUE(CanRun(client, view));
+}
+
+TEST_F(Ultas, ASharkTakenAwayMidSwimLeavesNoHeroHeld) {
+    Battle(Iron);
+    // A long swim through the enemy ahead of it, taken away by its owner before it surfaces.
+    const auto view = On(0, [&] {
+        auto* shark = Net::Network::Get().Instantiate("Ulta/Cthulhu/Shark", {0, 0, 2}, Engine::Quat::Identity(), 0,
+                                                      CthulhuSharkMover::Data(40, Team::TeamOne));
+        return shark->GetComponent<Net::NetworkView>()->ViewId();
+    });
+    room.Step(8);
+    ASSERT_FALSE(CanRun(1, enemy1)) << "caught";
+    EXPECT_TRUE(CanRun(2, enemy2)) << "not in the way";
+    On(0, [&] { Net::Network::Get().Destroy(Net::Network::Get().FindView(view)); });
+    room.Step(4);
+    EXPECT_TRUE(CanRun(1, enemy1));
+    EXPECT_TRUE(All<CthulhuSharkMover>(1).empty());
+}
+
+TEST_F(Ultas, AnAllyArmsTheSharksStopAtTheNextObstacleWithoutBeingCaught) {
+    Battle(Iron);
+    const auto view = On(0, [&] {
+        auto* wall = Engine::GameObject::Create("Wall");
+        wall->SetLayer(Engine::LayerMask::NameToLayer("Bittable"));
+        wall->transform()->SetPosition({2, 1, 6});
+        wall->AddComponent<Engine::BoxCollider>()->SetSize({4, 2, 1});
+        // Through the ally at (2, 0, 0) towards the wall.
+        return Net::Network::Get()
+            .Instantiate("Ulta/Cthulhu/Shark", {2, 0, -1}, Engine::Quat::Identity(), 0,
+                         CthulhuSharkMover::Data(20, Team::TeamOne))
+            ->GetComponent<Net::NetworkView>()
+            ->ViewId();
+    });
+    room.Step(3);
+    On(0, [&] {
+        auto* shark = Get<CthulhuSharkMover>(0, view);
+        EXPECT_TRUE(shark->EnemyWasFound());
+        EXPECT_EQ(shark->gameObject()->Layer(), Engine::LayerMask::NameToLayer("Weapon")) << "visible";
+        EXPECT_EQ(shark->Catch().HeldHeroes(), 0u) << "the ally is not caught";
+        EXPECT_NEAR(shark->Alpha(), 0.5f + 3 / 60.0f / 1.5f * 0.5f, 0.02) << "fading in from half";
+    });
+    EXPECT_TRUE(CanRun(0, ally));
+    room.Seconds(1);
+    On(0, [&] {
+        auto* shark = Get<CthulhuSharkMover>(0, view);
+        ASSERT_NE(shark, nullptr);
+        EXPECT_FALSE(shark->IsCanMove()) << "stopped by the wall";
+        EXPECT_LT(shark->transform()->Position().z, 6);
+        EXPECT_LT(shark->PathPoints().back().z - shark->transform()->Position().z, 19) << "not at its path's end";
+    });
+}
+
+TEST(UltaGrowth, TheGiantBouncesUpToItsSize) {
+    const GrowthCurve curve;
+    struct Case {
+        float time, value;
+    };
+    for (const Case c : {Case{-0.3f, 0}, Case{0, 0}, Case{0.1f, 0.7f}, Case{0.15f, 0.55f}, Case{0.2f, 0.4f},
+                         Case{0.5f, 0.99f}, Case{0.7f, 1}, Case{0.85f, 1}, Case{2, 1}})
+        EXPECT_NEAR(curve.Evaluate(c.time), c.value, 1e-5) << c.time;
+}
+
+TEST_F(Ultas, TheGiantJumpsAtACloseEnemyAndItsLandingDamagesOnce) {
+    Battle(Mario);
+    On(1, [&] { Get<Heroes::PlayerLogicRoot>(1, enemy1)->transform()->SetPosition({0, 0, 1.5f}); });
+    room.Step(20);
+    for (int c = 0; c < 3; ++c)
+        On(c, [&] {
+            Ulta(c)->Logic()->currentParameters.damage = 10;
+            Ulta(c)->Logic()->currentParameters.rateOfFire = 3;  // one jump in this test
+        });
+    std::array<int, 3> hits{}, allyHits{};
+    std::vector<Engine::Connection> counting;
+    for (int c = 0; c < 3; ++c)
+        On(c, [&] {
+            counting.push_back(Get<Heroes::DamageHandler>(c, enemy1)->OnDamage.Connect([&hits, c] { ++hits[c]; }));
+            counting.push_back(Get<Heroes::DamageHandler>(c, ally)->OnDamage.Connect([&allyHits, c] { ++allyHits[c]; }));
+        });
+    StartAndWaitForLogic(8);
+    auto form = [&] { return dynamic_cast<UltaMarioAnimationController*>(Ulta(0)->GetAnimationController()); };
+    On(0, [&] { ASSERT_NE(form(), nullptr) << "the big form drives the animation"; });
+    room.Seconds(1);
+    EXPECT_EQ(StateOn(0), State::us0_None) << "waits to grow before it stomps";
+    On(0, [&] {
+        EXPECT_GT(form()->transform()->LocalScale().x, 1.5f) << "growing";
+    });
+    EXPECT_EQ(hits[1], 0);
+    // Frames until the first landing has struck.
+    int frames = 0;
+    while (frames < 120 && hits[1] == 0) {
+        room.Step(1);
+        ++frames;
+    }
+    ASSERT_LT(frames, 120) << "no landing";
+    On(0, [&] {
+        EXPECT_FLOAT_EQ(form()->transform()->LocalScale().x, 2.5f);
+        form()->StartAttackEvent();  // the landing event again in the same jump
+    });
+    room.Step(3);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(hits[static_cast<std::size_t>(c)], 1) << "one landing, one hit, seen on " << c;
+        EXPECT_EQ(allyHits[static_cast<std::size_t>(c)], 0) << c;
+    }
+    EXPECT_TRUE(On(0, [&] { return Get<Heroes::PlayerLogicRoot>(0, hero)->IsCanRun(); })) << "free after landing";
+    On(0, [&] { Ulta(0)->InstantEndUlta(); });
+    room.Step(3);
+    EXPECT_FALSE(Using(0));
+    On(0, [&] {
+        EXPECT_TRUE(Get<Heroes::PlayerLogicRoot>(0, hero)->IsCanRun());
+        EXPECT_EQ(dynamic_cast<UltaMarioAnimationController*>(Ulta(0)->GetAnimationController()), nullptr)
+            << "the normal skin is back";
+    });
+}
+
+TEST_F(Ultas, AGiantEndedBeforeItGrewEndsAtOnceAndNeverStomps) {
+    Battle(Mario);
+    StartAndWaitForLogic(8);
+    room.Seconds(0.5);
+    On(0, [&] {
+        Ulta(0)->InstantEndUlta();
+        EXPECT_FALSE(Ulta(0)->IsUsingNow()) << "ended within the call";
+    });
+    room.Seconds(1.5);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_FALSE(Using(c)) << c;
+        EXPECT_EQ(StateOn(c), State::us0_None) << "the start routine never moved it on; " << c;
+    }
 }
 
 }  // namespace Quornix::Testing
