@@ -62,6 +62,7 @@ BackendRoutes::BackendRoutes(const GameData& data, ProfileStore& store, LogSink 
     AddProfileRoutes();
     AddInventoryRoutes();
     AddChestRoutes();
+    AddBattleRoutes();
     AddAdvertisingRoutes();
     AddOfferRoutes();
     Add("TimePlayer/GetServerTime", Needs::Nothing,
@@ -97,6 +98,18 @@ RouteReply BackendRoutes::Handle(std::string_view route, std::string_view body, 
         log("[LocalBackend ERROR] " + std::string(route) + ": " + error.what());
         return ServerErrors::Reply(500, "VantrelLab.Nivorn.Client.ServerException", error.what());
     }
+}
+
+std::shared_ptr<N::Chests::ChestProfileRelation> BackendRoutes::ChestRelation(const ChestRow& row) const {
+    auto relation = std::make_shared<N::Chests::ChestProfileRelation>();
+    relation->ChestId = row.chestId;
+    relation->Chest = data.Chest(row.chestId);
+    if (!relation->Chest) return nullptr;
+    relation->Slot = row.slot;
+    relation->ReceivedTime = row.receivedTime;
+    relation->OpeningTime = row.openingTime;
+    relation->WaitingTime = relation->Chest->WaitingTime;
+    return relation;
 }
 
 std::optional<N::Profile> BackendRoutes::CurrentProfile(const Session& session) {
@@ -374,17 +387,8 @@ void BackendRoutes::AddInventoryRoutes() {
         }));
     Add("ChestsPlayer/GetProperties", Needs::Profile, withProfile([this](Call&, const N::Guid& profile) {
             N::RecordList<N::Chests::ChestProfileRelation> list;
-            for (const auto& row : store.Chests(profile)) {
-                auto relation = std::make_shared<N::Chests::ChestProfileRelation>();
-                relation->ChestId = row.chestId;
-                relation->Chest = data.Chest(row.chestId);
-                relation->Slot = row.slot;
-                relation->ReceivedTime = row.receivedTime;
-                relation->OpeningTime = row.openingTime;
-                if (!relation->Chest) continue;
-                relation->WaitingTime = relation->Chest->WaitingTime;
-                list.push_back(relation);
-            }
+            for (const auto& row : store.Chests(profile))
+                if (auto relation = ChestRelation(row)) list.push_back(relation);
             return Ok(list);
         }));
 

@@ -65,6 +65,12 @@ private:
     void AddInventoryRoutes();
     // Chest slots and shop purchases; each change is one store transaction.
     void AddChestRoutes();
+    // A victory counts towards the win-streak chest while it is available; the victory that reaches the
+    // goal puts the chest (the epic chest of the player's tier) in slot 100. False with a store failure set
+    // in `reply`.
+    bool CountSpecialVictory(VantrelLab::Nivorn::Profile& profile, RouteReply& reply);
+    // Battle reports and the rating change; each report is one store transaction.
+    void AddBattleRoutes();
     // Advert views counted under each placement's period rules.
     void AddAdvertisingRoutes();
     // Real-money purchases: the store's signed token checked, each order credited once.
@@ -76,6 +82,9 @@ private:
     // written.
     RouteReply ChangeProfile(Call& call,
                              const std::function<bool(VantrelLab::Nivorn::Profile&, RouteReply&)>& change);
+    // The slot record of a stored chest with its catalogue record; none when the catalogue lacks it.
+    std::shared_ptr<VantrelLab::Nivorn::Chests::ChestProfileRelation> ChestRelation(
+        const ChestRow& row) const;
     // The profile the session plays: the chosen one, or the account's first.
     std::optional<VantrelLab::Nivorn::Profile> CurrentProfile(const Session& session);
 

@@ -9,8 +9,8 @@
 namespace Quornix::LocalBackend {
 
 namespace N = VantrelLab::Nivorn;
-using RouteHelpers::Ok;
 using RouteHelpers::kGemsProperty;
+using RouteHelpers::Ok;
 using RouteHelpers::ReadBody;
 
 namespace {
@@ -152,8 +152,8 @@ void BackendRoutes::AddChestRoutes() {
     // An advert watched on the chest placement, and not spent yet, shortens one opening by the standard
     // reduce time; without one the request is refused and nothing changes.
     Add("ChestsPlayer/ReduceWaitingTime", Needs::Profile,
-        onRegularChest([this](N::Profile& profile, const ChestRow& row,
-                              const N::Chests::ChestItemModel& chest, RouteReply& reply) {
+        onRegularChest([this](N::Profile& profile, const ChestRow& row, const N::Chests::ChestItemModel&,
+                              RouteReply& reply) {
             const N::DateTime now = UtcNow();
             if (!row.openingTime || *row.openingTime <= now) {
                 reply = ServerErrors::BadRequest("The chest of slot " + std::to_string(row.slot) +
@@ -177,37 +177,15 @@ void BackendRoutes::AddChestRoutes() {
                 reply = ServerErrors::StoreFailure();
                 return false;
             }
-            N::Chests::ChestProfileRelation relation;
-            relation.ChestId = row.chestId;
-            relation.Chest = data.Chest(row.chestId);
-            relation.Slot = row.slot;
-            relation.ReceivedTime = row.receivedTime;
-            relation.OpeningTime = opening;
-            relation.WaitingTime = chest.WaitingTime;
-            reply = Ok(relation);
+            ChestRow changed = row;
+            changed.openingTime = opening;
+            reply = Ok(*ChestRelation(changed));
             return true;
         }));
-    // A victory counts towards the win-streak chest while it is available; the victory that reaches the
-    // goal puts the chest (the epic chest of the player's tier) in slot 100.
     Add("BattlesPlayer/IncreaseSpecialChestCounter", Needs::Profile, [this](Call& call) {
         return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
             reply = RouteReply{200, "{}"};
-            const N::DateTime now = UtcNow();
-            if (profile.SpecialChestReplenishedDate && now < *profile.SpecialChestReplenishedDate)
-                return false;
-            const std::int32_t goal = data.VictoriesForSpecialChest();
-            if (profile.SpecialChestVictoriesCount < goal) ++profile.SpecialChestVictoriesCount;
-            bool held = false;
-            for (const auto& row : store.Chests(profile.Id)) held = held || row.slot >= kFirstWinstreakSlot;
-            if (profile.SpecialChestVictoriesCount >= goal && !held) {
-                const auto tier = data.Tier(profile.Tier);
-                const auto chest = tier ? tier->EpicChest : nullptr;
-                if (!chest || !store.AddChest(profile.Id, kFirstWinstreakSlot, chest->Id, now)) {
-                    reply = ServerErrors::StoreFailure();
-                    return false;
-                }
-            }
-            return true;
+            return CountSpecialVictory(profile, reply);
         });
     });
     // The next rank bought with gems: the missing experience at the rank price, rounded half to even and
@@ -292,6 +270,24 @@ void BackendRoutes::AddChestRoutes() {
             return true;
         });
     });
+}
+
+bool BackendRoutes::CountSpecialVictory(N::Profile& profile, RouteReply& reply) {
+    const N::DateTime now = UtcNow();
+    if (profile.SpecialChestReplenishedDate && now < *profile.SpecialChestReplenishedDate) return true;
+    const std::int32_t goal = data.VictoriesForSpecialChest();
+    if (profile.SpecialChestVictoriesCount < goal) ++profile.SpecialChestVictoriesCount;
+    bool held = false;
+    for (const auto& row : store.Chests(profile.Id)) held = held || row.slot >= kFirstWinstreakSlot;
+    if (profile.SpecialChestVictoriesCount >= goal && !held) {
+        const auto tier = data.Tier(profile.Tier);
+        const auto chest = tier ? tier->EpicChest : nullptr;
+        if (!chest || !store.AddChest(profile.Id, kFirstWinstreakSlot, chest->Id, now)) {
+            reply = ServerErrors::StoreFailure();
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace Quornix::LocalBackend

@@ -288,7 +288,15 @@ bool GameData::LoadAll(const std::filesystem::path& folder, const LogSink& log) 
         ReadMember<N::Announcement::ServerMaintenanceTime>(*settings, "ServerMaintenanceTime", log);
     if (rules) chestRules = *rules;
     if (adRules) this->adRules = *adRules;
-    if (battle) victoriesForSpecialChest = battle->VictoryForSpecialRewardCount;
+    if (battle) {
+        victoriesForSpecialChest = battle->VictoryForSpecialRewardCount;
+        victoryReward.addChest = battle->Victory && battle->Victory->AddChest;
+        defeatReward.addChest = battle->Defeat && battle->Defeat->AddChest;
+    }
+    if (progress) {
+        victoryReward.experience = progress->VictoryExp;
+        defeatReward.experience = progress->DefeatExp;
+    }
     if (rank) rankUpGemsPerExp = rank->RankUpGemsPerExp;
     if (nick) changeNickPrice = nick->ChangeNickPrice;
     if (rating) ratingGemReward = rating->GemReward;

@@ -73,6 +73,13 @@ public:
     const VantrelLab::Nivorn::Advertising::AdvertisingSettings& AdRules() const { return adRules; }
     // Victories towards the win-streak chest.
     std::int32_t VictoriesForSpecialChest() const { return victoriesForSpecialChest; }
+    // What a battle report grants: the outcome's experience and whether it adds a chest.
+    struct BattleReward {
+        std::int32_t experience = 0;
+        bool addChest = false;
+    };
+    BattleReward VictoryReward() const { return victoryReward; }
+    BattleReward DefeatReward() const { return defeatReward; }
     // Gems per missing experience point of a rank bought on the rank road.
     float RankUpGemsPerExp() const { return rankUpGemsPerExp; }
     // Gems a nickname change costs after the free first one, and the banned-word patterns of names.
@@ -81,7 +88,8 @@ public:
     std::int32_t RatingGemReward() const { return ratingGemReward; }
     const std::vector<std::string>& CensureWords() const { return censureWords; }
     // The real-money product (gem pack or offer) sold under that store product id.
-    std::shared_ptr<VantrelLab::Nivorn::Offers::OfferModel> OfferByBillingId(std::string_view billingId) const;
+    std::shared_ptr<VantrelLab::Nivorn::Offers::OfferModel> OfferByBillingId(
+        std::string_view billingId) const;
 
 private:
     GameData() = default;
@@ -100,6 +108,7 @@ private:
     VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Advertising::AdvertisingItemModel> adverts;
     VantrelLab::Nivorn::Advertising::AdvertisingSettings adRules;
     std::int32_t victoriesForSpecialChest = 0;
+    BattleReward victoryReward, defeatReward;
     float rankUpGemsPerExp = 0;
     std::int32_t changeNickPrice = 0;
     std::int32_t ratingGemReward = 0;

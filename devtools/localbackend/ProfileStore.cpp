@@ -145,6 +145,9 @@ bool ProfileStore::CreateTables() {
         "CREATE TABLE IF NOT EXISTS real_purchases (profile_id TEXT PRIMARY KEY, last TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS tutorials (profile_id TEXT NOT NULL, tutorial INTEGER NOT NULL,"
         " state INTEGER NOT NULL, PRIMARY KEY (profile_id, tutorial));"
+        "CREATE TABLE IF NOT EXISTS battle_results (profile_id TEXT NOT NULL, id TEXT NOT NULL,"
+        " seq INTEGER NOT NULL, type INTEGER NOT NULL, time TEXT NOT NULL, rated INTEGER NOT NULL,"
+        " PRIMARY KEY (profile_id, id));"
         "CREATE TABLE IF NOT EXISTS purchases (order_id TEXT PRIMARY KEY, profile_id TEXT NOT NULL,"
         " seq INTEGER NOT NULL, record TEXT NOT NULL);");
 }
@@ -319,7 +322,8 @@ bool ProfileStore::DeleteProfile(const N::Guid& profile) {
          {"DELETE FROM owned WHERE profile_id = ?", "DELETE FROM cards WHERE profile_id = ?",
           "DELETE FROM slots WHERE profile_id = ?", "DELETE FROM chests WHERE profile_id = ?",
           "DELETE FROM tutorials WHERE profile_id = ?", "DELETE FROM ad_views WHERE profile_id = ?",
-          "DELETE FROM real_purchases WHERE profile_id = ?", "DELETE FROM profiles WHERE id = ?"}) {
+          "DELETE FROM real_purchases WHERE profile_id = ?",
+          "DELETE FROM battle_results WHERE profile_id = ?", "DELETE FROM profiles WHERE id = ?"}) {
         Statement remove(*this, sql);
         ok = ok && remove.Bind(profile).Run();
     }
@@ -486,6 +490,44 @@ bool ProfileStore::AddChest(const N::Guid& profile, std::int32_t slot, const N::
         *this,
         "INSERT INTO chests (profile_id, slot, chest_id, received, opening) VALUES (?, ?, ?, ?, NULL)");
     return insert.Bind(profile).Bind(std::int64_t{slot}).Bind(chest).Bind(received.ToString()).Run();
+}
+
+bool ProfileStore::AddBattleResult(const N::Guid& profile, const BattleResultRow& row) {
+    std::lock_guard lock(mutex);
+    Statement insert(
+        *this,
+        "INSERT INTO battle_results (profile_id, id, seq, type, time, rated) VALUES (?, ?,"
+        " (SELECT COALESCE(MAX(seq), 0) + 1 FROM battle_results WHERE profile_id = ?1), ?, ?, ?)");
+    return insert.Bind(profile)
+        .Bind(row.id)
+        .Bind(static_cast<std::int64_t>(row.type))
+        .Bind(row.time.ToString())
+        .Bind(std::int64_t{row.rated ? 1 : 0})
+        .Run();
+}
+
+std::vector<BattleResultRow> ProfileStore::BattleResults(const N::Guid& profile) {
+    std::lock_guard lock(mutex);
+    std::vector<BattleResultRow> rows;
+    Statement list(*this,
+                   "SELECT id, type, time, rated FROM battle_results WHERE profile_id = ? ORDER BY seq DESC");
+    list.Bind(profile);
+    while (list.Step()) {
+        const auto id = list.GuidAt(0);
+        const auto time = N::DateTime::Parse(list.Text(2));
+        if (!id || !time) continue;
+        const auto type = list.Int(1) == static_cast<int>(N::Battles::BattleResultType::Win)
+                              ? N::Battles::BattleResultType::Win
+                              : N::Battles::BattleResultType::Lose;
+        rows.push_back({*id, type, *time, list.Int(3) != 0});
+    }
+    return rows;
+}
+
+bool ProfileStore::MarkBattleRated(const N::Guid& profile, const N::Guid& battle) {
+    std::lock_guard lock(mutex);
+    Statement update(*this, "UPDATE battle_results SET rated = 1 WHERE profile_id = ? AND id = ?");
+    return update.Bind(profile).Bind(battle).Run() && sqlite3_changes(db) == 1;
 }
 
 bool ProfileStore::AddCards(const N::Guid& profile, ItemKind kind, const N::Guid& item, std::int32_t count) {

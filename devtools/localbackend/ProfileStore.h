@@ -38,6 +38,13 @@ struct ChestRow {
     VantrelLab::Nivorn::DateTime receivedTime;
     std::optional<VantrelLab::Nivorn::DateTime> openingTime;
 };
+// One reported battle; `rated` once the rating has been changed for it.
+struct BattleResultRow {
+    VantrelLab::Nivorn::Guid id;
+    VantrelLab::Nivorn::Battles::BattleResultType type = VantrelLab::Nivorn::Battles::BattleResultType::Lose;
+    VantrelLab::Nivorn::DateTime time;
+    bool rated = false;
+};
 // A player's views of one advert placement.
 struct AdViewRow {
     VantrelLab::Nivorn::Guid advertisingId;
@@ -96,6 +103,10 @@ public:
     bool SaveAdView(const VantrelLab::Nivorn::Guid& profile, const AdViewRow& row);
     bool AddChest(const VantrelLab::Nivorn::Guid& profile, std::int32_t slot,
                   const VantrelLab::Nivorn::Guid& chest, const VantrelLab::Nivorn::DateTime& received);
+    bool AddBattleResult(const VantrelLab::Nivorn::Guid& profile, const BattleResultRow& row);
+    // The profile's battle results, newest first.
+    std::vector<BattleResultRow> BattleResults(const VantrelLab::Nivorn::Guid& profile);
+    bool MarkBattleRated(const VantrelLab::Nivorn::Guid& profile, const VantrelLab::Nivorn::Guid& battle);
     // Adds cards to the item's stack, making the stack when there is none.
     bool AddCards(const VantrelLab::Nivorn::Guid& profile, ItemKind kind,
                   const VantrelLab::Nivorn::Guid& item, std::int32_t count);
@@ -112,7 +123,8 @@ public:
     // Credited store purchases, one per order: the profile an order was credited to, if any; a new
     // order's purchase record (false when the order is known already); a profile's records, oldest first.
     std::optional<VantrelLab::Nivorn::Guid> PurchaseProfile(std::string_view orderId);
-    bool AddPurchase(const VantrelLab::Nivorn::Guid& profile, std::string_view orderId, std::string_view record);
+    bool AddPurchase(const VantrelLab::Nivorn::Guid& profile, std::string_view orderId,
+                     std::string_view record);
     std::vector<std::string> Purchases(const VantrelLab::Nivorn::Guid& profile);
 
 private:

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <numeric>
 
+#include "backend/elo/EloResultModel.h"
 #include "backend/records/Records.h"
 #include "devtools/localbackend/ProfileStore.h"
 #include "tests/fixtures/localbackend/LocalBackendFixture.h"
@@ -214,7 +215,8 @@ TEST_F(ChestRoutesTest, TheStoreRatingRewardIsGrantedOnce) {
     EXPECT_EQ((*reward)->GemAmount, 20);
     EXPECT_EQ(Profile().HardCurrencyCount, 70);
     EXPECT_TRUE(Profile().isGoogleStoreRatingSet);
-    EXPECT_EQ(Refusal("EconomicsPlayer/StoreRatingReward", "{}"), "VantrelLab.Nivorn.Client.BadRequestException");
+    EXPECT_EQ(Refusal("EconomicsPlayer/StoreRatingReward", "{}"),
+              "VantrelLab.Nivorn.Client.BadRequestException");
     EXPECT_EQ(Profile().HardCurrencyCount, 70);
 }
 
@@ -330,6 +332,76 @@ TEST_F(ChestRoutesTest, TheNextRankIsPricedAndChargedByTheBackend) {
     EXPECT_EQ(Refusal("ProgressLevelsPlayer/UpgradeToNextMilestoneRank", "null"),
               "VantrelLab.Nivorn.Economics.CurrencyNotEnoughException");
     EXPECT_EQ(Profile().Rank, 0);
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
+
+namespace Quornix::Testing {
+namespace {
+
+using Battle = std::shared_ptr<N::Battles::BattleContentInfo>;
+
+TEST_F(ChestRoutesTest, VictoriesCountGrantExperienceAndPutTheTiersChestInTheFirstFreeSlot) {
+    // The fixture's rules: 20 experience and a chest per victory, 3 victories for the win-streak chest.
+    for (int i = 1; i <= 3; ++i) {
+        const auto reply = Call<Battle>("BattlesPlayer/Victory");
+        ASSERT_TRUE(reply && *reply) << lastError;
+        const N::Profile profile = Profile();
+        EXPECT_EQ(profile.VictoryCount, i);
+        EXPECT_EQ(profile.SpecialChestVictoriesCount, i);
+        EXPECT_EQ(profile.Exp, 20 * i);
+        if (i < 3) {
+            ASSERT_TRUE((*reply)->ChestRelation) << "victory " << i;
+            EXPECT_EQ((*reply)->ChestRelation->Slot, i) << "slot 0 holds the starting chest";
+            EXPECT_EQ((*reply)->ChestRelation->ChestId, kSimpleChest);
+            ASSERT_TRUE((*reply)->ChestRelation->Chest);
+            EXPECT_EQ((*reply)->ChestRelation->Chest->Id, kSimpleChest);
+            ASSERT_TRUE(InSlot(i));
+        } else {
+            EXPECT_FALSE((*reply)->ChestRelation) << "slots 0 to 2 are held: no chest";
+        }
+    }
+    EXPECT_TRUE(InSlot(100)) << "the third victory reached the win-streak goal";
+    EXPECT_EQ(HeldChests().size(), 4u);
+    // What the client reads back is what the store holds.
+    const auto stored = store->GetProfile(profileId);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(N::WriteJson(*stored), N::WriteJson(Profile()));
+}
+
+TEST_F(ChestRoutesTest, ADefeatCountsAndGrantsItsExperienceButNoChest) {
+    const auto reply = Call<Battle>("BattlesPlayer/Defeat");
+    ASSERT_TRUE(reply && *reply) << lastError;
+    EXPECT_FALSE((*reply)->ChestRelation) << "the fixture's defeats add no chest";
+    const N::Profile profile = Profile();
+    EXPECT_EQ(profile.DefeatCount, 1);
+    EXPECT_EQ(profile.VictoryCount, 0);
+    EXPECT_EQ(profile.SpecialChestVictoriesCount, 0);
+    EXPECT_EQ(profile.Exp, 5);
+    EXPECT_EQ(HeldChests().size(), 1u);
+}
+
+TEST_F(ChestRoutesTest, TheRatingMovesOncePerReportedBattleByItsOutcome) {
+    EXPECT_EQ(Refusal("EloPlayer/RatingCalculate", "1000"), "VantrelLab.Nivorn.Client.BadRequestException")
+        << "no battle reported yet";
+    ASSERT_TRUE(Call<Battle>("BattlesPlayer/Victory")) << lastError;
+    EXPECT_EQ(Refusal("EloPlayer/RatingCalculate", "-1"), "VantrelLab.Nivorn.Client.BadRequestException");
+    // 1000 against 1001: half the factor 15 won, truncated.
+    const auto won = Call<N::Profile>("EloPlayer/RatingCalculate", 1001);
+    ASSERT_TRUE(won) << lastError;
+    EXPECT_EQ(won->EloRating, 1007);
+    EXPECT_EQ(Profile().EloRating, 1007);
+    EXPECT_EQ(Refusal("EloPlayer/RatingCalculate", "1001"), "VantrelLab.Nivorn.Client.BadRequestException")
+        << "the battle has had its rating change";
+    ASSERT_TRUE(Call<Battle>("BattlesPlayer/Defeat")) << lastError;
+    const auto lost = Call<N::Profile>("EloPlayer/RatingCalculate", 1000);
+    ASSERT_TRUE(lost) << lastError;
+    EXPECT_EQ(lost->EloRating, 999);
+    const auto results = Call<N::RecordList<N::Elo::EloResultModel>>("EloPlayer/BattleResults");
+    ASSERT_TRUE(results && results->size() == 2u) << lastError;
+    EXPECT_EQ((*results)[0]->Type, N::Battles::BattleResultType::Lose) << "newest first";
+    EXPECT_EQ((*results)[1]->Type, N::Battles::BattleResultType::Win);
 }
 
 }  // namespace
