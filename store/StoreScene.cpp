@@ -21,6 +21,8 @@
 #include "platform/ui/TweenScale.h"
 #include "platform/ui/UITexture.h"
 #include "store/BankRewardGoldGemController.h"
+#include "store/BattlePassController.h"
+#include "store/BattlePassWindow.h"
 #include "store/ChestInSlot.h"
 #include "store/ChestItem.h"
 #include "store/ChestRewardCardController.h"
@@ -32,6 +34,7 @@
 #include "store/LevelUpWindow.h"
 #include "store/MainMenuWindowChests.h"
 #include "store/RewardManager.h"
+#include "store/RankItemController.h"
 #include "store/RewardWindow.h"
 #include "store/WinstreakWidget.h"
 
@@ -257,6 +260,67 @@ void RegisterWinstreakWidget(Engine::Resources& resources) {
     });
 }
 
+// A road item; milestones carry a rank title and icon of their own.
+void BuildRankItem(GameObject& go, bool milestone) {
+    go.AddComponent<UI::Widget>();
+    auto* item = go.AddComponent<RankItemController>();
+    item->background = AddChild<UI::UITexture>(go, "Background");
+    item->rankScores = AddChild<UI::Label>(go, "Scores");
+    auto* bar = AddChild<UI::UITexture>(go, "ProgressBar");
+    bar->width = StoreScene::kRankBarWidth;
+    item->progressSlider = bar;
+    item->currentScore = AddChild<UI::Label>(*bar->gameObject(), "CurrentScore");
+    auto* rewards = AddChild<UI::Table>(go, "RewardTable");
+    item->rewardTable = rewards;
+    item->currencyAmount = AddChild<UI::Label>(*rewards->gameObject(), "Amount");
+    item->currencyIcon = AddChild<UI::Sprite>(*rewards->gameObject(), "CurrencyIcon");
+    item->cardItemBack = AddChild<UI::UITexture>(go, "CardBack");
+    item->cardItemBack->gameObject()->SetActive(false);
+    item->itemPicture = AddChild<UI::UITexture>(go, "Picture");
+    item->itemName = AddChild<UI::Label>(go, "Name");
+    for (auto [ref, name] : {std::pair{&item->itemCheckMark, "CheckMark"},
+                             {&item->specIconChar, "HeroCategory"},
+                             {&item->specIconWeapon, "WeaponCategory"}}) {
+        *ref = AddChild<UI::Sprite>(go, name);
+        ref->Get()->SetEnabled(false);
+    }
+    if (milestone) {
+        item->rankLabel = AddChild<UI::Label>(go, "RankTitle");
+        item->rankIcon = AddChild<UI::UITexture>(go, "RankIcon");
+        item->rankIcon->SetEnabled(false);
+    }
+}
+
+void RegisterRankRoad(Engine::Resources& resources) {
+    resources.RegisterTemplate(std::string(StoreScene::kRankRewardItem),
+                               [](GameObject& go) { BuildRankItem(go, false); });
+    resources.RegisterTemplate(std::string(StoreScene::kRankMilestoneItem),
+                               [](GameObject& go) { BuildRankItem(go, true); });
+    resources.RegisterTemplate(std::string(StoreScene::kBattlePassWindow), [](GameObject& go) {
+        go.AddComponent<UI::Panel>();
+        auto* window = go.AddComponent<BattlePassWindow>();
+        window->rewardItem = std::string(StoreScene::kRankRewardItem);
+        window->rankItem = std::string(StoreScene::kRankMilestoneItem);
+        auto* strip = AddChild<UI::Panel>(go, "ScrollPanel");
+        window->scrollPanel = strip;
+        window->scrollView = strip->gameObject()->AddComponent<UI::ScrollView>();
+        GameObject* road = AddChildObject(*strip->gameObject(), "Roadmap");
+        window->roadmap = road;
+        window->gridBackground = AddChild<UI::Widget>(*road, "GridBackground");
+        auto* grid = AddChild<UI::Grid>(*road, "RoadmapGrid");
+        grid->cellWidth = 250;
+        window->roadmapGrid = grid;
+        auto* button = AddChild<UI::Button>(go, "RankUpButton");
+        button->gameObject()->AddComponent<UI::Sprite>();
+        window->rankUpButton = button;
+        auto* price = AddChild<UI::Table>(*button->gameObject(), "Price");
+        window->rankUpAmountTable = price;
+        window->rankupAmount = AddChild<UI::Label>(*price->gameObject(), "Amount");
+        button->onClick.Add([window] { window->OnRankUpButtonClick(); });
+        AddChild<UI::Button>(go, "BackButton")->onClick.Add([window] { window->Hide(); });
+    });
+}
+
 void RegisterChestSlot(Engine::Resources& resources) {
     resources.RegisterTemplate(std::string(StoreScene::kChestSlot), [](GameObject& go) {
         auto* anim = go.AddComponent<Engine::Animator>();
@@ -288,15 +352,18 @@ void StoreScene::RegisterTemplates(Engine::Resources& resources) {
     RegisterWindows(resources);
     RegisterChestSlot(resources);
     RegisterWinstreakWidget(resources);
+    RegisterRankRoad(resources);
 }
 
 std::vector<std::string> StoreScene::MainMenuWindows() {
-    return {std::string(kRewardWindow), std::string(kLevelUpWindow), std::string(kChestWindow)};
+    return {std::string(kRewardWindow), std::string(kLevelUpWindow), std::string(kChestWindow),
+            std::string(kBattlePassWindow)};
 }
 
 void StoreScene::AddToMainMenu(GameObject& uiRoot) {
     AddChild<RewardManager>(uiRoot, "RewardManager");
     AddChild<LevelUpController>(uiRoot, "LevelUpController");
+    AddChild<BattlePassController>(uiRoot, "BattlePassController");
     AddChild<Foundation::ConnectionWatcher>(uiRoot, "ConnectionWatcher");
     // The first bar made stays for the run; a later one removes itself.
     Engine::Application::Require().GetResources().Instantiate(kCurrencyWidget, uiRoot.transform());

@@ -19,6 +19,11 @@ struct StoreScene {
     static constexpr std::string_view kRewardWindow = "UI/Windows/RewardWindow";
     static constexpr std::string_view kLevelUpWindow = "UI/Windows/LevelUpWindow";
     static constexpr std::string_view kChestWindow = "UI/Windows/ChestWindow";
+    static constexpr std::string_view kBattlePassWindow = "UI/Windows/BattlePassWindow";
+    static constexpr std::string_view kRankRewardItem = "UI/RankRoad/RewardItem";
+    static constexpr std::string_view kRankMilestoneItem = "UI/RankRoad/RankItem";
+    // The bar of a road item, as wide as the template lays it out.
+    static constexpr int kRankBarWidth = 200;
     static constexpr std::string_view kWinstreakWidget = "UI/Chests/WinstreakWidget";
     // The jump-out of the win-streak chest and the count animation.
     static constexpr double kJumpOutLength = 0.8;
@@ -40,7 +45,7 @@ struct StoreScene {
     static void RegisterTemplates(Engine::Resources& resources);
     // The store's windows in the main menu's window manager.
     static std::vector<std::string> MainMenuWindows();
-    // The reward manager, the level check and the currency bar (kept across scenes once made).
+    // The reward manager, the level check, the rank road and the currency bar (kept across scenes once made).
     static void AddToMainMenu(Engine::GameObject& uiRoot);
     // The chest strip on the main menu's window.
     static MainMenuWindowChests* AddChestStrip(Engine::GameObject& mainMenuWindow);

@@ -67,6 +67,8 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/TweenAlpha.h"
 #include "platform/ui/TweenPosition.h"
+#include "store/BattlePassController.h"
+#include "store/BattlePassWindow.h"
 #include "store/ChestWindow.h"
 #include "store/ChestsController.h"
 #include "store/CurrencyWidget.h"
@@ -354,6 +356,14 @@ void SceneSetup::Compose() {
         Ads::AnalyticsEvents::HardProductBuy(purchase.productName, purchase.price);
     };
     store.showChestWindow = [](int slot) { Store::ChestWindow::ShowWindow(slot); };
+    store.showRankRoad = [](bool isShowReward) { Store::BattlePassWindow::ShowWindow(isShowReward); };
+    store.isRankRoad = [](const Foundation::BaseWindow* window) {
+        return dynamic_cast<const Store::BattlePassWindow*>(window) != nullptr;
+    };
+    store.myRankIcon = [] {
+        const Store::BattlePassController* road = Store::BattlePassController::Instance();
+        return road ? road->GetMyRankIcon() : std::string();
+    };
     store.isAdReady = [] {
         const Ads::AdvertisingViewer* viewer = Ads::AdvertisingViewer::Singleton();
         return viewer && viewer->IsAdReady();

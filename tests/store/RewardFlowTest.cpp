@@ -140,9 +140,13 @@ TEST_F(RewardFlowTest, ExperienceThatReachesARankPlaysTheRankRoadSequenceAfterTh
     // Rank 1 comes at 15 experience with 200 gold; the chest brings 10.
     EditServerProfile([](N::Profile& p) { p.Exp = 5; });
     double rankRoadAt = -1, rankGoldAt = -1;
-    Store::StoreSeams::Current().showRankRoad = [&](bool reward) {
+    // The real rank road opens; the test notes when.
+    auto& seams = Store::StoreSeams::Current();
+    seams.showRankRoad = [&, show = seams.showRankRoad](bool reward) {
         EXPECT_TRUE(reward);
         rankRoadAt = Engine::Time::SinceStart();
+        ASSERT_TRUE(show);
+        show(reward);
     };
     onRewardShown = [&](const Store::RewardWindow::RewardWindowSettings& s) {
         if (rankRoadAt >= 0 && s.rewardType == RewardType::Gold && rankGoldAt < 0) {
