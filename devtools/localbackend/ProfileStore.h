@@ -101,6 +101,9 @@ public:
                   const VantrelLab::Nivorn::Guid& item, std::int32_t count);
     // Owns the item at its first level; an owned item stays as it is.
     bool Own(const VantrelLab::Nivorn::Guid& profile, ItemKind kind, const VantrelLab::Nivorn::Guid& item);
+    // Sets the level number of an owned item; false when the item is not owned or the store fails.
+    bool SetItemLevel(const VantrelLab::Nivorn::Guid& profile, ItemKind kind,
+                      const VantrelLab::Nivorn::Guid& item, std::int32_t level);
 
     // Runs `body` in one transaction: committed when it returns true, rolled back when it returns false,
     // throws or the commit fails. Nested calls are refused.
@@ -112,7 +115,8 @@ public:
     // Credited store purchases, one per order: the profile an order was credited to, if any; a new
     // order's purchase record (false when the order is known already); a profile's records, oldest first.
     std::optional<VantrelLab::Nivorn::Guid> PurchaseProfile(std::string_view orderId);
-    bool AddPurchase(const VantrelLab::Nivorn::Guid& profile, std::string_view orderId, std::string_view record);
+    bool AddPurchase(const VantrelLab::Nivorn::Guid& profile, std::string_view orderId,
+                     std::string_view record);
     std::vector<std::string> Purchases(const VantrelLab::Nivorn::Guid& profile);
 
 private:
