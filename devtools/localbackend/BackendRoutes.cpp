@@ -1,5 +1,6 @@
 #include "devtools/localbackend/BackendRoutes.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "backend/client/ReplyRecords.h"
@@ -61,6 +62,7 @@ BackendRoutes::BackendRoutes(const GameData& data, ProfileStore& store, LogSink 
     AddAuthRoutes("TestingAuth", "Testing");
     AddProfileRoutes();
     AddInventoryRoutes();
+    AddUpgradeRoutes();
     AddChestRoutes();
     AddBattleRoutes();
     AddAdvertisingRoutes();
@@ -465,6 +467,77 @@ void BackendRoutes::AddInventoryRoutes() {
             if (!store.SetSlotWeapon(profile, *target, weapon->Id)) return ServerErrors::StoreFailure();
             return slotOf(profile, *target);
         }));
+}
+
+void BackendRoutes::AddUpgradeRoutes() {
+    // The property number of the gold in a currency refusal.
+    constexpr std::int32_t kGoldProperty = 0;
+    // The owned item rises one level: the price table's row for the next level at the item's rarity
+    // says the cards and the gold it takes. Every refusal leaves the profile as it was.
+    const auto upgrade = [this](ItemKind kind, auto findItem, auto relationOf) {
+        return [this, kind, findItem, relationOf](Call& call) -> RouteReply {
+            RouteReply refusal;
+            const auto id = ReadBody<N::Guid>(call.route, call.body, refusal);
+            if (!id) return refusal;
+            return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
+                const auto item = findItem(*id);
+                std::optional<OwnedItem> owned;
+                for (const auto& row : item ? store.OwnedItems(profile.Id, kind) : std::vector<OwnedItem>{})
+                    if (row.itemId == item->Id) owned = row;
+                if (!item || !owned) {
+                    reply = ServerErrors::ItemNotOwned(profile.Id, *id);
+                    return false;
+                }
+                std::int32_t highest = 0;
+                if (item->Levels)
+                    for (const auto& level : *item->Levels)
+                        if (level) highest = std::max(highest, level->LevelNumber);
+                const std::int32_t next = owned->levelNumber + 1;
+                const auto price = data.TicketPrice(next, item->Rarity);
+                if (owned->levelNumber >= highest || !price) {
+                    reply = ServerErrors::BadRequest(item->ToString() + " is at its highest level");
+                    return false;
+                }
+                std::int32_t cards = 0;
+                for (const auto& held : store.Cards(profile.Id, kind))
+                    if (held.itemId == item->Id) cards = held.count;
+                if (cards < price->TicketsValue) {
+                    reply = ServerErrors::BadRequest("Not enough cards of " + item->ToString() + ": " +
+                                                     std::to_string(cards) + " of " +
+                                                     std::to_string(price->TicketsValue));
+                    return false;
+                }
+                if (profile.SoftCurrencyCount < price->CurrencyValue) {
+                    reply = ServerErrors::CurrencyNotEnough(profile.Id, kGoldProperty, price->CurrencyValue,
+                                                            item->ToString());
+                    return false;
+                }
+                profile.SoftCurrencyCount -= price->CurrencyValue;
+                owned->levelNumber = next;
+                if (!store.AddCards(profile.Id, kind, item->Id, -price->TicketsValue) ||
+                    !store.SetItemLevel(profile.Id, kind, item->Id, next)) {
+                    reply = ServerErrors::StoreFailure();
+                    return false;
+                }
+                log("[LocalBackend] " + item->ToString() + " upgraded to level " + std::to_string(next) +
+                    " for " + profile.Id.ToString());
+                reply = Ok(relationOf(item, *owned));
+                return true;
+            });
+        };
+    };
+    Add("TicketsPlayer/UpgradeCharacter", Needs::Profile,
+        upgrade(
+            ItemKind::Hero, [this](const N::Guid& id) { return data.Hero(id); },
+            [](const auto& item, const OwnedItem& owned) {
+                return OwnedRelation<N::Characters::CharacterProfileRelation>(item, owned);
+            }));
+    Add("TicketsPlayer/UpgradeWeapon", Needs::Profile,
+        upgrade(
+            ItemKind::Weapon, [this](const N::Guid& id) { return data.Weapon(id); },
+            [](const auto& item, const OwnedItem& owned) {
+                return OwnedRelation<N::Weapons::WeaponProfileRelation>(item, owned);
+            }));
 }
 
 }  // namespace Quornix::LocalBackend

@@ -63,6 +63,8 @@ private:
     void AddAuthRoutes(std::string_view controller, std::string_view provider);
     void AddProfileRoutes();
     void AddInventoryRoutes();
+    // Hero and weapon upgrades bought with cards and gold at the price table's rates.
+    void AddUpgradeRoutes();
     // Chest slots and shop purchases; each change is one store transaction.
     void AddChestRoutes();
     // A victory counts towards the win-streak chest while it is available; the victory that reaches the

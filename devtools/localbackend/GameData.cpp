@@ -112,6 +112,13 @@ std::shared_ptr<N::Advertising::AdvertisingItemModel> GameData::AdvertNamed(std:
     return nullptr;
 }
 
+std::shared_ptr<N::Tickets::TicketPriceModel> GameData::TicketPrice(std::int32_t level,
+                                                                    N::RarityLevel rarity) const {
+    for (const auto& row : ticketPrices)
+        if (row && row->Level == level && row->Rarity == rarity) return row;
+    return nullptr;
+}
+
 std::unique_ptr<GameData> GameData::Load(const std::filesystem::path& folder, const LogSink& log) {
     std::unique_ptr<GameData> data(new GameData());
     if (!data->LoadAll(folder, log)) return nullptr;
@@ -162,6 +169,7 @@ bool GameData::LoadAll(const std::filesystem::path& folder, const LogSink& log) 
     weapons = std::move(*weaponList);
     chests = std::move(*chestList);
     levels = std::move(*levelList);
+    ticketPrices = *prices;
     ranks = std::move(*rankList);
     tiers = std::move(*tierList);
     products = std::move(*productList);

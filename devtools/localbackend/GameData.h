@@ -87,6 +87,9 @@ public:
     // Gems granted once for rating the game in the store.
     std::int32_t RatingGemReward() const { return ratingGemReward; }
     const std::vector<std::string>& CensureWords() const { return censureWords; }
+    // The price of reaching `level` at that rarity; none when the table has no such row.
+    std::shared_ptr<VantrelLab::Nivorn::Tickets::TicketPriceModel> TicketPrice(
+        std::int32_t level, VantrelLab::Nivorn::RarityLevel rarity) const;
     // The real-money product (gem pack or offer) sold under that store product id.
     std::shared_ptr<VantrelLab::Nivorn::Offers::OfferModel> OfferByBillingId(
         std::string_view billingId) const;
@@ -101,6 +104,7 @@ private:
     VantrelLab::Nivorn::RecordList<WeaponRecord> weapons;
     VantrelLab::Nivorn::RecordList<ChestRecord> chests;
     VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Progress::ProgressLevelModel> levels;
+    VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Tickets::TicketPriceModel> ticketPrices;
     VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Progress::ProgressRankModel> ranks;
     VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Progress::ProgressTierModel> tiers;
     VantrelLab::Nivorn::RecordList<VantrelLab::Nivorn::Economics::EconomicsProductModel> products;

@@ -551,6 +551,19 @@ bool ProfileStore::Own(const N::Guid& profile, ItemKind kind, const N::Guid& ite
     return insert.Bind(profile).Bind(static_cast<std::int64_t>(kind)).Bind(item).Bind(profile).Run();
 }
 
+bool ProfileStore::SetItemLevel(const N::Guid& profile, ItemKind kind, const N::Guid& item,
+                                std::int32_t level) {
+    std::lock_guard lock(mutex);
+    Statement update(*this, "UPDATE owned SET level = ? WHERE profile_id = ? AND kind = ? AND item_id = ?");
+    if (!update.Bind(std::int64_t{level})
+             .Bind(profile)
+             .Bind(static_cast<std::int64_t>(kind))
+             .Bind(item)
+             .Run())
+        return false;
+    return sqlite3_changes(db) == 1;
+}
+
 bool ProfileStore::Transaction(const std::function<bool()>& body) {
     std::lock_guard lock(mutex);
     if (inTransaction) {

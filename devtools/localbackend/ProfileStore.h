@@ -112,6 +112,9 @@ public:
                   const VantrelLab::Nivorn::Guid& item, std::int32_t count);
     // Owns the item at its first level; an owned item stays as it is.
     bool Own(const VantrelLab::Nivorn::Guid& profile, ItemKind kind, const VantrelLab::Nivorn::Guid& item);
+    // Sets the level number of an owned item; false when the item is not owned or the store fails.
+    bool SetItemLevel(const VantrelLab::Nivorn::Guid& profile, ItemKind kind,
+                      const VantrelLab::Nivorn::Guid& item, std::int32_t level);
 
     // Runs `body` in one transaction: committed when it returns true, rolled back when it returns false,
     // throws or the commit fails. Nested calls are refused.

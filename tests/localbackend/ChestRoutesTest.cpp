@@ -27,12 +27,8 @@ const N::Guid kChestEpic = *N::Guid::Parse("5c6c2cc1-26c7-5830-8a80-830645a46525
 class ChestRoutesTest : public LocalBackendFixture {
 protected:
     void SetUp() override {
-        SignIn("chest-player");
-        const auto created = Call<N::Profile>("ProfilesPlayer/NewProfile");
-        ASSERT_TRUE(created);
-        profileId = created->Id;
-        ASSERT_TRUE(Call<N::Client::EmptyResponseData>("ProfilesPlayer/SetCurrentProfile", profileId,
-                                                       CookieAction::Save));
+        profileId = SignInWithNewProfile("chest-player");
+        ASSERT_FALSE(HasFailure());
         store = Quornix::LocalBackend::ProfileStore::Open(
             dataDir / Quornix::LocalBackend::LocalBackend::StoreFileName, [](std::string_view) {});
         ASSERT_TRUE(store);
@@ -74,14 +70,6 @@ protected:
         change(*profile);
         ASSERT_TRUE(store->SaveProfile(*profile));
     }
-    // The refusal's exception name, from a raw post with the session.
-    std::string Refusal(const std::string& route, const std::string& body) {
-        const auto cookie = N::Client::ServerSettings::Cookie();
-        const auto reply = Post(route, body, cookie ? cookie->substr(0, cookie->find(';')) : "");
-        if (!reply || reply->status < 400) return "accepted";
-        return N::Json::parse(reply->body).value("ClassName", "");
-    }
-
     N::Guid profileId;
     std::unique_ptr<Quornix::LocalBackend::ProfileStore> store;
 };
