@@ -1,6 +1,7 @@
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/Guarded.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -330,11 +331,13 @@ void Application::QueueDestroy(Component* component, double delay) {
 
 void Application::FlushDestroyed() {
     // Destruction callbacks may destroy more; keep going until nothing due is left.
+    const auto isDue = [this](const PendingDestroy& d) { return d.atTime <= time->time + 1e-9; };
     for (int round = 0; round < 64; ++round) {
+        // Destructions due later stay where they are: a frame with none due allocates nothing.
+        if (std::none_of(destroyQueue.begin(), destroyQueue.end(), isDue)) break;
         std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> later;
-        for (auto& d : destroyQueue) (d.atTime <= time->time + 1e-9 ? due : later).push_back(d);
-        if (due.empty()) break;
+        for (auto& d : destroyQueue) (isDue(d) ? due : later).push_back(d);
         destroyQueue = std::move(later);
         for (auto& d : due) {
             if (!d.token.Alive()) continue;

@@ -4,6 +4,8 @@
 #include <array>
 #include <exception>
 #include <limits>
+#include <span>
+#include <utility>
 
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
@@ -398,15 +400,17 @@ struct PhysicsWorldImpl {
         return FromBt(pb.stepLinearVelocity + pb.stepAngularVelocity.cross(r));
     }
 
-    static Collision MakeCollision(const FoundPair& f, bool forA) {
+    // Fills `c` in place, so a reused collision keeps the room of its contact list.
+    static void MakeCollision(const FoundPair& f, bool forA, Collision& c) {
         ColliderEntry* self = forA ? f.a : f.b;
         ColliderEntry* other = forA ? f.b : f.a;
-        Collision c;
         c.collider = other->collider;
         c.rigidbody = other->body ? other->body->rb : nullptr;
         c.gameObject = other->collider->gameObject();
         c.transform = other->collider->transform();
         c.impulse = forA ? f.impulse : -f.impulse;
+        c.relativeVelocity = Vector3(0);
+        c.contacts.clear();
         for (ContactPoint p : f.points) {
             p.thisCollider = self->collider;
             p.otherCollider = other->collider;
@@ -417,11 +421,56 @@ struct PhysicsWorldImpl {
             Vector3 at = c.contacts.front().point;
             c.relativeVelocity = PointVelocity(self, at) - PointVelocity(other, at);
         }
-        return c;
     }
 
-    std::vector<Event> CollectEvents() {
-        std::map<PairKey, FoundPair> current;
+    // The pairs touching in this step, in key order. Entries and their point lists are kept from step to
+    // step, so a steady scene collects its contacts without allocating.
+    struct FoundPairs {
+        std::vector<FoundPair> entries;
+        std::size_t used = 0;
+        std::vector<std::pair<PairKey, std::size_t>> order;  // sorted by key
+
+        void Clear() {
+            used = 0;
+            order.clear();
+        }
+        FoundPair& operator[](const PairKey& key) {
+            auto at = std::lower_bound(order.begin(), order.end(), key,
+                                       [](const auto& entry, const PairKey& k) { return entry.first < k; });
+            if (at != order.end() && at->first == key) return entries[at->second];
+            if (used == entries.size()) entries.emplace_back();
+            FoundPair& f = entries[used];
+            f.a = f.b = nullptr;
+            f.points.clear();
+            f.impulse = Vector3(0);
+            order.insert(at, {key, used++});
+            return f;
+        }
+        bool Contains(const PairKey& key) const {
+            return std::binary_search(order.begin(), order.end(), std::pair<PairKey, std::size_t>{key, 0},
+                                      [](const auto& x, const auto& y) { return x.first < y.first; });
+        }
+    };
+
+    // One step's contact events; the events keep their collisions' contact lists from step to step.
+    struct EventList {
+        std::vector<Event> items;
+        std::size_t count = 0;
+
+        Event& Add(Event::Kind kind, bool trigger, Collider* a, Collider* b) {
+            if (count == items.size()) items.emplace_back();
+            Event& ev = items[count++];
+            ev.kind = kind;
+            ev.trigger = trigger;
+            ev.a = a;
+            ev.b = b;
+            return ev;
+        }
+    };
+
+    void CollectEvents(EventList& events) {
+        FoundPairs& current = found;
+        current.Clear();
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -450,8 +499,9 @@ struct PhysicsWorldImpl {
                 f.impulse += normal * pt.getAppliedImpulse();
             }
         }
-        std::vector<Event> events;
-        for (auto& [key, f] : current) {
+        events.count = 0;
+        for (const auto& [key, index] : current.order) {
+            const FoundPair& f = current.entries[index];
             bool trigger = f.a->collider->IsTrigger() || f.b->collider->IsTrigger();
             auto it = pairs.find(key);
             Event::Kind kind = Event::Stay;
@@ -463,41 +513,44 @@ struct PhysicsWorldImpl {
                 it->second.trigger = trigger;
                 kind = Event::Enter;
             }
-            events.push_back({kind, trigger, f.a->collider, f.b->collider, MakeCollision(f, true),
-                              MakeCollision(f, false)});
+            Event& ev = events.Add(kind, trigger, f.a->collider, f.b->collider);
+            MakeCollision(f, true, ev.forA);
+            MakeCollision(f, false, ev.forB);
         }
         for (auto it = pairs.begin(); it != pairs.end();) {
-            if (current.count(it->first)) {
+            if (current.Contains(it->first)) {
                 ++it;
                 continue;
             }
             Collider* a = it->second.a.Get();
             Collider* b = it->second.b.Get();
             if (a && b && a->InWorld() && b->InWorld()) {
-                Event ev{Event::Exit, it->second.trigger, a, b, {}, {}};
+                Event& ev = events.Add(Event::Exit, it->second.trigger, a, b);
                 for (auto [self, other, out] : {std::tuple{a, b, &ev.forA}, std::tuple{b, a, &ev.forB}}) {
                     (void)self;
+                    out->contacts.clear();
+                    out->relativeVelocity = out->impulse = Vector3(0);
                     out->collider = other;
                     out->rigidbody = other->AttachedRigidbody();
                     out->gameObject = other->gameObject();
                     out->transform = other->transform();
                 }
-                events.push_back(std::move(ev));
             }
             it = pairs.erase(it);
         }
-        return events;
     }
 
-    static void Deliver(Collider* self, Collider* other, const Event& ev, const Collision& collision) {
-        std::vector<Ref<GameObject>> receivers{self->gameObject()};
+    // `components` is the caller's room for the receivers' component list.
+    static void Deliver(Collider* self, Collider* other, const Event& ev, const Collision& collision,
+                        std::vector<Ref<Component>>& components) {
+        Ref<GameObject> receivers[2] = {self->gameObject(), {}};
         if (Rigidbody* rb = self->AttachedRigidbody(); rb && rb->gameObject() != self->gameObject())
-            receivers.emplace_back(rb->gameObject());
+            receivers[1] = rb->gameObject();
         Ref<Collider> otherRef(other);
         for (auto& receiver : receivers) {
             GameObject* go = receiver.Get();
             if (!go) continue;
-            std::vector<Ref<Component>> components;
+            components.clear();
             for (auto& c : go->Components()) components.emplace_back(c.get());
             for (auto& ref : components) {
                 Component* c = ref.Get();
@@ -521,20 +574,27 @@ struct PhysicsWorldImpl {
                 });
             }
         }
+        components.clear();
     }
 
-    void DeliverEvents(const std::vector<Event>& events) {
-        for (const auto& ev : events) {
+    void DeliverEvents(const EventList& events, std::vector<Ref<Component>>& components) {
+        for (std::size_t i = 0; i < events.count; ++i) {
+            const Event& ev = events.items[i];
             Collider* a = ev.a.Get();
             Collider* b = ev.b.Get();
             if (!a || !b) continue;
-            Deliver(a, b, ev, ev.forA);
+            Deliver(a, b, ev, ev.forA, components);
             a = ev.a.Get();
             b = ev.b.Get();
             if (!a || !b) continue;
-            Deliver(b, a, ev, ev.forB);
+            Deliver(b, a, ev, ev.forB, components);
         }
     }
+
+    FoundPairs found;
+    // Kept between steps for their room; a step run from inside a contact call takes empty ones.
+    EventList spareEvents;
+    std::vector<Ref<Component>> spareReceivers;
 
     // ---- queries ----
 
@@ -554,7 +614,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
         bool dynamic = false;
         bool trigger = false;
         int layer = 0;
-        std::vector<ColliderEntry*> colliders;
+        std::span<ColliderEntry* const> colliders;
     };
     auto side = [](const PhysicsOwner* w) {
         Side s;
@@ -567,7 +627,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
             s.body = w->collider->body;
             s.trigger = w->collider->collider->IsTrigger();
             s.layer = w->collider->layer;
-            s.colliders = {w->collider};
+            s.colliders = std::span<ColliderEntry* const>(&w->collider, 1);
         }
         return s;
     };
@@ -614,8 +674,12 @@ void PhysicsWorld::Step(float seconds) {
     }
     impl->world.stepSimulation(seconds, 0, seconds);
     impl->WriteBack();
-    auto events = impl->CollectEvents();
-    impl->DeliverEvents(events);
+    auto events = std::exchange(impl->spareEvents, {});
+    auto receivers = std::exchange(impl->spareReceivers, {});
+    impl->CollectEvents(events);
+    impl->DeliverEvents(events, receivers);
+    impl->spareEvents = std::move(events);
+    impl->spareReceivers = std::move(receivers);
 }
 
 void PhysicsWorld::SyncTransforms() {

@@ -1,0 +1,111 @@
+// A frame with nothing new to do allocates nothing: components called every step, routines waiting in
+// each way (a routine started is new work and has its frame made), a hook, a destruction due later, a body
+// resting on the ground and one in a trigger. The allocations are counted on this thread only.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Routine.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Collision.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "tests/fixtures/engine/CountingAllocator.h"
+
+using namespace Quornix::Engine;
+
+namespace Quornix::Testing {
+
+namespace {
+
+constexpr double Frame = 1.0 / 60.0;
+
+class Busy : public Component {
+public:
+    int fixed = 0, frames = 0, late = 0, waits = 0, contacts = 0;
+    bool flag = false;
+
+    Routine EveryFrame() {
+        for (;;) {
+            co_await NextFrame{};
+            ++waits;
+        }
+    }
+    Routine EveryFixedStep() {
+        for (;;) {
+            co_await WaitForFixedStep{};
+            ++waits;
+        }
+    }
+    Routine Seconds() {
+        for (;;) {
+            co_await WaitForSeconds{0.05};
+            co_await WaitForSecondsRealtime{0.05};
+            ++waits;
+        }
+    }
+    Routine Predicates() {
+        for (;;) {
+            co_await WaitUntil{[this] { return frames % 3 == 0; }};
+            co_await WaitWhile{[this] { return frames % 3 == 0; }};
+            ++waits;
+        }
+    }
+
+    void FixedUpdate() override { ++fixed; }
+    void Update() override { ++frames; }
+    void LateUpdate() override { ++late; }
+    void OnTriggerStay(Collider*) override { ++contacts; }
+    void OnCollisionStay(const Collision&) override { ++contacts; }
+};
+
+std::uint64_t AllocationsOf(Application& app, int frames) {
+    const std::uint64_t before = ThreadAllocations();
+    for (int i = 0; i < frames; ++i) app.Step(Frame);
+    return ThreadAllocations() - before;
+}
+
+TEST(SteadyFrame, AllocatesNothing) {
+    Application app;
+    int hookCalls = 0;
+    app.AddHook(Application::Phase::FrameEnd, [&] { ++hookCalls; });
+
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+    GameObject* zone = GameObject::Create("Zone");
+    zone->transform()->SetPosition({5, 0.5f, 0});
+    auto* trigger = zone->AddComponent<BoxCollider>();
+    trigger->SetSize({2, 2, 2});
+    trigger->SetIsTrigger(true);
+
+    Busy* busy = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* go = GameObject::Create("Busy");
+        go->transform()->SetPosition({i == 0 ? 5.0f : static_cast<float>(-3 * i), 0.5f, 0});
+        go->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+        go->AddComponent<Rigidbody>();
+        busy = go->AddComponent<Busy>();
+        busy->StartCoroutine(busy->EveryFrame());
+        busy->StartCoroutine(busy->EveryFixedStep());
+        busy->StartCoroutine(busy->Seconds());
+        busy->StartCoroutine(busy->Predicates());
+    }
+    GameObject::Destroy(GameObject::Create("Later"), 1000.0);
+
+    // The first frames start everything, settle the bodies and grow the engine's lists to their size.
+    app.Run(120, Frame);
+    const int waitsBefore = busy->waits, contactsBefore = busy->contacts, hooksBefore = hookCalls;
+
+    EXPECT_EQ(AllocationsOf(app, 120), 0u);
+    // The frames did their work.
+    EXPECT_GT(busy->waits, waitsBefore);
+    EXPECT_GT(busy->contacts, contactsBefore);
+    EXPECT_EQ(hookCalls, hooksBefore + 120);
+}
+
+}  // namespace
+
+}  // namespace Quornix::Testing
