@@ -269,6 +269,20 @@ TEST(Arena, ARescuedCharacterIsTakenOverAndItsExtraLifeSpentBeforeTheArenaEndsFo
     EXPECT_EQ(room.Rescued(0)->ExtraLives(), 0u) << "extra lives are the local player's own";
     EXPECT_EQ(room.Hud(1)->_extraLifeLabel->text, "1");
 
+    // Another one dies of its third hit, whatever hit it; its death comes once and the master destroys it.
+    room.On(0, [&] { room.Rescued(0)->SendRescued(); });
+    room.rig.Settle();
+    ASSERT_EQ(rescuedOn(1).size(), 1u);
+    for (int hit = 0; hit < 3; ++hit) {
+        room.On(1, [&] {
+            if (!rescuedOn(1).empty()) rescuedOn(1)[0]->Damage(0.1f, 5, {0, 0, 0}, {});
+        });
+        room.rig.Settle();
+    }
+    EXPECT_TRUE(rescuedOn(0).empty());
+    EXPECT_TRUE(rescuedOn(1).empty());
+    EXPECT_EQ(room.Rescued(1)->ExtraLives(), 1u) << "a death gives no extra life";
+
     // A death spends the extra life: the hero comes back 3 s later.
     const auto die = [&] {
         room.On(1, [&] {
