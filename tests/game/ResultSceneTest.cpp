@@ -163,6 +163,18 @@ TEST_F(ResultSceneTest, AVictoryIsReportedWithItsChestAndRatingAndContinueWaitsF
 
     // Four icons in and out, 0.2 s each, with a second between.
     EXPECT_GE(SecondsUntilContinue(*result), 2.4);
+    // The last icon is still on its way; then each icon with an amount has reached the chest and shows
+    // its star, and the one without (the fixture's chest holds no rare cards) never showed.
+    for (int f = 0; f < 60; ++f) Frame();
+    EXPECT_EQ(result->_blueCardReward->text, "0");
+    for (const auto& icon : result->icons) {
+        ASSERT_TRUE(icon);
+        const bool shown = icon->Value() > 0;
+        EXPECT_EQ(icon->_star->ActiveSelf(), shown) << icon->gameObject()->Name();
+        EXPECT_EQ(icon->_icon->ActiveSelf(), !shown) << icon->gameObject()->Name();
+        EXPECT_FLOAT_EQ(icon->transform()->LocalScale().x, shown ? icon->_newScale : 0.0f)
+            << icon->gameObject()->Name();
+    }
     const int rating = N::Elo::EloManager::RatingRecalculation(1000, 1001, N::Battles::BattleResultType::Win);
     ASSERT_TRUE(StepUntil([&] { return Profile()->EloRating == rating; }, 200));
 
