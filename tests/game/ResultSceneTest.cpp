@@ -24,6 +24,10 @@ using Battle::EscortHeroData;
 using Battle::EscortResultController;
 using Battle::HeroNameTeamRatingData;
 
+const N::DateTime kLongAgo = *N::DateTime::FromUnixMilliseconds(0);
+// The fixture's middle chest of tier 1.
+const N::Guid kMiddleChest = *N::Guid::Parse("92ded628-8a4a-5c2a-a7ff-16387ad80fa8");
+
 HeroNameTeamRatingData Entry(std::int16_t id, std::string nick, int team, int rating) {
     HeroNameTeamRatingData entry(id);
     entry.Nickname = std::move(nick);
@@ -76,6 +80,14 @@ protected:
     std::shared_ptr<N::Profile> Profile() {
         auto* profiles = Data::UserData::profileController();
         return profiles ? profiles->CurrentProfile() : nullptr;
+    }
+    // A first launch makes the profile; `change` then edits its store behind the client's back.
+    void PrepareProfile(const std::function<void(LocalBackend::ProfileStore&, const N::Guid&)>& change) {
+        NewClient();
+        ASSERT_TRUE(StepUntil([&] { return client->InMainMenu() && Data::UserData::IsReady(); }));
+        const N::Guid profile = Profile()->Id;
+        client.reset();
+        change(*Store(), profile);
     }
     std::unique_ptr<LocalBackend::ProfileStore> Store() {
         return LocalBackend::ProfileStore::Open(root / "backend" / LocalBackend::LocalBackend::StoreFileName,
@@ -192,19 +204,12 @@ TEST_F(ResultSceneTest, AVictoryIsReportedWithItsChestAndRatingAndContinueWaitsF
 }
 
 TEST_F(ResultSceneTest, WithEverySlotHeldTheStandInChestBreaksAndContinueWaitsForIt) {
-    {
-        // Slots 1 and 2 are held before the client signs in; slot 0 holds the starting chest.
-        StartBackend();
-        NewClient();
-        ASSERT_TRUE(StepUntil([&] { return client->InMainMenu() && Data::UserData::IsReady(); }));
-        const N::Guid profile = Profile()->Id;
-        client.reset();
-        auto store = Store();
-        const N::Guid chest = store->Chests(profile).front().chestId;
-        const auto now = *N::DateTime::FromUnixMilliseconds(0);
-        ASSERT_TRUE(store->AddChest(profile, 1, chest, now));
-        ASSERT_TRUE(store->AddChest(profile, 2, chest, now));
-    }
+    // Slots 1 and 2 are held before the client signs in; slot 0 holds the starting chest.
+    ASSERT_NO_FATAL_FAILURE(PrepareProfile([](LocalBackend::ProfileStore& store, const N::Guid& profile) {
+        const N::Guid chest = store.Chests(profile).front().chestId;
+        EXPECT_TRUE(store.AddChest(profile, 1, chest, kLongAgo));
+        EXPECT_TRUE(store.AddChest(profile, 2, chest, kLongAgo));
+    }));
     Launch();
     EscortResultController* result = EndRound(1, 1);
     ASSERT_NE(result, nullptr);
@@ -218,6 +223,24 @@ TEST_F(ResultSceneTest, WithEverySlotHeldTheStandInChestBreaksAndContinueWaitsFo
     EXPECT_FALSE(ContinueEnabled(*result));
     EXPECT_GE(SecondsUntilContinue(*result), 1.9) << "the stand-in breaks after 2 s";
     EXPECT_EQ(Store()->GetProfile(Profile()->Id)->VictoryCount, 1);
+}
+
+TEST_F(ResultSceneTest, ASlotThatHeldAnotherChestIsMarkedAndOneThatKeepsItsChestIsNot) {
+    N::Guid profile;
+    ASSERT_NO_FATAL_FAILURE(PrepareProfile([&](LocalBackend::ProfileStore& store, const N::Guid& id) {
+        profile = id;
+        EXPECT_TRUE(store.AddChest(id, 1, kMiddleChest, kLongAgo));
+    }));
+    Launch();
+    // The middle chest leaves slot 1 after the client has read its slots (opened on another device).
+    ASSERT_TRUE(Store()->RemoveChest(profile, 1));
+    EscortResultController* result = EndRound(2, 2);
+    ASSERT_NE(result, nullptr);
+    result->HideWindow();
+    ASSERT_TRUE(StepUntil([&] { return chestsGot == 1; }, 500));
+    EXPECT_EQ(NewChestKey(0), 0) << "the same chest as before";
+    EXPECT_EQ(NewChestKey(1), 1) << "the victory's simple chest took the middle chest's place";
+    EXPECT_EQ(NewChestKey(2), 0) << "empty";
 }
 
 TEST_F(ResultSceneTest, ADefeatGrantsNoChestAndContinueComesBackWithTheReply) {
