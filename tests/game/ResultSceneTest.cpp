@@ -243,6 +243,32 @@ TEST_F(ResultSceneTest, ASlotThatHeldAnotherChestIsMarkedAndOneThatKeepsItsChest
     EXPECT_EQ(NewChestKey(2), 0) << "empty";
 }
 
+TEST_F(ResultSceneTest, AFailedSlotRefreshShowsNoChestYetTellsTheChestCameAndAFailedRatingChangesNothing) {
+    Launch();
+    auto* chests = Data::UserData::FindController<Store::ChestsController>();
+    ASSERT_NE(chests, nullptr);
+    const auto before = chests->GetData();
+    client->transport->Refuse("ChestsPlayer/GetProperties");
+    client->transport->Refuse("EloPlayer/RatingCalculate");
+    N::Client::ServerSettings::SetCustomClient(client->transport);
+    EscortResultController* result = EndRound(2, 2);
+    ASSERT_NE(result, nullptr);
+    result->HideWindow();
+    ASSERT_TRUE(StepUntil([&] { return chestsGot == 1; }, 500))
+        << "raised whether the refresh succeeded or not";
+    EXPECT_EQ(chests->GetData(), before) << "the slot records stay as they were";
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(NewChestKey(slot), 0) << slot;
+    EXPECT_FALSE(result->chestStar->ActiveSelf());
+    EXPECT_TRUE(ContinueEnabled(*result));
+    for (int f = 0; f < 10; ++f) Frame();
+    EXPECT_EQ(Profile()->EloRating, 1000);
+    const auto stored = Store()->GetProfile(Profile()->Id);
+    EXPECT_EQ(stored->EloRating, 1000);
+    EXPECT_EQ(stored->VictoryCount, 1) << "the victory itself was reported";
+    EXPECT_EQ(Data::UserData::VictoryCountInOneGame(), 1);
+    N::Client::ServerSettings::SetCustomClient(nullptr);
+}
+
 TEST_F(ResultSceneTest, ADefeatGrantsNoChestAndContinueComesBackWithTheReply) {
     Launch();
     ASSERT_FALSE(Data::ServerData::Consts().Battle.IsAddChestDefeat) << "the fixture's rule";
