@@ -28,6 +28,28 @@ const N::DateTime kLongAgo = *N::DateTime::FromUnixMilliseconds(0);
 // The fixture's middle chest of tier 1.
 const N::Guid kMiddleChest = *N::Guid::Parse("92ded628-8a4a-5c2a-a7ff-16387ad80fa8");
 
+// Holds every call of one route unanswered and passes the others on.
+class HoldingTransport final : public N::Client::Transport::INivornClient {
+public:
+    using Result = N::Client::Transport::NivornResult;
+    HoldingTransport(std::shared_ptr<CountingTransport> next, std::string held)
+        : next(std::move(next)), held(std::move(held)) {}
+    void Send(std::string_view action, const std::string& data,
+              std::function<void(Result)> callback) override {
+        if (action == held) {
+            unanswered.push_back(std::move(callback));
+            return;
+        }
+        next->Send(action, data, std::move(callback));
+    }
+    std::size_t Unanswered() const { return unanswered.size(); }
+
+private:
+    std::shared_ptr<CountingTransport> next;
+    std::string held;
+    std::vector<std::function<void(Result)>> unanswered;
+};
+
 HeroNameTeamRatingData Entry(std::int16_t id, std::string nick, int team, int rating) {
     HeroNameTeamRatingData entry(id);
     entry.Nickname = std::move(nick);
@@ -266,6 +288,30 @@ TEST_F(ResultSceneTest, AFailedSlotRefreshShowsNoChestYetTellsTheChestCameAndAFa
     EXPECT_EQ(stored->EloRating, 1000);
     EXPECT_EQ(stored->VictoryCount, 1) << "the victory itself was reported";
     EXPECT_EQ(Data::UserData::VictoryCountInOneGame(), 1);
+    N::Client::ServerSettings::SetCustomClient(nullptr);
+}
+
+TEST_F(ResultSceneTest, AReportStillUnansweredAfterItsWaitIsAFailure) {
+    Launch();
+    const int battles = Data::UserData::BattleCountInOneGame();
+    const auto holding = std::make_shared<HoldingTransport>(client->transport, "BattlesPlayer/Victory");
+    N::Client::ServerSettings::SetCustomClient(holding);
+    EscortResultController* result = EndRound(2, 2);
+    ASSERT_NE(result, nullptr);
+    result->HideWindow();
+    for (int f = 0; f < 50; ++f) Frame();
+    EXPECT_FALSE(ContinueEnabled(*result)) << "waiting for the reply";
+    client->Frame(98);
+    EXPECT_FALSE(ContinueEnabled(*result)) << "still within the 100 s";
+    client->Frame(1.5);
+    Frame();
+    Frame();
+    EXPECT_TRUE(ContinueEnabled(*result)) << "the player may go on";
+    EXPECT_EQ(holding->Unanswered(), 1u) << "the reply never came";
+    EXPECT_EQ(Data::UserData::BattleCountInOneGame(), battles);
+    EXPECT_EQ(Data::UserData::VictoryCountInOneGame(), 0);
+    EXPECT_EQ(Profile()->SpecialChestVictoriesCount, 0);
+    EXPECT_EQ(chestsGot, 0);
     N::Client::ServerSettings::SetCustomClient(nullptr);
 }
 
