@@ -13,7 +13,6 @@
 #include "battle/escort/KrabController.h"
 #include "battle/escort/SplineManager.h"
 #include "battle/escort/WoodGateControl.h"
-#include "battle/results/EscortResultController.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
@@ -65,9 +64,7 @@ void BuildKrabAnimator(Engine::Animator& animator) {
 }  // namespace
 
 void EscortSceneSetup::Register(Engine::Application& app) {
-    app.Scenes().Register(kResultSceneIndex, std::string(kResultScene), [](Engine::Scene&) {
-        GameObject::Create("EscortResult")->AddComponent<Battle::EscortResultController>();
-    });
+    ResultSceneSetup::Register(app);
 }
 
 void EscortSceneSetup::AddEscortObjects(const json& map) {

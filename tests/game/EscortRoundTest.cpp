@@ -17,6 +17,7 @@
 #include "battle/escort/SplineManager.h"
 #include "battle/escort/WoodGateControl.h"
 #include "battle/net/MultiplayerManager.h"
+#include "battle/results/EscortResultController.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
@@ -114,8 +115,23 @@ TEST(EscortRound, TwoClientsPlayTheCrabToTheCastleAndAgreeOnTheWinnerAndTheStati
     EXPECT_LE((masterAt - otherAt) * kFrame, 1.5 + 2 * kFrame);
     EXPECT_GE(otherAt * kFrame, 8.0 - 2 * kFrame);
     room.rig.Step(80);
-    EXPECT_EQ(room.SceneName(0), "MainMenu");
-    EXPECT_EQ(room.SceneName(1), "MainMenu");
+    // The result waits for the player's Continue: the first press reports the battle, the second leaves
+    // through the data-version check.
+    const auto pressContinue = [&](int i) {
+        room.On(i, [] {
+            if (auto* result = Engine::GameObject::FindObjectOfType<Battle::EscortResultController>())
+                result->HideWindow();
+        });
+    };
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(room.SceneName(i), Game::EscortSceneSetup::kResultScene);
+        pressContinue(i);
+    }
+    room.rig.Step(80);
+    for (int i = 0; i < 2; ++i) {
+        pressContinue(i);
+        EXPECT_EQ(room.SceneName(i), Game::ResultSceneSetup::kVersionCheckScene);
+    }
     // The trace tells the round as a player follows it.
     for (const char* line : {"stage FirstStage", "the crab has come 50 % of its way",
                              "the crab is on the jump pad", "the crab explodes", "team 2 won the battle"})
@@ -123,7 +139,6 @@ TEST(EscortRound, TwoClientsPlayTheCrabToTheCastleAndAgreeOnTheWinnerAndTheStati
     EXPECT_TRUE(room.Logged(attacker, "[Result] Victory"));
     EXPECT_TRUE(room.Logged(1 - attacker, "[Result] Defeat"));
 }
-
 
 // The round runs out of time: the defenders win. A client whose own copy of the clock reaches 0 while
 // the master's word has not come never decides: the winner, the logo and the result are the master's.
@@ -253,7 +268,6 @@ TEST(EscortRound, TheStatisticsCountNoMoreParticipantsThanTheRoomHasPlaces) {
     EXPECT_EQ(mode->EscortData().at(101).Kills, 0);
 }
 
-
 // A crab found at 0.95 in one frame passes the gate, the replacement of the attackers' points and the
 // catapult's switch-off in that frame and ends in the third stage; the track speed is up one per cent.
 TEST(EscortRound, ACrabFarDownTheTrackPassesTheEarlierStagesInOneFrameAndEndsInTheThird) {
@@ -281,7 +295,6 @@ TEST(EscortRound, ACrabFarDownTheTrackPassesTheEarlierStagesInOneFrameAndEndsInT
     EXPECT_TRUE(gate->IsGateOpen);
     EXPECT_FALSE(mode->IsGameEnd());
 }
-
 
 // The same round over a link of 200 ms each way that loses one packet in ten: the other client's crab
 // stays within the link's delay of the master's, and both end on the master's winner with the same
@@ -321,7 +334,6 @@ TEST(EscortRound, OverASlowLossyLinkEveryClientStillEndsOnTheMastersWinner) {
     EXPECT_EQ(*r0.escortHeroes, *r1.escortHeroes);
 }
 
-
 // Six players share one room: by rating the sides come out three and three with close sums; with no
 // ratings every place is a coin toss, yet no side takes a fourth player.
 TEST(EscortRound, SixPlayersSplitIntoTwoSidesOfThree) {
@@ -342,7 +354,6 @@ TEST(EscortRound, SixPlayersSplitIntoTwoSidesOfThree) {
         EXPECT_LE(std::abs(sums[0] - sums[1]), 300);
     }
 }
-
 
 // The crab at the end of its track goes on the jump pad: the attackers win, the finale slows time, and
 // the jump into the castle takes longer than its length at the base speed, as the speed dips half-way;
