@@ -6,6 +6,7 @@
 
 #include "ai/HeroPilot.h"
 #include "battle/UIRootGame.h"
+#include "battle/results/EscortResultController.h"
 #include "battle/ui/HeroCardSlot.h"
 #include "battle/ui/RespawnWindowController.h"
 #include "data/ProfileController.h"
@@ -38,6 +39,20 @@ void HeadlessPlayer::Frame() {
     Menu();
     Battle();
     ChooseHero();
+    Result();
+}
+
+void HeadlessPlayer::Result() {
+    auto* result = Engine::GameObject::FindObjectOfType<Battle::EscortResultController>();
+    UI::Button* button = result ? result->_continueButton.Get() : nullptr;
+    if (!button || !button->IsEnabled() || !button->gameObject()->ActiveInHierarchy()) {
+        resultLook = 0;
+        return;
+    }
+    if (++resultLook < ResultLookFrames) return;
+    resultLook = 0;
+    Engine::Log::Info("[Player] Presses Continue on the result");
+    button->OnClick();
 }
 
 // As a player between lives: once the hero choice is open and the delay over, the first card that may

@@ -19,7 +19,8 @@ namespace Quornix::Game {
 // Plays the client with nobody at the screen: accepts the terms, presses the battle button in the main
 // menu (as a player past the first tutorial, whose button asks for the escort round) and hands the own hero
 // to a pilot that plays it through the on-screen controls with the bots' brain. Its trace tells the battle as
-// a player would follow it: who joined, who killed whom, who died.
+// a player would follow it: who joined, who killed whom, who died. On the result it presses Continue as each
+// step allows, which reports the battle and then leaves for the menu.
 class HeadlessPlayer {
 public:
     explicit HeadlessPlayer(Engine::Application& app);
@@ -35,6 +36,7 @@ private:
     void Menu();
     void Battle();
     void ChooseHero();
+    void Result();
 
     Engine::Application& app;
     int hook = 0;
@@ -44,6 +46,9 @@ private:
     // Frames the press waits for the backend's answer on the tutorial; then it presses whatever the answer.
     static constexpr int TutorialWaitFrames = 300;
     int tutorialWait = 0;
+    // Frames the player looks at the result before it presses Continue, each time the button is enabled.
+    static constexpr int ResultLookFrames = 60;
+    int resultLook = 0;
     std::set<int> listed;
     std::vector<std::pair<Engine::Ref<Heroes::DamageHandler>, Engine::Connection>> deaths;
 };

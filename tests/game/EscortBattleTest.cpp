@@ -130,9 +130,9 @@ struct WholeBattle {
             EXPECT_GE(later, 1.0) << i;
             EXPECT_LE(later, 1.5 + 2 * frame) << i;
         }
-        // The headless player presses the battle button again once the menu is back.
+        // The headless player presses Continue twice on the result and is back in the menu.
         std::vector<bool> menu(static_cast<std::size_t>(n), false);
-        for (int f = 0; f < 120; ++f) {
+        for (int f = 0; f < 1200; ++f) {
             room.rig.Step();
             for (int i = 0; i < n; ++i)
                 if (room.SceneName(i) == "MainMenu") menu[static_cast<std::size_t>(i)] = true;
