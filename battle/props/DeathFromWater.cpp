@@ -16,6 +16,10 @@ namespace Quornix::Battle {
 void DeathFromWater::Start() {
     if (Engine::Camera* camera = Engine::Camera::Main())
         _cameraResurrection.Reset(camera->GetComponent<CameraResurrection>());
+    // The battle scene keeps its death camera on the interface's root, which moves the map camera; without
+    // it no player's hero would drown there.
+    if (!_cameraResurrection)
+        if (UIRootGame* ui = UIRootGame::Instance()) _cameraResurrection = ui->_cameraResurrection;
 }
 
 void DeathFromWater::OnTriggerEnter(Engine::Collider* other) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "battle/LevelController.h"
 #include "battle/LevelModeControllerAbstract.h"
 #include "battle/PlayerSpawner.h"
+#include "battle/UIRootGame.h"
 #include "battle/net/BattleNetworkTypes.h"
 #include "battle/props/BittableExplosionModule.h"
 #include "battle/props/GraveController.h"
@@ -370,6 +372,68 @@ TEST(LevelPropsScene, CreaturesDrownOnTheMasterAndBurnInABarrelsBlastUnlessOfThe
     });
     for (TestCreature* c : {enemy[1], wild[1], ally[1]})
         EXPECT_TRUE(c->damages.empty()) << "sent by the master only";
+}
+
+// On the escort map the river drowns a player's hero on its owner's client, which tells its own interface;
+// a barrel broken by the other client's hit takes its share of the heroes' health once, the same on both.
+TEST(LevelPropsScene, TheRiverAndABarrelTakeHeroesOnceWhereverTheHitCameFrom) {
+    EscortMapRoom room;
+    ASSERT_TRUE(room.Open());
+    for (int i : {0, 1})
+        room.On(i, [] {
+            Heroes::HeroDataSource::Get().weapon = [](int) {
+                Heroes::HeroDataSource::WeaponRow row;
+                row.damageType = Heroes::HeroDataSource::DamageKind::Explode;
+                return std::optional<Heroes::HeroDataSource::WeaponRow>(row);
+            };
+        });
+    const Vector3 at{-14, 0, -20};
+    const std::int32_t near = room.Hero(0, 1, at);
+    const std::int32_t swimmer = room.Hero(1, 2, {8, 0, -30});
+    ASSERT_TRUE(near && swimmer);
+    // The owner keeps its hero by the barrel.
+    auto stay = [&](double seconds) {
+        for (int f = 0; f < static_cast<int>(seconds / kFrame); ++f) {
+            room.On(0, [&] { room.ViewObject(0, near)->transform()->SetPosition(at); });
+            room.rig.Step();
+        }
+    };
+    stay(1);
+    auto health = [&](int i) {
+        return room.On(i, [&] {
+            return room.ViewObject(i, near)->GetComponent<Heroes::DamageHandler>()->HealthCurrent();
+        });
+    };
+    const float before = health(0);
+    // The hits the owner's copy takes (its armour scales them; the blast must come once).
+    int hits = 0;
+    Engine::Connection counting = room.On(0, [&] {
+        return room.ViewObject(0, near)->GetComponent<Heroes::DamageHandler>()->OnDamage.Connect(
+            [&] { ++hits; });
+    });
+    room.On(1, [&] {
+        Heroes::HeroGlobalData shooter;
+        shooter.PlayerID = 2;
+        shooter.team = Heroes::Team::TeamTwo;
+        GameObject::Find("BarrelFire")->GetComponent<Heroes::ObjectDamageHandler>()->Damage(5, 2, shooter);
+    });
+    stay(0.3);
+    EXPECT_EQ(hits, 1) << "one client sends the blast's hit";
+    EXPECT_GT(before - health(0), 0);
+    EXPECT_FLOAT_EQ(health(1), health(0)) << "seen alike";
+
+    room.On(1, [&] { room.ViewObject(1, swimmer)->transform()->SetPosition({12, 0.5f, -38}); });
+    room.Seconds(1);
+    for (int i : {0, 1})
+        EXPECT_TRUE(room.On(i,
+                            [&] {
+                                GameObject* hero = room.ViewObject(i, swimmer);
+                                return !hero || hero->GetComponent<Heroes::DamageHandler>()->IsDead();
+                            }))
+            << "drowned on client " << i;
+    EXPECT_TRUE(room.On(1, [] { return Battle::UIRootGame::Instance()->isDeadFromWater; }));
+    EXPECT_FALSE(room.On(0, [] { return Battle::UIRootGame::Instance()->isDeadFromWater; }))
+        << "only the drowned player's own interface";
 }
 
 // The container on the crab goes where the crab goes.
