@@ -114,6 +114,17 @@ struct EscortMapRoom {
     auto On(int i, F&& fn) {
         return rig.On(i, std::forward<F>(fn));
     }
+    // Every weapon explodes, on every client (the props read the damage type of a hit's weapon).
+    void ExplosiveWeapons() {
+        for (int i = 0; i < rig.Count(); ++i)
+            On(i, [] {
+                Heroes::HeroDataSource::Get().weapon = [](int) {
+                    Heroes::HeroDataSource::WeaponRow row;
+                    row.damageType = Heroes::HeroDataSource::DamageKind::Explode;
+                    return std::optional<Heroes::HeroDataSource::WeaponRow>(row);
+                };
+            });
+    }
     void Seconds(double s) { rig.Step(static_cast<int>(s / kFrame + 0.5)); }
     // Client i's own hero of team `team` at `at`.
     std::int32_t Hero(int i, int team, Vector3 at) {
@@ -292,14 +303,7 @@ TEST(LevelPropsScene, TheMastersRandomPropsStandAlikeOnEveryClient) {
 TEST(LevelPropsScene, ARandomPropBreaksOnEveryClientUnderAnExplosion) {
     EscortMapRoom room;
     ASSERT_TRUE(room.Open());
-    for (int i : {0, 1})
-        room.On(i, [] {
-            Heroes::HeroDataSource::Get().weapon = [](int id) {
-                Heroes::HeroDataSource::WeaponRow row;
-                row.damageType = static_cast<Heroes::HeroDataSource::DamageKind>(id == 2 ? 2 : 1);
-                return std::optional<Heroes::HeroDataSource::WeaponRow>(row);
-            };
-        });
+    room.ExplosiveWeapons();
     room.Seconds(0.2);
     const auto props = room.RandomProps(1);
     ASSERT_FALSE(props.empty());
@@ -325,14 +329,7 @@ TEST(LevelPropsScene, ARandomPropBreaksOnEveryClientUnderAnExplosion) {
 TEST(LevelPropsScene, CreaturesDrownOnTheMasterAndBurnInABarrelsBlastUnlessOfTheBreakersSide) {
     EscortMapRoom room;
     ASSERT_TRUE(room.Open());
-    for (int i : {0, 1})
-        room.On(i, [] {
-            Heroes::HeroDataSource::Get().weapon = [](int) {
-                Heroes::HeroDataSource::WeaponRow row;
-                row.damageType = Heroes::HeroDataSource::DamageKind::Explode;
-                return std::optional<Heroes::HeroDataSource::WeaponRow>(row);
-            };
-        });
+    room.ExplosiveWeapons();
     room.Seconds(0.2);
     TestCreature* swimmers[2];
     TestCreature *enemy[2], *wild[2], *ally[2];
@@ -379,14 +376,7 @@ TEST(LevelPropsScene, CreaturesDrownOnTheMasterAndBurnInABarrelsBlastUnlessOfThe
 TEST(LevelPropsScene, TheRiverAndABarrelTakeHeroesOnceWhereverTheHitCameFrom) {
     EscortMapRoom room;
     ASSERT_TRUE(room.Open());
-    for (int i : {0, 1})
-        room.On(i, [] {
-            Heroes::HeroDataSource::Get().weapon = [](int) {
-                Heroes::HeroDataSource::WeaponRow row;
-                row.damageType = Heroes::HeroDataSource::DamageKind::Explode;
-                return std::optional<Heroes::HeroDataSource::WeaponRow>(row);
-            };
-        });
+    room.ExplosiveWeapons();
     const Vector3 at{-14, 0, -20};
     const std::int32_t near = room.Hero(0, 1, at);
     const std::int32_t swimmer = room.Hero(1, 2, {8, 0, -30});
