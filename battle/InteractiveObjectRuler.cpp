@@ -9,14 +9,13 @@
 
 namespace Quornix::Battle {
 
-namespace {
-Engine::GameObject* ChildNamed(const Engine::Component& prop, const std::string& name) {
+Engine::GameObject* InteractiveObjectRuler::ChildNamed(const Engine::Component& prop,
+                                                       const std::string& name) {
     if (name.empty()) return nullptr;
     Engine::Transform* child = prop.transform()->FindDeep(name);
     if (!child) Engine::Log::Error("[Props] " + prop.gameObject()->Name() + " has no part " + name);
     return child ? child->gameObject() : nullptr;
 }
-}  // namespace
 
 void InteractiveObjectRuler::Awake() {
     if (!firstState) firstState.Reset(ChildNamed(*this, firstStateName));

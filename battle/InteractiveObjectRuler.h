@@ -38,6 +38,8 @@ public:
         return damageType >= 0 && damageType < KnownTypes && (mask & (1 << damageType)) != 0;
     }
     bool TimedItemsStarted() const { return !_isCanInteract; }
+    // A prop's part by child name (none for no name; a missing one is logged): templates name the parts.
+    static Engine::GameObject* ChildNamed(const Engine::Component& prop, const std::string& name);
 
     int justSway = 0;
     int destroying = 0;

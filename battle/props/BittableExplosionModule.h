@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "platform/engine/core/Component.h"
@@ -7,6 +8,9 @@
 
 namespace Quornix::Engine {
 class Collider;
+}
+namespace Quornix::Heroes {
+struct HeroGlobalData;
 }
 namespace Quornix::Effects::Core {
 class ITemporary;
@@ -26,6 +30,8 @@ public:
     static constexpr std::size_t MaxTargets = 10;
     static constexpr const char* FireName = "взрыв бочки";
     static constexpr const char* PoisonName = "отравление бочки";
+    // Layer 15 ("GroundStamp") only.
+    static constexpr std::uint32_t GroundStampMask = 0x8000;
 
     BittableExplosionModule();
 
@@ -45,6 +51,9 @@ protected:
 
 private:
     void Explode();
+    void HitCreature(Engine::Collider& collider, float k, const Heroes::HeroGlobalData& source);
+    // The ground under the blast, when it is a stampable piece, takes the first stamp once per target.
+    void StampGround();
 
     std::array<Engine::Collider*, MaxTargets> _colliders{};
     std::shared_ptr<Effects::Core::ITemporary> _temporaryFire;

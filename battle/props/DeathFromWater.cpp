@@ -4,9 +4,11 @@
 #include "battle/ui/CameraResurrection.h"
 #include "heroes/DamageHandler.h"
 #include "heroes/HealthBar.h"
+#include "heroes/weapons/Interim.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/rendering/Camera.h"
+#include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Battle {
@@ -14,10 +16,19 @@ namespace Quornix::Battle {
 void DeathFromWater::Start() {
     if (Engine::Camera* camera = Engine::Camera::Main())
         _cameraResurrection.Reset(camera->GetComponent<CameraResurrection>());
+    // The battle scene keeps its death camera on the interface's root, which moves the map camera; without
+    // it no player's hero would drown there.
+    if (!_cameraResurrection)
+        if (UIRootGame* ui = UIRootGame::Instance()) _cameraResurrection = ui->_cameraResurrection;
 }
 
 void DeathFromWater::OnTriggerEnter(Engine::Collider* other) {
-    if (!other || !other->gameObject()->CompareTag("Player") || !_cameraResurrection) return;
+    if (!other) return;
+    // Creatures drown on the master client, which owns them.
+    if (other->gameObject()->CompareTag("Mob") && Net::Network::Client().IsMasterClient())
+        if (auto* creature = other->GetComponentInParent<Heroes::AbstractMob>())
+            creature->WaterDeath(Heroes::HeroGlobalData::Empty());
+    if (!other->gameObject()->CompareTag("Player") || !_cameraResurrection) return;
     Engine::GameObject* hero = other->gameObject();
     const auto* view = hero->GetComponent<Net::NetworkView>();
     auto* damage = hero->GetComponent<Heroes::DamageHandler>();

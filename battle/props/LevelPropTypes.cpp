@@ -7,6 +7,11 @@
 #include "battle/InteractiveObjectRuler.h"
 #include "battle/props/BittableExplosionModule.h"
 #include "battle/props/DeathFromWater.h"
+#include "battle/props/GraveController.h"
+#include "battle/props/TrachContainerController.h"
+#include "foundation/props/RandomObject.h"
+#include "foundation/props/RandomObjectsController.h"
+#include "foundation/visuals/RandomRotation.h"
 #include "heroes/weapons/Interim.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/JsonFields.h"
@@ -58,6 +63,43 @@ void LevelPropTypes::Register(Engine::Resources& r) {
             module->LocalDispatcher.Reset(g.GetComponentInParent<InteractiveObjectRuler>());
             return module;
         });
+    r.RegisterComponentType("GraveController",
+                            [](Engine::GameObject& g, const json& j) -> Engine::Component* {
+                                auto* grave = g.AddComponent<GraveController>();
+                                Read(j, "grave", grave->graveName);
+                                Read(j, "brokenEffect", grave->brokenEffectName);
+                                Read(j, "fallFrom", grave->fallFrom);
+                                Read(j, "fallDuration", grave->fallDuration);
+                                return grave;
+                            });
+    r.RegisterComponentType("TrachContainerController",
+                            [](Engine::GameObject& g, const json& j) -> Engine::Component* {
+                                auto* follower = g.AddComponent<TrachContainerController>();
+                                Read(j, "follow", follower->followName);
+                                Read(j, "container", follower->containerName);
+                                return follower;
+                            });
+    r.RegisterComponentType("RandomObjectsController",
+                            [](Engine::GameObject& g, const json&) -> Engine::Component* {
+                                return g.AddComponent<Foundation::RandomObjectsController>();
+                            });
+    r.RegisterComponentType("RandomRotation", [](Engine::GameObject& g, const json& j) -> Engine::Component* {
+        auto* turn = g.AddComponent<Foundation::RandomRotation>();
+        Read(j, "angle", turn->angle);
+        return turn;
+    });
+    r.RegisterComponentType("RandomObject", [](Engine::GameObject& g, const json& j) -> Engine::Component* {
+        auto* place = g.AddComponent<Foundation::RandomObject>();
+        for (const json& entry : j.value("objectGradation", json::array())) {
+            Foundation::RandomObjectSettings settings;
+            Read(entry, "templateName", settings.templateName);
+            Read(entry, "probability", settings.probability);
+            if (settings.templateName.empty()) throw std::runtime_error("a random prop without a template");
+            place->objectGradation.push_back(std::move(settings));
+        }
+        Read(j, "rotate", place->rotate);
+        return place;
+    });
 }
 
 std::int32_t LevelPropTypes::NumberPropViews(std::int32_t first) {

@@ -86,8 +86,8 @@ void RandomObjectsController::CreateProp(RandomObject& place) {
         }
     }
     Engine::Transform* at = place.transform();
-    Engine::GameObject* prop =
-        Net::Network::Get().InstantiateSceneObject(chosen->templateName, at->Position(), at->Rotation());
+    Engine::GameObject* prop = Net::Network::Get().InstantiateSceneObject(
+        chosen->templateName, at->Position(), at->Rotation(), 0, place.TurnData());
     if (!prop) {
         Engine::Log::Error("[Props] Could not create the prop " + chosen->templateName);
         return;

@@ -44,6 +44,11 @@ public:
     virtual Heroes::Team GetTeam() const { return Heroes::Team::Mob; }
     // Throws the creature along `direction` for `time` seconds; creatures without a body ignore it.
     virtual void PushBack(const Engine::Vector3& /*direction*/, float /*force*/, float /*time*/) {}
+    // The creature's current health (blasts take a share of it); none without a health component.
+    virtual float GetCurrentHp() const { return 0; }
+    // The creature's death in water with `source`, asked on the master client; creatures without a
+    // health component, or that may not die in water, ignore it.
+    virtual void WaterDeath(const HeroGlobalData& /*source*/) {}
 };
 
 }  // namespace Quornix::Heroes

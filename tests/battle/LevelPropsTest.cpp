@@ -11,12 +11,16 @@
 #include "battle/props/LevelPropTypes.h"
 #include "battle/ui/CameraResurrection.h"
 #include "effects/core/TemporaryEffectHandler.h"
+#include "foundation/decals/SetUpTexture.h"
 #include "heroes/DamageHandler.h"
 #include "heroes/HeroDataSource.h"
 #include "heroes/weapons/Interim.h"
+#include "platform/engine/core/LayerMask.h"
 #include "platform/engine/core/Transform.h"
+#include "platform/engine/physics/Collider.h"
 #include "platform/engine/rendering/Animator.h"
 #include "platform/engine/rendering/RenderingTypes.h"
+#include "platform/engine/rendering/Texture2D.h"
 #include "tests/fixtures/battle/HeroRig.h"
 
 using namespace Quornix;
@@ -225,6 +229,42 @@ TEST(LevelProps, TheRiverDrownsAHeroOnItsOwnersClient) {
     EXPECT_TRUE(room.rig.On(1, [] { return Battle::UIRootGame::Instance()->isDeadFromWater; }));
     EXPECT_FALSE(room.rig.On(0, [] { return Battle::UIRootGame::Instance()->isDeadFromWater; }))
         << "only the drowned player's own interface";
+}
+
+// The blast stamps the stampable ground under it once for every collider it finds, tagged or not, and not
+// at all when nothing is in range.
+TEST(LevelProps, ABlastStampsTheGroundUnderItOncePerColliderFound) {
+    for (int targets : {0, 1, 3}) {
+        Engine::Application app;
+        Engine::Application::Scope scope(app);
+        Foundation::SetUpTexture* ground = nullptr;
+        Engine::GameObject::Build("Stampable", [&](Engine::GameObject& g) {
+            g.SetLayer(Engine::LayerMask::NameToLayer("GroundStamp"));
+            g.transform()->SetPosition({0, -0.5f, 0});
+            g.AddComponent<Engine::BoxCollider>()->SetSize({20, 1, 20});
+            ground = g.AddComponent<Foundation::SetUpTexture>();
+            ground->Stamp = std::make_shared<Engine::Texture2D>(32, 32, Engine::TextureFormat::RGBA32, false);
+            ground->Stamp->Fill({0, 0, 0, 0.2f});
+        });
+        for (int t = 0; t < targets; ++t) {
+            auto* box = Engine::GameObject::Create("Crate");
+            box->SetLayer(Engine::LayerMask::NameToLayer("Bittable"));
+            box->transform()->SetPosition({static_cast<float>(t) * 1.5f - 1.5f, 0.5f, 2});
+            box->AddComponent<Engine::BoxCollider>();
+        }
+        auto* barrel = Engine::GameObject::Create("Barrel");
+        auto* ruler = barrel->AddComponent<InteractiveObjectRuler>();
+        auto* blast = Engine::GameObject::Create("Blast");
+        blast->transform()->SetParent(barrel->transform(), false);
+        blast->transform()->SetPosition({0, 0.5f, 0});
+        blast->SetActive(false);
+        blast->AddComponent<BittableExplosionModule>()->LocalDispatcher.Reset(ruler);
+        app.Step(0.02);
+        const int applied = ground->FilterTex->ApplyCount();
+        blast->SetActive(true);
+        EXPECT_EQ(ground->FilterTex->ApplyCount(), applied + targets) << targets;
+        EXPECT_NEAR(ground->FilterTex->GetPixel(0, 0).a, 0.2f * static_cast<float>(targets), 0.01f) << targets;
+    }
 }
 
 }  // namespace Quornix::Testing

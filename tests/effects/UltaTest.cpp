@@ -4,6 +4,7 @@
 #include <string>
 
 #include "effects/BlackBox.h"
+#include "effects/DeathAction.h"
 #include "effects/ShaderEffects.h"
 #include "effects/StunAction.h"
 #include "effects/TemporaryAction.h"
@@ -229,6 +230,35 @@ TEST_F(Ultas, AForcedEndDuringTheStartAnimationEndsEveryCopyAndGrantsNothing) {
     room.Seconds(1);  // the start clip's end event comes and starts nothing
     for (int c = 0; c < 3; ++c) EXPECT_FALSE(Using(c)) << c;
     for (int c : {1, 2}) EXPECT_FALSE(Afraid(c, c == 1 ? enemy1 : enemy2)) << "no fear came of it on " << c;
+}
+
+// A death that comes while the ulta works asks the ulta to end and waits for the controller to report its
+// end; only then does the hero die, on every client.
+TEST_F(Ultas, ADeathDuringAWorkingUltaWaitsForTheUltasEnd) {
+    Battle(Iron);
+    StartAndWaitForLogic(30);
+    On(0, [&] {
+        Get<BlackBox>(0, hero)->Add(std::make_shared<ActionResolver::DeathAction>(Heroes::HeroGlobalData{}, 5));
+    });
+    bool endedFirst = true;
+    for (int f = 0; f < 60 && Current(0, hero) != INT_MAX; ++f) {
+        room.Step(1);
+        if (Current(0, hero) == INT_MAX)
+            endedFirst = !Using(0);
+        else
+            EXPECT_FALSE(On(0, [&] { return Get<Heroes::PlayerDamageHandler>(0, hero)->IsDead(); }))
+                << "no death while the ulta ends";
+    }
+    ASSERT_EQ(Current(0, hero), INT_MAX) << "the death followed";
+    EXPECT_TRUE(endedFirst) << "the ulta had ended when the death took over";
+    room.Step(6);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_FALSE(Using(c)) << "the copy on client " << c << " ended too";
+        EXPECT_TRUE(On(c, [&] {
+            auto* damage = Get<Heroes::PlayerDamageHandler>(c, hero);
+            return !damage || damage->IsDead();
+        })) << "dead on client " << c;
+    }
 }
 
 TEST_F(Ultas, AStartRefusedWhileAfraidEndsTheActionAndTheResolverMovesOn) {

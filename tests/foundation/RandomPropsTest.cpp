@@ -150,6 +150,25 @@ TEST_F(RandomProps, ASecondControllerRemovesItselfAndTheFirstStaysTheInstance) {
     EXPECT_EQ(rig.On(0, [] { return RandomObjectsController::Instance(); }), maps[0].controller);
 }
 
+// The master's turn travels with the prop: the others' copies, which have no place, stand as the master's,
+// turned or, under a place with rotate off, not.
+TEST_F(RandomProps, EveryClientsCopyOfAPropStandsAsTheMastersDoes) {
+    rig.Step(3);
+    auto rotationOf = [&](int i, const std::string& prefab) {
+        return rig.On(i, [&] {
+            for (NetworkView* view : GameObject::FindObjectsOfType<NetworkView>())
+                if (view->PrefabName() == prefab) return view->transform()->Rotation();
+            return Engine::Quat::Identity();
+        });
+    };
+    for (const char* prefab : {"Props/Rock", "Props/Tree"})
+        EXPECT_NEAR(std::abs(glm::dot(rotationOf(0, prefab), rotationOf(1, prefab))), 1, 1e-5) << prefab;
+    EXPECT_NEAR(std::abs(glm::dot(rotationOf(1, "Props/Rock"), Engine::Quat::Euler(0, 90, 0))), 1, 1e-5)
+        << "its place has rotate off: the other client does not turn it either";
+    EXPECT_LT(std::abs(glm::dot(rotationOf(1, "Props/Tree"), Engine::Quat::Identity())), 1 - 1e-6)
+        << "turned as on the master";
+}
+
 TEST(RandomRotationTest, APropUnderAPlaceWithRotateOffKeepsItsTurnAndAnyOtherTurns) {
     Engine::Application app;
     struct Case {

@@ -1,3 +1,4 @@
+#include "battle/props/GraveController.h"
 #include "effects/ultas/UltaController.h"
 #include "heroes/AbstractAnimationController.h"
 #include "heroes/CameraTPS.h"
@@ -5,8 +6,8 @@
 #include "heroes/HealthRegeneration.h"
 #include "heroes/RandomMovement.h"
 #include "heroes/SkinController.h"
-#include "platform/engine/rendering/ParticleSystem.h"
 #include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/rendering/ParticleSystem.h"
 #include "tests/fixtures/battle/HeroRig.h"
 
 namespace Quornix::Testing {
@@ -267,6 +268,16 @@ protected:
         });
     }
     std::size_t Numbers() { return room.scenes[0].ui->HitControl->Shown().size(); }
+    // The graves standing on the map, of every grave template.
+    int Graves() {
+        return On([&] {
+            int n = 0;
+            for (auto* grave : Engine::GameObject::FindObjectsOfType<Battle::GraveController>())
+                for (const char* name : DeathController::GraveNames)
+                    if (grave->gameObject()->Name() == std::string("Gravestones/") + name) ++n;
+            return n;
+        });
+    }
 };
 
 TEST_F(OwnHeroEffects, BloodAndNumbersByWeapon) {
@@ -293,8 +304,7 @@ TEST_F(OwnHeroEffects, WaterDeathRemovesTheHeroWithoutAGrave) {
     EXPECT_NE(Get<PlayerLogicRoot>(), nullptr) << "still swimming";
     room.Seconds(0.5);
     EXPECT_EQ(Get<PlayerLogicRoot>(), nullptr) << "removed 2.8 s after the death";
-    for (const char* grave : DeathController::GraveNames)
-        EXPECT_EQ(Active(std::string("Gravestones/") + grave), 0);
+    EXPECT_EQ(Graves(), 0);
 }
 
 TEST_F(OwnHeroEffects, ExplodingDeathPlacesItsGraveAtOnce) {
@@ -310,10 +320,7 @@ TEST_F(OwnHeroEffects, ExplodingDeathPlacesItsGraveAtOnce) {
     On([&] { death->DeathByWeapon(1, true, {0, 0, -1}); });
     ASSERT_EQ(death->LastPlayed(), DeathController::DeathType::ExplodeToPieces);
     room.Step(12);
-    int graves = 0;
-    for (const char* grave : DeathController::GraveNames)
-        graves += Active(std::string("Gravestones/") + grave);
-    EXPECT_EQ(graves, 1) << "0.1 s for an instant death";
+    EXPECT_EQ(Graves(), 1) << "0.1 s for an instant death";
 }
 
 TEST_F(OwnHero, EndOfRoundAnimationOnlyShowsVictoryForTheWinners) {
