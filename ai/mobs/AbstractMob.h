@@ -18,6 +18,10 @@ public:
         const auto* identity = _heroGlobalData.Get();
         return identity ? identity->Team() : Heroes::Team::Mob;
     }
+    // The water's death reaches the creature's health, which decides it on the master.
+    void WaterDeath(const Heroes::HeroGlobalData& source) override {
+        if (MobHealthLogic* health = _mobHealth.Get()) health->WaterDeath(source);
+    }
 
 protected:
     void Awake() override;

@@ -25,7 +25,7 @@ public:
 
     void Damage(float damageWeapon, int weaponID, const Engine::Vector3& applyPosition,
                 const Heroes::HeroGlobalData& sourceDamage) override;
-    float GetCurrentHp() const { return _mobHealth ? _mobHealth->healthCurrent : 0; }
+    float GetCurrentHp() const override { return _mobHealth ? _mobHealth->healthCurrent : 0; }
 
     static void RegisterTemplate(Engine::Resources& resources);
 
