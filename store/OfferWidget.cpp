@@ -14,6 +14,8 @@ void OfferWidget::Start() {
         offersBought = offers->OffersBuyed.Connect([this] {
             if (UI::TweenPosition* move = _moveTweener.Get()) move->PlayReverse();
         });
+        // Offers loaded before the menu's first frame are not missed.
+        if (offers->IsAnyOffersAvailable()) ShowIfNeed();
     }
     if (Foundation::WindowManager* windows = Foundation::WindowManager::Instance())
         topWindow = windows->OnSomeWindowVisible.Connect(

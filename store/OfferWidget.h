@@ -26,7 +26,6 @@ public:
 protected:
     void Start() override;
     void OnDestroy() override;
-    bool WantsFrameCalls() const override { return false; }
 
 private:
     void ShowIfNeed();

@@ -26,7 +26,6 @@ public:
 
 protected:
     void Start() override { SetLocalizedPrice(); }
-    bool WantsFrameCalls() const override { return false; }
 };
 
 }  // namespace Quornix::Store

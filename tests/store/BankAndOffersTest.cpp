@@ -4,6 +4,7 @@
 #include "foundation/settings/RuntimeValues.h"
 #include "foundation/windows/SpeakerWindow.h"
 #include "foundation/windows/WindowManager.h"
+#include "menu/GameSettingsWindow.h"
 #include "platform/engine/core/Scene.h"
 #include "platform/ui/Localization.h"
 #include "store/BankWindow.h"
@@ -12,8 +13,10 @@
 #include "store/OffersManager.h"
 #include "store/ProductChest.h"
 #include "store/ProductOffer.h"
+#include "store/ProductParser.h"
 #include "store/ProductSimple.h"
 #include "store/StoreSeams.h"
+#include "tests/fixtures/engine/LogLines.h"
 #include "tests/store/StoreFixture.h"
 
 namespace Quornix::Testing {
@@ -198,6 +201,8 @@ TEST_F(BankAndOffersTest, TheBankLaysItsPadsOutAroundTheOffers) {
     EXPECT_EQ(gems[2]->_billingProductID, "gems3");
     EXPECT_EQ(gems[2]->itemTexture->mainTexture, "UI/Textures/Currencies/gems_pack_3");
     EXPECT_EQ(gems[2]->Reward(), 1200);
+    EXPECT_FALSE(gems[2]->_price->text.empty()) << "the store's price";
+    EXPECT_FALSE(gems[2]->_currency->text.empty()) << "the store's currency code";
     // The choice of pad holds for the next showing without one.
     bank->goldButton->OnClick();
     bank->Hide();
@@ -309,6 +314,81 @@ TEST_F(BankAndOffersTest, TheOfferWindowColoursAndFillsItsPadByKind) {
     EXPECT_EQ(window->_goldPad->_goldMaximum->text, "700");
     EXPECT_EQ(window->_goldPad->_dayCountFull->text,
               UI::Localization::Format(Store::OfferWindowGold::MAXIMUM_DAY_COUNT_KEY, {"7"}));
+}
+
+TEST_F(BankAndOffersTest, OffersOfUnknownKindsOrContentsOrProductsAreSkippedWithALog) {
+    Launch();
+    WaitForStore();
+    const auto offer = [](N::Offers::OfferVariats kind, std::string billing, std::string type,
+                          std::string json) {
+        N::Offers::OfferModel model;
+        model.BillingId = std::move(billing);
+        model.OfferTypeName = kind;
+        model.RewardType = std::move(type);
+        model.RewardJson = std::move(json);
+        return model;
+    };
+    const std::string chest(N::Offers::ChestOfferModel::FullName), gold(N::Offers::GoldRewardInfo::FullName);
+    struct Case {
+        N::Offers::OfferModel model;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {offer(static_cast<N::Offers::OfferVariats>(9), "chestoffer1", chest, "{}"),
+         "of a kind the client cannot"},
+        {offer(N::Offers::OfferVariats::ChestOffer, "chestoffer1", gold, R"({"GoldAmount":5})"),
+         "content of another"},
+        {offer(N::Offers::OfferVariats::ChestOffer, "chestoffer1", chest, "{not json"), "content of another"},
+        {offer(N::Offers::OfferVariats::ChestOffer, "nosuchproduct", chest, "{}"),
+         "not a product of the store"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        const int before = LogCount(Engine::Application::Require(), c.logged);
+        EXPECT_EQ(Store::ZarrnOffers::ProductParser::CreateOffer(c.model), nullptr);
+        EXPECT_EQ(LogCount(Engine::Application::Require(), c.logged), before + 1);
+    }
+    EXPECT_TRUE(Store::ZarrnOffers::ProductParser::CreateOffer(offer(
+        N::Offers::OfferVariats::ChestOffer, "chestoffer1", chest, R"({"GoldAmount":5,"GemAmount":1})")));
+}
+
+TEST_F(BankAndOffersTest, TheOffersButtonSlidesInPulsesOnTheFourthMenuShowingAndOpensTheBank) {
+    Launch();
+    WaitForStore();
+    Seconds(1);
+    Foundation::BaseWindow* menu = Windows().TopWindow();
+    ASSERT_TRUE(menu && menu->IsHubWindow());
+    auto* widget = menu->gameObject()->GetComponentInChildren<Store::OfferWidget>();
+    ASSERT_TRUE(widget);
+    // Slid in: played forward, running or done.
+    EXPECT_TRUE(widget->gameObject()->ActiveSelf());
+    EXPECT_TRUE(widget->_moveTweener->Direction());
+    EXPECT_TRUE(widget->_moveTweener->Enabled() || widget->_moveTweener->TweenFactor() == 1.0f);
+    EXPECT_EQ(widget->ShowMainWindowCount(), 0);
+    // The settings window over the menu and back: the menu is on top again each time.
+    auto showMenuAgain = [&] {
+        auto* settings = Windows().ShowWindow<UIScripts::GameSettingsWindow>();
+        ASSERT_TRUE(settings);
+        Frame();
+        EXPECT_FALSE(widget->_vfx->ActiveSelf());
+        settings->Hide();
+        Frame();
+        EXPECT_TRUE(widget->_vfx->ActiveSelf());
+    };
+    for (int i = 1; i <= 3; ++i) showMenuAgain();
+    EXPECT_EQ(widget->ShowMainWindowCount(), 3);
+    EXPECT_FALSE(widget->_scaleTweener->Enabled());
+    showMenuAgain();
+    EXPECT_EQ(widget->ShowMainWindowCount(), 0);
+    EXPECT_TRUE(widget->_scaleTweener->Enabled());
+    EXPECT_EQ(widget->_scaleTweener->style, UI::TweenStyle::PingPong);
+    showMenuAgain();
+    EXPECT_EQ(widget->ShowMainWindowCount(), 1);
+    EXPECT_EQ(widget->_scaleTweener->style, UI::TweenStyle::Once);
+    widget->gameObject()->GetComponent<UI::Button>()->OnClick();
+    Frame();
+    ASSERT_TRUE(Bank()->isShown);
+    EXPECT_EQ(Bank()->ShopCategory(), CategoryType::Offers);
 }
 
 }  // namespace
