@@ -9,6 +9,7 @@
 #include "menu/MainMenuWindow.h"
 #include "platform/engine/core/Log.h"
 #include "store/CurrencyWidget.h"
+#include "store/OffersManager.h"
 #include "store/RewardManager.h"
 
 namespace Quornix::Menu {
@@ -20,7 +21,10 @@ void MainMenuScene::Start() { StartCoroutine(StartRoutine()); }
 Engine::Routine MainMenuScene::StartRoutine() {
     if (Store::CurrencyWidget* bar = Store::CurrencyWidget::Instance()) bar->Init();
     MainMenuWindow::ShowWindow();
-    if (hooks.showAvailableOffers) hooks.showAvailableOffers();
+    if (hooks.showAvailableOffers)
+        hooks.showAvailableOffers();
+    else if (Store::ZarrnOffers::OffersManager* offers = Store::ZarrnOffers::OffersManager::Instance())
+        offers->ShowAvailableOffers();
     CheckForRestorePurchase();
     co_await Engine::NextFrame{};
     if (hooks.showRateUsIfNeed)

@@ -3,6 +3,7 @@
 #include "foundation/util/ConnectionState.h"
 #include "foundation/util/TemplateBuilding.h"
 #include "foundation/visuals/LittleStarMover.h"
+#include "foundation/widgets/FocusOnButton.h"
 #include "foundation/widgets/TweenScaleController.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
@@ -12,6 +13,8 @@
 #include "platform/engine/rendering/Animator.h"
 #include "platform/engine/rendering/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Sprite.h"
@@ -21,6 +24,7 @@
 #include "platform/ui/TweenScale.h"
 #include "platform/ui/UITexture.h"
 #include "store/BankRewardGoldGemController.h"
+#include "store/BankWindow.h"
 #include "store/BattlePassController.h"
 #include "store/BattlePassWindow.h"
 #include "store/ChestInSlot.h"
@@ -33,6 +37,12 @@
 #include "store/LevelUpRewardController.h"
 #include "store/LevelUpWindow.h"
 #include "store/MainMenuWindowChests.h"
+#include "store/OfferContentSettings.h"
+#include "store/OfferWidget.h"
+#include "store/OfferWindow.h"
+#include "store/ProductChest.h"
+#include "store/ProductOffer.h"
+#include "store/ProductSimple.h"
 #include "store/RewardManager.h"
 #include "store/RankItemController.h"
 #include "store/RewardWindow.h"
@@ -321,6 +331,178 @@ void RegisterRankRoad(Engine::Resources& resources) {
     });
 }
 
+UI::Button* AddButtonWith(GameObject& parent, const std::string& name) {
+    auto* button = AddChild<UI::Button>(parent, name);
+    button->gameObject()->AddComponent<UI::Sprite>();
+    return button;
+}
+
+void RegisterProductCards(Engine::Resources& resources) {
+    resources.RegisterTemplate(std::string(StoreScene::kProductSimple), [](GameObject& go) {
+        go.AddComponent<UI::Widget>();
+        auto* card = go.AddComponent<ProductSimple>();
+        card->_buyButton = AddButtonWith(go, "BuyButton");
+        card->_price = AddChild<UI::Label>(*card->_buyButton->gameObject(), "Price");
+        card->_currency = AddChild<UI::Label>(*card->_buyButton->gameObject(), "Currency");
+        card->GoldIcon = AddChildObject(go, "GoldIcon");
+        card->GemsIcon = AddChildObject(go, "GemsIcon");
+        card->CurencyIcon = AddChildObject(go, "CurrencyIcon");
+        card->itemTexture = AddChild<UI::UITexture>(go, "Picture");
+        card->_vfx = AddChildObject(go, "Effect");
+        card->_headerReward = AddChild<UI::Label>(go, "Reward");
+    });
+    resources.RegisterTemplate(std::string(StoreScene::kProductChest), [](GameObject& go) {
+        go.AddComponent<UI::Widget>();
+        auto* card = go.AddComponent<ProductChest>();
+        card->_buyButton = AddButtonWith(go, "BuyButton");
+        card->_buyButton->onClick.Add([card] { card->OnBuyClick(); });
+        card->_priceTable = AddChild<UI::Table>(*card->_buyButton->gameObject(), "PriceTable");
+        card->_price = AddChild<UI::Label>(*card->_priceTable->gameObject(), "Price");
+        card->_headerReward = AddChild<UI::Label>(go, "Title");
+        card->_header = card->_headerReward->gameObject();
+        GameObject* pictures = AddChildObject(go, "Chests");
+        for (const char* name : {"Simple", "Middle", "Epic"}) AddChildObject(*pictures, name)->SetActive(false);
+        card->_RewardParent = pictures;
+        card->_infolGrayOutPanel = AddChild<UI::Panel>(go, "GrayOut");
+        card->_infoGrayOut = card->_infolGrayOutPanel->gameObject();
+        card->_infoGrayOut->SetActive(false);
+        card->_visualPanel = AddChild<UI::Panel>(go, "Bubble");
+        card->_infoVisual = card->_visualPanel->gameObject();
+        card->_grid = AddChild<UI::Table>(*card->_infoVisual, "Cards");
+        for (auto [widget, count, name] : {std::tuple{&card->_greenCard, &card->_greenCardCount, "SimpleCards"},
+                                           {&card->_blueCard, &card->_blueCardCount, "MiddleCards"},
+                                           {&card->_purpleCard, &card->_purpleCardCount, "EpicCards"}}) {
+            GameObject* cards = AddChildObject(*card->_grid->gameObject(), name);
+            *widget = cards;
+            *count = AddChild<UI::Label>(*cards, "Count");
+        }
+        card->_infoVisual->SetActive(false);
+        auto* info = AddButtonWith(go, "InfoButton");
+        info->onClick.Add([card] { card->ShowInfo(); });
+        card->_infoIcon = info->gameObject();
+        card->_backs = {AddChild<UI::Sprite>(go, "Back0"), AddChild<UI::Sprite>(go, "Back1")};
+    });
+    resources.RegisterTemplate(std::string(StoreScene::kProductOffer), [](GameObject& go) {
+        go.AddComponent<UI::Widget>();
+        auto* card = go.AddComponent<ProductOffer>();
+        card->_settings = go.AddComponent<OfferContentSettings>();
+        card->_header = AddChild<UI::Label>(go, "Title");
+        card->_contentBackground = AddChild<UI::Widget>(go, "ContentBackground");
+        card->_generalBackground = AddChild<GradientTexture>(go, "Background");
+        card->_discountValue = AddChild<UI::Label>(go, "Discount");
+        auto* buy = AddButtonWith(go, "BuyButton");
+        buy->onClick.Add([card] { card->OnBuyOffer(); });
+        card->_priceValue = AddChild<UI::Label>(*buy->gameObject(), "Price");
+        AddButtonWith(go, "InfoButton")->onClick.Add([card] { card->ShowInfo(); });
+        card->_chestItem = AddChildObject(go, "Chest");
+        card->_chesTexture = AddChild<UI::UITexture>(*card->_chestItem, "Picture");
+        card->_goldItem = AddChildObject(go, "Gold");
+        card->_goldPerDay = AddChild<UI::Label>(*card->_goldItem, "Total");
+        card->_dayCountFull = AddChild<UI::Label>(*card->_goldItem, "Days");
+        card->_cardItem = AddChildObject(go, "Card");
+        card->_cardTexture = AddChild<UI::UITexture>(*card->_cardItem, "Picture");
+        card->_cardBackground = AddChild<UI::UITexture>(*card->_cardItem, "Background");
+        card->_iconCategory = AddChild<UI::Sprite>(*card->_cardItem, "Category");
+    });
+}
+
+// One pad of the bank's strip and its category button, in strip order.
+UI::Grid* AddPad(GameObject& table, const std::string& name, Engine::Ref<UI::Widget>& background) {
+    GameObject* pad = AddChildObject(table, name);
+    background = AddChild<UI::Widget>(*pad, "Background");
+    auto* grid = AddChild<UI::Grid>(*pad, "Grid");
+    grid->cellWidth = BankWindow::kOfferCardWidth;
+    return grid;
+}
+
+UI::Button* AddCategoryButton(GameObject& strip, const std::string& name, float x) {
+    auto* button = AddButtonWith(strip, name);
+    auto* focus = button->gameObject()->AddComponent<Foundation::FocusOnButton>();
+    focus->_bottom = AddChild<UI::Sprite>(*button->gameObject(), "Underline");
+    focus->_label = AddChild<UI::Label>(*button->gameObject(), "Label");
+    button->transform()->SetLocalPosition({x, 0, 0});
+    return button;
+}
+
+void RegisterBank(Engine::Resources& resources) {
+    RegisterProductCards(resources);
+    resources.RegisterTemplate(std::string(StoreScene::kBankWindow), [](GameObject& go) {
+        go.AddComponent<UI::Panel>();
+        auto* window = go.AddComponent<BankWindow>();
+        window->productSimpleTemplate = std::string(StoreScene::kProductSimple);
+        window->productChestTemplate = std::string(StoreScene::kProductChest);
+        window->productOfferTemplate = std::string(StoreScene::kProductOffer);
+        auto* strip = AddChild<UI::Panel>(go, "Strip");
+        window->scrollView = strip->gameObject()->AddComponent<UI::ScrollView>();
+        auto* table = AddChild<UI::Table>(*strip->gameObject(), "Products");
+        window->tableProduct = table;
+        window->offersGrid = AddPad(*table->gameObject(), "Offers", window->offersGridBackground);
+        window->chestsGrid = AddPad(*table->gameObject(), "Chests", window->chestsGridBackground);
+        window->gemsGrid = AddPad(*table->gameObject(), "Gems", window->gemsGridBackground);
+        window->goldGrid = AddPad(*table->gameObject(), "Gold", window->goldGridBackground);
+        GameObject* buttons = AddChildObject(go, "Categories");
+        window->offersButton = AddCategoryButton(*buttons, "OffersButton", -300);
+        window->chestButton = AddCategoryButton(*buttons, "ChestsButton", -100);
+        window->gemsButton = AddCategoryButton(*buttons, "GemsButton", 100);
+        window->goldButton = AddCategoryButton(*buttons, "CoinsButton", 300);
+        window->offersButton->onClick.Add([window] { window->SelectOffersPad(); });
+        window->chestButton->onClick.Add([window] { window->SelectChestPad(); });
+        window->gemsButton->onClick.Add([window] { window->SelectGemsPad(); });
+        window->goldButton->onClick.Add([window] { window->SelectGoldPad(); });
+        AddButtonWith(go, "BackButton")->onClick.Add([window] { window->Hide(); });
+    });
+}
+
+template <class Pad>
+Pad* AddCurrencyPad(GameObject& parent, const std::string& name) {
+    auto* pad = AddChild<Pad>(parent, name);
+    GameObject& go = *pad->gameObject();
+    pad->_goldWidget = AddChildObject(go, "Gold");
+    pad->_goldCount = AddChild<UI::Label>(*pad->_goldWidget, "Count");
+    pad->_gemsWidget = AddChildObject(go, "Gems");
+    pad->_gemsCount = AddChild<UI::Label>(*pad->_gemsWidget, "Count");
+    return pad;
+}
+
+void RegisterOfferWindow(Engine::Resources& resources) {
+    resources.RegisterTemplate(std::string(StoreScene::kOfferWindow), [](GameObject& go) {
+        go.AddComponent<UI::Panel>();
+        auto* window = go.AddComponent<OfferWindow>();
+        window->_header = AddChild<UI::Label>(go, "Title");
+        window->_headerBackground = AddChild<UI::Widget>(go, "HeaderBackground");
+        window->_contentBackground = AddChild<UI::Widget>(go, "ContentBackground");
+        window->_generalBackground = AddChild<GradientTexture>(go, "Background");
+        window->_flashBackground = AddChild<UI::Widget>(go, "Flash");
+        auto* chest = AddCurrencyPad<OfferWindowChest>(go, "ChestPad");
+        chest->_chestImage = AddChild<UI::UITexture>(*chest->gameObject(), "Chest");
+        for (auto [card, name] : {std::pair{&chest->_greenCard, "SimpleCards"}, {&chest->_blueCard, "MiddleCards"},
+                                  {&chest->_purpleCard, "EpicCards"}}) {
+            auto* item = AddChild<OfferWindowCardItem>(*chest->gameObject(), name);
+            item->_cardImage = item->gameObject()->AddComponent<UI::UITexture>();
+            item->_cardsCount = AddChild<UI::Label>(*item->gameObject(), "Count");
+            *card = item;
+        }
+        window->_chestPad = chest;
+        auto* hero = AddCurrencyPad<OfferWindowItem>(go, "HeroPad");
+        hero->_charPoint = AddChildObject(*hero->gameObject(), "HeroPoint");
+        hero->_cameraFor3D = AddChild<Engine::Camera>(*hero->gameObject(), "HeroCamera");
+        window->_itemPad = hero;
+        auto* gold = AddChild<OfferWindowGold>(go, "GoldPad");
+        gold->_instantGoldValue = AddChild<UI::Label>(*gold->gameObject(), "Instant");
+        gold->_goldMaximum = AddChild<UI::Label>(*gold->gameObject(), "Maximum");
+        gold->_dayCountFull = AddChild<UI::Label>(*gold->gameObject(), "Days");
+        window->_goldPad = gold;
+        for (GameObject* pad : {chest->gameObject(), hero->gameObject(), gold->gameObject()}) pad->SetActive(false);
+        window->_discountValue = AddChild<UI::Label>(go, "Discount");
+        auto* buy = AddButtonWith(go, "BuyButton");
+        window->_priceValue = AddChild<UI::Label>(*buy->gameObject(), "Price");
+        buy->onClick.Add([window] { window->OnButtonBuyClick(); });
+        window->_showScaler = AddChild<UI::TweenScale>(go, "ShowScale");
+        window->_showScaler->SetEnabled(false);
+        AddButtonWith(go, "CloseButton")->onClick.Add([window] { window->Hide(); });
+    });
+}
+
 void RegisterChestSlot(Engine::Resources& resources) {
     resources.RegisterTemplate(std::string(StoreScene::kChestSlot), [](GameObject& go) {
         auto* anim = go.AddComponent<Engine::Animator>();
@@ -353,11 +535,13 @@ void StoreScene::RegisterTemplates(Engine::Resources& resources) {
     RegisterChestSlot(resources);
     RegisterWinstreakWidget(resources);
     RegisterRankRoad(resources);
+    RegisterBank(resources);
+    RegisterOfferWindow(resources);
 }
 
 std::vector<std::string> StoreScene::MainMenuWindows() {
     return {std::string(kRewardWindow), std::string(kLevelUpWindow), std::string(kChestWindow),
-            std::string(kBattlePassWindow)};
+            std::string(kBattlePassWindow), std::string(kBankWindow), std::string(kOfferWindow)};
 }
 
 void StoreScene::AddToMainMenu(GameObject& uiRoot) {
@@ -367,6 +551,18 @@ void StoreScene::AddToMainMenu(GameObject& uiRoot) {
     AddChild<Foundation::ConnectionWatcher>(uiRoot, "ConnectionWatcher");
     // The first bar made stays for the run; a later one removes itself.
     Engine::Application::Require().GetResources().Instantiate(kCurrencyWidget, uiRoot.transform());
+}
+
+void StoreScene::AddOfferWidget(GameObject& mainMenuWindow) {
+    auto* button = AddChild<UI::Button>(mainMenuWindow, "OffersButton");
+    button->gameObject()->AddComponent<UI::Sprite>();
+    auto* widget = button->gameObject()->AddComponent<OfferWidget>();
+    widget->_vfx = AddChildObject(*button->gameObject(), "Highlight");
+    widget->_moveTweener = button->gameObject()->AddComponent<UI::TweenPosition>();
+    widget->_moveTweener->SetEnabled(false);
+    widget->_scaleTweener = button->gameObject()->AddComponent<UI::TweenScale>();
+    widget->_scaleTweener->SetEnabled(false);
+    button->onClick.Add([widget] { widget->OnClickButton(); });
 }
 
 MainMenuWindowChests* StoreScene::AddChestStrip(GameObject& mainMenuWindow) {

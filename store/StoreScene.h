@@ -24,6 +24,11 @@ struct StoreScene {
     static constexpr std::string_view kRankMilestoneItem = "UI/RankRoad/RankItem";
     // The bar of a road item, as wide as the template lays it out.
     static constexpr int kRankBarWidth = 200;
+    static constexpr std::string_view kBankWindow = "UI/Windows/BankWindow";
+    static constexpr std::string_view kProductSimple = "UI/Bank/ProductSimple";
+    static constexpr std::string_view kProductChest = "UI/Bank/ProductChest";
+    static constexpr std::string_view kProductOffer = "UI/Bank/ProductOffer";
+    static constexpr std::string_view kOfferWindow = "UI/Windows/OfferWindow";
     static constexpr std::string_view kWinstreakWidget = "UI/Chests/WinstreakWidget";
     // The jump-out of the win-streak chest and the count animation.
     static constexpr double kJumpOutLength = 0.8;
@@ -47,6 +52,8 @@ struct StoreScene {
     static std::vector<std::string> MainMenuWindows();
     // The reward manager, the level check, the rank road and the currency bar (kept across scenes once made).
     static void AddToMainMenu(Engine::GameObject& uiRoot);
+    // The offers button on the main menu's window.
+    static void AddOfferWidget(Engine::GameObject& mainMenuWindow);
     // The chest strip on the main menu's window.
     static MainMenuWindowChests* AddChestStrip(Engine::GameObject& mainMenuWindow);
 };

@@ -67,6 +67,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/TweenAlpha.h"
 #include "platform/ui/TweenPosition.h"
+#include "store/BankWindow.h"
 #include "store/BattlePassController.h"
 #include "store/BattlePassWindow.h"
 #include "store/ChestWindow.h"
@@ -151,6 +152,7 @@ void RegisterWindowTemplates(Engine::Resources& resources) {
         for (int category = 1; category <= kHeroCategoryCount; ++category)
             window->_slotIcons.emplace_back(AddButton(go, "Slot" + std::to_string(category)));
         Store::StoreScene::AddChestStrip(go);
+        Store::StoreScene::AddOfferWidget(go);
     });
     Store::StoreScene::RegisterTemplates(resources);
     Menu::MenuTemplates::Register(resources);
@@ -356,6 +358,12 @@ void SceneSetup::Compose() {
         Ads::AnalyticsEvents::HardProductBuy(purchase.productName, purchase.price);
     };
     store.showChestWindow = [](int slot) { Store::ChestWindow::ShowWindow(slot); };
+    store.showBank = [](std::optional<Store::CategoryType> category) {
+        if (category)
+            Store::BankWindow::ShowWindow(*category);
+        else
+            Store::BankWindow::ShowWindow();
+    };
     store.showRankRoad = [](bool isShowReward) { Store::BattlePassWindow::ShowWindow(isShowReward); };
     store.isRankRoad = [](const Foundation::BaseWindow* window) {
         return dynamic_cast<const Store::BattlePassWindow*>(window) != nullptr;

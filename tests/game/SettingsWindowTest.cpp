@@ -23,6 +23,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UITexture.h"
+#include "store/BankWindow.h"
 #include "store/StoreSeams.h"
 #include "tests/game/StartupRig.h"
 
@@ -176,8 +177,6 @@ TEST_F(SettingsWindowTest, AFreeRenameSendsCapitalsAndRefusedNamesHideTheButton)
 
 TEST_F(SettingsWindowTest, APaidRenameChargesTheGemsAndWithoutThemOpensTheBankOnGems) {
     Player(true, 130);
-    std::vector<std::optional<Store::CategoryType>> banks;
-    Store::StoreSeams::Current().showBank = [&](std::optional<Store::CategoryType> c) { banks.push_back(c); };
     EnterMainMenu();
     GameSettingsWindow* window = nullptr;
     Menu::RenameMenuController* rename = nullptr;
@@ -192,7 +191,10 @@ TEST_F(SettingsWindowTest, APaidRenameChargesTheGemsAndWithoutThemOpensTheBankOn
     window->OnTabNameClick();
     TypeAndRename(*rename, "Crab");
     EXPECT_EQ(RequestCount("/NicksPlayer/ChangeNick"), 1) << "30 gems do not pay 100";
-    EXPECT_EQ(banks, (std::vector<std::optional<Store::CategoryType>>{Store::CategoryType::Gems}));
+    auto* bank = Foundation::WindowManager::Instance()->GetWindowByType<Store::BankWindow>();
+    ASSERT_TRUE(bank);
+    EXPECT_TRUE(bank->isShown);
+    EXPECT_EQ(bank->ShopCategory(), Store::CategoryType::Gems);
     auto* speech = Foundation::WindowManager::Instance()->GetWindowByType<SpeakerWindow>();
     EXPECT_TRUE(speech && speech->isShown);
     EXPECT_EQ(Profile()->Name, std::string("ZARN"));

@@ -4,6 +4,7 @@
 #include "foundation/windows/SpeakerWindow.h"
 #include "foundation/windows/WindowManager.h"
 #include "platform/ui/Localization.h"
+#include "store/BankWindow.h"
 #include "store/BattlePassController.h"
 #include "store/BattlePassWindow.h"
 #include "store/CurrencyWidget.h"
@@ -192,17 +193,15 @@ TEST_F(RankRoadWindowTest, ARankUpPastFourCentresOnTheNewRankAndFillsTheNextBar)
 
 TEST_F(RankRoadWindowTest, TooFewGemsOpenTheBankOnGemsAndSendNothing) {
     SetServerProgress(0, 0, 1);
-    std::optional<std::optional<Store::CategoryType>> bankAsked;
-    Store::StoreSeams::Current().showBank = [&](std::optional<Store::CategoryType> category) {
-        bankAsked = category;
-    };
     const N::Profile before = ServerProfile();
     BattlePassWindow* window = Open();
     ASSERT_TRUE(window);
     window->rankUpButton->OnClick();
     Seconds(1);
-    ASSERT_TRUE(bankAsked);
-    EXPECT_EQ(*bankAsked, Store::CategoryType::Gems);
+    auto* bank = Foundation::WindowManager::Instance()->GetWindowByType<Store::BankWindow>();
+    ASSERT_TRUE(bank);
+    EXPECT_TRUE(bank->isShown);
+    EXPECT_EQ(bank->ShopCategory(), Store::CategoryType::Gems);
     auto* speaker = Foundation::WindowManager::Instance()->GetWindowByType<SpeakerWindow>();
     ASSERT_TRUE(speaker);
     EXPECT_TRUE(speaker->isShown);
