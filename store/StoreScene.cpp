@@ -288,10 +288,12 @@ void StoreScene::RegisterTemplates(Engine::Resources& resources) {
     RegisterWindows(resources);
     RegisterChestSlot(resources);
     RegisterWinstreakWidget(resources);
+    RegisterHeroStore(resources);
 }
 
 std::vector<std::string> StoreScene::MainMenuWindows() {
-    return {std::string(kRewardWindow), std::string(kLevelUpWindow), std::string(kChestWindow)};
+    return {std::string(kRewardWindow), std::string(kLevelUpWindow), std::string(kChestWindow),
+            std::string(kHeroStoreWindow)};
 }
 
 void StoreScene::AddToMainMenu(GameObject& uiRoot) {
