@@ -74,8 +74,8 @@ void HeroStoreWindowItem::Init(int itemID, ItemType currentTab, int charId) {
         if (usable) background->material = nullptr;
         background->mainTexture = Foundation::StaticUtilites::GetCardBackgroundName(_itemData.rarity);
     }
-    if (UI::Sprite* spec = _specIcon.Get())
-        spec->spriteName = Heroes::StaticUtilites::GetSpecIconByID(itemID, currentTab);
+    if (UI::Sprite* classIcon = _specIcon.Get())
+        classIcon->spriteName = Heroes::StaticUtilites::GetSpecIconByID(itemID, currentTab);
     ShowLevelAndProgress();
 }
 
