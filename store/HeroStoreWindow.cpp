@@ -15,6 +15,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Resources.h"
 #include "platform/ui/Localization.h"
+#include "store/PreviewCamera.h"
 
 namespace Quornix::Store {
 
@@ -49,9 +50,7 @@ void HeroStoreWindow::OnDestroy() {
 }
 
 void HeroStoreWindow::CheckForTopWindow(Foundation::BaseWindow* topWindow) {
-    const bool onTop =
-        topWindow && (topWindow == this || dynamic_cast<Foundation::WaitingWindow*>(topWindow) != nullptr);
-    if (Engine::Camera* camera = _cameraFor3D.Get()) camera->SetEnabled(onTop);
+    RenderWhileOnTop(_cameraFor3D.Get(), this, topWindow);
 }
 
 void HeroStoreWindow::OnShow(const std::any& windowData) {
