@@ -9,7 +9,7 @@ struct StoreItemData {
     int ID = 0;
     VantrelLab::Nivorn::Guid guid;
     int level = 0;
-    int maxLevel = 0;
+    bool maxLevel = false;
     VantrelLab::Nivorn::RarityLevel rarity = VantrelLab::Nivorn::RarityLevel::Simple;
     VantrelLab::Nivorn::ClassCategory category = VantrelLab::Nivorn::ClassCategory::None;
     int currentTickets = 0;

@@ -10,6 +10,7 @@
 #include "foundation/util/ConnectionState.h"
 #include "foundation/windows/WaitingWindow.h"
 #include "foundation/windows/WindowManager.h"
+#include "store/PreviewCamera.h"
 #include "platform/engine/core/Log.h"
 #include "platform/services/PlatformIdentity.h"
 #include "platform/ui/Localization.h"
@@ -69,9 +70,7 @@ void ChestWindow::OnDestroy() {
 }
 
 void ChestWindow::CheckForTopWindow(Foundation::BaseWindow* topWindow) {
-    // The chest model's camera renders only while this window or the waiting window is on top.
-    const bool onTop = topWindow && (topWindow == this || dynamic_cast<WaitingWindow*>(topWindow) != nullptr);
-    if (Engine::Camera* camera = _cameraForChest.Get()) camera->SetEnabled(onTop);
+    RenderWhileOnTop(_cameraForChest.Get(), this, topWindow);
 }
 
 void ChestWindow::OnShow(const std::any& windowData) {

@@ -537,11 +537,13 @@ void StoreScene::RegisterTemplates(Engine::Resources& resources) {
     RegisterRankRoad(resources);
     RegisterBank(resources);
     RegisterOfferWindow(resources);
+    RegisterHeroStore(resources);
 }
 
 std::vector<std::string> StoreScene::MainMenuWindows() {
     return {std::string(kRewardWindow), std::string(kLevelUpWindow), std::string(kChestWindow),
-            std::string(kBattlePassWindow), std::string(kBankWindow), std::string(kOfferWindow)};
+            std::string(kBattlePassWindow), std::string(kBankWindow), std::string(kOfferWindow),
+            std::string(kHeroStoreWindow)};
 }
 
 void StoreScene::AddToMainMenu(GameObject& uiRoot) {

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "backend/records/Repository.h"
+
 namespace Quornix::Engine {
 class GameObject;
 class Resources;
@@ -11,6 +13,7 @@ class Resources;
 namespace Quornix::Store {
 
 class MainMenuWindowChests;
+class MainMenuCategoryTicketWidget;
 
 // The store's scene content as code: the templates of its windows, reward cards, chest slots, flying
 // icons and the currency bar, and what the main-menu scene holds of the store. The composition root
@@ -47,7 +50,13 @@ struct StoreScene {
     static constexpr double kOpeningGlowAt = 0.3;
     static constexpr double kOpeningLength = 0.6;
 
+    static constexpr std::string_view kHeroStoreWindow = "UI/Windows/HeroStoreWindow";
+    static constexpr std::string_view kHeroStoreCard = "UI/HeroStore/Card";
+    static constexpr std::string_view kTicketWidget = "UI/HeroStore/SlotTicketWidget";
+
     static void RegisterTemplates(Engine::Resources& resources);
+    // The hero store's window and card.
+    static void RegisterHeroStore(Engine::Resources& resources);
     // The store's windows in the main menu's window manager.
     static std::vector<std::string> MainMenuWindows();
     // The reward manager, the level check, the rank road and the currency bar (kept across scenes once made).
@@ -56,6 +65,9 @@ struct StoreScene {
     static void AddOfferWidget(Engine::GameObject& mainMenuWindow);
     // The chest strip on the main menu's window.
     static MainMenuWindowChests* AddChestStrip(Engine::GameObject& mainMenuWindow);
+    // The card-progress widget of one hero slot, under `parent`.
+    static MainMenuCategoryTicketWidget* AddTicketWidget(Engine::GameObject& parent,
+                                                         VantrelLab::Nivorn::ClassCategory category);
 };
 
 }  // namespace Quornix::Store

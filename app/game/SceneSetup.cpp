@@ -58,6 +58,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Resources.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/rendering/Camera.h"
 #include "platform/engine/rendering/RenderingTypes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -76,6 +77,7 @@
 #include "store/IAPStep.h"
 #include "store/OffersManager.h"
 #include "store/Purchaser.h"
+#include "store/MainMenuCategoryTicketWidget.h"
 #include "store/StoreScene.h"
 #include "store/StoreSeams.h"
 
@@ -149,8 +151,20 @@ void RegisterWindowTemplates(Engine::Resources& resources) {
         window->_offerWidget = AddChildObject(go, "OfferWidget");
         window->_offerwallWidget = AddChildObject(go, "OfferwallWidget");
         window->_testRoomButton = AddButton(go, "TestRoomButton")->gameObject();
-        for (int category = 1; category <= kHeroCategoryCount; ++category)
-            window->_slotIcons.emplace_back(AddButton(go, "Slot" + std::to_string(category)));
+        auto* camera = AddChild<Engine::Camera>(go, "ModelsCamera");
+        camera->SetEnabled(false);
+        window->_cameraFor3D = camera;
+        for (int number = 1; number <= kHeroCategoryCount; ++number) {
+            const auto category = static_cast<VantrelLab::Nivorn::ClassCategory>(number);
+            UI::Button* slot = AddButton(go, "Slot" + std::to_string(number));
+            slot->onClick.Add([window, category] { window->SlotCLick(category); });
+            slot->gameObject()->SetActive(false);
+            window->_slotIcons.emplace_back(slot);
+            GameObject* anchor = AddChildObject(go, "HeroPlace" + std::to_string(number));
+            AddChildObject(*anchor, "Shadow")->SetActive(false);
+            window->_parentForChar.emplace_back(anchor->transform());
+            window->_ticketWidgets.emplace_back(Store::StoreScene::AddTicketWidget(go, category));
+        }
         Store::StoreScene::AddChestStrip(go);
         Store::StoreScene::AddOfferWidget(go);
     });

@@ -48,8 +48,10 @@ public:
     }
 
     // Moves the owned item to its next level row, after the backend has booked the upgrade.
-    void LevelUpItem(int itemID) {
-        const int current = GetItemLevelByID(itemID);
+    void LevelUpItem(int itemID) { SetItemLevel(itemID, GetItemLevelByID(itemID) + 1); }
+
+    // Moves the owned item to the level row of that number, as the backend reports it.
+    void SetItemLevel(int itemID, int levelNumber) {
         const auto guid = GetItemGuid(itemID);
         const auto item = guid ? Lookup::ByGuid(*guid) : nullptr;
         const RelationPtr owned = guid ? FindOwned(*guid) : nullptr;
@@ -58,7 +60,7 @@ public:
                                ": not owned or not in the catalogue");
             return;
         }
-        if (const auto row = Lookup::LevelRow(*item, current + 1)) {
+        if (const auto row = Lookup::LevelRow(*item, levelNumber)) {
             owned->Level = row;
             owned->LevelId = row->Id;
         }

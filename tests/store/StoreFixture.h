@@ -146,6 +146,20 @@ protected:
         profiles->UpdateData();
         ASSERT_TRUE(StepUntil([&] { return profiles->CurrentProfile() != before; }));
     }
+    // Reloads the player's inventory after the backend's store was changed behind it.
+    void ReloadPlayerData() {
+        Data::UserData::UpdateAllUserData();
+        Frame();
+        ASSERT_TRUE(StepUntil([] { return Data::UserData::IsReady(); }));
+    }
+    // Sets an owned item's level and cards behind the backend.
+    void SetLevelAndCards(Quornix::LocalBackend::ItemKind kind, const N::Guid& item, int level, int cards) {
+        ASSERT_TRUE(serverStore->SetItemLevel(ProfileId(), kind, item, level));
+        int held = 0;
+        for (const auto& card : serverStore->Cards(ProfileId(), kind))
+            if (card.itemId == item) held = card.count;
+        ASSERT_TRUE(serverStore->AddCards(ProfileId(), kind, item, cards - held));
+    }
     int ServerCards() {
         int total = 0;
         for (auto kind : {Quornix::LocalBackend::ItemKind::Hero, Quornix::LocalBackend::ItemKind::Weapon})
