@@ -158,10 +158,10 @@ std::vector<Battle::EscortHeroData> Statistics(EscortRoom& room, int i) {
     return heroes ? *heroes : std::vector<Battle::EscortHeroData>{};
 }
 
-// What every whole battle shows, however it ends: the crab past the gate, every client within a tick of
+// What every whole battle shows, however it ends: every client within a tick of
 // the master's progress, the same statistics with kills and deaths, the master's winner everywhere, the
 // result on every client (the master's 1.5 s after the others') and the menu again. Gives the winner.
-int ExpectAWholeBattle(WholeBattle& battle) {
+int ExpectAWholeBattle(WholeBattle& battle, bool crabPastTheGate) {
     EscortRoom& room = battle.room;
     const int n = room.rig.Count();
     const double frame = battle.Frame();
@@ -173,8 +173,10 @@ int ExpectAWholeBattle(WholeBattle& battle) {
     }
     EXPECT_TRUE(seen.winner == 1 || seen.winner == 2);
     EXPECT_LE(seen.worstGap, tick) << "every client within a tick of the master's progress";
-    EXPECT_NE(std::find(seen.stages.begin(), seen.stages.end(), State::FirstStage), seen.stages.end())
-        << "the crab reaches the gate and breaks it";
+    if (crabPastTheGate) {
+        EXPECT_NE(std::find(seen.stages.begin(), seen.stages.end(), State::FirstStage), seen.stages.end())
+            << "the crab reaches the gate and breaks it";
+    }
 
     const auto stats = Statistics(room, 0);
     EXPECT_EQ(stats.size(), 6u);
@@ -204,7 +206,21 @@ TEST(EscortBattle, TwoPlayersAndFourBotsFightToTheEndAndEveryClientAgrees) {
     ASSERT_TRUE(battle.Start({900, 1000}));
     ASSERT_TRUE(battle.room.IsMaster(0));
     ASSERT_NE(battle.room.Team(0), battle.room.Team(1));
-    EXPECT_NE(ExpectAWholeBattle(battle), 0);
+    // The attackers' defender bot keeps to the crab, so it walks and breaks the gate.
+    EXPECT_NE(ExpectAWholeBattle(battle, true), 0);
+}
+
+// Six players and no bot: by rating the sides come out three and three, and the battle is played out.
+TEST(EscortBattle, SixPlayersSplitByRatingFightToTheEndAndEveryClientAgrees) {
+    // Coarser frames keep six clients' three minutes short; the fixed steps stay 0.02 s.
+    WholeBattle battle(6, QuietRoom(7), 0.1);
+    ASSERT_TRUE(battle.Start({1000, 1150, 1050, 1125, 1025, 1100}));
+    int sides[3] = {0, 0, 0};
+    for (int i = 0; i < 6; ++i) ++sides[battle.room.Team(i) == 2 ? 2 : 1];
+    EXPECT_EQ(sides[1], 3);
+    EXPECT_EQ(sides[2], 3);
+    // Every player hunts the nearest enemy, as the headless player does; nobody keeps to the crab.
+    EXPECT_NE(ExpectAWholeBattle(battle, false), 0);
 }
 
 }  // namespace
