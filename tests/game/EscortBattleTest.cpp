@@ -223,5 +223,28 @@ TEST(EscortBattle, SixPlayersSplitByRatingFightToTheEndAndEveryClientAgrees) {
     EXPECT_NE(ExpectAWholeBattle(battle, false), 0);
 }
 
+// The same battle over a link of 200 ms each way that loses one packet in ten: still one winner, one set
+// of statistics and the result on every client.
+TEST(EscortBattle, OverASlowLossyLinkTheWholeBattleStillEndsOnOneWinner) {
+    RoomRigOptions options = QuietRoom(11);
+    options.link.latencyMs = 200;
+    options.link.lossRate = 0.1;
+    WholeBattle battle(2, options);
+    ASSERT_TRUE(battle.Start({900, 1000}));
+    const auto seen = battle.PlayToTheEnd();
+    ASSERT_TRUE(battle.Decided());
+    EXPECT_TRUE(seen.winner == 1 || seen.winner == 2);
+    EXPECT_EQ(*battle.room.Mode(1)->DecidedWinner(), seen.winner);
+    const auto stats = Statistics(battle.room, 0);
+    EXPECT_EQ(stats, Statistics(battle.room, 1));
+    EXPECT_GT(
+        std::accumulate(stats.begin(), stats.end(), 0, [](int k, const auto& h) { return k + h.Kills; }), 0);
+    for (int i = 0; i < 2; ++i) {
+        for (int f = 0; f < 400 && battle.room.SceneName(i) != Game::EscortSceneSetup::kResultScene; ++f)
+            battle.room.rig.Step();
+        EXPECT_EQ(battle.room.SceneName(i), Game::EscortSceneSetup::kResultScene) << i;
+    }
+}
+
 }  // namespace
 }  // namespace Quornix::Testing
