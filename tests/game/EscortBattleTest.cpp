@@ -226,10 +226,7 @@ TEST(EscortBattle, SixPlayersSplitByRatingFightToTheEndAndEveryClientAgrees) {
 // The same battle over a link of 200 ms each way that loses one packet in ten: still one winner, one set
 // of statistics and the result on every client.
 TEST(EscortBattle, OverASlowLossyLinkTheWholeBattleStillEndsOnOneWinner) {
-    RoomRigOptions options = QuietRoom(11);
-    options.link.latencyMs = 200;
-    options.link.lossRate = 0.1;
-    WholeBattle battle(2, options);
+    WholeBattle battle(2, SlowLossyRoom(11));
     ASSERT_TRUE(battle.Start({900, 1000}));
     const auto seen = battle.PlayToTheEnd();
     ASSERT_TRUE(battle.Decided());
