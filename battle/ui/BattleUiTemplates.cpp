@@ -8,6 +8,7 @@
 #include "battle/net/InternetProblemWindow.h"
 #include "battle/results/EscortStatisticPanelController.h"
 #include "foundation/util/StaticUtilites.h"
+#include "heroes/InputController.h"
 #include "platform/engine/core/Resources.h"
 #include "platform/engine/rendering/Material.h"
 #include "platform/ui/Panel.h"
@@ -150,6 +151,8 @@ void BuildRoot(Engine::GameObject& root) {
     auto* base = Child(root, "BaseUI");
     ui->_baseUI = Ref(base);
     ui->ultaButtonController.Reset(ChildWith<Effects::Ulta::UltaButtonController>(*base, "UltaButton"));
+    // The on-screen joystick and touch pad the local hero is steered with; the HUD shows and hides them.
+    Heroes::InputController::Create(root.transform());
     ui->HitControl.Reset(ChildWith<HitPanelController>(root, "HitPanel"));
     ui->_hitPanel = Ref(Child(root, "HitPanelHud"));
     ui->_escortBaseUI = Ref(Child(root, "EscortBaseUI", false));

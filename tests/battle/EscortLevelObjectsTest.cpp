@@ -18,6 +18,7 @@
 #include "heroes/weapons/WeaponSystem.h"
 #include "platform/engine/core/Spline.h"
 #include "platform/engine/core/Transform.h"
+#include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/rendering/Animator.h"
 #include "platform/engine/rendering/ParticleSystem.h"
@@ -80,6 +81,15 @@ protected:
 TEST_F(EscortObjects, TheGateOpensJustBeforeItsDelayEnds) {
     auto* gate = Object<WoodGateControl>(0);
     ASSERT_NE(gate, nullptr);
+    // A shot along the track at a hero's height, from the attackers' side through the gate's opening.
+    const auto shotThroughTheGate = [&] {
+        return room.rig.On(0, [] {
+            Engine::RaycastHit hit;
+            const bool hitSomething = Engine::Physics::Raycast({0, 1.2f, -3}, {0, 0, 1}, hit, 6);
+            return hitSomething ? hit.collider->gameObject()->Name() : std::string();
+        });
+    };
+    EXPECT_EQ(shotThroughTheGate(), "GateClosed") << "the closed gate stops shots";
     room.rig.On(0, [&] { room.scenes[0].mode->StartCoroutine(gate->GateOpen(1.5f)); });
     room.Seconds(1.25);
     EXPECT_FALSE(gate->IsGateOpen);
@@ -91,6 +101,8 @@ TEST_F(EscortObjects, TheGateOpensJustBeforeItsDelayEnds) {
     EXPECT_TRUE(opened->ActiveSelf());
     EXPECT_EQ(opened->GetComponent<Engine::Animator>()->CurrentStateName(), "Break");
     EXPECT_TRUE(gate->LockCloudsPS->IsPlaying());
+    room.Seconds(0.1);
+    EXPECT_EQ(shotThroughTheGate(), "") << "the broken gate lets shots through";
     EXPECT_FALSE(Object<WoodGateControl>(1)->IsGateOpen)
         << "the other client opens its gate at its own stage";
 }

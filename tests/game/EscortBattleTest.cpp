@@ -32,7 +32,9 @@ struct WholeBattle {
     std::vector<std::unique_ptr<Game::HeadlessPlayer>> players;
 
     explicit WholeBattle(int clients, std::uint64_t seed = 7) : WholeBattle(clients, QuietRoom(seed)) {}
-    WholeBattle(int clients, const RoomRigOptions& options) : room(clients, options) {
+    // The room is found at the rig's frame; the battle is then played in frames of `battleFrame`.
+    WholeBattle(int clients, const RoomRigOptions& options, double battleFrame = kFrame)
+        : room(clients, options), frameLength(battleFrame) {
         // The game data the local backend serves, so the bots are made from the real catalogue; and the
         // seams the start scene would wire.
         room.beforeJoin = [](int) {
@@ -49,7 +51,13 @@ struct WholeBattle {
     }
 
     bool Start(const std::vector<int>& ratings) {
-        if (!room.Start(ratings)) return false;
+        // Each joins once the one before is in the room, so the master's join time covers them all.
+        for (int i = 0; i < room.rig.Count(); ++i) {
+            if (!room.Join(i, ratings[static_cast<std::size_t>(i)])) return false;
+            for (int f = 0; f < 400 && !room.rig.Client(i).InRoom(); ++f) room.rig.Step();
+        }
+        for (int f = 0; f < 1200 && !room.AllStarted(); ++f) room.rig.Step();
+        if (!room.AllStarted()) return false;
         for (int i = 0; i < room.rig.Count(); ++i)
             room.On(i, [&] {
                 Battle::BattleModeLink::Current().createPlayer = [](VantrelLab::Nivorn::ClassCategory) {
@@ -63,6 +71,9 @@ struct WholeBattle {
             });
         return true;
     }
+
+    double Frame() const { return frameLength; }
+    double frameLength = kFrame;
 
     bool Decided() {
         for (int i = 0; i < room.rig.Count(); ++i)
@@ -80,7 +91,7 @@ struct WholeBattle {
         Seen seen;
         KrabController* masterCrab = room.Crab(0);
         for (int f = 0; f < maxFrames && !Decided(); ++f) {
-            room.rig.Step();
+            room.rig.Step(1, frameLength);
             for (int i = 1; i < room.rig.Count(); ++i) {
                 KrabController* crab = room.Crab(i);
                 if (masterCrab->IsEscortUI() && crab->IsEscortUI() && !masterCrab->IsOnJumpPad())
@@ -117,7 +128,7 @@ struct WholeBattle {
         const int n = room.rig.Count();
         std::vector<int> at(static_cast<std::size_t>(n), -1);
         for (int f = 0; f < 400 && at[0] < 0; ++f) {
-            room.rig.Step();
+            room.rig.Step(1, frame);
             for (int i = 0; i < n; ++i)
                 if (at[static_cast<std::size_t>(i)] < 0 &&
                     room.SceneName(i) == Game::EscortSceneSetup::kResultScene)
@@ -132,8 +143,8 @@ struct WholeBattle {
         }
         // The headless player presses Continue twice on the result and is back in the menu.
         std::vector<bool> menu(static_cast<std::size_t>(n), false);
-        for (int f = 0; f < 1200; ++f) {
-            room.rig.Step();
+        for (int f = 0; f < static_cast<int>(60 / frame); ++f) {
+            room.rig.Step(1, frame);
             for (int i = 0; i < n; ++i)
                 if (room.SceneName(i) == "MainMenu") menu[static_cast<std::size_t>(i)] = true;
         }
@@ -147,40 +158,89 @@ std::vector<Battle::EscortHeroData> Statistics(EscortRoom& room, int i) {
     return heroes ? *heroes : std::vector<Battle::EscortHeroData>{};
 }
 
-// Two players and four bots: the fight goes on until a side wins, with kills, deaths and comebacks; every
-// client sees the same stages, the same statistics and the master's winner.
-TEST(EscortBattle, TwoPlayersAndFourBotsFightToTheEndAndEveryClientAgrees) {
-    WholeBattle battle(2);
-    ASSERT_TRUE(battle.Start({900, 1000}));
+// What every whole battle shows, however it ends: every client within a tick of
+// the master's progress, the same statistics with kills and deaths, the master's winner everywhere, the
+// result on every client (the master's 1.5 s after the others') and the menu again. Gives the winner.
+int ExpectAWholeBattle(WholeBattle& battle, bool crabPastTheGate) {
     EscortRoom& room = battle.room;
-    ASSERT_TRUE(room.IsMaster(0));
-    ASSERT_NE(room.Team(0), room.Team(1));
-
-    const float tick = battle.Tick(kFrame);
+    const int n = room.rig.Count();
+    const double frame = battle.Frame();
+    const float tick = battle.Tick(frame);
     const auto seen = battle.PlayToTheEnd();
-    ASSERT_TRUE(battle.Decided());
+    if (!battle.Decided()) {
+        ADD_FAILURE() << "the battle is decided";
+        return 0;
+    }
     EXPECT_TRUE(seen.winner == 1 || seen.winner == 2);
-    EXPECT_EQ(*room.Mode(1)->DecidedWinner(), seen.winner);
     EXPECT_LE(seen.worstGap, tick) << "every client within a tick of the master's progress";
-    EXPECT_NE(std::find(seen.stages.begin(), seen.stages.end(), State::FirstStage), seen.stages.end())
-        << "the crab reaches the gate and breaks it";
+    if (crabPastTheGate) {
+        EXPECT_NE(std::find(seen.stages.begin(), seen.stages.end(), State::FirstStage), seen.stages.end())
+            << "the crab reaches the gate and breaks it";
+    }
 
     const auto stats = Statistics(room, 0);
-    ASSERT_EQ(stats.size(), 6u);
-    EXPECT_EQ(stats, Statistics(room, 1)) << "the same statistics on every client";
+    EXPECT_EQ(stats.size(), 6u);
     const int kills =
-        std::accumulate(stats.begin(), stats.end(), 0, [](int n, const auto& h) { return n + h.Kills; });
+        std::accumulate(stats.begin(), stats.end(), 0, [](int k, const auto& h) { return k + h.Kills; });
     const int deaths =
-        std::accumulate(stats.begin(), stats.end(), 0, [](int n, const auto& h) { return n + h.Death; });
+        std::accumulate(stats.begin(), stats.end(), 0, [](int d, const auto& h) { return d + h.Death; });
     EXPECT_GT(kills, 0);
     EXPECT_GT(deaths, 0);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) {
+            EXPECT_EQ(stats, Statistics(room, i)) << "the same statistics on client " << i;
+        }
+        EXPECT_EQ(*room.Mode(i)->DecidedWinner(), seen.winner) << i;
         EXPECT_GT(battle.CountLogged(i, "[Trace] Kill:"), 0) << i;
         EXPECT_EQ(
             room.On(i, [] { return Battle::EscortBattleController::Current().EscortLastBattleWinTeam; }),
             seen.winner);
     }
-    battle.ExpectResultEverywhere(kFrame);
+    battle.ExpectResultEverywhere(frame);
+    return seen.winner;
+}
+
+// Two players and four bots: the fight goes on until a side wins, with kills, deaths and comebacks.
+TEST(EscortBattle, TwoPlayersAndFourBotsFightToTheEndAndEveryClientAgrees) {
+    WholeBattle battle(2);
+    ASSERT_TRUE(battle.Start({900, 1000}));
+    ASSERT_TRUE(battle.room.IsMaster(0));
+    ASSERT_NE(battle.room.Team(0), battle.room.Team(1));
+    // The attackers' defender bot keeps to the crab, so it walks and breaks the gate.
+    EXPECT_NE(ExpectAWholeBattle(battle, true), 0);
+}
+
+// Six players and no bot: by rating the sides come out three and three, and the battle is played out.
+TEST(EscortBattle, SixPlayersSplitByRatingFightToTheEndAndEveryClientAgrees) {
+    // Coarser frames keep six clients' three minutes short; the fixed steps stay 0.02 s.
+    WholeBattle battle(6, QuietRoom(7), 0.1);
+    ASSERT_TRUE(battle.Start({1000, 1150, 1050, 1125, 1025, 1100}));
+    int sides[3] = {0, 0, 0};
+    for (int i = 0; i < 6; ++i) ++sides[battle.room.Team(i) == 2 ? 2 : 1];
+    EXPECT_EQ(sides[1], 3);
+    EXPECT_EQ(sides[2], 3);
+    // Every player hunts the nearest enemy, as the headless player does; nobody keeps to the crab.
+    EXPECT_NE(ExpectAWholeBattle(battle, false), 0);
+}
+
+// The same battle over a link of 200 ms each way that loses one packet in ten: still one winner, one set
+// of statistics and the result on every client.
+TEST(EscortBattle, OverASlowLossyLinkTheWholeBattleStillEndsOnOneWinner) {
+    WholeBattle battle(2, SlowLossyRoom(11));
+    ASSERT_TRUE(battle.Start({900, 1000}));
+    const auto seen = battle.PlayToTheEnd();
+    ASSERT_TRUE(battle.Decided());
+    EXPECT_TRUE(seen.winner == 1 || seen.winner == 2);
+    EXPECT_EQ(*battle.room.Mode(1)->DecidedWinner(), seen.winner);
+    const auto stats = Statistics(battle.room, 0);
+    EXPECT_EQ(stats, Statistics(battle.room, 1));
+    EXPECT_GT(
+        std::accumulate(stats.begin(), stats.end(), 0, [](int k, const auto& h) { return k + h.Kills; }), 0);
+    for (int i = 0; i < 2; ++i) {
+        for (int f = 0; f < 400 && battle.room.SceneName(i) != Game::EscortSceneSetup::kResultScene; ++f)
+            battle.room.rig.Step();
+        EXPECT_EQ(battle.room.SceneName(i), Game::EscortSceneSetup::kResultScene) << i;
+    }
 }
 
 }  // namespace

@@ -40,6 +40,14 @@ inline RoomRigOptions QuietRoom(std::uint64_t seed) {
     return options;
 }
 
+// A quiet room over a link of 200 ms each way that loses one packet in ten.
+inline RoomRigOptions SlowLossyRoom(std::uint64_t seed) {
+    RoomRigOptions options = QuietRoom(seed);
+    options.link.latencyMs = 200;
+    options.link.lossRate = 0.1;
+    return options;
+}
+
 // Clients of the game's own composition that ask their managers for an escort battle one after the
 // other, so the first makes the room and the others find it; the round's handshake then runs as in play.
 struct EscortRoom {

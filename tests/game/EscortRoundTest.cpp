@@ -300,10 +300,7 @@ TEST(EscortRound, ACrabFarDownTheTrackPassesTheEarlierStagesInOneFrameAndEndsInT
 // stays within the link's delay of the master's, and both end on the master's winner with the same
 // statistics.
 TEST(EscortRound, OverASlowLossyLinkEveryClientStillEndsOnTheMastersWinner) {
-    RoomRigOptions options = QuietRoom(11);
-    options.link.latencyMs = 200;
-    options.link.lossRate = 0.1;
-    EscortRoom room(2, options);
+    EscortRoom room(2, SlowLossyRoom(11));
     ASSERT_TRUE(room.Start({900, 1000}));
     const int attacker = room.Team(0) == 2 ? 0 : 1;
     ASSERT_NE(room.Team(0), room.Team(1));
