@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/windows/BaseWindow.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
 
 namespace Quornix::Engine {
@@ -29,6 +30,8 @@ public:
     Engine::Ref<Engine::GameObject> _testRoomButton;
     // One slot button per hero category, indexed by category - 1.
     std::vector<Engine::Ref<UI::Button>> _slotIcons;
+    // A press of the battle button that starts a join.
+    Engine::Event<> StartBattleButtonClicked;
 
     static MainMenuWindow* ShowWindow();
 

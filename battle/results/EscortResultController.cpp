@@ -9,6 +9,16 @@
 
 namespace Quornix::Battle {
 
+namespace {
+struct ResultEvents {
+    Engine::Event<> chestGetted;
+};
+}  // namespace
+
+Engine::Event<>& EscortResultController::ChestGetted() {
+    return Engine::AppStatic<ResultEvents>::Get().chestGetted;
+}
+
 void EscortResultController::Start() {
     if (MultiplayerManager* manager = MultiplayerManager::Instance()) manager->LeaveRoom();
     const EscortBattleController& record = EscortBattleController::Current();

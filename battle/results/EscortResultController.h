@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Routine.h"
 
 namespace Quornix::Battle {
@@ -12,6 +13,8 @@ public:
     float showSeconds = 2;
 
     bool IsVictory() const { return victory; }
+    // Raised once the result has put the battle's chest into the chest slots.
+    static Engine::Event<>& ChestGetted();
 
 protected:
     void Start() override;
