@@ -11,6 +11,7 @@
 #include "foundation/windows/SpeakerWindow.h"
 #include "foundation/windows/WindowManager.h"
 #include "menu/MainMenuWindow.h"
+#include "menu/tutorial/CriteriaToStartEducation.h"
 #include "menu/tutorial/MetaTutorial.h"
 #include "menu/tutorial/TutorialElementPulsation.h"
 #include "menu/tutorial/TutorialStarter.h"
@@ -228,6 +229,37 @@ TEST_F(MenuTutorialTest, SceneLoadStepOnTheActiveSceneEndsAtOnce) {
     Seconds(0.05);
     EXPECT_FALSE(run.Running());
     EXPECT_EQ(Steps::SpeakerWindowStep({"a", "b"}).ToString(), "SpeakerWindowStep a b");
+}
+
+TEST_F(MenuTutorialTest, ACriteriaStartsItsTutorialAtMostOncePerRunEvenAfterItStopped) {
+    std::vector<std::string> ran;
+    std::vector<StepPtr> steps{std::make_shared<NamedStep>("A", ran), std::make_shared<NamedStep>("B", ran)};
+    MetaTutorial tutorial(TutorialVariants::CharacterUpgrade, "once tutor", steps);
+    Engine::Preferences::Current().DeleteKey("once tutor Step");
+    Education::ZarnMetaTutorial::CriteriesToStartEducation::CriteriaToStartEducation criteria(tutorial);
+    EXPECT_TRUE(criteria.CanStart());
+    EXPECT_FALSE(criteria.CanRestart()) << "nothing done yet";
+    criteria.StartOn(Foundation::CoroutineTicker::Ensure());
+    Seconds(0.1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"A", "B"}));
+    EXPECT_FALSE(criteria.IsRunning());
+    EXPECT_FALSE(criteria.CanStart());
+    Engine::Preferences::Current().SetInt("once tutor Step", 0);
+    EXPECT_TRUE(tutorial.InProgress());
+    EXPECT_FALSE(criteria.CanRestart()) << "started once already in this run";
+}
+
+TEST_F(MenuTutorialTest, HeroStoreStepsWithNothingToShowEndAtOnce) {
+    EnterMainMenu();
+    Steps::UpgradeHero upgrade;
+    Steps::PulsateHero noCategory([] { return std::optional<VantrelLab::Nivorn::ClassCategory>(); });
+    auto& host = Foundation::CoroutineTicker::Ensure();
+    const Engine::RoutineHandle first = host.StartCoroutine(upgrade.Step());
+    const Engine::RoutineHandle second = host.StartCoroutine(noCategory.Step());
+    Seconds(0.05);
+    EXPECT_FALSE(first.Running());
+    EXPECT_FALSE(second.Running());
+    EXPECT_TRUE(Window()->gameSettings->IsEnabled()) << "nothing was disabled";
 }
 
 }  // namespace
