@@ -1,6 +1,7 @@
 #include "data/ProfileController.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "backend/client/CallResult.h"
@@ -249,6 +250,14 @@ Engine::Routine ProfileController::CreateAcc(LoginProvider provider) {
     co_await Send("new profile", [] { return ServerAPI::Profiles().NewProfileAsync(); });
 }
 
+ProfileController::ProfilePtr ProfileController::PreferredOrFirst(const std::vector<ProfilePtr>& list) {
+    const std::optional<Guid> wanted = std::exchange(preferredProfile, std::nullopt);
+    if (wanted)
+        for (const ProfilePtr& p : list)
+            if (p && p->Id == *wanted) return p;
+    return list.front();
+}
+
 Engine::Routine ProfileController::EnterWithActiveProfile() {
     // Only an answered empty list makes a profile: a failed list may hide one, and a second profile
     // would never be played. A failed list is asked again after a growing pause and a new sign-in.
@@ -261,7 +270,7 @@ Engine::Routine ProfileController::EnterWithActiveProfile() {
                 co_await Send("new profile", [] { return ServerAPI::Profiles().NewProfileAsync(); });
                 list = co_await Send("profile list", [] { return ServerAPI::Profiles().GetProfilesAsync(); });
             }
-            if (list.Data() && !list.Data()->empty()) first = list.Data()->front();
+            if (list.Data() && !list.Data()->empty()) first = PreferredOrFirst(*list.Data());
         }
         if (first) break;
         co_await RetryPause(++failuresInRow, "No profile to enter");
@@ -316,12 +325,13 @@ void ProfileController::OverwriteNativeToGoogle() {
 }
 
 Engine::Routine ProfileController::OverwriteNativeAccToGoogle() {
+    // The device profile moves first and the game-services profile it replaces is deleted only once the
+    // move has succeeded, so a failure on the way loses neither profile.
     _isReady = false;
     if (UserData::LogedWith() == LoginProvider::Google)
         co_await AccLogOut(LoginProvider::Google);
     else if (UserData::LogedWith() == LoginProvider::Native)
         co_await AccLogOut(LoginProvider::Native);
-    co_await DeleteProfile(LoginProvider::Google);
     co_await AccAuth(LoginProvider::Google);
     const std::optional<Guid> googleAccount = lastSignIn.accountId;
     co_await AccLogOut(LoginProvider::Google);
@@ -339,8 +349,14 @@ Engine::Routine ProfileController::OverwriteNativeAccToGoogle() {
             return ServerAPI::Profiles().ChangeOwnerAsync(moving->Id, *googleAccount);
         });
         moved = reply.Ok();
+        if (!moved) Engine::Log::Error("[Profile] The device profile is not moved: nothing is deleted");
     }
-    if (moved) co_await DeleteProfile(LoginProvider::Native);
+    if (moved) {
+        co_await DeleteProfile(LoginProvider::Google);
+        co_await DeleteProfile(LoginProvider::Native);
+        // Entered even when the old profile outlived its deletion.
+        preferredProfile = moving->Id;
+    }
     co_await EnterWithAcc(LoginProvider::Google);
 }
 

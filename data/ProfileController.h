@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backend/records/Guid.h"
 #include "backend/records/ProfileRecords.h"
@@ -115,6 +116,8 @@ private:
     Engine::Routine CompleteTutorialForProfile(TutorialVariants tutorial, bool value);
     Engine::Routine UpdateDataWithDelay();
 
+    // The profile of the list to enter: the one asked for once (a moved profile), else the first.
+    ProfilePtr PreferredOrFirst(const std::vector<ProfilePtr>& list);
     void CopyTutorialFlags(const VantrelLab::Nivorn::Tutorial::ProfileTutorialItemModel& flags);
     void UpdateLevelIfNeed();
     ProfilePtr& ProfileOf(LoginProvider provider) {
@@ -142,6 +145,7 @@ private:
     int signInFailuresInRow = 0;
     bool signingInAgain = false;
     int accountCheckCount = 0;
+    std::optional<Guid> preferredProfile;
 };
 
 }  // namespace Quornix::Data

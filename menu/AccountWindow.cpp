@@ -1,100 +1,132 @@
 #include "menu/AccountWindow.h"
 
+#include <string>
+
 #include "data/UserData.h"
+#include "foundation/windows/ConfirmWindow.h"
 #include "foundation/windows/WaitingWindow.h"
 #include "foundation/windows/WindowManager.h"
+#include "menu/AccountViewController.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/Localization.h"
 
 namespace Quornix::Menu {
+
+namespace {
+constexpr std::string_view kOverwriteQuestion = "ui.accountwindow.overwrite.confirm";
+
+// Runs an account routine behind the waiting window; the end handler removes itself.
+void RunWaiting(Engine::Routine routine, std::function<void()> onEnd = {}) {
+    auto& ended = Foundation::WaitingWindow::OnEndWaiting();
+    auto handler = std::make_shared<int>(0);
+    *handler = ended.Add([handler, onEnd = std::move(onEnd)] {
+        Foundation::WaitingWindow::OnEndWaiting().Remove(*handler);
+        if (onEnd) onEnd();
+    });
+    Foundation::WaitingWindow::ShowWindow(std::move(routine), true);
+}
+}  // namespace
 
 AccountWindow* AccountWindow::ShowWindow() {
     auto* manager = Foundation::WindowManager::Instance();
     Data::ProfileController* profiles = Data::UserData::profileController();
     if (!manager || !profiles) return nullptr;
     Foundation::WindowShowSettings settings;
-    settings.windowData = AccountWindowData{profiles->NativeProfile(), profiles->RemoteProfile()};
+    settings.windowData = AccountWindowShowSettings{profiles->NativeProfile(), profiles->RemoteProfile()};
     return manager->ShowWindow<AccountWindow>(&settings);
 }
 
 void AccountWindow::OnShow(const std::any& windowData) {
     BaseWindow::OnShow(windowData);
-    AccountWindowData data;
-    if (const auto* given = std::any_cast<AccountWindowData>(&windowData)) data = *given;
+    const auto* data = std::any_cast<AccountWindowShowSettings>(&windowData);
+    if (!data) return;
+    CheckForSelectedProfile();
+    const bool canOverwrite = data->nativeProfile && (!data->remoteProfile || data->nativeProfile->Level >
+                                                                                  data->remoteProfile->Level);
+    SetCurrentWindowState(canOverwrite ? AccountWindowState::CanOverwrite
+                                       : AccountWindowState::SelectAccount);
+    Fill(nativeAccountView.Get(), data->nativeProfile);
+    Fill(googleAccountView.Get(), data->remoteProfile);
+}
+
+void AccountWindow::CheckForSelectedProfile() {
     const Data::LoginProvider logedWith = Data::UserData::LogedWith();
-    Engine::Log::Info("UserData.LogedWith = " + std::string(Data::LoginProviderName(logedWith)));
-    Fill(nativeCard, data.nativeProfile, logedWith == Data::LoginProvider::Native);
-    Fill(remoteCard, data.remoteProfile, logedWith == Data::LoginProvider::Google);
-    mode =
-        data.nativeProfile && (!data.remoteProfile || data.remoteProfile->Level < data.nativeProfile->Level)
-            ? Mode::Overwrite
-            : Mode::Select;
-    if (UI::Button* b = overwriteButton.Get()) b->SetIsEnabled(mode == Mode::Overwrite);
-    Subscribe(googleButton, googleHandler, &AccountWindow::SelectGoogle);
-    Subscribe(nativeButton, nativeHandler, &AccountWindow::SelectNative);
-    Subscribe(overwriteButton, overwriteHandler, &AccountWindow::Overwrite);
-    Subscribe(backButton, backHandler, &AccountWindow::Back);
+    Engine::Log::Warning("UserData.LogedWith = " + std::string(Data::LoginProviderName(logedWith)));
+    AccountViewController* view = logedWith == Data::LoginProvider::Google   ? googleAccountView.Get()
+                                  : logedWith == Data::LoginProvider::Native ? nativeAccountView.Get()
+                                                                             : nullptr;
+    if (view) view->SetSelected();
 }
 
-void AccountWindow::OnHide() {
-    googleHandler.Disconnect();
-    nativeHandler.Disconnect();
-    overwriteHandler.Disconnect();
-    backHandler.Disconnect();
-    BaseWindow::OnHide();
+void AccountWindow::SetCurrentWindowState(AccountWindowState state) {
+    _currentWindowState = state;
+    const bool overwrite = state == AccountWindowState::CanOverwrite;
+    for (AccountViewController* view : {googleAccountView.Get(), nativeAccountView.Get()}) {
+        if (!view) continue;
+        if (overwrite)
+            view->SetOverwritePosition();
+        else
+            view->SetSelectPosition();
+    }
+    if (Engine::GameObject* go = overwriteButton.Get()) go->SetActive(overwrite);
+    if (Engine::GameObject* go = backgroundOverwrite.Get()) go->SetActive(overwrite);
+    if (Engine::GameObject* go = backgroundSelect.Get()) go->SetActive(!overwrite);
 }
 
-void AccountWindow::Subscribe(const Engine::Ref<UI::Button>& button, Engine::Connection& handler,
-                              void (AccountWindow::*action)()) {
-    if (UI::Button* b = button.Get()) handler = b->onClick.Connect([this, action] { (this->*action)(); });
+void AccountWindow::Fill(AccountViewController* view, const ProfilePtr& profile) {
+    if (!view) return;
+    if (profile)
+        view->SetAccountInfo(profile->Name.value_or(""), profile->SoftCurrencyCount,
+                             profile->HardCurrencyCount, profile->Rank);
+    else
+        view->SetAccountEmpty();
+    view->InitAccount();
 }
 
-void AccountWindow::Fill(ProfileCard& card, const ProfilePtr& profile, bool marked) {
-    const auto set = [](const Engine::Ref<UI::Label>& label, std::string text) {
-        if (UI::Label* l = label.Get()) l->text = std::move(text);
-    };
-    set(card.name, profile ? profile->Name.value_or("") : "");
-    set(card.gold, profile ? std::to_string(profile->SoftCurrencyCount) : "");
-    set(card.gems, profile ? std::to_string(profile->HardCurrencyCount) : "");
-    set(card.rank, profile ? std::to_string(profile->Rank) : "");
-    card.marked = marked;
-}
-
-void AccountWindow::SelectGoogle() {
+void AccountWindow::OnSelectGoogleAccountButtonClick() {
     Data::ProfileController* profiles = Data::UserData::profileController();
     if (!profiles) return;
     Hide();
-    Foundation::WaitingWindow::ShowWindow(profiles->EnterWithGoogle(), true);
+    RunWaiting(profiles->EnterWithGoogle());
 }
 
-void AccountWindow::SelectNative() {
+void AccountWindow::OnSelectNativeAccountButtonClick() {
     Data::ProfileController* profiles = Data::UserData::profileController();
     if (!profiles) return;
     Hide();
-    Foundation::WaitingWindow::ShowWindow(profiles->EnterWithNative(), true);
+    RunWaiting(profiles->EnterWithNative());
 }
 
-Engine::Routine AccountWindow::OverwriteAndWait() {
+void AccountWindow::OnOverwriteButtonClick() {
+    // Only the overwrite layout offers the move; a stray call from the other one does nothing.
+    if (_currentWindowState != AccountWindowState::CanOverwrite) return;
+    Engine::Ref<AccountWindow> self(this);
+    const bool asked = Foundation::ConfirmWindow::ShowWindow(UI::Localization::Get(kOverwriteQuestion),
+                                                             [self] {
+                                                                 if (AccountWindow* window = self.Get())
+                                                                     window->StartOverwrite();
+                                                             },
+                                                             {});
+    if (!asked) Engine::Log::Error("[Account] The overwrite is not started: its question cannot be shown");
+}
+
+void AccountWindow::StartOverwrite() {
+    Engine::Ref<AccountWindow> self(this);
+    RunWaiting(WaitForProfileOverwrite(), [self] {
+        if (AccountWindow* window = self.Get()) window->Hide();
+        ShowWindow();
+    });
+}
+
+Engine::Routine AccountWindow::WaitForProfileOverwrite() {
     Data::ProfileController* profiles = Data::UserData::profileController();
     if (!profiles) co_return;
     profiles->OverwriteNativeToGoogle();
     while (!profiles->IsReady()) co_await Engine::NextFrame{};
 }
 
-void AccountWindow::Overwrite() {
-    auto& onEnd = Foundation::WaitingWindow::OnEndWaiting();
-    auto handler = std::make_shared<int>(0);
-    Engine::Ref<AccountWindow> self(this);
-    *handler = onEnd.Add([handler, self] {
-        Foundation::WaitingWindow::OnEndWaiting().Remove(*handler);
-        if (AccountWindow* window = self.Get()) window->Hide();
-        ShowWindow();
-    });
-    Foundation::WaitingWindow::ShowWindow(OverwriteAndWait(), true);
-}
-
-void AccountWindow::Back() {
+void AccountWindow::OnButtonBackClick() {
     if (Data::ProfileController* profiles = Data::UserData::profileController())
         profiles->EnterWithCurrentProfile();
     Hide();

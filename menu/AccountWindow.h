@@ -1,70 +1,54 @@
 #pragma once
+#include <cstdint>
 #include <memory>
-#include <string>
 
 #include "backend/records/ProfileRecords.h"
 #include "foundation/windows/BaseWindow.h"
-#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/Routine.h"
 
-namespace Quornix::UI {
-class Button;
-class Label;
-}  // namespace Quornix::UI
-
 namespace Quornix::Menu {
+
+class AccountViewController;
 
 // The choice between the device profile and the game-services profile, and the move of the device
 // profile into the game-services account.
 class AccountWindow : public Foundation::BaseWindow {
 public:
     using ProfilePtr = std::shared_ptr<VantrelLab::Nivorn::Profile>;
-    enum class Mode { Select, Overwrite };
+    enum class AccountWindowState : std::uint8_t { CanOverwrite = 0, SelectAccount = 1 };
 
-    struct AccountWindowData {
+    struct AccountWindowShowSettings {
         ProfilePtr nativeProfile;
         ProfilePtr remoteProfile;
     };
 
-    // One profile card; all texts empty for an account without a profile.
-    struct ProfileCard {
-        Engine::Ref<UI::Label> name;
-        Engine::Ref<UI::Label> gold;
-        Engine::Ref<UI::Label> gems;
-        Engine::Ref<UI::Label> rank;
-        bool marked = false;
-    };
-
-    ProfileCard nativeCard;
-    ProfileCard remoteCard;
-    Engine::Ref<UI::Button> googleButton;
-    Engine::Ref<UI::Button> nativeButton;
-    Engine::Ref<UI::Button> overwriteButton;
-    Engine::Ref<UI::Button> backButton;
+    Engine::Ref<AccountViewController> googleAccountView;
+    Engine::Ref<AccountViewController> nativeAccountView;
+    Engine::Ref<Engine::GameObject> overwriteButton;
+    Engine::Ref<Engine::GameObject> backgroundOverwrite;
+    Engine::Ref<Engine::GameObject> backgroundSelect;
 
     static AccountWindow* ShowWindow();
 
-    Mode CurrentMode() const { return mode; }
-    void SelectGoogle();
-    void SelectNative();
-    void Overwrite();
-    void Back();
+    AccountWindowState CurrentWindowState() const { return _currentWindowState; }
+    void SetCurrentWindowState(AccountWindowState state);
+
+    void OnSelectGoogleAccountButtonClick();
+    void OnSelectNativeAccountButtonClick();
+    // Asks first: the move replaces the game-services profile.
+    void OnOverwriteButtonClick();
+    void OnButtonBackClick();
 
     void OnShow(const std::any& windowData) override;
-    void OnHide() override;
 
 private:
-    static void Fill(ProfileCard& card, const ProfilePtr& profile, bool marked);
-    static Engine::Routine OverwriteAndWait();
-    void Subscribe(const Engine::Ref<UI::Button>& button, Engine::Connection& handler,
-                   void (AccountWindow::*action)());
+    void CheckForSelectedProfile();
+    void StartOverwrite();
+    static Engine::Routine WaitForProfileOverwrite();
+    static void Fill(AccountViewController* view, const ProfilePtr& profile);
 
-    Mode mode = Mode::Select;
-    Engine::Connection googleHandler;
-    Engine::Connection nativeHandler;
-    Engine::Connection overwriteHandler;
-    Engine::Connection backHandler;
+    AccountWindowState _currentWindowState = AccountWindowState::SelectAccount;
 };
 
 }  // namespace Quornix::Menu

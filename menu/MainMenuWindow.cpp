@@ -177,6 +177,7 @@ void MainMenuWindow::SetActiveSlots(bool value) {
 void MainMenuWindow::OnClick_BattleButton() {
     // The join leaves the scene; a failed one comes back through a fresh load of it.
     if (_joinRequested) return;
+    StartBattleButtonClicked.Invoke();
     Battle::MultiplayerManager* manager = Battle::MultiplayerManager::Instance();
     if (!manager) return;
     _joinRequested = true;

@@ -41,6 +41,8 @@ public:
     std::vector<Engine::Ref<Engine::Transform>> _parentForChar;
     std::vector<Engine::Ref<Store::MainMenuCategoryTicketWidget>> _ticketWidgets;
     Engine::Ref<Engine::Camera> _cameraFor3D;
+    // A press of the battle button that starts a join.
+    Engine::Event<> StartBattleButtonClicked;
 
     static MainMenuWindow* ShowWindow();
 

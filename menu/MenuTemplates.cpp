@@ -6,9 +6,12 @@
 #include "foundation/util/TemplateBuilding.h"
 #include "foundation/widgets/ButtonToggleColors.h"
 #include "foundation/windows/SpeakerWindow.h"
+#include "menu/AccountViewController.h"
+#include "menu/AccountWindow.h"
 #include "menu/GameSettingsWindow.h"
 #include "menu/RenameMenuController.h"
 #include "platform/engine/core/Resources.h"
+#include "platform/engine/core/Transform.h"
 #include "platform/engine/rendering/AnimationClip.h"
 #include "platform/engine/rendering/Animator.h"
 #include "platform/ui/InputField.h"
@@ -57,6 +60,30 @@ void BuildGeneralTab(GameObject& page, GameSettingsWindow& window) {
     AddButton(page, "LanguageTabButton")->onClick.Add([&window] { window.OnTabLanguageClick(); });
 }
 
+AccountViewController* BuildAccountSide(GameObject& window, const std::string& prefix, float x) {
+    auto* view = AddChild<AccountViewController>(window, prefix + "AccountView");
+    GameObject& side = *view->gameObject();
+    Engine::Transform* select = AddChildObject(window, prefix + "SelectPosition")->transform();
+    select->SetLocalPosition({x, 0, 0});
+    Engine::Transform* overwrite = AddChildObject(window, prefix + "OverwritePosition")->transform();
+    overwrite->SetLocalPosition({x, -60, 0});
+    view->selectPosition = select;
+    view->overwritePosition = overwrite;
+    view->emptyTab = AddChildObject(side, "EmptyTab");
+    GameObject* filled = AddChildObject(side, "NoEmptyTab");
+    view->noEmptyTab = filled;
+    view->nicknameValue = AddChild<UI::Label>(*filled, "Nickname");
+    view->goldValue = AddChild<UI::Label>(*filled, "Gold");
+    view->gemValue = AddChild<UI::Label>(*filled, "Gems");
+    view->rankIcon = AddChild<UI::UITexture>(*filled, "RankIcon");
+    view->selectedFrame = AddChildObject(side, "SelectedFrame");
+    UI::Button* button = AddButton(side, "SelectButton");
+    auto* toggle = button->gameObject()->AddComponent<UIScripts::ButtonToggleColors>();
+    toggle->ButtonTarget = button;
+    view->buttonSelected = toggle;
+    return view;
+}
+
 void BuildRenameTab(GameObject& page, GameSettingsWindow& window) {
     auto* rename = page.AddComponent<RenameMenuController>();
     auto* input = AddChild<UI::InputField>(page, "NameInput");
@@ -103,6 +130,25 @@ void BuildSpeaker(GameObject& go) {
 }
 
 }  // namespace
+
+void MenuTemplates::BuildAccountWindow(GameObject& go) {
+    go.AddComponent<UI::Panel>();
+    auto* window = go.AddComponent<AccountWindow>();
+    window->backgroundSelect = AddChildObject(go, "BackgroundSelect");
+    window->backgroundOverwrite = AddChildObject(go, "BackgroundOverwrite");
+    AccountViewController* google = BuildAccountSide(go, "Google", 150);
+    AccountViewController* native = BuildAccountSide(go, "Native", -150);
+    window->googleAccountView = google;
+    window->nativeAccountView = native;
+    google->buttonSelected->ButtonTarget->onClick.Add(
+        [window] { window->OnSelectGoogleAccountButtonClick(); });
+    native->buttonSelected->ButtonTarget->onClick.Add(
+        [window] { window->OnSelectNativeAccountButtonClick(); });
+    UI::Button* overwrite = AddButton(go, "OverwriteButton");
+    window->overwriteButton = overwrite->gameObject();
+    overwrite->onClick.Add([window] { window->OnOverwriteButtonClick(); });
+    AddButton(go, "BackButton")->onClick.Add([window] { window->OnButtonBackClick(); });
+}
 
 void MenuTemplates::Register(Engine::Resources& resources) {
     resources.RegisterTemplate(std::string(kSpeakerWindow), BuildSpeaker);

@@ -2,8 +2,9 @@
 #include <string_view>
 
 namespace Quornix::Engine {
+class GameObject;
 class Resources;
-}
+}  // namespace Quornix::Engine
 
 namespace Quornix::Menu {
 
@@ -13,6 +14,8 @@ struct MenuTemplates {
     static constexpr std::string_view kSpeakerWindow = "UI/Windows/SpeakerWindow";
     static constexpr std::string_view kRateUsWindow = "UI/Windows/RateUsWindow";
     static void Register(Engine::Resources& resources);
+    // The account window: its two account sides, the layouts' backgrounds and the buttons.
+    static void BuildAccountWindow(Engine::GameObject& go);
 };
 
 }  // namespace Quornix::Menu

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     cli.add_option("--data", data, "Folder of the SQLite profile store")->capture_default_str();
     cli.add_option("--gamedata", gameData, "Folder of the fixture game data")->capture_default_str();
+    cli.add_flag("--debug", options.debug, "Serve the developers' test routes too (a debug backend)");
     CLI11_PARSE(cli, argc, argv);
     options.dataDir = data;
     options.gameDataDir = gameData;

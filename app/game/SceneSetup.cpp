@@ -17,6 +17,9 @@
 #include "battle/net/MultiplayerManager.h"
 #include "battle/net/NetworkMessageInterceptor.h"
 #include "data/GameVersionCheck.h"
+#ifdef QUORNIX_DEBUG_ROOM
+#include "devtools/debugroom/TestRoom.h"
+#endif
 #include "data/LocalizationVersionCheck.h"
 #include "data/ProfileController.h"
 #include "data/ServerConnectStep.h"
@@ -99,6 +102,8 @@ constexpr std::pair<std::string_view, std::string_view> kBuiltInTexts[] = {
     {"ui.levelloader.findplayers", "Players found: {0}/{1}"},
     {"ui.levelloader.advice1", "Escort the crab to the enemy castle before the time runs out."},
     {"ui.levelloader.advice2", "Fill your ulta by hitting enemies, then use it when it counts."},
+    {"ui.accountwindow.overwrite.confirm",
+     "Move this device's progress to your game account? The progress saved there now will be replaced."},
 };
 
 void RegisterWindowTemplates(Engine::Resources& resources) {
@@ -127,21 +132,8 @@ void RegisterWindowTemplates(Engine::Resources& resources) {
         window->confirmToggle = toggle;
         window->acceptButton = accept;
     });
-    resources.RegisterTemplate(std::string(SceneSetup::kAccountWindow), [](GameObject& go) {
-        go.AddComponent<UI::Panel>();
-        auto* window = go.AddComponent<Menu::AccountWindow>();
-        for (auto [card, prefix] :
-             {std::pair{&window->nativeCard, "Native"}, std::pair{&window->remoteCard, "Remote"}}) {
-            card->name = AddChild<UI::Label>(go, std::string(prefix) + "Name");
-            card->gold = AddChild<UI::Label>(go, std::string(prefix) + "Gold");
-            card->gems = AddChild<UI::Label>(go, std::string(prefix) + "Gems");
-            card->rank = AddChild<UI::Label>(go, std::string(prefix) + "Rank");
-        }
-        window->googleButton = AddButton(go, "GoogleButton");
-        window->nativeButton = AddButton(go, "NativeButton");
-        window->overwriteButton = AddButton(go, "OverwriteButton");
-        window->backButton = AddButton(go, "BackButton");
-    });
+    resources.RegisterTemplate(std::string(SceneSetup::kAccountWindow),
+                               Menu::MenuTemplates::BuildAccountWindow);
     resources.RegisterTemplate(std::string(SceneSetup::kMainMenuWindow), [](GameObject& go) {
         go.AddComponent<UI::Panel>();
         auto* window = go.AddComponent<Menu::MainMenuWindow>();
@@ -150,7 +142,11 @@ void RegisterWindowTemplates(Engine::Resources& resources) {
         window->winStreakButton = AddButton(go, "WinStreakButton");
         window->_offerWidget = AddChildObject(go, "OfferWidget");
         window->_offerwallWidget = AddChildObject(go, "OfferwallWidget");
-        window->_testRoomButton = AddButton(go, "TestRoomButton")->gameObject();
+        UI::Button* testRoomButton = AddButton(go, "TestRoomButton");
+        window->_testRoomButton = testRoomButton->gameObject();
+#ifdef QUORNIX_DEBUG_ROOM
+        DevTools::TestRoom::AddTo(go, *testRoomButton);
+#endif
         auto* camera = AddChild<Engine::Camera>(go, "ModelsCamera");
         camera->SetEnabled(false);
         window->_cameraFor3D = camera;

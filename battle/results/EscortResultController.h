@@ -10,6 +10,7 @@
 #include "battle/results/EscortStatisticPanelController.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Routine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -275,8 +275,8 @@ void BackendRoutes::AddProfileRoutes() {
         if (!store.AccountExists(request->NewAccountId) ||
             !sessions.SignedInFrom(call.device, request->NewAccountId))
             return ServerErrors::LoginNotFound(request->NewAccountId);
-        if (!store.ChangeOwner(request->ProfileId, request->NewAccountId))
-            return ServerErrors::StoreFailure();
+        if (!store.ChangeOwner(request->ProfileId, call.session->account, request->NewAccountId))
+            return ServerErrors::ProfileNotFound(request->ProfileId);
         log("[LocalBackend] moved profile " + request->ProfileId.ToString() + " to account " +
             request->NewAccountId.ToString());
         Session session = *call.session;

@@ -38,6 +38,10 @@ public:
     BackendRoutes(const GameData& data, ProfileStore& store, LogSink log, Clock clock = {},
                   std::optional<std::uint32_t> seed = std::nullopt);
 
+    // The developers' routes that change a test profile at once (chests, cards, currency, experience);
+    // served only by a debug backend.
+    void AddTestRoutes();
+
     // The key the store signs its purchases with; without one every store purchase is refused.
     void SetPurchaseSigningKey(std::string key) { purchaseSigningKey = std::move(key); }
 

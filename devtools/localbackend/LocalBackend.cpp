@@ -79,6 +79,10 @@ std::unique_ptr<LocalBackend> LocalBackend::Start(LocalBackendOptions options, s
 
     BackendRoutes& routes = *impl->routes;
     routes.SetPurchaseSigningKey(options.purchaseSigningKey);
+    if (options.debug) {
+        routes.AddTestRoutes();
+        log("[LocalBackend] debug backend: the test routes are served");
+    }
     httplib::Server& server = impl->server;
     server.set_payload_max_length(MaxBodyBytes);
     server.set_read_timeout(ReadTimeoutSeconds);

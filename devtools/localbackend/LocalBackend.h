@@ -26,6 +26,8 @@ struct LocalBackendOptions {
     std::optional<std::uint32_t> seed;
     // The key the store signs its purchases with (the client's store signing key); none refuses them all.
     std::string purchaseSigningKey;
+    // A debug backend also serves the developers' test routes, which change a profile at once.
+    bool debug = false;
 
     // assets/gamedata of the source tree.
     static std::filesystem::path DefaultGameDataDir();

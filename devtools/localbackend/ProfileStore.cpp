@@ -335,14 +335,17 @@ bool ProfileStore::DeleteProfile(const N::Guid& profile) {
     return removed;
 }
 
-bool ProfileStore::ChangeOwner(const N::Guid& profile, const N::Guid& newAccount) {
+bool ProfileStore::ChangeOwner(const N::Guid& profile, const N::Guid& owner, const N::Guid& newAccount) {
     std::lock_guard lock(mutex);
-    // The moved profile becomes the new owner's newest.
+    // One statement: the profile moves only while the caller still owns it and the new account exists, so
+    // a deletion or another move in between leaves it where it is. The moved profile becomes the new
+    // owner's newest.
     Statement update(
         *this,
         "UPDATE profiles SET account_id = ?, seq = (SELECT COALESCE(MAX(seq), 0) + 1 FROM profiles)"
-        " WHERE id = ?");
-    return update.Bind(newAccount).Bind(profile).Run() && sqlite3_changes(db) == 1;
+        " WHERE id = ? AND account_id = ? AND EXISTS (SELECT 1 FROM accounts WHERE id = ?)");
+    return update.Bind(newAccount).Bind(profile).Bind(owner).Bind(newAccount).Run() &&
+           sqlite3_changes(db) == 1;
 }
 
 std::vector<OwnedItem> ProfileStore::OwnedItems(const N::Guid& profile, ItemKind kind) {

@@ -82,7 +82,10 @@ public:
                                                           const GameData& data);
     bool SaveProfile(const VantrelLab::Nivorn::Profile& profile);
     bool DeleteProfile(const VantrelLab::Nivorn::Guid& profile);
-    bool ChangeOwner(const VantrelLab::Nivorn::Guid& profile, const VantrelLab::Nivorn::Guid& newAccount);
+    // Moves `profile` from `owner` to `newAccount`; false when it is not `owner`'s any more or the new
+    // account is unknown.
+    bool ChangeOwner(const VantrelLab::Nivorn::Guid& profile, const VantrelLab::Nivorn::Guid& owner,
+                     const VantrelLab::Nivorn::Guid& newAccount);
 
     std::vector<OwnedItem> OwnedItems(const VantrelLab::Nivorn::Guid& profile, ItemKind kind);
     std::vector<CardCount> Cards(const VantrelLab::Nivorn::Guid& profile, ItemKind kind);

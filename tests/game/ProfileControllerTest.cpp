@@ -90,8 +90,9 @@ TEST_P(AccountChoiceTest, EntersOrOpensTheWindow) {
         PumpFor(2);
         EXPECT_FALSE(profiles.IsReady()) << "start-up waits for the player's choice";
         const bool deviceProfile = c.native && !c.native->empty();
-        EXPECT_EQ(ShownAccountWindow()->CurrentMode(),
-                  deviceProfile ? Menu::AccountWindow::Mode::Overwrite : Menu::AccountWindow::Mode::Select);
+        EXPECT_EQ(ShownAccountWindow()->CurrentWindowState(),
+                  deviceProfile ? Menu::AccountWindow::AccountWindowState::CanOverwrite
+                                : Menu::AccountWindow::AccountWindowState::SelectAccount);
         EXPECT_TRUE(LogHas("UserData.LogedWith = None"));
         return;
     }
@@ -125,7 +126,7 @@ TEST_F(ProfileControllerTest, ChoosingTheGameServicesAccountInTheWindowEntersIt)
     SignInGameServices();
     ProfileController& profiles = Start();
     ASSERT_TRUE(Pump([&] { return ShownAccountWindow() != nullptr; }));
-    ShownAccountWindow()->SelectGoogle();
+    ShownAccountWindow()->OnSelectGoogleAccountButtonClick();
     ASSERT_TRUE(Pump([&] { return profiles.IsReady(); }));
     EXPECT_EQ(ShownAccountWindow(), nullptr);
     EXPECT_EQ(UserData::LogedWith(), LoginProvider::Google);
@@ -139,7 +140,7 @@ TEST_F(ProfileControllerTest, ChoosingTheDeviceAccountInTheWindowEntersIt) {
     SignInGameServices();
     ProfileController& profiles = Start();
     ASSERT_TRUE(Pump([&] { return ShownAccountWindow() != nullptr; }));
-    ShownAccountWindow()->SelectNative();
+    ShownAccountWindow()->OnSelectNativeAccountButtonClick();
     ASSERT_TRUE(Pump([&] { return profiles.IsReady(); }));
     EXPECT_EQ(profiles.CurrentProfile()->Level, 5);
     EXPECT_EQ(UserData::LogedWith(), LoginProvider::Native);
@@ -152,7 +153,7 @@ TEST_F(ProfileControllerTest, OverwriteMovesTheDeviceProfileIntoTheGameServicesA
     SignInGameServices();
     ProfileController& profiles = Start();
     ASSERT_TRUE(Pump([&] { return ShownAccountWindow() != nullptr; }));
-    ShownAccountWindow()->Overwrite();
+    ConfirmOverwrite();
     auto* waiting = Foundation::WindowManager::Instance()->GetWindowByType<Foundation::WaitingWindow>();
     ASSERT_TRUE(waiting && waiting->isShown);
     ASSERT_TRUE(Pump([&] { return profiles.IsReady() && !waiting->isShown; }));
@@ -166,7 +167,8 @@ TEST_F(ProfileControllerTest, OverwriteMovesTheDeviceProfileIntoTheGameServicesA
     // The old game-services profile was deleted; the moved one is not the device account's to delete.
     EXPECT_EQ(backend.Count("ProfilesPlayer/DeleteProfile"), 1);
     EXPECT_EQ(backend.Count("ProfilesPlayer/ChangeOwner"), 1);
-    EXPECT_EQ(ShownAccountWindow()->CurrentMode(), Menu::AccountWindow::Mode::Select)
+    EXPECT_EQ(ShownAccountWindow()->CurrentWindowState(),
+              Menu::AccountWindow::AccountWindowState::SelectAccount)
         << "reopened with new data";
 }
 
@@ -178,14 +180,14 @@ TEST_F(ProfileControllerTest, NoDeletionOrMoveWithoutASuccessfulSignInToThatAcco
     ProfileController& profiles = Start();
     ASSERT_TRUE(Pump([&] { return ShownAccountWindow() != nullptr; }));
     backend.Fail("GoogleAuth/Login");
-    ShownAccountWindow()->Overwrite();
+    ConfirmOverwrite();
     PumpFor(20);
 
     EXPECT_EQ(backend.Count("ProfilesPlayer/DeleteProfile"), 0);
     EXPECT_EQ(backend.Count("ProfilesPlayer/ChangeOwner"), 0);
     EXPECT_EQ(backend.ProfilesOf("GoogleAuth", kGooglePlayer)[0].Id, googleProfile.Id);
     EXPECT_EQ(backend.ProfilesOf("NativeAuth", device).size(), 1u);
-    EXPECT_TRUE(LogHas("is not deleted: the GoogleAuth sign-in failed"));
+    EXPECT_TRUE(LogHas("The device profile is not moved: the GoogleAuth sign-in failed"));
     EXPECT_FALSE(profiles.IsReady());
 
     // Once the sign-in works again, the refused requests sign in anew and the entry completes.

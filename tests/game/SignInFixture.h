@@ -13,6 +13,7 @@
 #include "backend/client/transport/NivornClient.h"
 #include "data/UserData.h"
 #include "foundation/start/CoroutineTicker.h"
+#include "foundation/windows/ConfirmWindow.h"
 #include "foundation/windows/WindowManager.h"
 #include "menu/AccountWindow.h"
 #include "platform/engine/core/AppServices.h"
@@ -42,7 +43,8 @@ protected:
         host = &Foundation::CoroutineTicker::Ensure();
         Engine::GameObject::Build("WindowManager", [](Engine::GameObject& go) {
             go.AddComponent<Foundation::WindowManager>()->windowTemplates = {
-                std::string(Game::SceneSetup::kAccountWindow), std::string(Game::SceneSetup::kWaitingWindow)};
+                std::string(Game::SceneSetup::kAccountWindow), std::string(Game::SceneSetup::kWaitingWindow),
+                std::string(Game::SceneSetup::kConfirmWindow)};
         });
         app.Step(kFrame);
         device = Engine::AppServices::Current().DeviceUniqueIdentifier();
@@ -74,6 +76,13 @@ protected:
     Menu::AccountWindow* ShownAccountWindow() {
         auto* window = Foundation::WindowManager::Instance()->GetWindowByType<Menu::AccountWindow>();
         return window && window->isShown ? window : nullptr;
+    }
+    // The overwrite button, and yes to its question.
+    void ConfirmOverwrite() {
+        ShownAccountWindow()->OnOverwriteButtonClick();
+        auto* question = Foundation::WindowManager::Instance()->GetWindowByType<Foundation::ConfirmWindow>();
+        ASSERT_TRUE(question && question->isShown);
+        question->YesClick();
     }
     bool LogHas(std::string_view fragment) { return app.GetLog().Contains(fragment); }
 

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "backend/records/Records.h"
+#include "devtools/localbackend/ProfileStore.h"
 #include "tests/fixtures/localbackend/LocalBackendFixture.h"
 
 namespace Quornix::Testing {
@@ -138,6 +139,25 @@ TEST_F(LocalBackendTest, ProfilesOfAnotherAccountCannotBeChosenDeletedOrMoved) {
     ASSERT_TRUE(
         Call<N::Client::EmptyResponseData>("ProfilesPlayer/DeleteProfile", mine->Id, CookieAction::Save));
     EXPECT_TRUE(Call<N::RecordList<N::Profile>>("ProfilesPlayer/GetProfiles")->empty());
+}
+
+// The move checks the owner and the new account in the same statement that moves the profile.
+TEST_F(LocalBackendTest, AProfileMovesOnlyFromItsOwnerToAnAccountThatExists) {
+    SignIn("device-mover");
+    const auto mine = Call<N::Profile>("ProfilesPlayer/NewProfile");
+    ASSERT_TRUE(mine);
+    const auto store = Quornix::LocalBackend::ProfileStore::Open(
+        dataDir / Quornix::LocalBackend::LocalBackend::StoreFileName, [](std::string_view) {});
+    ASSERT_TRUE(store);
+    const auto owner = store->OwnerOf(mine->Id);
+    const auto other = store->RegisterAccount("GoogleAuth", "gp-mover");
+    ASSERT_TRUE(owner && other);
+    EXPECT_FALSE(store->ChangeOwner(mine->Id, *other, *other)) << "not the owner";
+    EXPECT_FALSE(store->ChangeOwner(mine->Id, *owner, N::Guid::New())) << "no such account";
+    EXPECT_EQ(store->OwnerOf(mine->Id), owner);
+    EXPECT_TRUE(store->ChangeOwner(mine->Id, *owner, *other));
+    EXPECT_EQ(store->OwnerOf(mine->Id), other);
+    EXPECT_FALSE(store->ChangeOwner(mine->Id, *owner, *other)) << "moved already";
 }
 
 TEST_F(LocalBackendTest, EveryCatalogueRouteAnswersWhatTheClientReads) {
