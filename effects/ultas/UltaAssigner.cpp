@@ -8,6 +8,7 @@
 #include "effects/TemporaryFactory.h"
 #include "effects/ultas/UltaHeroes.h"
 #include "effects/ultas/UltaCuboCthulhu.h"
+#include "effects/ultas/UltaCuboKin.h"
 #include "effects/ultas/UltaCuboMario.h"
 #include "effects/ultas/UltaPlainCubes.h"
 

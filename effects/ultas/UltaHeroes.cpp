@@ -11,6 +11,7 @@
 #include "effects/core/TemporaryBuilder.h"
 #include "effects/ultas/UltaController.h"
 #include "effects/ultas/UltaCuboCthulhu.h"
+#include "effects/ultas/UltaCuboKin.h"
 #include "effects/ultas/UltaCuboMario.h"
 #include "foundation/audio/AudioController.h"
 #include "foundation/decals/MapDecals.h"
@@ -94,6 +95,7 @@ void RegisterUltaComponentTypes(Engine::Resources& resources) {
     });
     CthulhuSharkMover::RegisterComponentTypes(resources);
     UltaMarioAnimationController::RegisterComponentTypes(resources);
+    DovakinWhiteScreaMover::RegisterComponentTypes(resources);
 }
 
 // ---- Dator

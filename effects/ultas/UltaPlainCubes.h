@@ -39,12 +39,6 @@ public:
                                 {UltaSettingsType::IsReplaceSkin, std::string("Ulta/Cat/Ultimate_Cat")}};
     }
 };
-class UltaCuboKin : public UltaMethodsAbstract {
-public:
-    UltaCuboKin(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {
-        specificUltaSettings = {{UltaSettingsType::IsDefaultWeapon, true}};
-    }
-};
 class UltaCuboMouse : public UltaMethodsAbstract {
 public:
     UltaCuboMouse(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {

@@ -44,6 +44,8 @@ public:
     virtual Heroes::Team GetTeam() const { return Heroes::Team::Mob; }
     // Throws the creature along `direction` for `time` seconds; creatures without a body ignore it.
     virtual void PushBack(const Engine::Vector3& /*direction*/, float /*force*/, float /*time*/) {}
+    // Lets a held creature walk again.
+    virtual void SetCanRun(bool /*value*/) {}
 };
 
 }  // namespace Quornix::Heroes

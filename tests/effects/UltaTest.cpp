@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "battle/net/SyncRigidbody.h"
 #include "effects/BlackBox.h"
 #include "effects/ShaderEffects.h"
 #include "effects/StunAction.h"
@@ -14,6 +15,7 @@
 #include "effects/ultas/UltaButtonController.h"
 #include "effects/ultas/UltaController.h"
 #include "effects/ultas/UltaCuboCthulhu.h"
+#include "effects/ultas/UltaCuboKin.h"
 #include "effects/ultas/UltaCuboMario.h"
 #include "effects/ultas/UltaHeroes.h"
 #include "heroes/PlayerDamageHandler.h"
@@ -101,6 +103,23 @@ protected:
         ASSERT_TRUE(Using(0));
     }
 
+    // The damage taken by a hero, counted on every client.
+    struct Hits {
+        std::array<int, 3> on{};
+        std::vector<Engine::Connection> connections;
+    };
+    std::unique_ptr<Hits> CountHits(std::int32_t view) {
+        auto hits = std::make_unique<Hits>();
+        for (int c = 0; c < room.Count(); ++c)
+            On(c, [&] {
+                hits->connections.push_back(Get<Heroes::DamageHandler>(c, view)->OnDamage.Connect(
+                    [counts = hits.get(), c] { ++counts->on[static_cast<std::size_t>(c)]; }));
+            });
+        return hits;
+    }
+    int Pushes(int client, std::int32_t view) {
+        return On(client, [&] { return Get<Battle::SyncRigidbody>(client, view)->AppliedPushes(); });
+    }
     // The ulta weapon's damage at every level, on every client.
     void TuneUltaWeapon(int scriptId, float damage) {
         room.LoadGameData([&](nlohmann::json& weapons) {
@@ -552,13 +571,7 @@ TEST_F(Ultas, TheGiantJumpsAtACloseEnemyAndItsLandingDamagesOnce) {
             Ulta(c)->Logic()->currentParameters.damage = 10;
             Ulta(c)->Logic()->currentParameters.rateOfFire = 3;  // one jump in this test
         });
-    std::array<int, 3> hits{}, allyHits{};
-    std::vector<Engine::Connection> counting;
-    for (int c = 0; c < 3; ++c)
-        On(c, [&] {
-            counting.push_back(Get<Heroes::DamageHandler>(c, enemy1)->OnDamage.Connect([&hits, c] { ++hits[c]; }));
-            counting.push_back(Get<Heroes::DamageHandler>(c, ally)->OnDamage.Connect([&allyHits, c] { ++allyHits[c]; }));
-        });
+    const auto hits = CountHits(enemy1), allyHits = CountHits(ally);
     StartAndWaitForLogic(8);
     auto form = [&] { return dynamic_cast<UltaMarioAnimationController*>(Ulta(0)->GetAnimationController()); };
     On(0, [&] { ASSERT_NE(form(), nullptr) << "the big form drives the animation"; });
@@ -567,10 +580,10 @@ TEST_F(Ultas, TheGiantJumpsAtACloseEnemyAndItsLandingDamagesOnce) {
     On(0, [&] {
         EXPECT_GT(form()->transform()->LocalScale().x, 1.5f) << "growing";
     });
-    EXPECT_EQ(hits[1], 0);
+    EXPECT_EQ(hits->on[1], 0);
     // Frames until the first landing has struck.
     int frames = 0;
-    while (frames < 120 && hits[1] == 0) {
+    while (frames < 120 && hits->on[1] == 0) {
         room.Step(1);
         ++frames;
     }
@@ -581,8 +594,8 @@ TEST_F(Ultas, TheGiantJumpsAtACloseEnemyAndItsLandingDamagesOnce) {
     });
     room.Step(3);
     for (int c = 0; c < 3; ++c) {
-        EXPECT_EQ(hits[static_cast<std::size_t>(c)], 1) << "one landing, one hit, seen on " << c;
-        EXPECT_EQ(allyHits[static_cast<std::size_t>(c)], 0) << c;
+        EXPECT_EQ(hits->on[static_cast<std::size_t>(c)], 1) << "one landing, one hit, seen on " << c;
+        EXPECT_EQ(allyHits->on[static_cast<std::size_t>(c)], 0) << c;
     }
     EXPECT_TRUE(On(0, [&] { return Get<Heroes::PlayerLogicRoot>(0, hero)->IsCanRun(); })) << "free after landing";
     On(0, [&] { Ulta(0)->InstantEndUlta(); });
@@ -607,6 +620,60 @@ TEST_F(Ultas, AGiantEndedBeforeItGrewEndsAtOnceAndNeverStomps) {
     for (int c = 0; c < 3; ++c) {
         EXPECT_FALSE(Using(c)) << c;
         EXPECT_EQ(StateOn(c), State::us0_None) << "the start routine never moved it on; " << c;
+    }
+}
+
+TEST_F(Ultas, TheScreamStrikesTheBoxAheadAndThrowsEachEnemyOnceUpAndTwiceForward) {
+    Battle(Kin);
+    for (int c = 0; c < 3; ++c)
+        On(c, [&] {
+            Ulta(c)->Logic()->currentParameters.damage = 10;
+            Ulta(c)->Logic()->currentParameters.radius = 8;
+        });
+    const auto hits1 = CountHits(enemy1), hits2 = CountHits(enemy2), allyHits = CountHits(ally);
+    const float start1 = Position(1, enemy1).z;
+    StartAndWaitForLogic(3);
+    room.Step(1);
+    EXPECT_GT(On(1, [&] { return Get<Engine::Rigidbody>(1, enemy1)->Velocity().y; }), 0) << "thrown up";
+    room.Step(10);
+    EXPECT_EQ(Pushes(1, enemy1), 3) << "one up and two forward, by its owner";
+    EXPECT_EQ(Pushes(2, enemy2), 0) << "beside the box";
+    EXPECT_EQ(Pushes(0, ally), 0) << "allies are not thrown";
+    EXPECT_EQ(Pushes(0, hero), 0);
+    EXPECT_GT(Position(1, enemy1).z, start1 + 1) << "forwards";
+    for (int c = 0; c < 3; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        EXPECT_EQ(hits1->on[i], 1) << "struck once, seen on " << c;
+        EXPECT_EQ(hits2->on[i], 0) << c;
+        EXPECT_EQ(allyHits->on[i], 0) << c;
+        const auto screams = All<DovakinWhiteScreaMover>(c);
+        ASSERT_EQ(screams.size(), 1u) << "each client shows its own scream; " << c;
+        On(c, [&] {
+            EXPECT_TRUE(screams.front()->IsInit());
+            EXPECT_GT(screams.front()->DomeGO->LocalPosition().z, 3) << "the dome races ahead";
+        });
+    }
+    room.Seconds(2);
+    for (int c = 0; c < 3; ++c) EXPECT_TRUE(All<DovakinWhiteScreaMover>(c).empty()) << "gone after its time; " << c;
+}
+
+TEST(UltaScream, AGroundPieceRisesFallsBackAndSinks) {
+    Engine::Application app;
+    Engine::Application::Scope scope{app};
+    {
+        GroundObjectAnimation piece;
+        auto* object = Engine::GameObject::Create("piece");
+        piece.StartAnimation(*object->transform(), {0, -0.1f, 0}, {0, 0.1f, 0}, 0.1f);
+        EXPECT_NEAR(object->transform()->Position().y, -0.1f, 1e-6);
+        piece.UpdateAnimation(0.05f);
+        EXPECT_NEAR(object->transform()->Position().y, 0, 1e-6) << "half way up";
+        piece.UpdateAnimation(0.05f);
+        EXPECT_NEAR(object->transform()->Position().y, 0.1f, 1e-6);
+        piece.UpdateAnimation(0.05f);
+        EXPECT_NEAR(object->transform()->Position().y, 0, 1e-6) << "half way down";
+        piece.UpdateAnimation(0.05f);
+        EXPECT_TRUE(piece.IsAnimationEnd());
+        EXPECT_NEAR(object->transform()->Position().y, -10.1f, 1e-5) << "sunk out of sight";
     }
 }
 
