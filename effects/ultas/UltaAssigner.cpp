@@ -10,6 +10,7 @@
 #include "effects/ultas/UltaCuboCthulhu.h"
 #include "effects/ultas/UltaCuboKin.h"
 #include "effects/ultas/UltaCuboMario.h"
+#include "effects/ultas/UltaCuboVader.h"
 #include "effects/ultas/UltaPlainCubes.h"
 
 namespace Quornix::Effects::Ulta {

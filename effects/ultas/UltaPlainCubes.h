@@ -25,12 +25,6 @@ public:
 };
 
 // The ultas whose own moves are not here yet: they hold their settings for the ulta's duration.
-class UltaCuboVader : public UltaMethodsAbstract {
-public:
-    UltaCuboVader(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {
-        specificUltaSettings = {{UltaSettingsType::IsHideWeaponDuringUlta, true}};
-    }
-};
 class UltaCuboCat : public UltaMethodsAbstract {
 public:
     UltaCuboCat(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {

@@ -17,6 +17,7 @@
 #include "effects/ultas/UltaCuboCthulhu.h"
 #include "effects/ultas/UltaCuboKin.h"
 #include "effects/ultas/UltaCuboMario.h"
+#include "effects/ultas/UltaCuboVader.h"
 #include "effects/ultas/UltaHeroes.h"
 #include "heroes/PlayerDamageHandler.h"
 #include "heroes/PlayerInstantData.h"
@@ -38,6 +39,18 @@ using State = UltaAbstract::UltaState;
 namespace Quornix::Testing {
 
 namespace {
+
+// A creature that counts what reaches it.
+class CountingMob : public Heroes::AbstractMob {
+public:
+    int damaged = 0, pushed = 0;
+    Engine::Vector3 lastPush{0};
+    void Damage(float, int, const Engine::Vector3&, const Heroes::HeroGlobalData&) override { ++damaged; }
+    void PushBack(const Engine::Vector3& direction, float, float) override {
+        ++pushed;
+        lastPush = direction;
+    }
+};
 
 enum Hero { Cop = 0, Vader = 1, Mario = 3, Iron = 4, Batman = 5, Cat = 6, Dator = 7, Kin = 9, Nator = 10, Mouse = 11, Dadpul = 12, Fin = 15, Cthulhu = 17 };
 
@@ -116,6 +129,20 @@ protected:
                     [counts = hits.get(), c] { ++counts->on[static_cast<std::size_t>(c)]; }));
             });
         return hits;
+    }
+    // The same creature on every client at `at`.
+    std::vector<CountingMob*> PlaceMob(Engine::Vector3 at) {
+        std::vector<CountingMob*> mobs;
+        for (int c = 0; c < room.Count(); ++c)
+            mobs.push_back(On(c, [&] {
+                auto* object = Engine::GameObject::Create("Mob");
+                object->SetTag("Mob");
+                object->SetLayer(Engine::LayerMask::NameToLayer("Player"));
+                object->transform()->SetPosition(at);
+                object->AddComponent<Engine::SphereCollider>()->SetRadius(0.5f);
+                return object->AddComponent<CountingMob>();
+            }));
+        return mobs;
     }
     int Pushes(int client, std::int32_t view) {
         return On(client, [&] { return Get<Battle::SyncRigidbody>(client, view)->AppliedPushes(); });
@@ -675,6 +702,48 @@ TEST(UltaScream, AGroundPieceRisesFallsBackAndSinks) {
         EXPECT_TRUE(piece.IsAnimationEnd());
         EXPECT_NEAR(object->transform()->Position().y, -10.1f, 1e-5) << "sunk out of sight";
     }
+}
+
+TEST(UltaPush, HeroesFlyTheSteeperTheCloserTheyStood) {
+    struct Case {
+        Engine::Vector3 offset, direction;
+    };
+    const float half = std::sqrt(0.5f);
+    for (const Case c : {Case{{0, 0, 0}, {0, 1, 0}}, Case{{6, 0, 0}, {1, 0, 0}}, Case{{0, 0, -3}, {0, half, -half}},
+                         Case{{9, 0, 0}, {1, 0, 0}}})
+        EXPECT_LT(glm::length(UltaCuboVader::PushDirection(c.offset, 6) - c.direction), 1e-4)
+            << c.offset.x << " " << c.offset.z;
+}
+
+TEST_F(Ultas, TheForcePushHurlsEachEnemyOnceAndACreatureFromOneClient) {
+    Battle(Vader);
+    for (int c = 0; c < 3; ++c)
+        On(c, [&] {
+            Ulta(c)->Logic()->currentParameters.damage = 10;
+            Ulta(c)->Logic()->currentParameters.radius = 6;
+        });
+    const auto mobs = PlaceMob({0, 0, -3});
+    const auto hits1 = CountHits(enemy1), hits2 = CountHits(enemy2), allyHits = CountHits(ally);
+    StartAndWaitForLogic(3);
+    room.Step(6);
+    EXPECT_EQ(Pushes(1, enemy1), 1);
+    EXPECT_EQ(Pushes(2, enemy2), 1);
+    EXPECT_EQ(Pushes(0, ally), 0);
+    for (int c = 0; c < 3; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        EXPECT_EQ(hits1->on[i], 1) << c;
+        EXPECT_EQ(hits2->on[i], 1) << c;
+        EXPECT_EQ(allyHits->on[i], 0) << c;
+    }
+    int damaged = 0, pushed = 0;
+    for (auto* mob : mobs) {
+        damaged += mob->damaged;
+        pushed += mob->pushed;
+    }
+    EXPECT_EQ(damaged, 1) << "the creature is hurt by the owner";
+    EXPECT_EQ(pushed, 1) << "and thrown by one client, not by every one";
+    EXPECT_EQ(mobs[0]->pushed, 1);
+    EXPECT_LT(glm::length(mobs[0]->lastPush - glm::normalize(Engine::Vector3(0, 1.5f, -3))), 1e-3);
 }
 
 }  // namespace Quornix::Testing
