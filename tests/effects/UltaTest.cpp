@@ -14,12 +14,16 @@
 #include "effects/ultas/UltaAssigner.h"
 #include "effects/ultas/UltaButtonController.h"
 #include "effects/ultas/UltaController.h"
+#include "effects/ultas/UltaCuboCat.h"
 #include "effects/ultas/UltaCuboCthulhu.h"
 #include "effects/ultas/UltaCuboKin.h"
 #include "effects/ultas/UltaCuboMario.h"
+#include "effects/ultas/UltaCuboMouse.h"
 #include "effects/ultas/UltaCuboVader.h"
+#include "effects/ultas/UltaFinCube.h"
 #include "effects/ultas/UltaHeroes.h"
 #include "heroes/PlayerDamageHandler.h"
+#include "heroes/explosions/Explosion.h"
 #include "heroes/PlayerInstantData.h"
 #include "heroes/PlayerLogicRoot.h"
 #include "heroes/SkinController.h"
@@ -744,6 +748,123 @@ TEST_F(Ultas, TheForcePushHurlsEachEnemyOnceAndACreatureFromOneClient) {
     EXPECT_EQ(pushed, 1) << "and thrown by one client, not by every one";
     EXPECT_EQ(mobs[0]->pushed, 1);
     EXPECT_LT(glm::length(mobs[0]->lastPush - glm::normalize(Engine::Vector3(0, 1.5f, -3))), 1e-3);
+}
+
+TEST_F(Ultas, TheCatRunsFasterAndItsWorldAlignedBiteReachesFurtherAlongZ) {
+    Battle(Cat);
+    // The cat faces world x; one enemy stands 2.5 to its side along z, the other 2.5 behind it along x.
+    On(0, [&] { Get<Heroes::PlayerLogicRoot>(0, hero)->transform()->SetRotation(Engine::Quat::Euler(0, 90, 0)); });
+    On(1, [&] { Get<Heroes::PlayerLogicRoot>(1, enemy1)->transform()->SetPosition({0, 0, 2.5f}); });
+    On(2, [&] { Get<Heroes::PlayerLogicRoot>(2, enemy2)->transform()->SetPosition({-2.5f, 0, 0}); });
+    room.Step(20);
+    for (int c = 0; c < 3; ++c)
+        On(c, [&] {
+            Ulta(c)->Logic()->currentParameters.damage = 10;
+            Ulta(c)->Logic()->currentParameters.rateOfFire = 5;
+        });
+    const auto hits1 = CountHits(enemy1), hits2 = CountHits(enemy2);
+    const float speed = On(0, [&] { return Get<Heroes::PlayerLogicRoot>(0, hero)->SpeedFactor(); });
+    StartAndWaitForLogic(2);
+    On(0, [&] {
+        EXPECT_TRUE(Get<Heroes::PlayerDamageHandler>(0, hero)->IsInvulnerable()) << "the first half second";
+        EXPECT_FALSE(Get<Heroes::PlayerLogicRoot>(0, hero)->IsCanRun());
+    });
+    room.Seconds(0.5);
+    room.Step(2);
+    On(0, [&] {
+        EXPECT_FALSE(Get<Heroes::PlayerDamageHandler>(0, hero)->IsInvulnerable());
+        EXPECT_NEAR(Get<Heroes::PlayerLogicRoot>(0, hero)->SpeedFactor(), speed * 1.3f, 1e-5);
+        EXPECT_FLOAT_EQ(Get<Heroes::PlayerLogicRoot>(0, hero)->GroundCheckDistance(), 3);
+        const auto box = dynamic_cast<UltaCuboCat*>(Ulta(0)->Logic())->BiteBox();
+        EXPECT_FLOAT_EQ(box.halfExtents.z, 2.88f) << "the long side stays along world z";
+    });
+    room.Step(3);
+    for (int c = 0; c < 3; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        EXPECT_EQ(hits1->on[i], 1) << "bitten along world z, seen on " << c;
+        EXPECT_EQ(hits2->on[i], 0) << "out of reach along world x, seen on " << c;
+    }
+    room.Seconds(2);
+    EXPECT_FALSE(Using(0));
+    On(0, [&] {
+        EXPECT_NEAR(Get<Heroes::PlayerLogicRoot>(0, hero)->SpeedFactor(), speed, 1e-5)
+            << "the other clients' copies leave the owner's speed alone";
+        EXPECT_FLOAT_EQ(Get<Heroes::PlayerLogicRoot>(0, hero)->GroundCheckDistance(), 1);
+    });
+}
+
+TEST_F(Ultas, ACatEndedInItsFirstHalfSecondIsFreeAndVulnerableAtOnce) {
+    Battle(Cat);
+    const float speed = On(0, [&] { return Get<Heroes::PlayerLogicRoot>(0, hero)->SpeedFactor(); });
+    StartAndWaitForLogic(4);
+    room.Seconds(0.2);
+    On(0, [&] {
+        Ulta(0)->InstantEndUlta();
+        EXPECT_FALSE(Ulta(0)->IsUsingNow()) << "ended in the same frame";
+        EXPECT_FALSE(Get<Heroes::PlayerDamageHandler>(0, hero)->IsInvulnerable());
+        EXPECT_TRUE(Get<Heroes::PlayerLogicRoot>(0, hero)->IsCanRun());
+    });
+    room.Seconds(1);
+    On(0, [&] { EXPECT_NEAR(Get<Heroes::PlayerLogicRoot>(0, hero)->SpeedFactor(), speed, 1e-5) << "never sped up"; });
+}
+
+TEST(UltaBombs, FiveDropPointsHighAboveAFixedWorldPattern) {
+    const Engine::Vector3 hero(1, 2, 3);
+    const std::array<Engine::Vector3, 5> expected = {
+        {{0, 15, 0}, {6, 16, 6}, {6, 18, -6}, {-6, 19, -6}, {-6, 17, 6}}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_LT(glm::length(UltaCuboMouse::DropPoint(hero, 3, i) - (hero + expected[i])), 1e-5) << i;
+        const auto still = UltaCuboMouse::DropPoint(hero, 0, i) - hero;
+        EXPECT_EQ(Engine::Vector2(still.x, still.z), Engine::Vector2(0, 0)) << "radius 0: straight above; " << i;
+    }
+}
+
+TEST_F(Ultas, TheOwnerDropsOneSetOfFiveBombsThatEveryClientSees) {
+    Battle(Mouse);
+    On(0, [&] { Get<Heroes::PlayerLogicRoot>(0, hero)->transform()->SetRotation(Engine::Quat::Euler(0, 60, 0)); });
+    room.Step(3);
+    for (int c = 0; c < 3; ++c) On(c, [&] { Ulta(c)->Logic()->currentParameters.radius = 3; });
+    StartAndWaitForLogic(3);
+    room.Step(8);
+    for (int c = 0; c < 3; ++c) {
+        const auto bombs = On(c, [&] {
+            std::vector<Engine::Vector3> at;
+            for (auto* bomb : Engine::GameObject::FindObjectsOfType<Heroes::Explosion>())
+                if (bomb->ThrowerViewID() == hero) at.push_back(bomb->transform()->Position());
+            return at;
+        });
+        ASSERT_EQ(bombs.size(), 5u) << "one set, seen on client " << c;
+        int matched = 0;
+        for (const Engine::Vector3 spot : {Engine::Vector3{0, 0, 0}, {6, 0, 6}, {6, 0, -6}, {-6, 0, -6}, {-6, 0, 6}})
+            for (const auto& bomb : bombs)
+                if (std::abs(bomb.x - spot.x) < 0.2f && std::abs(bomb.z - spot.z) < 0.2f && bomb.y > 12) ++matched;
+        EXPECT_EQ(matched, 5) << "over the world-axis pattern, whatever the hero's facing; client " << c;
+    }
+}
+
+TEST_F(Ultas, TheDogCarriesTheAllyItBumpsIntoAndLetsItGoAtTheEnd) {
+    Battle(Fin);
+    // The dog runs along world x, into the allied bot beside it.
+    On(0, [&] { Get<Heroes::PlayerLogicRoot>(0, hero)->transform()->SetRotation(Engine::Quat::Euler(0, 90, 0)); });
+    room.Step(3);
+    const float allyStart = Position(0, ally).x;
+    StartAndWaitForLogic(2);
+    int frames = 0;
+    while (frames < 120 && CanRun(0, ally)) {
+        room.Step(1);
+        ++frames;
+    }
+    ASSERT_LT(frames, 120) << "the dog never reached the ally";
+    const float offset = Position(0, ally).x - Position(0, hero).x;
+    room.Seconds(0.5);
+    EXPECT_FALSE(CanRun(0, ally)) << "held while carried";
+    EXPECT_GT(Position(0, ally).x, allyStart + 0.5f) << "carried along";
+    EXPECT_NEAR(Position(0, ally).x - Position(0, hero).x, offset, 0.05f) << "at its place in front of the dog";
+    EXPECT_TRUE(On(0, [&] { return Get<Heroes::PlayerLogicRoot>(0, hero)->IsCanRun(); })) << "the dog itself runs";
+    room.Seconds(2.5);
+    EXPECT_FALSE(Using(0));
+    EXPECT_TRUE(CanRun(0, ally)) << "let go when the form was put away";
+    EXPECT_TRUE(All<UltaFinCubeMover>(0).empty());
 }
 
 }  // namespace Quornix::Testing
