@@ -7,8 +7,13 @@
 #include "effects/DalExtinsions.h"
 #include "effects/TemporaryFactory.h"
 #include "effects/ultas/UltaHeroes.h"
+#include "effects/ultas/UltaCuboCat.h"
 #include "effects/ultas/UltaCuboCthulhu.h"
+#include "effects/ultas/UltaCuboKin.h"
 #include "effects/ultas/UltaCuboMario.h"
+#include "effects/ultas/UltaCuboMouse.h"
+#include "effects/ultas/UltaCuboVader.h"
+#include "effects/ultas/UltaFinCube.h"
 #include "effects/ultas/UltaPlainCubes.h"
 
 namespace Quornix::Effects::Ulta {

@@ -191,12 +191,7 @@ void UltaCuboMario::DoLogic_us1_Prepare() {
 
 void UltaCuboMario::DoLogic_us3_Using() {
     _attackDelay = currentParameters.rateOfFire;
-    if (_isAttackSuccess && _timePassed < _attackDelay) {
-        _timePassed += static_cast<float>(Engine::Time::DeltaTime());
-        return;
-    }
-    _timePassed = 0;
-    _isAttackSuccess = false;
+    if (pause.Waiting(_attackDelay, static_cast<float>(Engine::Time::DeltaTime()))) return;
     _isAttackingNow = false;
     _attackingParams.center = HeroTransform().Position();
     _attackingParams.radius = 2.5f;
@@ -205,7 +200,7 @@ void UltaCuboMario::DoLogic_us3_Using() {
 }
 
 void UltaCuboMario::StartJump() {
-    _isAttackSuccess = true;
+    pause._isAttackSuccess = true;
     if (auto* hero = Controller().GetComponent<Heroes::PlayerLogicRoot>()) hero->SetIsCanRun(false);
     if (auto* form = _animationController.Get()) form->StartAttack(true);
 }
@@ -225,7 +220,7 @@ void UltaCuboMario::OnEndJump() {
     _attackingParams.center = HeroTransform().Position();
     _attackingParams.radius = 2;
     ShowSpecialVFX(MARIO_ATTACK_VFX, nullptr);
-    _isAttackSuccess = ApplyDamage(FindBySphere(_attackingParams));
+    pause._isAttackSuccess = ApplyDamage(FindBySphere(_attackingParams));
 }
 
 void UltaCuboMario::Unsubscribe() {

@@ -109,8 +109,7 @@ private:
     Engine::Ref<UltaMarioAnimationController> _animationController;
     SphereAttackingParams _attackingParams;
     float _attackDelay = 0;
-    float _timePassed = 0;
-    bool _isAttackSuccess = false;
+    StrikePause pause;
     bool _isAttackingNow = false;
     bool _isUltaStarted = false;
     Engine::RoutineHandle _endUltaProcess;

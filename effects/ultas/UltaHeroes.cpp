@@ -10,8 +10,11 @@
 #include "effects/ZarnPropertiesCreator.h"
 #include "effects/core/TemporaryBuilder.h"
 #include "effects/ultas/UltaController.h"
+#include "effects/ultas/UltaCuboCat.h"
 #include "effects/ultas/UltaCuboCthulhu.h"
+#include "effects/ultas/UltaCuboKin.h"
 #include "effects/ultas/UltaCuboMario.h"
+#include "effects/ultas/UltaFinCube.h"
 #include "foundation/audio/AudioController.h"
 #include "foundation/decals/MapDecals.h"
 #include "foundation/pools/LocalObjectPool.h"
@@ -94,6 +97,9 @@ void RegisterUltaComponentTypes(Engine::Resources& resources) {
     });
     CthulhuSharkMover::RegisterComponentTypes(resources);
     UltaMarioAnimationController::RegisterComponentTypes(resources);
+    DovakinWhiteScreaMover::RegisterComponentTypes(resources);
+    UltaCatAnimationController::RegisterComponentTypes(resources);
+    UltaFinCubeMover::RegisterComponentTypes(resources);
 }
 
 // ---- Dator
@@ -229,8 +235,7 @@ UltaCubonator::UltaCubonator(UltaController& controller, UltaParameters paramete
 
 void UltaCubonator::InternalStartUltaTransition() {
     AddTemporary();
-    _timePassed = 0;
-    _isAttackSuccess = false;
+    pause = {};
     CurrentUltaState = UltaState::us1_Prepare;
 }
 
@@ -243,13 +248,8 @@ BoxAttackingParams UltaCubonator::StrikeBox() const {
 }
 
 void UltaCubonator::DoLogic_us3_Using() {
-    if (_isAttackSuccess && _timePassed < _attackDelay) {
-        _timePassed += static_cast<float>(Engine::Time::DeltaTime());
-        return;
-    }
-    _timePassed = 0;
-    _isAttackSuccess = false;
-    _isAttackSuccess = ApplyDamage(FindByBox(StrikeBox(), HeroTransform().Rotation()));
+    if (pause.Waiting(_attackDelay, static_cast<float>(Engine::Time::DeltaTime()))) return;
+    pause._isAttackSuccess = ApplyDamage(FindByBox(StrikeBox(), HeroTransform().Rotation()));
 }
 
 void UltaCubonator::DoLogic_us3_UsingEnd() {

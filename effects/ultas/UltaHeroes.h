@@ -102,8 +102,7 @@ private:
 
     BoxAttackingParams _attackingParams;
     float _attackDelay = 0;
-    float _timePassed = 0;
-    bool _isAttackSuccess = false;
+    StrikePause pause;
     float weaponDistance = 0, targetWidth = 0;
 };
 

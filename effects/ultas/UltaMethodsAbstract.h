@@ -77,6 +77,23 @@ struct BoxAttackingParams {
     Engine::LayerMask damagedMask;
 };
 
+// The pause after a strike that hit: the next strike is due `delay` seconds later; one that missed is
+// tried again on the next frame.
+struct StrikePause {
+    float _timePassed = 0;
+    bool _isAttackSuccess = false;
+    // True while the pause lasts (its time runs on); false when the next strike is due.
+    bool Waiting(float delay, float deltaTime) {
+        if (_isAttackSuccess && _timePassed < delay) {
+            _timePassed += deltaTime;
+            return true;
+        }
+        _timePassed = 0;
+        _isAttackSuccess = false;
+        return false;
+    }
+};
+
 // The base of every hero's ulta logic: the timed state machine, the parameters, the settings, and the
 // shared steps (area searches, owner-only damage, the ulta's own effects, effects shown at the hero).
 // The logic runs on every client that shows the hero; what reaches other clients is sent by the owner.

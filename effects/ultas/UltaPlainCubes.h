@@ -1,6 +1,5 @@
 #pragma once
 // The ulta classes that change the hero only through their settings and the base's timed states.
-#include <string>
 
 #include "effects/ultas/UltaMethodsAbstract.h"
 
@@ -22,42 +21,6 @@ public:
 class UltaNaruCube : public UltaMethodsAbstract {
 public:
     using UltaMethodsAbstract::UltaMethodsAbstract;
-};
-
-// The ultas whose own moves are not here yet: they hold their settings for the ulta's duration.
-class UltaCuboVader : public UltaMethodsAbstract {
-public:
-    UltaCuboVader(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {
-        specificUltaSettings = {{UltaSettingsType::IsHideWeaponDuringUlta, true}};
-    }
-};
-class UltaCuboCat : public UltaMethodsAbstract {
-public:
-    UltaCuboCat(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {
-        specificUltaSettings = {{UltaSettingsType::IsAlwaysRun, true},
-                                {UltaSettingsType::IsHideWeaponDuringUlta, true},
-                                {UltaSettingsType::IsReplaceSkin, std::string("Ulta/Cat/Ultimate_Cat")}};
-    }
-};
-class UltaCuboKin : public UltaMethodsAbstract {
-public:
-    UltaCuboKin(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {
-        specificUltaSettings = {{UltaSettingsType::IsDefaultWeapon, true}};
-    }
-};
-class UltaCuboMouse : public UltaMethodsAbstract {
-public:
-    UltaCuboMouse(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {
-        specificUltaSettings = {{UltaSettingsType::IsHideWeaponDuringUlta, true}};
-    }
-};
-class UltaFinCube : public UltaMethodsAbstract {
-public:
-    UltaFinCube(UltaController& c, UltaParameters p) : UltaMethodsAbstract(c, std::move(p)) {
-        specificUltaSettings = {{UltaSettingsType::IsAlwaysRun, true},
-                                {UltaSettingsType::IsHideWeaponDuringUlta, true},
-                                {UltaSettingsType::IsReplaceSkin, std::string("Ulta/Fin/Ultimate_FinDog")}};
-    }
 };
 
 }  // namespace Quornix::Effects::Ulta

@@ -49,6 +49,8 @@ public:
     // The creature's death in water with `source`, asked on the master client; creatures without a
     // health component, or that may not die in water, ignore it.
     virtual void WaterDeath(const HeroGlobalData& /*source*/) {}
+    // Lets a held creature walk again.
+    virtual void SetCanRun(bool /*value*/) {}
 };
 
 }  // namespace Quornix::Heroes

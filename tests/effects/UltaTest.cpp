@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "battle/net/SyncRigidbody.h"
 #include "effects/BlackBox.h"
 #include "effects/DeathAction.h"
 #include "effects/ShaderEffects.h"
@@ -14,10 +15,16 @@
 #include "effects/ultas/UltaAssigner.h"
 #include "effects/ultas/UltaButtonController.h"
 #include "effects/ultas/UltaController.h"
+#include "effects/ultas/UltaCuboCat.h"
 #include "effects/ultas/UltaCuboCthulhu.h"
+#include "effects/ultas/UltaCuboKin.h"
 #include "effects/ultas/UltaCuboMario.h"
+#include "effects/ultas/UltaCuboMouse.h"
+#include "effects/ultas/UltaCuboVader.h"
+#include "effects/ultas/UltaFinCube.h"
 #include "effects/ultas/UltaHeroes.h"
 #include "heroes/PlayerDamageHandler.h"
+#include "heroes/explosions/Explosion.h"
 #include "heroes/PlayerInstantData.h"
 #include "heroes/PlayerLogicRoot.h"
 #include "heroes/SkinController.h"
@@ -37,6 +44,18 @@ using State = UltaAbstract::UltaState;
 namespace Quornix::Testing {
 
 namespace {
+
+// A creature that counts what reaches it.
+class CountingMob : public Heroes::AbstractMob {
+public:
+    int damaged = 0, pushed = 0;
+    Engine::Vector3 lastPush{0};
+    void Damage(float, int, const Engine::Vector3&, const Heroes::HeroGlobalData&) override { ++damaged; }
+    void PushBack(const Engine::Vector3& direction, float, float) override {
+        ++pushed;
+        lastPush = direction;
+    }
+};
 
 enum Hero { Cop = 0, Vader = 1, Mario = 3, Iron = 4, Batman = 5, Cat = 6, Dator = 7, Kin = 9, Nator = 10, Mouse = 11, Dadpul = 12, Fin = 15, Cthulhu = 17 };
 
@@ -102,6 +121,37 @@ protected:
         ASSERT_TRUE(Using(0));
     }
 
+    // The damage taken by a hero, counted on every client.
+    struct Hits {
+        std::array<int, 3> on{};
+        std::vector<Engine::Connection> connections;
+    };
+    std::unique_ptr<Hits> CountHits(std::int32_t view) {
+        auto hits = std::make_unique<Hits>();
+        for (int c = 0; c < room.Count(); ++c)
+            On(c, [&] {
+                hits->connections.push_back(Get<Heroes::DamageHandler>(c, view)->OnDamage.Connect(
+                    [counts = hits.get(), c] { ++counts->on[static_cast<std::size_t>(c)]; }));
+            });
+        return hits;
+    }
+    // The same creature on every client at `at`.
+    std::vector<CountingMob*> PlaceMob(Engine::Vector3 at) {
+        std::vector<CountingMob*> mobs;
+        for (int c = 0; c < room.Count(); ++c)
+            mobs.push_back(On(c, [&] {
+                auto* object = Engine::GameObject::Create("Mob");
+                object->SetTag("Mob");
+                object->SetLayer(Engine::LayerMask::NameToLayer("Player"));
+                object->transform()->SetPosition(at);
+                object->AddComponent<Engine::SphereCollider>()->SetRadius(0.5f);
+                return object->AddComponent<CountingMob>();
+            }));
+        return mobs;
+    }
+    int Pushes(int client, std::int32_t view) {
+        return On(client, [&] { return Get<Battle::SyncRigidbody>(client, view)->AppliedPushes(); });
+    }
     // The ulta weapon's damage at every level, on every client.
     void TuneUltaWeapon(int scriptId, float damage) {
         room.LoadGameData([&](nlohmann::json& weapons) {
@@ -582,13 +632,7 @@ TEST_F(Ultas, TheGiantJumpsAtACloseEnemyAndItsLandingDamagesOnce) {
             Ulta(c)->Logic()->currentParameters.damage = 10;
             Ulta(c)->Logic()->currentParameters.rateOfFire = 3;  // one jump in this test
         });
-    std::array<int, 3> hits{}, allyHits{};
-    std::vector<Engine::Connection> counting;
-    for (int c = 0; c < 3; ++c)
-        On(c, [&] {
-            counting.push_back(Get<Heroes::DamageHandler>(c, enemy1)->OnDamage.Connect([&hits, c] { ++hits[c]; }));
-            counting.push_back(Get<Heroes::DamageHandler>(c, ally)->OnDamage.Connect([&allyHits, c] { ++allyHits[c]; }));
-        });
+    const auto hits = CountHits(enemy1), allyHits = CountHits(ally);
     StartAndWaitForLogic(8);
     auto form = [&] { return dynamic_cast<UltaMarioAnimationController*>(Ulta(0)->GetAnimationController()); };
     On(0, [&] { ASSERT_NE(form(), nullptr) << "the big form drives the animation"; });
@@ -597,10 +641,10 @@ TEST_F(Ultas, TheGiantJumpsAtACloseEnemyAndItsLandingDamagesOnce) {
     On(0, [&] {
         EXPECT_GT(form()->transform()->LocalScale().x, 1.5f) << "growing";
     });
-    EXPECT_EQ(hits[1], 0);
+    EXPECT_EQ(hits->on[1], 0);
     // Frames until the first landing has struck.
     int frames = 0;
-    while (frames < 120 && hits[1] == 0) {
+    while (frames < 120 && hits->on[1] == 0) {
         room.Step(1);
         ++frames;
     }
@@ -611,8 +655,8 @@ TEST_F(Ultas, TheGiantJumpsAtACloseEnemyAndItsLandingDamagesOnce) {
     });
     room.Step(3);
     for (int c = 0; c < 3; ++c) {
-        EXPECT_EQ(hits[static_cast<std::size_t>(c)], 1) << "one landing, one hit, seen on " << c;
-        EXPECT_EQ(allyHits[static_cast<std::size_t>(c)], 0) << c;
+        EXPECT_EQ(hits->on[static_cast<std::size_t>(c)], 1) << "one landing, one hit, seen on " << c;
+        EXPECT_EQ(allyHits->on[static_cast<std::size_t>(c)], 0) << c;
     }
     EXPECT_TRUE(On(0, [&] { return Get<Heroes::PlayerLogicRoot>(0, hero)->IsCanRun(); })) << "free after landing";
     On(0, [&] { Ulta(0)->InstantEndUlta(); });
@@ -638,6 +682,219 @@ TEST_F(Ultas, AGiantEndedBeforeItGrewEndsAtOnceAndNeverStomps) {
         EXPECT_FALSE(Using(c)) << c;
         EXPECT_EQ(StateOn(c), State::us0_None) << "the start routine never moved it on; " << c;
     }
+}
+
+TEST_F(Ultas, TheScreamStrikesTheBoxAheadAndThrowsEachEnemyOnceUpAndTwiceForward) {
+    Battle(Kin);
+    for (int c = 0; c < 3; ++c)
+        On(c, [&] {
+            Ulta(c)->Logic()->currentParameters.damage = 10;
+            Ulta(c)->Logic()->currentParameters.radius = 8;
+        });
+    const auto hits1 = CountHits(enemy1), hits2 = CountHits(enemy2), allyHits = CountHits(ally);
+    const float start1 = Position(1, enemy1).z;
+    StartAndWaitForLogic(3);
+    room.Step(1);
+    EXPECT_GT(On(1, [&] { return Get<Engine::Rigidbody>(1, enemy1)->Velocity().y; }), 0) << "thrown up";
+    room.Step(10);
+    EXPECT_EQ(Pushes(1, enemy1), 3) << "one up and two forward, by its owner";
+    EXPECT_EQ(Pushes(2, enemy2), 0) << "beside the box";
+    EXPECT_EQ(Pushes(0, ally), 0) << "allies are not thrown";
+    EXPECT_EQ(Pushes(0, hero), 0);
+    EXPECT_GT(Position(1, enemy1).z, start1 + 1) << "forwards";
+    for (int c = 0; c < 3; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        EXPECT_EQ(hits1->on[i], 1) << "struck once, seen on " << c;
+        EXPECT_EQ(hits2->on[i], 0) << c;
+        EXPECT_EQ(allyHits->on[i], 0) << c;
+        const auto screams = All<DovakinWhiteScreaMover>(c);
+        ASSERT_EQ(screams.size(), 1u) << "each client shows its own scream; " << c;
+        On(c, [&] {
+            EXPECT_TRUE(screams.front()->IsInit());
+            EXPECT_GT(screams.front()->DomeGO->LocalPosition().z, 3) << "the dome races ahead";
+        });
+    }
+    room.Seconds(2);
+    for (int c = 0; c < 3; ++c) EXPECT_TRUE(All<DovakinWhiteScreaMover>(c).empty()) << "gone after its time; " << c;
+}
+
+TEST(UltaScream, AGroundPieceRisesFallsBackAndSinks) {
+    Engine::Application app;
+    Engine::Application::Scope scope{app};
+    {
+        GroundObjectAnimation piece;
+        auto* object = Engine::GameObject::Create("piece");
+        piece.StartAnimation(*object->transform(), {0, -0.1f, 0}, {0, 0.1f, 0}, 0.1f);
+        EXPECT_NEAR(object->transform()->Position().y, -0.1f, 1e-6);
+        piece.UpdateAnimation(0.05f);
+        EXPECT_NEAR(object->transform()->Position().y, 0, 1e-6) << "half way up";
+        piece.UpdateAnimation(0.05f);
+        EXPECT_NEAR(object->transform()->Position().y, 0.1f, 1e-6);
+        piece.UpdateAnimation(0.05f);
+        EXPECT_NEAR(object->transform()->Position().y, 0, 1e-6) << "half way down";
+        piece.UpdateAnimation(0.05f);
+        EXPECT_TRUE(piece.IsAnimationEnd());
+        EXPECT_NEAR(object->transform()->Position().y, -10.1f, 1e-5) << "sunk out of sight";
+    }
+}
+
+TEST(UltaPush, HeroesFlyTheSteeperTheCloserTheyStood) {
+    struct Case {
+        Engine::Vector3 offset, direction;
+    };
+    const float half = std::sqrt(0.5f);
+    for (const Case c : {Case{{0, 0, 0}, {0, 1, 0}}, Case{{6, 0, 0}, {1, 0, 0}}, Case{{0, 0, -3}, {0, half, -half}},
+                         Case{{9, 0, 0}, {1, 0, 0}}})
+        EXPECT_LT(glm::length(UltaCuboVader::PushDirection(c.offset, 6) - c.direction), 1e-4)
+            << c.offset.x << " " << c.offset.z;
+}
+
+TEST_F(Ultas, TheForcePushHurlsEachEnemyOnceAndACreatureFromOneClient) {
+    Battle(Vader);
+    for (int c = 0; c < 3; ++c)
+        On(c, [&] {
+            Ulta(c)->Logic()->currentParameters.damage = 10;
+            Ulta(c)->Logic()->currentParameters.radius = 6;
+        });
+    const auto mobs = PlaceMob({0, 0, -3});
+    const auto hits1 = CountHits(enemy1), hits2 = CountHits(enemy2), allyHits = CountHits(ally);
+    StartAndWaitForLogic(3);
+    room.Step(6);
+    EXPECT_EQ(Pushes(1, enemy1), 1);
+    EXPECT_EQ(Pushes(2, enemy2), 1);
+    EXPECT_EQ(Pushes(0, ally), 0);
+    for (int c = 0; c < 3; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        EXPECT_EQ(hits1->on[i], 1) << c;
+        EXPECT_EQ(hits2->on[i], 1) << c;
+        EXPECT_EQ(allyHits->on[i], 0) << c;
+    }
+    int damaged = 0, pushed = 0;
+    for (auto* mob : mobs) {
+        damaged += mob->damaged;
+        pushed += mob->pushed;
+    }
+    EXPECT_EQ(damaged, 1) << "the creature is hurt by the owner";
+    EXPECT_EQ(pushed, 1) << "and thrown by one client, not by every one";
+    EXPECT_EQ(mobs[0]->pushed, 1);
+    EXPECT_LT(glm::length(mobs[0]->lastPush - glm::normalize(Engine::Vector3(0, 1.5f, -3))), 1e-3);
+}
+
+TEST_F(Ultas, TheCatRunsFasterAndItsWorldAlignedBiteReachesFurtherAlongZ) {
+    Battle(Cat);
+    // The cat faces world x; one enemy stands 2.5 to its side along z, the other 2.5 behind it along x.
+    On(0, [&] { Get<Heroes::PlayerLogicRoot>(0, hero)->transform()->SetRotation(Engine::Quat::Euler(0, 90, 0)); });
+    On(1, [&] { Get<Heroes::PlayerLogicRoot>(1, enemy1)->transform()->SetPosition({0, 0, 2.5f}); });
+    On(2, [&] { Get<Heroes::PlayerLogicRoot>(2, enemy2)->transform()->SetPosition({-2.5f, 0, 0}); });
+    room.Step(20);
+    for (int c = 0; c < 3; ++c)
+        On(c, [&] {
+            Ulta(c)->Logic()->currentParameters.damage = 10;
+            Ulta(c)->Logic()->currentParameters.rateOfFire = 5;
+        });
+    const auto hits1 = CountHits(enemy1), hits2 = CountHits(enemy2);
+    const float speed = On(0, [&] { return Get<Heroes::PlayerLogicRoot>(0, hero)->SpeedFactor(); });
+    StartAndWaitForLogic(2);
+    On(0, [&] {
+        EXPECT_TRUE(Get<Heroes::PlayerDamageHandler>(0, hero)->IsInvulnerable()) << "the first half second";
+        EXPECT_FALSE(Get<Heroes::PlayerLogicRoot>(0, hero)->IsCanRun());
+    });
+    room.Seconds(0.5);
+    room.Step(2);
+    On(0, [&] {
+        EXPECT_FALSE(Get<Heroes::PlayerDamageHandler>(0, hero)->IsInvulnerable());
+        EXPECT_NEAR(Get<Heroes::PlayerLogicRoot>(0, hero)->SpeedFactor(), speed * 1.3f, 1e-5);
+        EXPECT_FLOAT_EQ(Get<Heroes::PlayerLogicRoot>(0, hero)->GroundCheckDistance(), 3);
+        const auto box = dynamic_cast<UltaCuboCat*>(Ulta(0)->Logic())->BiteBox();
+        EXPECT_FLOAT_EQ(box.halfExtents.z, 2.88f) << "the long side stays along world z";
+    });
+    room.Step(3);
+    for (int c = 0; c < 3; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        EXPECT_EQ(hits1->on[i], 1) << "bitten along world z, seen on " << c;
+        EXPECT_EQ(hits2->on[i], 0) << "out of reach along world x, seen on " << c;
+    }
+    room.Seconds(2);
+    EXPECT_FALSE(Using(0));
+    On(0, [&] {
+        EXPECT_NEAR(Get<Heroes::PlayerLogicRoot>(0, hero)->SpeedFactor(), speed, 1e-5)
+            << "the other clients' copies leave the owner's speed alone";
+        EXPECT_FLOAT_EQ(Get<Heroes::PlayerLogicRoot>(0, hero)->GroundCheckDistance(), 1);
+    });
+}
+
+TEST_F(Ultas, ACatEndedInItsFirstHalfSecondIsFreeAndVulnerableAtOnce) {
+    Battle(Cat);
+    const float speed = On(0, [&] { return Get<Heroes::PlayerLogicRoot>(0, hero)->SpeedFactor(); });
+    StartAndWaitForLogic(4);
+    room.Seconds(0.2);
+    On(0, [&] {
+        Ulta(0)->InstantEndUlta();
+        EXPECT_FALSE(Ulta(0)->IsUsingNow()) << "ended in the same frame";
+        EXPECT_FALSE(Get<Heroes::PlayerDamageHandler>(0, hero)->IsInvulnerable());
+        EXPECT_TRUE(Get<Heroes::PlayerLogicRoot>(0, hero)->IsCanRun());
+    });
+    room.Seconds(1);
+    On(0, [&] { EXPECT_NEAR(Get<Heroes::PlayerLogicRoot>(0, hero)->SpeedFactor(), speed, 1e-5) << "never sped up"; });
+}
+
+TEST(UltaBombs, FiveDropPointsHighAboveAFixedWorldPattern) {
+    const Engine::Vector3 hero(1, 2, 3);
+    const std::array<Engine::Vector3, 5> expected = {
+        {{0, 15, 0}, {6, 16, 6}, {6, 18, -6}, {-6, 19, -6}, {-6, 17, 6}}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_LT(glm::length(UltaCuboMouse::DropPoint(hero, 3, i) - (hero + expected[i])), 1e-5) << i;
+        const auto still = UltaCuboMouse::DropPoint(hero, 0, i) - hero;
+        EXPECT_EQ(Engine::Vector2(still.x, still.z), Engine::Vector2(0, 0)) << "radius 0: straight above; " << i;
+    }
+}
+
+TEST_F(Ultas, TheOwnerDropsOneSetOfFiveBombsThatEveryClientSees) {
+    Battle(Mouse);
+    On(0, [&] { Get<Heroes::PlayerLogicRoot>(0, hero)->transform()->SetRotation(Engine::Quat::Euler(0, 60, 0)); });
+    room.Step(3);
+    for (int c = 0; c < 3; ++c) On(c, [&] { Ulta(c)->Logic()->currentParameters.radius = 3; });
+    StartAndWaitForLogic(3);
+    room.Step(8);
+    for (int c = 0; c < 3; ++c) {
+        const auto bombs = On(c, [&] {
+            std::vector<Engine::Vector3> at;
+            for (auto* bomb : Engine::GameObject::FindObjectsOfType<Heroes::Explosion>())
+                if (bomb->ThrowerViewID() == hero) at.push_back(bomb->transform()->Position());
+            return at;
+        });
+        ASSERT_EQ(bombs.size(), 5u) << "one set, seen on client " << c;
+        int matched = 0;
+        for (const Engine::Vector3 spot : {Engine::Vector3{0, 0, 0}, {6, 0, 6}, {6, 0, -6}, {-6, 0, -6}, {-6, 0, 6}})
+            for (const auto& bomb : bombs)
+                if (std::abs(bomb.x - spot.x) < 0.2f && std::abs(bomb.z - spot.z) < 0.2f && bomb.y > 12) ++matched;
+        EXPECT_EQ(matched, 5) << "over the world-axis pattern, whatever the hero's facing; client " << c;
+    }
+}
+
+TEST_F(Ultas, TheDogCarriesTheAllyItBumpsIntoAndLetsItGoAtTheEnd) {
+    Battle(Fin);
+    // The dog runs along world x, into the allied bot beside it.
+    On(0, [&] { Get<Heroes::PlayerLogicRoot>(0, hero)->transform()->SetRotation(Engine::Quat::Euler(0, 90, 0)); });
+    room.Step(3);
+    const float allyStart = Position(0, ally).x;
+    StartAndWaitForLogic(2);
+    int frames = 0;
+    while (frames < 120 && CanRun(0, ally)) {
+        room.Step(1);
+        ++frames;
+    }
+    ASSERT_LT(frames, 120) << "the dog never reached the ally";
+    const float offset = Position(0, ally).x - Position(0, hero).x;
+    room.Seconds(0.5);
+    EXPECT_FALSE(CanRun(0, ally)) << "held while carried";
+    EXPECT_GT(Position(0, ally).x, allyStart + 0.5f) << "carried along";
+    EXPECT_NEAR(Position(0, ally).x - Position(0, hero).x, offset, 0.05f) << "at its place in front of the dog";
+    EXPECT_TRUE(On(0, [&] { return Get<Heroes::PlayerLogicRoot>(0, hero)->IsCanRun(); })) << "the dog itself runs";
+    room.Seconds(2.5);
+    EXPECT_FALSE(Using(0));
+    EXPECT_TRUE(CanRun(0, ally)) << "let go when the form was put away";
+    EXPECT_TRUE(All<UltaFinCubeMover>(0).empty());
 }
 
 }  // namespace Quornix::Testing
