@@ -77,17 +77,17 @@ PlayerPtr NetworkView::Owner() const {
     return owner > 0 ? client.FindPlayer(owner) : client.MasterClient();
 }
 
-bool NetworkView::RPC(const std::string& method, RpcTarget target, const ValueArray& arguments) {
+bool NetworkView::RPC(std::string method, RpcTarget target, ValueArray arguments) {
     if (viewId == 0) {
         Engine::Log::Error("[Net] call " + method + " on a view without an id");
         return false;
     }
-    return Network::Client().Rpc(viewId, method, target, arguments);
+    return Network::Client().Rpc(viewId, std::move(method), target, std::move(arguments));
 }
 
-bool NetworkView::RPC(const std::string& method, const PlayerPtr& target, const ValueArray& arguments) {
+bool NetworkView::RPC(std::string method, const PlayerPtr& target, ValueArray arguments) {
     if (viewId == 0 || !target) return false;
-    return Network::Client().Rpc(viewId, method, target->actorNumber, arguments);
+    return Network::Client().Rpc(viewId, std::move(method), target->actorNumber, std::move(arguments));
 }
 
 bool NetworkView::Allows(RpcSender sender, std::int32_t actor) const {
