@@ -184,14 +184,22 @@ void NetworkView::Endpoint::OnNetworkRpc(const std::string& method, const ValueA
     }
     auto [begin, end] = view.handlers.equal_range(method);
     bool handled = false;
-    // Copies, so that a handler may register or destroy freely.
-    std::vector<std::shared_ptr<const RpcHandler>> run;
-    for (auto it = begin; it != end; ++it)
-        if (it->second.owner) run.push_back(it->second.handler);
-    for (const auto& handler : run) {
-        handled = true;
-        (*handler)(arguments, info);
+    // Copies, so that a handler may register or destroy freely; the first is kept apart, so the usual
+    // call with one handler makes no list.
+    std::shared_ptr<const RpcHandler> first;
+    std::vector<std::shared_ptr<const RpcHandler>> more;
+    for (auto it = begin; it != end; ++it) {
+        if (!it->second.owner) continue;
+        if (!first)
+            first = it->second.handler;
+        else
+            more.push_back(it->second.handler);
     }
+    if (first) {
+        handled = true;
+        (*first)(arguments, info);
+    }
+    for (const auto& handler : more) (*handler)(arguments, info);
     if (!handled)
         Engine::Log::Error("[Net] no handler for call " + method + " on view " + std::to_string(view.viewId));
 }
