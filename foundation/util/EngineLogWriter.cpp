@@ -1,8 +1,12 @@
 #include "foundation/util/EngineLogWriter.h"
 
+#include "platform/engine/core/Application.h"
 #include "platform/engine/core/Log.h"
 
 namespace Quornix::Foundation {
+
+EngineLogWriter::EngineLogWriter()
+    : owner(Engine::Application::Current() ? Engine::Application::Current()->Link() : nullptr) {}
 
 void EngineLogWriter::Write(std::string_view value) {
     buffer.append(value);
@@ -21,7 +25,10 @@ void EngineLogWriter::Write(const char* chars, int index, int count) {
 
 void EngineLogWriter::Flush() {
     if (buffer.empty()) return;
-    Engine::Log::Info(buffer);
+    if (!owner)
+        Engine::Log::Info(buffer);
+    else if (!owner->WriteLog(Engine::LogLevel::Info, buffer))
+        Engine::WriteStandard(Engine::LogLevel::Info, buffer);
     buffer.clear();
 }
 

@@ -31,9 +31,9 @@ void ElectricArc::SetColor(const Engine::Color& colour) {
     if (auto material = _lineRenderer->GetMaterial()) material->SetMainColor(colour);
 }
 
-std::vector<Vector3> ElectricArc::GeneratePoints() {
-    std::vector<Vector3> out;
-    if (!_startPoint || !_endPoint) return out;
+void ElectricArc::GeneratePoints(std::vector<Vector3>& out) {
+    out.clear();
+    if (!_startPoint || !_endPoint) return;
     const Vector3 p0 = _startPoint->Position();
     const Vector3 p2 = _endPoint->Position() + _offset;
     const float length = Engine::Vec::Distance(p0, p2);
@@ -45,7 +45,6 @@ std::vector<Vector3> ElectricArc::GeneratePoints() {
         if (i > 0 && i < POINTS - 1) b += Jitter3(_trembling);
         out.push_back(b);
     }
-    return out;
 }
 
 Engine::GameObject* ElectricArc::MakeEffect(const std::string& path) {
@@ -100,7 +99,8 @@ void ElectricArc::Appear(std::vector<Vector3>& points) {
 
 void ElectricArc::Update() {
     if (_endPoint && _endPoint == _prevFrameEndPoint) {
-        std::vector<Vector3> points = GeneratePoints();
+        std::vector<Vector3>& points = arcPoints;
+        GeneratePoints(points);
         if (!points.empty()) {
             if (_lineRenderer) _lineRenderer->SetPositions(points);
             if (_time > offsetTime) {

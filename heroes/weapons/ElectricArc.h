@@ -37,10 +37,14 @@ protected:
     void Update() override;
 
 private:
-    std::vector<Engine::Vector3> GeneratePoints();
+    // Fills `out` with this frame's arc, none without both ends.
+    void GeneratePoints(std::vector<Engine::Vector3>& out);
     void Appear(std::vector<Engine::Vector3>& points);
     void ResetArc();
     Engine::GameObject* MakeEffect(const std::string& path);
+
+    // This frame's arc, kept for its room.
+    std::vector<Engine::Vector3> arcPoints;
 };
 
 // A short-lived electric line that fades and returns itself to the pool.

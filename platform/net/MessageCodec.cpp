@@ -152,21 +152,33 @@ bool ReadAlternative(std::size_t kind, ByteReader& in, const CustomTypes* types,
 
 }  // namespace
 
-bool MessageCodec::Append(Bytes& packet, const Message& message, const CustomTypes* types) {
+namespace {
+template <class M>
+bool AppendMessage(Bytes& packet, std::size_t kind, const M& message, const CustomTypes* types) {
     const std::size_t start = packet.size();
     ByteWriter out(packet);
-    if (start == 0) out.U8(ProtocolVersion);
-    out.U8(static_cast<std::uint8_t>(message.index()));
+    if (start == 0) out.U8(MessageCodec::ProtocolVersion);
+    out.U8(static_cast<std::uint8_t>(kind));
     const std::size_t lengthAt = out.Size();
     out.U32(0);
     WriteArchive archive{out, types};
-    std::visit([&](const auto& m) { const_cast<std::decay_t<decltype(m)>&>(m).Fields(archive); }, message);
+    const_cast<M&>(message).Fields(archive);
     if (!archive.ok) {
         packet.resize(start);
         return false;
     }
     out.PatchU32(lengthAt, static_cast<std::uint32_t>(out.Size() - lengthAt - 4));
     return true;
+}
+}  // namespace
+
+bool MessageCodec::Append(Bytes& packet, const Message& message, const CustomTypes* types) {
+    return std::visit([&](const auto& m) { return AppendMessage(packet, message.index(), m, types); },
+                      message);
+}
+
+bool MessageCodec::Append(Bytes& packet, const Msg::Rpc& call, const CustomTypes* types) {
+    return AppendMessage(packet, KindOf<Msg::Rpc>(), call, types);
 }
 
 Bytes MessageCodec::Encode(const Message& message, const CustomTypes* types) {

@@ -22,6 +22,9 @@ struct MessageCodec {
     // Appends one message to a packet (starting the packet when empty). False, and the packet unchanged,
     // when a value cannot be written (a custom type the registry does not know).
     static bool Append(Bytes& packet, const Message& message, const CustomTypes* types);
+    // The same for a remote call, written from the sender's own record of it (the hot path: no message is
+    // made for it).
+    static bool Append(Bytes& packet, const Msg::Rpc& call, const CustomTypes* types);
     static Bytes Encode(const Message& message, const CustomTypes* types);
 
     struct Decoded {

@@ -111,10 +111,12 @@ void NetworkClient::Dropped() {
     Raise([](NetworkCallbacks& t) { t.OnDisconnectedFromServer(); });
 }
 
-bool NetworkClient::Queue(const Message& message) {
+template <class M>
+bool NetworkClient::QueueEncoded(const M& message, std::size_t kind) {
     if (!transport) return false;
+    if (outgoing.empty()) outgoing.reserve(lastPacketSize);
     if (!MessageCodec::Append(outgoing, message, &customTypes)) {
-        Error(std::string("cannot encode ") + MessageCodec::KindName(message.index()) +
+        Error(std::string("cannot encode ") + MessageCodec::KindName(kind) +
               ": a value of an unregistered custom type");
         return false;
     }
@@ -122,10 +124,19 @@ bool NetworkClient::Queue(const Message& message) {
     return true;
 }
 
+bool NetworkClient::Queue(const Message& message) {
+    return QueueEncoded(message, message.index());
+}
+
+bool NetworkClient::Queue(const Msg::Rpc& call) {
+    return QueueEncoded(call, MessageCodec::KindOf<Msg::Rpc>());
+}
+
 void NetworkClient::SendOutgoingCommands() {
     if (!transport) return;
     if (!outgoing.empty()) {
         bytesSent += outgoing.size();
+        lastPacketSize = std::min<std::size_t>(outgoing.size(), FlushAtBytes);
         Bytes packet;
         packet.swap(outgoing);
         transport->Send(std::move(packet));
@@ -352,12 +363,17 @@ const InstantiateInfo* NetworkClient::FindInstantiation(std::int32_t viewId) con
     return it == views.end() ? nullptr : &it->second.info;
 }
 
-bool NetworkClient::Rpc(std::int32_t viewId, const std::string& method, RpcTarget target,
-                        const ValueArray& arguments) {
+bool NetworkClient::Rpc(std::int32_t viewId, std::string method, RpcTarget target, ValueArray arguments) {
     if (!InRoom()) return false;
     const std::int32_t self = localPlayer->actorNumber;
-    Msg::Rpc m{viewId, method, static_cast<std::uint8_t>(Msg::RpcTargetWire::Others), 0, false, arguments,
-               0,      0};
+    Msg::Rpc m{viewId,
+               std::move(method),
+               static_cast<std::uint8_t>(Msg::RpcTargetWire::Others),
+               0,
+               false,
+               std::move(arguments),
+               0,
+               0};
     bool runHere = false;
     switch (target) {
         case RpcTarget::All:
@@ -387,20 +403,20 @@ bool NetworkClient::Rpc(std::int32_t viewId, const std::string& method, RpcTarge
     const bool remote = !runHere || target == RpcTarget::All || target == RpcTarget::AllBuffered;
     if (remote && !Queue(m)) return false;
     ++rpcsSent;
-    if (runHere) DeliverRpc(viewId, method, arguments, self, Time());
+    if (runHere) DeliverRpc(viewId, m.method, m.arguments, self, Time());
     return true;
 }
 
-bool NetworkClient::Rpc(std::int32_t viewId, const std::string& method, std::int32_t targetActor,
-                        const ValueArray& arguments) {
+bool NetworkClient::Rpc(std::int32_t viewId, std::string method, std::int32_t targetActor,
+                        ValueArray arguments) {
     if (!InRoom()) return false;
     if (targetActor == localPlayer->actorNumber) {
         ++rpcsSent;
         DeliverRpc(viewId, method, arguments, targetActor, Time());
         return true;
     }
-    if (!Queue(Msg::Rpc{viewId, method, static_cast<std::uint8_t>(Msg::RpcTargetWire::Actor), targetActor,
-                        false, arguments, 0, 0}))
+    if (!Queue(Msg::Rpc{viewId, std::move(method), static_cast<std::uint8_t>(Msg::RpcTargetWire::Actor),
+                        targetActor, false, std::move(arguments), 0, 0}))
         return false;
     ++rpcsSent;
     return true;
@@ -459,12 +475,14 @@ void NetworkClient::Service() {
                 break;
             case TransportEvent::Kind::Received: {
                 bytesReceived += event.data.size();
-                auto decoded = MessageCodec::Decode(event.data, &customTypes);
-                for (const auto& error : decoded.errors) Error("dropped from the relay: " + error);
-                for (auto& message : decoded.messages) {
-                    if (!transport) break;
-                    Handle(message);
-                }
+                // Handled as decoded, so a packet's messages are never gathered in a list.
+                MessageCodec::DecodeEach(
+                    event.data.data(), event.data.size(), &customTypes,
+                    {nullptr,
+                     [this](Message& message) {
+                         if (transport) Handle(message);
+                     },
+                     [this](std::string error) { Error("dropped from the relay: " + error); }});
                 break;
             }
         }

@@ -134,10 +134,10 @@ public:
     bool IsKnownView(std::int32_t viewId) const;
     const InstantiateInfo* FindInstantiation(std::int32_t viewId) const;
 
-    // Remote calls, arguments encoded at the call.
-    bool Rpc(std::int32_t viewId, const std::string& method, RpcTarget target, const ValueArray& arguments);
-    bool Rpc(std::int32_t viewId, const std::string& method, std::int32_t targetActor,
-             const ValueArray& arguments);
+    // Remote calls, arguments encoded at the call. The name and arguments are taken, so a call made from
+    // temporaries copies neither.
+    bool Rpc(std::int32_t viewId, std::string method, RpcTarget target, ValueArray arguments);
+    bool Rpc(std::int32_t viewId, std::string method, std::int32_t targetActor, ValueArray arguments);
     void RemoveRpcs(std::int32_t viewId);
 
     // Time: network time shared by the room in seconds, and the time of the last acknowledged send.
@@ -186,6 +186,9 @@ private:
 
     std::int64_t Now() const;
     bool Queue(const Message& message);
+    bool Queue(const Msg::Rpc& call);
+    template <class M>
+    bool QueueEncoded(const M& message, std::size_t kind);
     void Handle(Message& message);
     void HandleJoined(Msg::Joined& m);
     void HandleFailed(const Msg::OperationFailed& m);
@@ -226,6 +229,8 @@ private:
     bool viewIdsRequested = false;
     std::vector<NetworkCallbacks*> callbackTargets;
     Bytes outgoing;
+    // The size the last packet sent reached: the next one starts with that room.
+    std::size_t lastPacketSize = 0;
     std::int64_t lastSendMs = 0;
     std::int64_t lastSerializeMs = 0;
     std::int64_t lastPingMs = 0;

@@ -77,17 +77,17 @@ PlayerPtr NetworkView::Owner() const {
     return owner > 0 ? client.FindPlayer(owner) : client.MasterClient();
 }
 
-bool NetworkView::RPC(const std::string& method, RpcTarget target, const ValueArray& arguments) {
+bool NetworkView::RPC(std::string method, RpcTarget target, ValueArray arguments) {
     if (viewId == 0) {
         Engine::Log::Error("[Net] call " + method + " on a view without an id");
         return false;
     }
-    return Network::Client().Rpc(viewId, method, target, arguments);
+    return Network::Client().Rpc(viewId, std::move(method), target, std::move(arguments));
 }
 
-bool NetworkView::RPC(const std::string& method, const PlayerPtr& target, const ValueArray& arguments) {
+bool NetworkView::RPC(std::string method, const PlayerPtr& target, ValueArray arguments) {
     if (viewId == 0 || !target) return false;
-    return Network::Client().Rpc(viewId, method, target->actorNumber, arguments);
+    return Network::Client().Rpc(viewId, std::move(method), target->actorNumber, std::move(arguments));
 }
 
 bool NetworkView::Allows(RpcSender sender, std::int32_t actor) const {
@@ -184,14 +184,22 @@ void NetworkView::Endpoint::OnNetworkRpc(const std::string& method, const ValueA
     }
     auto [begin, end] = view.handlers.equal_range(method);
     bool handled = false;
-    // Copies, so that a handler may register or destroy freely.
-    std::vector<std::shared_ptr<const RpcHandler>> run;
-    for (auto it = begin; it != end; ++it)
-        if (it->second.owner) run.push_back(it->second.handler);
-    for (const auto& handler : run) {
-        handled = true;
-        (*handler)(arguments, info);
+    // Copies, so that a handler may register or destroy freely; the first is kept apart, so the usual
+    // call with one handler makes no list.
+    std::shared_ptr<const RpcHandler> first;
+    std::vector<std::shared_ptr<const RpcHandler>> more;
+    for (auto it = begin; it != end; ++it) {
+        if (!it->second.owner) continue;
+        if (!first)
+            first = it->second.handler;
+        else
+            more.push_back(it->second.handler);
     }
+    if (first) {
+        handled = true;
+        (*first)(arguments, info);
+    }
+    for (const auto& handler : more) (*handler)(arguments, info);
     if (!handled)
         Engine::Log::Error("[Net] no handler for call " + method + " on view " + std::to_string(view.viewId));
 }

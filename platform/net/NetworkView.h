@@ -46,8 +46,10 @@ public:
     const ValueArray& InstantiationData() const { return instantiation.data; }
     const std::string& PrefabName() const { return instantiation.prefabName; }
 
-    bool RPC(const std::string& method, RpcTarget target, const ValueArray& arguments = {});
-    bool RPC(const std::string& method, const PlayerPtr& target, const ValueArray& arguments = {});
+    // The name and arguments are taken, so a call made from temporaries (every declared call) copies
+    // neither.
+    bool RPC(std::string method, RpcTarget target, ValueArray arguments = {});
+    bool RPC(std::string method, const PlayerPtr& target, ValueArray arguments = {});
     template <class... A>
     bool Call(const std::string& method, RpcTarget target, A&&... arguments) {
         return RPC(method, target, ValueArray{Value(std::forward<A>(arguments))...});

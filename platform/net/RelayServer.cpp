@@ -433,11 +433,18 @@ Bytes RelayServer::EncodeBody(const Message& message) {
     return packet;
 }
 
-void RelayServer::SendEncoded(PeerId id, const Bytes& encoded) {
+std::span<const std::uint8_t> RelayServer::EncodeScratch(const Message& message) {
+    scratch.clear();
+    if (!MessageCodec::Append(scratch, message, nullptr) || scratch.empty()) return {};
+    return std::span<const std::uint8_t>(scratch).subspan(1);
+}
+
+void RelayServer::SendEncoded(PeerId id, std::span<const std::uint8_t> encoded) {
     auto it = peers.find(id);
     if (it == peers.end() || encoded.empty()) return;
     Bytes& outbox = it->second.outbox;
     if (outbox.empty()) {
+        outbox.reserve(it->second.lastPacketSize);
         outbox.push_back(MessageCodec::ProtocolVersion);
         dirty.push_back(id);
     }
@@ -445,27 +452,33 @@ void RelayServer::SendEncoded(PeerId id, const Bytes& encoded) {
 }
 
 void RelayServer::SendTo(PeerId id, const Message& message) {
-    SendEncoded(id, EncodeBody(message));
+    SendEncoded(id, EncodeScratch(message));
 }
 
 void RelayServer::Broadcast(Room& room, const Message& message, std::int32_t except) {
-    Bytes encoded = EncodeBody(message);
+    const auto encoded = EncodeScratch(message);
     for (std::int32_t actor : room.order)
         if (actor != except) SendEncoded(room.actorPeers[actor], encoded);
 }
 
 void RelayServer::Flush() {
-    std::vector<PeerId> ready;
+    // Swapped with a kept list, so neither allocates in a steady room; a flush from inside a send takes
+    // an empty one.
+    std::vector<PeerId> ready = std::move(flushing);
+    ready.clear();
     ready.swap(dirty);
     for (PeerId id : ready) {
         auto it = peers.find(id);
         if (it == peers.end() || it->second.outbox.empty()) continue;
         Bytes packet;
         packet.swap(it->second.outbox);
+        it->second.lastPacketSize = packet.size();
         ++stats.packetsOut;
         stats.bytesOut += packet.size();
         send(id, std::move(packet));
     }
+    ready.clear();
+    flushing = std::move(ready);
 }
 
 }  // namespace Quornix::Net

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,6 +62,8 @@ private:
         std::int32_t actor = 0;
         std::vector<std::int64_t> viewBlocks;  // indices of the blocks granted in the room
         Bytes outbox;
+        // The size the last packet sent reached: the next one starts with that room.
+        std::size_t lastPacketSize = 0;
     };
     struct ViewState {
         std::int32_t owner = 0;  // 0: owned by the room
@@ -118,7 +121,9 @@ private:
     void LogRefusal(const std::string& line);
 
     void SendTo(PeerId id, const Message& message);
-    void SendEncoded(PeerId id, const Bytes& encoded);
+    void SendEncoded(PeerId id, std::span<const std::uint8_t> encoded);
+    // The message's body in `scratch`, whose room is kept from message to message.
+    std::span<const std::uint8_t> EncodeScratch(const Message& message);
     // To every player of the room but `except`.
     void Broadcast(Room& room, const Message& message, std::int32_t except);
     static Bytes EncodeBody(const Message& message);
@@ -142,6 +147,8 @@ private:
     std::uint64_t nextSequence = 1;
     std::uint64_t generatedNames = 0;
     std::vector<PeerId> dirty;
+    std::vector<PeerId> flushing;
+    Bytes scratch;
     Stats stats;
     std::int64_t refusalWindowMs = 0;
     int refusalLines = 0;

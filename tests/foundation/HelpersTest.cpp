@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "foundation/loading/LoadingVisualProgress.h"
 #include "foundation/util/ColliderCollection.h"
 #include "foundation/util/EngineLogWriter.h"
@@ -250,6 +252,23 @@ TEST(EngineLogWriterTest, WritesWholeLinesAsOneEntry) {
     writer.Write('q');
     writer.Flush();
     EXPECT_EQ(app.GetLog().Captured().back().text, "q");
+}
+
+// The HTTP worker writes replies with no application current: they still reach the writer's own log.
+TEST(EngineLogWriterTest, LinesFromAnotherThreadReachTheOwnersLog) {
+    Application app;
+    app.GetLog().StartCapture();
+    std::vector<std::string> printed;
+    app.GetLog().SetSink([&](LogLevel, std::string_view text) { printed.emplace_back(text); });
+    Foundation::EngineLogWriter writer;
+    std::thread worker([&] {
+        ASSERT_EQ(Application::Current(), nullptr);
+        writer.Write("reply\n");
+    });
+    worker.join();
+    ASSERT_EQ(app.GetLog().Captured().size(), 1u);
+    EXPECT_EQ(app.GetLog().Captured()[0].text, "reply\n");
+    EXPECT_EQ(printed, std::vector<std::string>{"reply\n"});
 }
 
 TEST(CollectionsTest, ColliderWalksVisitTheFirstEntriesAndEmptyThem) {

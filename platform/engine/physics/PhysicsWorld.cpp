@@ -852,7 +852,10 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     bool hitTriggers;
     Vector3 origin;
     bool all;
-    std::vector<Hit> hits;
+    std::vector<Hit> hits;  // every collider hit, when all are asked for
+    // The nearest hit otherwise, kept without a list so a ray cast allocates nothing.
+    Hit closest{};
+    bool found = false;
 
     RayCallback(const PhysicsWorldImpl* i, LayerMask m, bool t, Vector3 o, bool a)
         : impl(i), mask(m), hitTriggers(t), origin(o), all(a) {}
@@ -881,8 +884,9 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
                 *it = hit;
             return m_closestHitFraction;
         }
-        if (r.m_hitFraction >= m_closestHitFraction && !hits.empty()) return m_closestHitFraction;
-        hits.assign(1, hit);
+        if (r.m_hitFraction >= m_closestHitFraction && found) return m_closestHitFraction;
+        closest = hit;
+        found = true;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         return r.m_hitFraction;
@@ -1024,9 +1028,9 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     Vector3 to = origin + dir * length;
     RayCallback cb(impl.get(), mask, HitTriggers(*this, triggers), origin, false);
     impl->world.rayTest(ToBt(origin), ToBt(to), cb);
-    if (cb.hits.empty()) return false;
+    if (!cb.found) return false;
     if (hit) {
-        const auto& h = cb.hits.front();
+        const auto& h = cb.closest;
         *hit = RaycastHit{};
         hit->collider = h.entry->collider;
         hit->distance = h.fraction * length;

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <vector>
 
 #include "platform/engine/rendering/Renderer.h"
@@ -24,7 +25,8 @@ public:
     // An index outside the line is logged and ignored.
     void SetPosition(int index, const Vector3& position);
     Vector3 GetPosition(int index) const;
-    void SetPositions(std::vector<Vector3> points) { positions = std::move(points); }
+    // Copied into the renderer's own list, which keeps its room from call to call.
+    void SetPositions(std::span<const Vector3> points) { positions.assign(points.begin(), points.end()); }
     const std::vector<Vector3>& GetPositions() const { return positions; }
     // Width at `t` along the line (0 start, 1 end), multiplier included.
     float WidthAt(float t) const { return Mathf::Lerp(startWidth, endWidth, t) * widthMultiplier; }

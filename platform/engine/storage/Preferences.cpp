@@ -121,15 +121,30 @@ void Preferences::KeepAsideAndRecreate(const std::string& why) {
     }
 }
 
+namespace {
+// Whether `key` already holds exactly `value`: setting it again changes nothing to save, so a start that
+// writes the same values as the last one does not write the file.
+template <class Stored, class Values, class T>
+bool Holds(const Values& values, std::string_view key, const T& value) {
+    auto it = values.find(key);
+    if (it == values.end()) return false;
+    const auto* held = std::get_if<Stored>(&it->second);
+    return held && *held == value;
+}
+}  // namespace
+
 void Preferences::SetString(std::string_view key, std::string_view value) {
+    if (Holds<std::string>(values, key, value)) return;
     values[std::string(key)] = std::string(value);
     dirty.insert(std::string(key));
 }
 void Preferences::SetInt(std::string_view key, int value) {
+    if (Holds<int>(values, key, value)) return;
     values[std::string(key)] = value;
     dirty.insert(std::string(key));
 }
 void Preferences::SetFloat(std::string_view key, float value) {
+    if (Holds<float>(values, key, value)) return;
     values[std::string(key)] = value;
     dirty.insert(std::string(key));
 }
