@@ -16,9 +16,11 @@
 #include "platform/ui/TweenAlpha.h"
 #include "platform/ui/TweenColor.h"
 #include "platform/ui/UITexture.h"
+#include "platform/ui/Widget.h"
 #include "store/HeroStoreWindow.h"
 #include "store/HeroStoreWindowItem.h"
 #include "store/MainMenuCategoryTicketWidget.h"
+#include "store/ShopGridElemResize.h"
 #include "store/StoreItemTable.h"
 #include "store/StoreScene.h"
 
@@ -30,6 +32,9 @@ using Foundation::AddChild;
 using Foundation::AddChildObject;
 
 namespace {
+
+// The items table as the window template lays it out on a phone in landscape.
+constexpr int kItemsTableWidth = 1100;
 
 void BuildCard(GameObject& go) {
     go.AddComponent<UI::Widget>();
@@ -81,7 +86,11 @@ void BuildWindow(GameObject& go) {
     auto* camera = AddChild<Engine::Camera>(go, "PreviewCamera");
     camera->SetEnabled(false);
     window->_cameraFor3D = camera;
-    window->_parentForChar = AddChildObject(go, "HeroPlace")->transform();
+    // The model's stand, which the items table moves aside on narrow screens.
+    GameObject* stand = AddChildObject(go, "HeroPlace");
+    stand->transform()->SetLocalPosition({-0.85f, -0.15f, -2});
+    window->_parentForChar =
+        AddChildObject(*stand, std::string(ShopGridElemResize::kHeroModelSpawn))->transform();
     auto* bubble = AddChild<Foundation::SpeachBubleTweenController>(go, "SpeechBubble");
     bubble->_label = bubble->gameObject()->AddComponent<UI::Label>();
     bubble->_speechAlphaOn = AddChild<UI::TweenAlpha>(*bubble->gameObject(), "FadeIn");
@@ -89,6 +98,8 @@ void BuildWindow(GameObject& go) {
     window->_speachBubleController = bubble;
 
     GameObject* tableObject = AddChildObject(go, "ItemsTable");
+    tableObject->AddComponent<UI::Widget>()->width = kItemsTableWidth;
+    tableObject->AddComponent<ShopGridElemResize>();
     auto* table = tableObject->AddComponent<StoreItemTable>();
     window->_itemsTable = table;
     table->_backgrounds = AddTab(*tableObject, "Backgrounds");

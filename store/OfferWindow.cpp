@@ -4,6 +4,7 @@
 #include "foundation/util/StaticUtilites.h"
 #include "foundation/windows/WindowManager.h"
 #include "heroes/CharacterAnimatorController.h"
+#include "heroes/HeroPreview.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Resources.h"
@@ -79,8 +80,8 @@ void OfferWindowItem::SetData(const BaseOffer& offer) {
     Show(item->currency);
     Engine::GameObject* point = _charPoint.Get();
     if (!point) return;
-    for (int i = point->transform()->ChildCount() - 1; i >= 0; --i)
-        Engine::Object::Destroy(point->transform()->GetChild(i)->gameObject());
+    // Taken off at once, so the pad never holds two models.
+    Heroes::HeroPreview::Clear(point->transform());
     const int heroId = Data::CharsStaticLib::GetID(item->itemID);
     const std::string path = Data::CharsStaticLib::GetSkinName(heroId);
     Engine::Resources& resources = Engine::Application::Require().GetResources();

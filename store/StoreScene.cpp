@@ -14,9 +14,9 @@
 #include "platform/engine/rendering/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Grid.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Table.h"
 #include "platform/ui/TweenAlpha.h"
@@ -27,6 +27,7 @@
 #include "store/BankWindow.h"
 #include "store/BattlePassController.h"
 #include "store/BattlePassWindow.h"
+#include "store/BoosterTimer.h"
 #include "store/ChestInSlot.h"
 #include "store/ChestItem.h"
 #include "store/ChestRewardCardController.h"
@@ -40,11 +41,12 @@
 #include "store/OfferContentSettings.h"
 #include "store/OfferWidget.h"
 #include "store/OfferWindow.h"
+#include "store/ProductBooster.h"
 #include "store/ProductChest.h"
 #include "store/ProductOffer.h"
 #include "store/ProductSimple.h"
-#include "store/RewardManager.h"
 #include "store/RankItemController.h"
+#include "store/RewardManager.h"
 #include "store/RewardWindow.h"
 #include "store/WinstreakWidget.h"
 
@@ -403,6 +405,24 @@ void RegisterProductCards(Engine::Resources& resources) {
         card->_cardTexture = AddChild<UI::UITexture>(*card->_cardItem, "Picture");
         card->_cardBackground = AddChild<UI::UITexture>(*card->_cardItem, "Background");
         card->_iconCategory = AddChild<UI::Sprite>(*card->_cardItem, "Category");
+    });
+    resources.RegisterTemplate(std::string(StoreScene::kProductBooster), [](GameObject& go) {
+        go.AddComponent<UI::Widget>();
+        auto* card = go.AddComponent<ProductBooster>();
+        card->_headerLabel = AddChild<UI::Label>(go, "Title");
+        card->_buyButton = AddButtonWith(go, "BuyButton");
+        card->_buyButtonLabel = AddChild<UI::Label>(*card->_buyButton->gameObject(), "Price");
+        card->_cardActive = AddChildObject(go, "OnSale");
+        card->_background1 = AddChild<UI::UITexture>(*card->_cardActive, "Back");
+        card->_background2 = AddChild<UI::UITexture>(*card->_cardActive, "RarityBack");
+        card->_hero = AddChild<UI::UITexture>(*card->_cardActive, "Icon");
+        card->_cardInactive = AddChildObject(go, "Bought");
+        card->_cardInactive->SetActive(false);
+        card->_heroInactive = AddChild<UI::UITexture>(*card->_cardInactive, "Icon");
+        auto* countdown = AddChild<BoosterTimer>(go, "Countdown");
+        countdown->timer = AddChild<UI::Label>(*countdown->gameObject(), "Time");
+        countdown->someText = AddChild<UI::Label>(*countdown->gameObject(), "Caption");
+        countdown->_clock = AddChild<UI::Label>(*countdown->gameObject(), "Clock");
     });
 }
 

@@ -31,6 +31,8 @@ struct StoreScene {
     static constexpr std::string_view kProductSimple = "UI/Bank/ProductSimple";
     static constexpr std::string_view kProductChest = "UI/Bank/ProductChest";
     static constexpr std::string_view kProductOffer = "UI/Bank/ProductOffer";
+    // A booster card with its countdown; no bank pad of this game sells boosters yet.
+    static constexpr std::string_view kProductBooster = "UI/Bank/ProductBooster";
     static constexpr std::string_view kOfferWindow = "UI/Windows/OfferWindow";
     static constexpr std::string_view kWinstreakWidget = "UI/Chests/WinstreakWidget";
     // The jump-out of the win-streak chest and the count animation.

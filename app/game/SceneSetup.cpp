@@ -45,6 +45,7 @@
 #include "foundation/windows/WaitingWindow.h"
 #include "foundation/windows/WindowManager.h"
 #include "heroes/CharacterAnimatorController.h"
+#include "menu/AccountViewController.h"
 #include "menu/AccountWindow.h"
 #include "menu/MainMenuScene.h"
 #include "menu/MainMenuWindow.h"
@@ -78,9 +79,9 @@
 #include "store/ChestsController.h"
 #include "store/CurrencyWidget.h"
 #include "store/IAPStep.h"
+#include "store/MainMenuCategoryTicketWidget.h"
 #include "store/OffersManager.h"
 #include "store/Purchaser.h"
-#include "store/MainMenuCategoryTicketWidget.h"
 #include "store/StoreScene.h"
 #include "store/StoreSeams.h"
 
@@ -132,8 +133,14 @@ void RegisterWindowTemplates(Engine::Resources& resources) {
         window->confirmToggle = toggle;
         window->acceptButton = accept;
     });
-    resources.RegisterTemplate(std::string(SceneSetup::kAccountWindow),
-                               Menu::MenuTemplates::BuildAccountWindow);
+    resources.RegisterTemplate(std::string(SceneSetup::kAccountWindow), [](GameObject& go) {
+        Menu::MenuTemplates::BuildAccountWindow(go);
+        // Each side shows its profile's rank with the rank road's icon.
+        if (auto* window = go.GetComponent<Menu::AccountWindow>())
+            for (Menu::AccountViewController* view :
+                 {window->googleAccountView.Get(), window->nativeAccountView.Get()})
+                if (view) view->rankIconOf = &Store::BattlePassController::GetRankIcon;
+    });
     resources.RegisterTemplate(std::string(SceneSetup::kMainMenuWindow), [](GameObject& go) {
         go.AddComponent<UI::Panel>();
         auto* window = go.AddComponent<Menu::MainMenuWindow>();

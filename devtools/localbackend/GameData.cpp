@@ -403,5 +403,8 @@ std::shared_ptr<N::Offers::OfferModel> GameData::OfferByBillingId(std::string_vi
         if (offer && offer->BillingId && *offer->BillingId == billingId) return offer;
     return nullptr;
 }
+std::shared_ptr<N::Offers::OfferModel> GameData::Offer(const N::Guid& id) const {
+    return FindIn(offerList, [&](const N::Offers::OfferModel& offer) { return offer.Id == id; });
+}
 
 }  // namespace Quornix::LocalBackend

@@ -93,6 +93,7 @@ public:
     // The real-money product (gem pack or offer) sold under that store product id.
     std::shared_ptr<VantrelLab::Nivorn::Offers::OfferModel> OfferByBillingId(
         std::string_view billingId) const;
+    std::shared_ptr<VantrelLab::Nivorn::Offers::OfferModel> Offer(const VantrelLab::Nivorn::Guid& id) const;
 
 private:
     GameData() = default;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "backend/records/ServerExceptions.h"
 #include "devtools/localbackend/BackendRoutes.h"
 #include "devtools/localbackend/ChestRewards.h"
@@ -17,6 +19,15 @@ RouteReply PurchaseRepeated(const N::Guid& profileId, const std::string& orderId
     const N::Offers::PurchaseRepeatedException error(profileId, orderId, product);
     return ServerErrors::Reply(409, N::Offers::PurchaseRepeatedException::FullName, error.what(),
                                {{"ProfileId", profileId.ToString()}, {"OrderId", orderId}, {"Product", product}});
+}
+
+// A server day runs from midnight to midnight of the server's clock in universal time.
+N::DateTime DayStart(const N::DateTime& at) {
+    const std::int64_t ticks = at.Ticks() - at.Ticks() % N::TimeSpan::TicksPerDay;
+    return N::DateTime::FromTicks(ticks, N::DateTimeKind::Utc).value_or(at);
+}
+N::DateTime DaysAfter(const N::DateTime& day, std::int64_t days) {
+    return day.Add(N::TimeSpan::FromTicks(days * N::TimeSpan::TicksPerDay)).value_or(day);
 }
 
 template <class T>
@@ -71,7 +82,15 @@ void BackendRoutes::AddOfferRoutes() {
                 profile.SoftCurrencyCount += gold->GoldAmount;
                 SetReward(purchase, N::Offers::GoldRewardInfo{gold->GoldAmount});
             } else if (const auto daily = reward.value->As<N::Offers::DailyGoldOfferModel>()) {
+                // The initial gold now, then the daily gold on each of the next DayCount server days
+                // the player asks for it.
                 profile.SoftCurrencyCount += daily->InitialGoldAmount;
+                const N::DateTime today = DayStart(UtcNow());
+                const N::Offers::OfferDailyGoldProfileRelation running{
+                    N::Guid::New(),      profile.Id,
+                    offer->Id,           DaysAfter(today, 1 + std::max(0, daily->DayCount)),
+                    DaysAfter(today, 1), daily->DailyGoldAmount};
+                if (!store.AddDailyGold(running)) return false;
                 SetReward(purchase, N::Offers::GoldRewardInfo{daily->InitialGoldAmount});
             } else if (const auto hero = reward.value->As<N::Offers::CharacterOfferModel>()) {
                 if (!store.Own(profile.Id, ItemKind::Hero, hero->CharacterId)) return false;
@@ -98,6 +117,8 @@ void BackendRoutes::AddOfferRoutes() {
                 return false;
             }
             if (!store.AddPurchase(profile.Id, claims->orderId, N::WriteJson(purchase))) return false;
+            if (!store.SetLastRealPurchase(profile.Id, UtcNow())) return false;
+            ++profile.ShopRealCurrencyPurchases;
             reply = Ok(purchase);
             return true;
         });
@@ -111,6 +132,54 @@ void BackendRoutes::AddOfferRoutes() {
             if (read.value && *read.value) purchases.push_back(*read.value);
         }
         return Ok(purchases);
+    });
+    // The daily gold of the running daily-gold offers, at most once per server day each, in one reward.
+    Add("OfferPlayer/CheckLoginRewards", Needs::Profile, [this](Call& call) {
+        return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
+            const N::DateTime now = UtcNow();
+            std::int32_t gold = 0;
+            for (const auto& running : store.DailyGold(profile.Id)) {
+                if (now < running.NextRewardDate || !(now < running.ExpireDate)) continue;
+                if (!store.SetNextDailyGold(running.Id, DaysAfter(DayStart(now), 1))) return false;
+                gold += running.DailyGoldAmount;
+            }
+            N::RecordList<N::Offers::LoginRewardModel> rewards;
+            if (gold > 0) {
+                profile.SoftCurrencyCount += gold;
+                auto reward = std::make_shared<N::Offers::LoginRewardModel>();
+                reward->Key = std::string(N::Offers::GoldRewardInfo::FullName);
+                reward->Value = N::WriteJson(N::Offers::GoldRewardInfo{gold});
+                rewards.push_back(std::move(reward));
+            }
+            reply = Ok(rewards);
+            return true;
+        });
+    });
+    // The account's purchases of the store before this one come back once as the gems they granted; the
+    // profile is then marked, and later calls reclaim nothing.
+    Add("ReclaimPlayer/ReclaimPurchases", Needs::Profile, [this](Call& call) {
+        const N::Guid account = call.session->account;
+        return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
+            std::int32_t gems = 0;
+            if (!profile.RewardReclaimed) {
+                const auto old = store.TakeOldPurchases(account);
+                if (!old) return false;
+                for (const auto& offerId : *old) {
+                    const auto offer = data.Offer(offerId);
+                    const auto reward = offer ? offer->GetReward() : N::JsonResult<N::RecordValue>{};
+                    const auto pack = reward.value ? reward.value->As<N::Offers::GemOfferModel>() : nullptr;
+                    if (pack)
+                        gems += pack->GemAmount;
+                    else
+                        log("[LocalBackend] ReclaimPlayer/ReclaimPurchases: the old purchase of " +
+                            offerId.ToString() + " is no gem pack and reclaims nothing");
+                }
+                profile.HardCurrencyCount += gems;
+                profile.RewardReclaimed = true;
+            }
+            reply = Ok(N::Offers::GemRewardinfo{gems});
+            return true;
+        });
     });
 }
 

@@ -149,7 +149,12 @@ bool ProfileStore::CreateTables() {
         " seq INTEGER NOT NULL, type INTEGER NOT NULL, time TEXT NOT NULL, rated INTEGER NOT NULL,"
         " PRIMARY KEY (profile_id, id));"
         "CREATE TABLE IF NOT EXISTS purchases (order_id TEXT PRIMARY KEY, profile_id TEXT NOT NULL,"
-        " seq INTEGER NOT NULL, record TEXT NOT NULL);");
+        " seq INTEGER NOT NULL, record TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS daily_gold (id TEXT PRIMARY KEY, profile_id TEXT NOT NULL,"
+        " offer_id TEXT NOT NULL, seq INTEGER NOT NULL, expire TEXT NOT NULL, next_reward TEXT NOT NULL,"
+        " amount INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS old_purchases (seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " account_id TEXT NOT NULL, offer_id TEXT NOT NULL);");
 }
 
 std::optional<N::Guid> ProfileStore::FindAccount(std::string_view provider, std::string_view login) {
@@ -647,6 +652,66 @@ std::vector<std::string> ProfileStore::Purchases(const N::Guid& profile) {
     list.Bind(profile);
     while (list.Step()) records.push_back(list.Text(0));
     return records;
+}
+
+bool ProfileStore::AddDailyGold(const N::Offers::OfferDailyGoldProfileRelation& relation) {
+    std::lock_guard lock(mutex);
+    Statement insert(*this,
+                     "INSERT INTO daily_gold (id, profile_id, offer_id, seq, expire, next_reward, amount)"
+                     " VALUES (?, ?, ?, (SELECT COALESCE(MAX(seq), 0) + 1 FROM daily_gold), ?, ?, ?)");
+    return insert.Bind(relation.Id)
+        .Bind(relation.ProfielId)
+        .Bind(relation.OfferId)
+        .Bind(relation.ExpireDate.ToString())
+        .Bind(relation.NextRewardDate.ToString())
+        .Bind(std::int64_t{relation.DailyGoldAmount})
+        .Run();
+}
+
+std::vector<N::Offers::OfferDailyGoldProfileRelation> ProfileStore::DailyGold(const N::Guid& profile) {
+    std::lock_guard lock(mutex);
+    std::vector<N::Offers::OfferDailyGoldProfileRelation> rows;
+    Statement list(*this,
+                   "SELECT id, offer_id, expire, next_reward, amount FROM daily_gold WHERE profile_id = ?"
+                   " ORDER BY seq");
+    list.Bind(profile);
+    while (list.Step()) {
+        const auto id = list.GuidAt(0);
+        const auto offer = list.GuidAt(1);
+        const auto expire = N::DateTime::Parse(list.Text(2));
+        const auto next = N::DateTime::Parse(list.Text(3));
+        if (!id || !offer || !expire || !next) {
+            log("[LocalBackend ERROR] profile store: a daily-gold row of " + profile.ToString() +
+                " is unreadable and skipped");
+            continue;
+        }
+        rows.push_back({*id, profile, *offer, *expire, *next, list.Int(4)});
+    }
+    return rows;
+}
+
+bool ProfileStore::SetNextDailyGold(const N::Guid& relation, const N::DateTime& next) {
+    std::lock_guard lock(mutex);
+    Statement update(*this, "UPDATE daily_gold SET next_reward = ? WHERE id = ?");
+    return update.Bind(next.ToString()).Bind(relation).Run() && sqlite3_changes(db) == 1;
+}
+
+bool ProfileStore::AddOldPurchase(const N::Guid& account, const N::Guid& offer) {
+    std::lock_guard lock(mutex);
+    Statement insert(*this, "INSERT INTO old_purchases (account_id, offer_id) VALUES (?, ?)");
+    return insert.Bind(account).Bind(offer).Run();
+}
+
+std::optional<std::vector<N::Guid>> ProfileStore::TakeOldPurchases(const N::Guid& account) {
+    std::lock_guard lock(mutex);
+    std::vector<N::Guid> offers;
+    Statement list(*this, "SELECT offer_id FROM old_purchases WHERE account_id = ? ORDER BY seq");
+    list.Bind(account);
+    while (list.Step())
+        if (const auto offer = list.GuidAt(0)) offers.push_back(*offer);
+    Statement remove(*this, "DELETE FROM old_purchases WHERE account_id = ?");
+    if (!remove.Bind(account).Run()) return std::nullopt;
+    return offers;
 }
 
 }  // namespace Quornix::LocalBackend

@@ -133,6 +133,18 @@ public:
                      std::string_view record);
     std::vector<std::string> Purchases(const VantrelLab::Nivorn::Guid& profile);
 
+    // Running daily-gold offers: a new one, a profile's (oldest first), and one moved to its next day.
+    bool AddDailyGold(const VantrelLab::Nivorn::Offers::OfferDailyGoldProfileRelation& relation);
+    std::vector<VantrelLab::Nivorn::Offers::OfferDailyGoldProfileRelation> DailyGold(
+        const VantrelLab::Nivorn::Guid& profile);
+    bool SetNextDailyGold(const VantrelLab::Nivorn::Guid& relation, const VantrelLab::Nivorn::DateTime& next);
+
+    // Purchases an account made before the current store, reclaimable once as gems: one more, and all of
+    // the account's taken away (the offers bought, oldest first; none when the store fails).
+    bool AddOldPurchase(const VantrelLab::Nivorn::Guid& account, const VantrelLab::Nivorn::Guid& offer);
+    std::optional<std::vector<VantrelLab::Nivorn::Guid>> TakeOldPurchases(
+        const VantrelLab::Nivorn::Guid& account);
+
 private:
     class Statement;
     ProfileStore(sqlite3* db, LogSink log) : db(db), log(std::move(log)) {}

@@ -4,8 +4,12 @@
 #include "foundation/settings/RuntimeValues.h"
 #include "foundation/windows/SpeakerWindow.h"
 #include "foundation/windows/WindowManager.h"
+#include "heroes/CharacterAnimatorController.h"
 #include "menu/GameSettingsWindow.h"
+#include "platform/engine/core/CallLog.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/rendering/Animator.h"
+#include "platform/engine/rendering/Camera.h"
 #include "platform/ui/Localization.h"
 #include "store/BankWindow.h"
 #include "store/OfferWidget.h"
@@ -314,6 +318,35 @@ TEST_F(BankAndOffersTest, TheOfferWindowColoursAndFillsItsPadByKind) {
     EXPECT_EQ(window->_goldPad->_goldMaximum->text, "700");
     EXPECT_EQ(window->_goldPad->_dayCountFull->text,
               UI::Localization::Format(Store::OfferWindowGold::MAXIMUM_DAY_COUNT_KEY, {"7"}));
+
+    // The hero offer ("cardoffer1", Vader): the hero's skin in its menu pose greets on the pad, and the
+    // pad's camera is on only while the offer window or the menu is on top.
+    window->Hide();
+    Frame();
+    for (int showing = 0; showing < 2; ++showing) {
+        window = OfferWindow::ShowWindow(Offers().AvailableOffers().at(2));
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->_itemPad->gameObject()->ActiveSelf());
+        EXPECT_FALSE(window->_goldPad->gameObject()->ActiveSelf());
+        Engine::Transform* point = window->_itemPad->_charPoint->transform();
+        ASSERT_EQ(point->ChildCount(), 1) << "one model however often it is shown";
+        Engine::Transform* hero = point->GetChild(0);
+        ASSERT_GE(hero->ChildCount(), 2);
+        for (int look = 0; look < std::min(4, hero->ChildCount()); ++look)
+            EXPECT_EQ(hero->GetChild(look)->gameObject()->ActiveSelf(), look == 0) << look;
+        auto* animator = hero->gameObject()->GetComponentInChildren<Engine::Animator>(true);
+        ASSERT_TRUE(animator);
+        EXPECT_TRUE(animator->Calls().Contains("SetTrigger helloCharacter"));
+        EXPECT_TRUE(animator->Calls().Contains(
+            "SetFloat helloCharacterType " +
+            Engine::CallLog::Number(Heroes::CharacterAnimatorController::HelloIdOf(1))));
+        EXPECT_TRUE(window->_itemPad->_cameraFor3D->Enabled());
+        OpenBank();
+        EXPECT_FALSE(window->_itemPad->_cameraFor3D->Enabled()) << "the bank on top";
+        Bank()->Hide();
+        window->Hide();
+        Frame();
+    }
 }
 
 TEST_F(BankAndOffersTest, OffersOfUnknownKindsOrContentsOrProductsAreSkippedWithALog) {

@@ -11,6 +11,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/ui/Localization.h"
+#include "platform/ui/Widget.h"
 #include "store/HeroStoreWindow.h"
 #include "store/MainMenuCategoryTicketWidget.h"
 #include "store/StoreSeams.h"
@@ -98,6 +99,26 @@ TEST_F(HeroStoreTest, TheSlotButtonOpensTheStoreOnTheSlotsHeroWithThePreviewAndT
     EXPECT_TRUE(store->_cameraFor3D->Enabled());
     EXPECT_EQ(store->_slotIcon->spriteName, "icon_gun");
     EXPECT_EQ(store->ItemsTable()->_specialIcon->spriteName, "ultimate_icon");
+}
+
+TEST_F(HeroStoreTest, ANarrowItemsTableShrinksAndMovesTheHeroStandInward) {
+    HeroStoreWindow* store = OpenFirearm();
+    ASSERT_TRUE(store);
+    Engine::GameObject* table = store->ItemsTable()->gameObject();
+    Engine::Transform* stand = store->_parentForChar->Parent();
+    ASSERT_TRUE(stand);
+    struct Case {
+        int width;
+        float scale, x;
+    };
+    for (const Case c : {Case{399, 0.8f, -0.65f}, Case{400, 1, -0.85f}, Case{120, 0.8f, -0.65f}}) {
+        table->GetComponent<UI::Widget>()->width = c.width;
+        Frame();
+        EXPECT_EQ(table->transform()->LocalScale(), (Engine::Vector3{c.scale, c.scale, 0})) << c.width;
+        EXPECT_EQ(stand->LocalPosition(), (Engine::Vector3{c.x, -0.15f, -2})) << c.width;
+    }
+    ASSERT_TRUE(store->HeroModel()) << "the model stays on its spawn point";
+    EXPECT_EQ(store->HeroModel()->transform()->Parent()->Name(), "HeroModelSpawn");
 }
 
 struct OrderCase {

@@ -3,7 +3,10 @@
 #include "data/UserData.h"
 #include "foundation/windows/SpeakerWindow.h"
 #include "foundation/windows/WindowManager.h"
+#include "menu/AccountViewController.h"
+#include "menu/AccountWindow.h"
 #include "platform/ui/Localization.h"
+#include "platform/ui/UITexture.h"
 #include "store/BankWindow.h"
 #include "store/BattlePassController.h"
 #include "store/BattlePassWindow.h"
@@ -62,6 +65,25 @@ protected:
         Seconds(3);
     }
 };
+
+// The account window of the menu shows each side's rank with the road's icon: milestones 4 and 9 lie at or
+// below rank 9, so it is the third icon.
+TEST_F(RankRoadWindowTest, TheAccountWindowShowsEachSidesRankWithTheRoadsIcon) {
+    auto profileAt = [](int rank) {
+        auto profile = std::make_shared<N::Profile>();
+        profile->Rank = rank;
+        return profile;
+    };
+    Foundation::WindowShowSettings settings;
+    settings.windowData = Menu::AccountWindow::AccountWindowShowSettings{profileAt(3), profileAt(9)};
+    auto* window = Foundation::WindowManager::Instance()->ShowWindow<Menu::AccountWindow>(&settings);
+    ASSERT_TRUE(window);
+    const std::string folder(BattlePassController::kRankIconFolder);
+    EXPECT_EQ(window->nativeAccountView->rankIcon->mainTexture,
+              folder + std::string(BattlePassController::RankIcons[0]));
+    EXPECT_EQ(window->googleAccountView->rankIcon->mainTexture,
+              folder + std::string(BattlePassController::RankIcons[2]));
+}
 
 TEST_F(RankRoadWindowTest, TheMenuBuildsTheRoadOnceWithMilestonesAndTheRankIcons) {
     BattlePassController* road = BattlePassController::Instance();
