@@ -41,7 +41,10 @@ public:
 
     TwoPoints GetRandomPosition();
     std::vector<TwoPoints> GetRandomPositions(int number);
-    std::size_t Count() const { return _positions.size(); }
+    std::size_t Count() {
+        if (!collected) Collect();
+        return _positions.size();
+    }
 
 protected:
     void Awake() override;

@@ -13,7 +13,7 @@
 #include "heroes/WeaponsStaticLib.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/net/TransformStreamView.h"
-#include "tests/game/ArenaRoom.h"
+#include "tests/fixtures/client/ArenaRoom.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -394,6 +394,91 @@ TEST(ArenaCreatures, DucksDropWhileFewerThanTwoLiveLandingKillsWithinFiveAndPuke
     room.Seconds(3);
     EXPECT_EQ(puke->LastSpeeds(), (std::vector<float>{8, 9, 10, 11, 12, 13}));
     EXPECT_EQ(hits, 6) << "the living player in the radius, once a recount";
+}
+
+// Calls only the master sends are refused from another client, pushes stronger or longer than a melee
+// hit's are refused, and a push asked by another client pauses that client's transform stream while its
+// own copy is pushed.
+TEST(ArenaCreatures, MasterOnlyCallsAndOversizedPushesFromAnotherClientAreRefused) {
+    Creatures room(2);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    MobCommon* crow = room.Release(room.Crows(0), {6, 6, -6}, {6, 0, -6});
+    room.Seconds(1.5);
+    room.rig.Settle();
+    MobCommon* seen = room.Copy(1, crow->GetNetworkViewId());
+    ASSERT_NE(seen, nullptr);
+    const int alive = room.Crows(0)->aliveNumber;
+    const auto raw = [&](const char* method, Net::ValueArray arguments) {
+        room.On(1, [&] { seen->_networkView->RPC(method, Net::RpcTarget::All, std::move(arguments)); });
+        room.rig.Settle();
+    };
+    raw("ChangeState", {Net::Value(std::int32_t{0})});
+    raw("ReturnToPool", {});
+    raw("SyncInit", {});
+    raw("Death", {Net::Value::Custom(Heroes::HeroGlobalData::NetworkTypeCode, room.Source(1))});
+    raw("PushBackMaster", {Net::Value(Engine::Vector3(1, 0, 0)), Net::Value(100.0f), Net::Value(0.5f)});
+    raw("PushBackMaster", {Net::Value(Engine::Vector3(1, 0, 0)), Net::Value(30.0f), Net::Value(5.0f)});
+    EXPECT_EQ(room.On(0, [&] { return crow->GetComponent<MobRelation>()->currentState; }), MobState::Life);
+    EXPECT_EQ(room.Crows(0)->aliveNumber, alive);
+    EXPECT_TRUE(crow->gameObject()->ActiveSelf());
+    EXPECT_FALSE(crow->IsDead());
+    EXPECT_FALSE(crow->IsPushed());
+
+    // A push within the limits from client 1: the master pushes the body, client 1 its own copy, its
+    // stream paused meanwhile.
+    auto* stream = room.On(1, [&] { return seen->GetComponent<Net::TransformStreamView>(); });
+    const int skippedBefore = stream->SkippedWhilePaused();
+    room.On(1, [&] { seen->PushBack({1, 0, 0}, MobCommon::PUSH_FORCE, MobCommon::PUSH_TIME); });
+    room.rig.Step(2);
+    EXPECT_TRUE(crow->IsPushed());
+    EXPECT_FALSE(stream->Enabled());
+    room.Seconds(0.4);
+    EXPECT_GT(stream->SkippedWhilePaused(), skippedBefore);
+    room.Seconds(0.4);
+    EXPECT_TRUE(stream->Enabled()) << "resumed after the push time and 0.1 s";
+}
+
+// The spawn pairs: a pick never repeats the one before and the first is never the first pair; a holder
+// of one pair gives that pair. A duck finds no drop without a player or without ground under one.
+TEST(ArenaCreatures, SpawnPairsAlternateAndADropNeedsAPlayerOverGround) {
+    Creatures room(1);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    room.On(0, [&] {
+        AI::TwoPointsHolder* holder = AI::TwoPointsHolder::Instance();
+        ASSERT_NE(holder, nullptr);
+        ASSERT_GE(holder->Count(), 3u);
+        const Engine::Vector3 first =
+            holder->transform()->GetChild(0)->GetComponent<AI::TwoPointsWrap>()->GetTwoPoints().GetSkyPoint();
+        const auto picks = holder->GetRandomPositions(50);
+        EXPECT_NE(picks[0].GetSkyPoint(), first) << "the first pick is never the first pair";
+        for (std::size_t k = 1; k < picks.size(); ++k)
+            EXPECT_NE(picks[k].GetSkyPoint(), picks[k - 1].GetSkyPoint());
+
+        EXPECT_FALSE(AI::DuckSpawner::DropAbove(nullptr));
+        Engine::GameObject* offMap = Engine::GameObject::Create("OffMap");
+        offMap->transform()->SetPosition({500, 0, 500});
+        EXPECT_FALSE(AI::DuckSpawner::DropAbove(offMap->transform())) << "no ground under it";
+        offMap->transform()->SetPosition({3, 0, 3});
+        const auto drop = AI::DuckSpawner::DropAbove(offMap->transform());
+        ASSERT_TRUE(drop);
+        EXPECT_NEAR(drop->GetIslandPoint().y, 0, 0.01f);
+        EXPECT_FLOAT_EQ(drop->GetSkyPoint().y, AI::DuckSpawner::SkyHeight);
+        Engine::Object::Destroy(holder->gameObject());
+    });
+    room.rig.Step();
+    room.On(0, [&] {
+        Engine::GameObject* single = Engine::GameObject::Create("SinglePairHolder");
+        Engine::GameObject* pair = Engine::GameObject::Create("Pair");
+        pair->transform()->SetParent(single->transform(), false);
+        auto* wrap = pair->AddComponent<AI::TwoPointsWrap>();
+        wrap->islandPoint.Reset(pair->transform());
+        wrap->skyPoint.Reset(pair->transform());
+        pair->transform()->SetPosition({1, 2, 3});
+        auto* holder = single->AddComponent<AI::TwoPointsHolder>();
+        ASSERT_EQ(AI::TwoPointsHolder::Instance(), holder);
+        for (const auto& pick : holder->GetRandomPositions(3))
+            EXPECT_EQ(pick.GetSkyPoint(), Engine::Vector3(1, 2, 3));
+    });
 }
 
 }  // namespace

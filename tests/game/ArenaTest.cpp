@@ -23,7 +23,7 @@
 #include "platform/net/NetworkView.h"
 #include "tests/fixtures/backend/FakeBackend.h"
 #include "tests/fixtures/room/RoomRig.h"
-#include "tests/game/ArenaRoom.h"
+#include "tests/fixtures/client/ArenaRoom.h"
 #include "tests/game/BattleJoin.h"
 
 namespace Quornix::Testing {
