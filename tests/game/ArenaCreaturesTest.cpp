@@ -247,6 +247,18 @@ TEST(ArenaCreatures, TheRoundDrawSpendsTheBudgetAndReachesEveryWeightedRow) {
             EXPECT_FALSE(rounds->Draw(bad, 20));
     });
 
+    // The records by exact name; a spawner whose record the catalogue lacks does not start.
+    room.On(0, [&] {
+        EXPECT_TRUE(AI::MobSpawner::FindMobModel("Crow"));
+        EXPECT_FALSE(AI::MobSpawner::FindMobModel("crow")) << "exact, case-sensitive";
+        AI::CrowSpawner* crows = AI::CrowSpawner::Instance();
+        const std::string name = crows->mobServerName;
+        crows->mobServerName = "x";
+        EXPECT_FALSE(crows->Init(3, ""));
+        crows->mobServerName = name;
+        EXPECT_TRUE(crows->Init(0, ""));
+    });
+
     // A boss round: the boss spawner counts with the spawners that received creatures.
     struct Boss : AI::BossRoundSpawner {
         int asked = 0;
