@@ -493,5 +493,35 @@ TEST(ArenaCreatures, SpawnPairsAlternateAndADropNeedsAPlayerOverGround) {
     });
 }
 
+// A melee hit on a creature still flying in stuns and hurts it but does not push it; killed in flight, it
+// lands dead: no life starts, and it goes back to its pool.
+TEST(ArenaCreatures, ACreatureHitInFlightIsNotPushedAndKilledInFlightStartsNoLife) {
+    Creatures room(2);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    const int melee = MeleeWeaponId();
+    ASSERT_GE(melee, 0);
+    MobCommon* crow = room.Release(room.Crows(0), {0, 15, 12}, {0, 0, 12});
+    room.rig.Step(3);
+    ASSERT_TRUE(crow->isFly);
+    const float full = crow->GetCurrentHp();
+    room.On(0, [&] {
+        crow->Damage(1, melee, crow->transform()->Position() + Engine::Vector3(1, 0, 0), room.Source(0));
+    });
+    EXPECT_FALSE(crow->IsPushed()) << "no push in flight";
+    EXPECT_TRUE(crow->IsStun());
+    EXPECT_FLOAT_EQ(crow->GetCurrentHp(), full - 1);
+
+    room.On(0, [&] {
+        crow->Damage(AI::MobHealthLogic::MaxDamage, -1, crow->transform()->Position(), room.Source(0));
+    });
+    EXPECT_TRUE(crow->IsDead());
+    room.Seconds(1.0);
+    auto* relation = room.On(0, [&] { return crow->GetComponent<MobRelation>(); });
+    EXPECT_EQ(relation->currentState, MobState::inPull);
+    EXPECT_FALSE(crow->isCanAttack) << "no life started at the landing";
+    room.Seconds(1.0);
+    EXPECT_FALSE(crow->gameObject()->ActiveSelf()) << "parked 1.5 s after its death";
+}
+
 }  // namespace
 }  // namespace Quornix::Testing
