@@ -53,9 +53,7 @@ void ArenaModeController::Awake() {
     isNeedForceRespawn = false;
 }
 
-void ArenaModeController::OnDestroyInternal() {
-    killedConnection.Disconnect();
-}
+void ArenaModeController::OnDestroyInternal() {}
 
 // Nothing to prepare: the master ends the stage at once and every client reports ready.
 void ArenaModeController::StartPrepareState() {
@@ -71,14 +69,8 @@ void ArenaModeController::StartInternal() {
     _started = true;
     _score = 0;
     if (!_mobRoundSpawner) _mobRoundSpawner.Reset(AI::MobRoundSpawnerController::Instance());
-    if (!_rescueCharacterController) _rescueCharacterController.Reset(RescuedCharactersController::Instance());
-    if (AI::MobRoundSpawnerController* spawner = _mobRoundSpawner.Get()) {
-        spawner->healthPower = [this] { return averageWeaponPower; };
-        killedConnection = spawner->OnMobKilled.Connect([this](int points, const Heroes::HeroGlobalData& killer) {
-            const Net::PlayerPtr local = Net::Network::Client().LocalPlayer();
-            if (local && killer.ActorID == local->actorNumber) AddScore(points);
-        });
-    }
+    if (!_rescueCharacterController)
+        _rescueCharacterController.Reset(RescuedCharactersController::Instance());
     StartCoroutine(FirstStart());
     if (RescuedCharactersController* rescued = _rescueCharacterController.Get()) rescued->StartCreate();
     _networkPlayers.clear();
@@ -101,7 +93,8 @@ void ArenaModeController::GiveRound() {
     if (AI::MobRoundSpawnerController* spawner = _mobRoundSpawner.Get())
         spawner->RoundInit(_currentRound, [this] { RPC_NextRound(); });
     else
-        Engine::Log::Error("[Arena] no round spawner: round " + std::to_string(_currentRound) + " has no creatures");
+        Engine::Log::Error("[Arena] no round spawner: round " + std::to_string(_currentRound) +
+                           " has no creatures");
 }
 
 void ArenaModeController::RPC_NextRound() {
@@ -139,7 +132,8 @@ void ArenaModeController::NextRound(int round) {
 Engine::Routine ArenaModeController::PauseRoutine() {
     co_await Engine::WaitForSecondsRealtime{WAVE_PAUSE};
     if (_currentRound > _maxRound) {
-        if (ArenaUIController* hud = ArenaUIController::Instance()) hud->NextRound(_currentRound, _score, 0, false);
+        if (ArenaUIController* hud = ArenaUIController::Instance())
+            hud->NextRound(_currentRound, _score, 0, false);
         EndMode();
     } else {
         GiveRound();
@@ -197,7 +191,8 @@ Engine::Routine ArenaModeController::EndRoutine() {
 }
 
 void ArenaModeController::FillTeam() {
-    if (const Net::PlayerPtr local = Net::Network::Client().LocalPlayer()) AddPlayerToTeam(local->actorNumber, 1);
+    if (const Net::PlayerPtr local = Net::Network::Client().LocalPlayer())
+        AddPlayerToTeam(local->actorNumber, 1);
     Battle::LevelController::SetLocalPlayerTeam(Heroes::Team::TeamOne);
     CalculateTeamPower();
 }
@@ -246,7 +241,8 @@ void ArenaModeController::OnSomebodyDead(std::int16_t killerId, std::int16_t dea
 std::vector<Engine::Transform*> ArenaModeController::GetOnlyPlayers() const {
     std::vector<Engine::Transform*> result;
     for (const auto& [id, target] : _players)
-        if (Engine::Transform* t = target.Get(); t && t->gameObject()->CompareTag("Player")) result.push_back(t);
+        if (Engine::Transform* t = target.Get(); t && t->gameObject()->CompareTag("Player"))
+            result.push_back(t);
     return result;
 }
 

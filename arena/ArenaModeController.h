@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "ai/mobs/MobArena.h"
 #include "ai/mobs/MobRoundSpawnerController.h"
 #include "battle/LevelModeControllerAbstract.h"
 #include "platform/engine/core/Object.h"
@@ -17,7 +18,7 @@ class RescuedCharactersController;
 // The arena: up to three players on one team against rounds of creatures. The master hears from the
 // round spawner that a round is cleared and announces the next with "NextRound"; every client then
 // shows the round, hands out its own player's chest on chest rounds and pauses before the next round.
-class ArenaModeController : public Battle::LevelModeControllerAbstract {
+class ArenaModeController : public Battle::LevelModeControllerAbstract, public AI::MobArena {
 public:
     static constexpr float WAVE_PAUSE = 10;
     static constexpr float NONTARGET_TIME = 3;
@@ -38,8 +39,8 @@ public:
 
     int CurrentRound() const { return _currentRound; }
     int Score() const { return _score; }
-    int AverageCharPower() const { return averageCharPower; }
-    int AverageWeaponPower() const { return averageWeaponPower; }
+    int AverageCharPower() const override { return averageCharPower; }
+    int AverageWeaponPower() const override { return averageWeaponPower; }
     bool IsEnded() const { return _ended; }
     const std::map<int, int>& PlayersData() const { return _playersData; }
 
@@ -55,10 +56,10 @@ public:
     // "NextRound" on every client: the round the master opened.
     void NextRound(int round);
     void EndMode();
-    void AddScore(int score);
-    std::map<int, Engine::Ref<Engine::Transform>>& GetPlayersAndRescued() { return _players; }
-    std::vector<Engine::Transform*> GetOnlyPlayers() const;
-    Engine::Transform* GetRandomPlayer() const;
+    void AddScore(int score) override;
+    std::map<int, Engine::Ref<Engine::Transform>>& GetPlayersAndRescued() override { return _players; }
+    std::vector<Engine::Transform*> GetOnlyPlayers() const override;
+    Engine::Transform* GetRandomPlayer() const override;
 
 protected:
     void Awake() override;
@@ -67,7 +68,6 @@ protected:
     virtual Engine::Routine FirstStart();
 
 private:
-
     Engine::Routine PauseRoutine();
     Engine::Routine ChestRoutine();
     Engine::Routine EndRoutine();
@@ -84,7 +84,6 @@ private:
     std::map<int, Engine::Ref<Engine::Transform>> _players;
     std::vector<Net::PlayerPtr> _networkPlayers;
     std::map<int, int> _playersData;
-    Engine::Connection killedConnection;
 };
 
 }  // namespace Quornix::Arena

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ai/mobs/MobRoundSpawnerController.h"
+#include "ai/mobs/MobTemplates.h"
 #include "arena/ArenaUIController.h"
 #include "arena/RescuedCharacters.h"
 #include "foundation/util/TemplateBuilding.h"
@@ -64,7 +64,7 @@ Store::ChestInSlot* BuildChestSlot(Engine::GameObject& parent, int index) {
 }  // namespace
 
 void ArenaTemplates::Register(Engine::Resources& resources) {
-    AI::MobCommon::RegisterTemplate(resources);
+    AI::MobTemplates::Register(resources);
     RescuedCharacter::RegisterTemplate(resources);
 }
 

@@ -299,7 +299,7 @@ void RescuedCharacterHealth::Death(const Heroes::HeroGlobalData& source) {
 void RescuedCharacter::Awake() {
     AbstractMob::Awake();
     if (auto* view = _networkView.Get()) view->On(this, ReturnToPoolCall, [this] { ReturnToPool(); });
-    if (auto* identity = _heroGlobalData.Get()) {
+    if (auto* identity = _heroGlobalDataComponent.Get()) {
         const std::int32_t id = _networkView ? _networkView->ViewId() : 0;
         identity->SetData(static_cast<std::int16_t>(id), Heroes::Team::Mob, id, 0);
     }
@@ -334,7 +334,7 @@ void RescuedCharacter::Placement() {
 }
 
 void RescuedCharacter::Init(int /*index*/) {
-    AI::MobHealthLogic* health = _mobHealth.Get();
+    AI::MobHealthLogic* health = _mobHealthLogic.Get();
     if (!health) return;
     health->Init();
     if (deathHandler) health->OnDeath.Remove(deathHandler);
@@ -343,7 +343,7 @@ void RescuedCharacter::Init(int /*index*/) {
 
 void RescuedCharacter::Damage(float damageWeapon, int weaponID, const Engine::Vector3& applyPosition,
                               const Heroes::HeroGlobalData& sourceDamage) {
-    if (AI::MobHealthLogic* health = _mobHealth.Get())
+    if (AI::MobHealthLogic* health = _mobHealthLogic.Get())
         health->RPC_Damage(damageWeapon, weaponID, applyPosition, sourceDamage);
 }
 
@@ -382,7 +382,7 @@ void RescuedCharacter::RPC_ReturnToPool() {
 
 void RescuedCharacter::ReturnToPool() {
     if (!IsMaster()) return;
-    if (AI::MobHealthLogic* health = _mobHealth.Get(); health && deathHandler) {
+    if (AI::MobHealthLogic* health = _mobHealthLogic.Get(); health && deathHandler) {
         health->OnDeath.Remove(deathHandler);
         deathHandler = 0;
     }

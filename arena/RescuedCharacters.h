@@ -49,7 +49,9 @@ public:
     // Scene data; read from the map's spawn points in their index order when the scene leaves it empty.
     std::vector<Engine::Ref<Battle::RespawnPoint>> _respawnPoints;
 
-    Battle::RespawnPoint* GetRespawnPoint(int teamNumber) override { return GetRandomRespawnPoint(teamNumber); }
+    Battle::RespawnPoint* GetRespawnPoint(int teamNumber) override {
+        return GetRandomRespawnPoint(teamNumber);
+    }
     Battle::RespawnPoint* GetRandomRespawnPoint(int teamNumber) override;
     Battle::RespawnPoint* GetRespawnPointByIndex(int index) override;
     int GetRandomPointIndex() override;
@@ -134,6 +136,7 @@ public:
     static constexpr Net::RpcDecl ReturnToPoolCall{"ReturnToPool", Net::RpcSender::Anyone};
 
     void Init(int index);
+    bool IsRescuedCharacter() const override { return true; }
     void Damage(float damageWeapon, int weaponID, const Engine::Vector3& applyPosition,
                 const Heroes::HeroGlobalData& sourceDamage) override;
     void RPC_ReturnToPool();

@@ -1,60 +1,22 @@
 #include "ai/mobs/MobRoundSpawnerController.h"
 
 #include <algorithm>
+#include <numeric>
 
-#include "battle/LevelController.h"
+#include "battle/net/NetworkMessageInterceptor.h"
 #include "foundation/util/SceneInstance.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
-#include "platform/engine/core/Resources.h"
-#include "platform/engine/navigation/MapLoader.h"
-#include "platform/engine/physics/Collider.h"
-#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/core/Random.h"
 #include "platform/net/Network.h"
-#include "platform/net/NetworkView.h"
 
 namespace Quornix::AI {
 
-void MobCommon::Awake() {
-    AbstractMob::Awake();
-    if (auto* identity = _heroGlobalData.Get()) {
-        const std::int32_t view = _networkView ? _networkView->ViewId() : 0;
-        identity->SetData(static_cast<std::int16_t>(view), Heroes::Team::Mob, view, 0);
-    }
-    if (MobHealthLogic* health = _mobHealth.Get())
-        diedConnection = health->OnDied.Connect([this](const Heroes::HeroGlobalData& source) {
-            if (MobRoundSpawnerController* spawner = MobRoundSpawnerController::Instance())
-                spawner->OnMobKilled.Invoke(points, source);
-        });
+namespace {
+bool IsMaster() {
+    return Net::Network::Client().IsMasterClient();
 }
-
-void MobCommon::OnDestroy() {
-    diedConnection.Disconnect();
-    if (Battle::LevelController* level = Battle::LevelController::Instance()) level->RemoveMob(transform());
-}
-
-void MobCommon::Damage(float damageWeapon, int weaponID, const Engine::Vector3& applyPosition,
-                       const Heroes::HeroGlobalData& sourceDamage) {
-    MobHealthLogic* health = _mobHealth.Get();
-    if (!health || health->isDead) return;
-    health->RPC_Damage(damageWeapon, weaponID, applyPosition, sourceDamage);
-}
-
-void MobCommon::RegisterTemplate(Engine::Resources& resources) {
-    if (resources.HasTemplate(Template)) return;
-    resources.RegisterTemplate(std::string(Template), [](Engine::GameObject& go) {
-        go.SetTag("Mob");
-        go.SetLayer(Engine::LayerMask::NameToLayer("Mob"));
-        go.AddComponent<Net::NetworkView>();
-        go.AddComponent<Heroes::HeroGlobalDataComponent>();
-        auto* body = go.AddComponent<Engine::CapsuleCollider>();
-        body->SetRadius(0.5f);
-        body->SetHeight(1.8f);
-        go.AddComponent<Engine::Rigidbody>()->SetIsKinematic(true);
-        go.AddComponent<MobHealthLogic>()->healthMaximal = 40;
-        go.AddComponent<MobCommon>();
-    });
-}
+}  // namespace
 
 MobRoundSpawnerController* MobRoundSpawnerController::Instance() {
     return Foundation::GetInstance<MobRoundSpawnerController>();
@@ -68,65 +30,128 @@ void MobRoundSpawnerController::OnDestroy() {
     Foundation::ClearInstance<MobRoundSpawnerController>(this);
 }
 
-void MobRoundSpawnerController::Init() {
-    inited = true;
-}
-
-std::vector<Engine::Vector3> MobRoundSpawnerController::SpawnPlaces() const {
-    std::vector<Engine::MapPoint*> points = Engine::GameObject::FindObjectsOfType<Engine::MapPoint>(true);
-    std::stable_sort(points.begin(), points.end(),
-                     [](const Engine::MapPoint* a, const Engine::MapPoint* b) { return a->index < b->index; });
-    std::vector<Engine::Vector3> places;
-    for (const Engine::MapPoint* point : points)
-        if (point->group == "mobs") places.push_back(point->transform()->Position());
-    if (places.empty()) places.push_back({0, 0, 0});
-    return places;
-}
-
-void MobRoundSpawnerController::RoundInit(int round, std::function<void()> roundEnd) {
+void MobRoundSpawnerController::RoundInit(int /*round*/, std::function<void()> roundEnd) {
     _roundEnd = std::move(roundEnd);
-    if (!inited) Init();
-    Net::NetworkClient& client = Net::Network::Client();
-    if (!client.IsMasterClient()) return;
-    if (_roundMobs.empty()) {
-        Engine::Log::Error("[Arena] the round spawner has no rounds: the round ends at once");
+    for (const auto& spawner : _mobSpawners)
+        if (MobSpawner* s = spawner.Get()) s->InitAllMobDeathAction([this] { OneSpawnerWorked(); });
+}
+
+void MobRoundSpawnerController::OneSpawnerWorked() {
+    Engine::Log::Error("active spawners = " + std::to_string(_activeSpawners));
+    if (!IsMaster()) return;
+    --_activeSpawners;
+    if (_activeSpawners <= 0 && _roundEnd) _roundEnd();
+}
+
+void ZombieBirdRoundSpawnerController::Init() {
+    if (!masterSwitched.Connected())
+        if (Battle::NetworkMessageInterceptor* interceptor = Battle::NetworkMessageInterceptor::Instance())
+            masterSwitched = interceptor->MasterClientSwitchedEvent.Connect(
+                [this](const Net::PlayerPtr& newMaster) { OnMasterClientSwitched(newMaster); });
+    _roundPoints.assign(RoundPoints.begin(), RoundPoints.end());
+    for (const auto& spawner : _mobSpawners) {
+        MobSpawner* s = spawner.Get();
+        if (!s) continue;
+        s->Init(0, "");
+        // The pools stock up once every player is in, so that every client sees the stock made.
+        if (Battle::NetworkObjectPool* pool = s->mobPool.Get(); pool && !pool->gameObject()->ActiveSelf())
+            pool->gameObject()->SetActive(true);
+    }
+}
+
+void ZombieBirdRoundSpawnerController::OnDestroy() {
+    masterSwitched.Disconnect();
+    MobRoundSpawnerController::OnDestroy();
+}
+
+void ZombieBirdRoundSpawnerController::RoundInit(int round, std::function<void()> roundEnd) {
+    MobRoundSpawnerController::RoundInit(round, std::move(roundEnd));
+    if (BossRoundSpawner* boss = _nemesisSpawner.Get())
+        boss->InitAllMobDeathAction([this] { OneSpawnerWorked(); });
+    if (!IsMaster()) return;
+    if (round < 0 || static_cast<std::size_t>(round) >= _roundPoints.size() ||
+        static_cast<std::size_t>(round) >= spawnDataRounds.size()) {
+        Engine::Log::Error("[Mob] round " + std::to_string(round) +
+                           " has no spawn table: it brings no creatures");
+        _activeSpawners = 0;
         if (_roundEnd) _roundEnd();
         return;
     }
-    const std::size_t row = std::min<std::size_t>(static_cast<std::size_t>(std::max(round, 0)), _roundMobs.size() - 1);
-    const int count = std::max(_roundMobs[row], 0);
-    const std::vector<Engine::Vector3> places = SpawnPlaces();
-    const int power = healthPower ? std::max(healthPower(), 1) : 1;
-    spawnedInRound = 0;
-    for (int i = 0; i < count; ++i) {
-        Engine::GameObject* mob = Net::Network::Get().InstantiateSceneObject(
-            _mobTemplate, places[static_cast<std::size_t>(i) % places.size()], Engine::Quat::Identity(), 0, {});
-        if (!mob) continue;
-        MobHealthLogic* health = mob->GetComponent<MobHealthLogic>();
-        if (!health) {
-            Engine::Log::Error("[Arena] the creature template " + _mobTemplate + " has no health");
-            Net::Network::Get().Destroy(mob);
-            continue;
-        }
-        health->healthMaximal *= static_cast<float>(power);
-        health->Init();
-        Engine::Ref<Engine::GameObject> ref(mob);
-        health->OnDeath.Add([this, ref] { OnMobDeath(ref); });
-        ++alive;
-        ++spawnedInRound;
+    StartSpawn(_roundPoints[static_cast<std::size_t>(round)], round);
+}
+
+std::size_t ZombieBirdRoundSpawnerController::RowFor(const std::vector<ZombiBirdSpawnData>& rows, int r) {
+    int sum = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        sum += std::max(rows[i].probability, 0);
+        if (sum > r) return i;
     }
-    if (alive == 0 && _roundEnd) _roundEnd();
+    return rows.size() - 1;
 }
 
-void MobRoundSpawnerController::OnMobDeath(Engine::Ref<Engine::GameObject> mob) {
-    alive = std::max(alive - 1, 0);
-    StartCoroutine(ReturnMob(mob));
-    if (alive == 0 && _roundEnd) _roundEnd();
+std::optional<std::vector<int>> ZombieBirdRoundSpawnerController::Draw(
+    const std::vector<ZombiBirdSpawnData>& rows, int points) const {
+    int total = 0;
+    for (const auto& row : rows) total += std::max(row.probability, 0);
+    std::string why;
+    if (rows.empty())
+        why = "no rows";
+    else if (rows.size() > _mobSpawners.size())
+        why = "more rows than spawners";
+    else if (total <= 0)
+        why = "no weight";
+    else if (std::any_of(rows.begin(), rows.end(),
+                         [](const auto& row) { return row.probability > 0 && row.points <= 0; }))
+        why = "a row that costs nothing";
+    if (!why.empty()) {
+        Engine::Log::Error("[Mob] the round's spawn table cannot be drawn: " + why);
+        return std::nullopt;
+    }
+    std::vector<int> counts(rows.size(), 0);
+    for (int spent = 0; spent < points;) {
+        const std::size_t row = RowFor(rows, Engine::Random::RangeInt(0, total));
+        ++counts[row];
+        spent += rows[row].points;
+    }
+    return counts;
 }
 
-Engine::Routine MobRoundSpawnerController::ReturnMob(Engine::Ref<Engine::GameObject> mob) {
-    co_await Engine::WaitForSeconds{ReturnDelay};
-    if (Engine::GameObject* object = mob.Get()) Net::Network::Get().Destroy(object);
+void ZombieBirdRoundSpawnerController::StartSpawn(int points, int round) {
+    const auto counts = Draw(spawnDataRounds[static_cast<std::size_t>(round)].mobs, points);
+    _activeSpawners = 0;
+    if (counts)
+        for (std::size_t i = 0; i < counts->size(); ++i) {
+            MobSpawner* spawner = _mobSpawners[i].Get();
+            if ((*counts)[i] <= 0 || !spawner) continue;
+            if (!spawner->Init((*counts)[i], "")) continue;
+            ++_activeSpawners;
+            spawner->StartSpawn();
+        }
+    if (std::find(_bossRounds.begin(), _bossRounds.end(), round) != _bossRounds.end()) {
+        if (BossRoundSpawner* boss = _nemesisSpawner.Get()) {
+            ++_activeSpawners;
+            boss->RPC_InitNextBoss();
+        }
+    }
+    // A round that sends nothing is over at once, or the arena would wait for it for ever.
+    if (_activeSpawners == 0 && _roundEnd) _roundEnd();
+}
+
+void ZombieBirdRoundSpawnerController::OnMasterClientSwitched(const Net::PlayerPtr& newMaster) {
+    const Net::PlayerPtr local = Net::Network::Client().LocalPlayer();
+    if (local && newMaster && newMaster->actorNumber == local->actorNumber) {
+        Engine::Log::Error(std::to_string(_activeSpawners));
+        int count = 0;
+        for (std::size_t i = 0; i < _mobSpawners.size(); ++i) {
+            const MobSpawner* spawner = _mobSpawners[i].Get();
+            if (!spawner || !spawner->IsActive()) continue;
+            Engine::Log::Error("i = " + std::to_string(i) + " spawners = " + std::to_string(count));
+            ++count;
+        }
+        if (const BossRoundSpawner* boss = _nemesisSpawner.Get(); boss && boss->IsActive()) ++count;
+        _activeSpawners = count;
+    }
+    Engine::Log::Error(std::to_string(_activeSpawners));
 }
 
 }  // namespace Quornix::AI

@@ -1,78 +1,80 @@
 #pragma once
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "ai/mobs/AbstractMob.h"
+#include "ai/mobs/MobSpawner.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
-#include "platform/engine/core/Routine.h"
-
-namespace Quornix::Engine {
-class Resources;
-}
+#include "platform/net/Player.h"
 
 namespace Quornix::AI {
 
-// A walking creature of the arena's rounds in its least form: a body that weapons hit, whose hits go to
-// the master's health, and whose death every client hears with the killer and the creature's points.
-class MobCommon : public AbstractMob {
-public:
-    static constexpr std::string_view Template = "Mobs/Zombie";
-    // Score the killer earns.
-    int points = 10;
-
-    void Damage(float damageWeapon, int weaponID, const Engine::Vector3& applyPosition,
-                const Heroes::HeroGlobalData& sourceDamage) override;
-    float GetCurrentHp() const override { return _mobHealth ? _mobHealth->healthCurrent : 0; }
-
-    static void RegisterTemplate(Engine::Resources& resources);
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
-
-private:
-    Engine::Connection diedConnection;
-};
-
-// The arena's round spawner: round by round the master brings the round's creatures from its table onto
-// the map's creature points and, when the last of them has died, calls the round's end. Other clients only
-// keep the call.
+// The arena's round spawner: each round the master shares the round out among the families' spawners,
+// and when every active spawner has reported its creatures dead, runs the arena's round end.
 class MobRoundSpawnerController : public Engine::Component {
 public:
-    static constexpr float ReturnDelay = 1;
     static MobRoundSpawnerController* Instance();
 
-    // Creatures per round number, 0 to 8 (later rounds take the last entry); scene data.
-    std::vector<int> _roundMobs{2, 2, 3, 3, 4, 4, 5, 5, 6};
-    std::string _mobTemplate{MobCommon::Template};
-    // The players' average weapon power, by which the master scales each creature's health.
-    std::function<int()> healthPower;
+    std::vector<Engine::Ref<MobSpawner>> _mobSpawners;
 
-    void Init();
-    void RoundInit(int round, std::function<void()> roundEnd);
-    int AliveMobs() const { return alive; }
-    int SpawnedInRound() const { return spawnedInRound; }
-
-    // Every client: a creature died, with its points and who killed it.
-    Engine::Event<int, const Heroes::HeroGlobalData&> OnMobKilled;
+    virtual void Init() = 0;
+    virtual void RoundInit(int round, std::function<void()> roundEnd);
+    virtual void OneSpawnerWorked();
+    int ActiveSpawners() const { return _activeSpawners; }
 
 protected:
     void Awake() override;
     void OnDestroy() override;
     bool WantsFrameCalls() const override { return false; }
 
-private:
-    std::vector<Engine::Vector3> SpawnPlaces() const;
-    void OnMobDeath(Engine::Ref<Engine::GameObject> mob);
-    Engine::Routine ReturnMob(Engine::Ref<Engine::GameObject> mob);
-
+    int _activeSpawners = 0;
     std::function<void()> _roundEnd;
-    int alive = 0;
-    int spawnedInRound = 0;
-    bool inited = false;
+};
+
+// One row of a round's weighted table.
+struct SpawnData {
+    std::string name;
+    int probability = 0;
+};
+struct ZombiBirdSpawnData : SpawnData {
+    int points = 0;
+};
+struct ZombieBirdSpawnDataList {
+    std::vector<ZombiBirdSpawnData> mobs;
+};
+
+// The round spawner of the creature families: a point budget per round spent by weighted draws, one
+// creature a draw, row i going to spawner i; boss rounds also bring the boss.
+class ZombieBirdRoundSpawnerController : public MobRoundSpawnerController {
+public:
+    static constexpr std::array<int, 9> RoundPoints{20, 50, 60, 70, 100, 120, 150, 180, 200};
+
+    std::vector<ZombieBirdSpawnDataList> spawnDataRounds;
+    std::vector<int> _roundPoints;
+    Engine::Ref<BossRoundSpawner> _nemesisSpawner;
+    std::vector<int> _bossRounds{2, 5, 8};
+
+    void Init() override;
+    void RoundInit(int round, std::function<void()> roundEnd) override;
+    // The counts the budget buys from the table, one per row; none (with a logged error) when the table
+    // cannot spend it: no rows, more rows than spawners, a row that costs nothing or no weight at all.
+    std::optional<std::vector<int>> Draw(const std::vector<ZombiBirdSpawnData>& rows, int points) const;
+    // The row a draw of r in [0, total weight) takes: the first whose running sum exceeds r.
+    static std::size_t RowFor(const std::vector<ZombiBirdSpawnData>& rows, int r);
+
+    // Master: spends the budget and starts the spawners that received creatures.
+    void StartSpawn(int points, int round);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void OnMasterClientSwitched(const Net::PlayerPtr& newMaster);
+    Engine::Connection masterSwitched;
 };
 
 }  // namespace Quornix::AI

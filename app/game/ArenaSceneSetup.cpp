@@ -2,12 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ai/mobs/CrowSpawner.h"
+#include "ai/mobs/DuckSpawner.h"
 #include "ai/mobs/MobRoundSpawnerController.h"
+#include "ai/mobs/TwoPointsHolder.h"
 #include "app/game/BattleSceneSetup.h"
 #include "arena/ArenaModeController.h"
 #include "arena/ArenaTemplates.h"
 #include "arena/RescuedCharacters.h"
 #include "battle/UIRootGame.h"
+#include "battle/net/NetworkObjectPool.h"
+#include "foundation/util/TemplateBuilding.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/net/NetworkView.h"
@@ -17,16 +22,119 @@ namespace Quornix::Game {
 using Engine::GameObject;
 using nlohmann::json;
 
+namespace {
+
+constexpr std::int32_t kFirstCreatureViewId = 900;
+constexpr std::int32_t kLastCreatureViewId = 949;
+
+std::optional<Engine::Vector3> ReadPoint(const json& value) {
+    if (!value.is_array() || value.size() != 3) return std::nullopt;
+    for (const auto& n : value)
+        if (!n.is_number()) return std::nullopt;
+    return Engine::Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
+}
+
+int ReadInt(const json& object, const char* key, int fallback, int least) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_number_integer()) return fallback;
+    return std::max(it->get<int>(), least);
+}
+
+// The spawn pairs under one holder: each child a pair with its landing and sky points.
+void AddSpawnPairs(const json& arena) {
+    GameObject* holder = GameObject::Create("TwoPointsHolder");
+    holder->AddComponent<AI::TwoPointsHolder>();
+    const auto pairs = arena.find("spawnPairs");
+    if (pairs == arena.end() || !pairs->is_array()) return;
+    int index = 0;
+    for (const auto& pair : *pairs) {
+        const auto island =
+            pair.is_object() && pair.contains("island") ? ReadPoint(pair["island"]) : std::nullopt;
+        const auto sky = pair.is_object() && pair.contains("sky") ? ReadPoint(pair["sky"]) : std::nullopt;
+        if (!island || !sky) {
+            Engine::Log::Error("[Arena] spawn pair " + std::to_string(index) +
+                               " needs an island and a sky point");
+            continue;
+        }
+        GameObject* child = Foundation::AddChildObject(*holder, "Pair" + std::to_string(index++));
+        auto* wrap = child->AddComponent<AI::TwoPointsWrap>();
+        GameObject* islandPoint = Foundation::AddChildObject(*child, "Island");
+        GameObject* skyPoint = Foundation::AddChildObject(*child, "Sky");
+        islandPoint->transform()->SetPosition(*island);
+        skyPoint->transform()->SetPosition(*sky);
+        wrap->islandPoint.Reset(islandPoint->transform());
+        wrap->skyPoint.Reset(skyPoint->transform());
+    }
+}
+
+// One family's pool and spawner; none for an unknown family.
+AI::MobSpawner* AddSpawner(const json& entry, std::int32_t& viewId) {
+    const std::string family = entry.value("family", std::string());
+    const std::string name = entry.value("name", family + "Spawner");
+    if (viewId + 1 > kLastCreatureViewId) {
+        Engine::Log::Error("[Arena] too many creature spawners: " + name + " left out");
+        return nullptr;
+    }
+    // Stocked when the arena starts (the round spawner's Init), with every player in the room.
+    GameObject* poolObject = GameObject::Create(name + "Pool");
+    poolObject->SetActive(false);
+    poolObject->AddComponent<Net::NetworkView>()->SetViewId(viewId++);
+    auto* pool = poolObject->AddComponent<Battle::NetworkObjectPool>();
+    pool->_name = entry.value("template", std::string());
+    pool->_startNumber = ReadInt(entry, "poolSize", Battle::NetworkObjectPool::DefaultStartNumber, 0);
+    GameObject* object = GameObject::Create(name);
+    object->AddComponent<Net::NetworkView>()->SetViewId(viewId++);
+    AI::MobFlySpawner* spawner = nullptr;
+    if (family == "Crow") {
+        spawner = object->AddComponent<AI::CrowSpawner>();
+    } else if (family == "Duck") {
+        // The spawner's first child holds the puke's lasting effect, switched off after each duck.
+        Foundation::AddChildObject(*object, "RangeAttackEffect");
+        spawner = object->AddComponent<AI::DuckSpawner>();
+    } else {
+        Engine::Log::Error("[Arena] unknown creature family \"" + family + "\"");
+        return nullptr;
+    }
+    spawner->mobPool.Reset(pool);
+    spawner->mobServerName = entry.value("mobServerName", family);
+    spawner->_oneTimeSpawnNumber = ReadInt(entry, "oneTimeSpawnNumber", 1, 1);
+    return spawner;
+}
+
+std::vector<AI::ZombieBirdSpawnDataList> ReadRounds(const json& arena) {
+    std::vector<AI::ZombieBirdSpawnDataList> rounds;
+    const auto tables = arena.find("spawnRounds");
+    if (tables == arena.end() || !tables->is_array()) return rounds;
+    for (const auto& table : *tables) {
+        AI::ZombieBirdSpawnDataList list;
+        if (table.is_array())
+            for (const auto& row : table) {
+                if (!row.is_object()) continue;
+                AI::ZombiBirdSpawnData data;
+                data.name = row.value("name", std::string());
+                data.probability = ReadInt(row, "probability", 0, 0);
+                data.points = ReadInt(row, "points", 0, 0);
+                list.mobs.push_back(std::move(data));
+            }
+        rounds.push_back(std::move(list));
+    }
+    return rounds;
+}
+
+}  // namespace
+
 void ArenaSceneSetup::AddArenaObjects(const json& map) {
     const json arena = map.contains("arena") && map["arena"].is_object() ? map["arena"] : json::object();
-    auto* spawner = GameObject::Create("MobRoundSpawner")->AddComponent<AI::MobRoundSpawnerController>();
-    if (auto it = arena.find("roundMobs"); it != arena.end() && it->is_array()) {
-        std::vector<int> rounds;
-        for (const auto& n : *it)
-            if (n.is_number_integer()) rounds.push_back(n.get<int>());
-        if (!rounds.empty()) spawner->_roundMobs = std::move(rounds);
-    }
-    auto* rescued = GameObject::Create("RescuedCharacters")->AddComponent<Arena::RescuedCharactersController>();
+    AddSpawnPairs(arena);
+    auto* spawner =
+        GameObject::Create("MobRoundSpawner")->AddComponent<AI::ZombieBirdRoundSpawnerController>();
+    std::int32_t viewId = kFirstCreatureViewId;
+    if (auto it = arena.find("spawners"); it != arena.end() && it->is_array())
+        for (const auto& entry : *it)
+            if (entry.is_object()) spawner->_mobSpawners.emplace_back(AddSpawner(entry, viewId));
+    spawner->spawnDataRounds = ReadRounds(arena);
+    auto* rescued =
+        GameObject::Create("RescuedCharacters")->AddComponent<Arena::RescuedCharactersController>();
     GameObject::Build("ArenaMode", [&](GameObject& g) {
         g.AddComponent<Net::NetworkView>()->SetViewId(BattleSceneSetup::kModeViewId);
         auto* mode = g.AddComponent<Arena::ArenaModeController>();

@@ -1,0 +1,104 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/mobs/TwoPointsHolder.h"
+#include "backend/records/MobRecords.h"
+#include "battle/net/NetworkObjectPool.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Routine.h"
+#include "platform/net/Player.h"
+#include "platform/net/RpcDecl.h"
+
+namespace Quornix::Net {
+class NetworkView;
+class NetworkStream;
+}  // namespace Quornix::Net
+
+namespace Quornix::AI {
+
+class MobRelation;
+
+// The base of a family's spawner (and of the boss spawner): the round's counts, the family's record,
+// its networked pool, and the report once the last creature of the round has died.
+class MobSpawner : public Engine::Component {
+public:
+    static constexpr float DELAY_BEFORE_POOL_RETURN = 1.5f;
+
+    Engine::Ref<Net::NetworkView> networkView;
+    int remainingNumber = 0;
+    int aliveNumber = 0;
+    Engine::Ref<Battle::NetworkObjectPool> mobPool;
+    std::shared_ptr<VantrelLab::Nivorn::Mobs::MobItemModel> MobItem;
+    std::string mobServerName;
+    std::string namePrefab;
+    std::function<void()> deathMobAction;
+    std::function<void()> allMobDeathAction;
+    float delayAfterPuff = 1.3f;
+
+    // The round's count and the family's record; false (with a logged error) when the catalogue lacks it.
+    virtual bool Init(int number, const std::string& name);
+    virtual void InitAllMobDeathAction(std::function<void()> action) {
+        allMobDeathAction = std::move(action);
+    }
+    virtual void StartSpawn();
+    virtual Engine::Routine StartSpawnCoroutine() = 0;
+    virtual void OneMobDead();
+    virtual bool IsActive() const { return remainingNumber > 0 || aliveNumber > 0; }
+    virtual Engine::Routine CreateNextWave(std::vector<TwoPoints> positions) = 0;
+    virtual Engine::Routine ReturnToPoolCoroutine(Engine::Ref<MobRelation> mobRelation);
+    // The catalogue's first mob record whose Name is exactly `mobName`; none when it has none.
+    static std::shared_ptr<VantrelLab::Nivorn::Mobs::MobItemModel> FindMobModel(std::string_view mobName);
+    // Every client: parks the creature 1.5 s later.
+    void ReturnToPool(MobRelation* mobRelation);
+    bool IsMaster() const;
+
+protected:
+    void Awake() override;
+    bool WantsFrameCalls() const override { return false; }
+    Engine::RoutineHandle spawnRoutine;
+};
+
+// The boss's spawner as the round spawner sees it.
+class BossRoundSpawner : public MobSpawner {
+public:
+    virtual void RPC_InitNextBoss() = 0;
+};
+
+// A spawner whose creatures fly in from sky points in waves, with a cloud puff where each will appear;
+// its counters are streamed from the master, and a new master spawns on from them.
+class MobFlySpawner : public MobSpawner {
+public:
+    static constexpr std::string_view PuffEffect = "ParticleSystems/RespawnWindowCloud";
+    static constexpr float PuffLifetime = 2;
+    static constexpr float WaveStep = 0.1f;
+    static constexpr std::size_t MaxWave = 64;
+    static bool AreSkyPoints(const Net::ValueArray& points);
+    static constexpr Net::RpcDecl<Net::ValueArray> CreatePuffEffectCall{
+        "CreatePuffEffect", Net::RpcSender::Master,
+        Net::RpcArg<Net::ValueArray>{}.Known(&AreSkyPoints, "not a list of sky points")};
+
+    int _oneTimeSpawnNumber = 1;
+    float _wavePause = 2;
+
+    Engine::Routine StartSpawnCoroutine() override;
+    Engine::Routine CreateNextWave(std::vector<TwoPoints> positions) override;
+    virtual void CreatePuffEffect(const std::vector<Engine::Vector3>& skyPoints);
+    void RPC_CreatePuffEffect(const std::vector<TwoPoints>& positions);
+    void OnMasterClientSwitched(const Net::PlayerPtr& newMaster);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Serialize(Net::NetworkStream& stream);
+    Engine::Connection masterSwitched;
+};
+
+}  // namespace Quornix::AI

@@ -1,0 +1,527 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "ai/mobs/DuckRangeAttack.h"
+#include "ai/mobs/MobAnimatorSync.h"
+#include "ai/mobs/MobMeleeWeaponLogic.h"
+#include "ai/mobs/MobMove.h"
+#include "ai/mobs/MobRelation.h"
+#include "battle/net/NetworkObjectPool.h"
+#include "heroes/PlayerDamageHandler.h"
+#include "heroes/WeaponsStaticLib.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/net/TransformStreamView.h"
+#include "tests/fixtures/client/ArenaRoom.h"
+
+namespace Quornix::Testing {
+namespace {
+
+using AI::MobCommon;
+using AI::MobRelation;
+using AI::MobState;
+
+// The arena with its rounds held back: the tests bring the creatures themselves.
+constexpr float kNoRounds = 100000;
+
+struct Creatures : ArenaRoom {
+    // The physics layers as the start-up's runtime values leave them, so that bites and strikes find
+    // their victims.
+    explicit Creatures(int clients) : ArenaRoom(clients) {
+        for (int i = 0; i < clients; ++i) On(i, [] { Foundation::RuntimeValues::Layers().Init(); });
+    }
+
+    // Every player's weapon power set to `power`, and the master's averages taken again.
+    void SetWeaponPower(int power) {
+        for (int i = 0; i < rig.Count(); ++i)
+            On(i, [&] {
+                auto& client = rig.Client(i);
+                client.SetPlayerCustomProperties(
+                    client.LocalPlayer()->actorNumber,
+                    {{std::string(Battle::GameModeSettings::WeaponPower), Net::Value(power)}});
+            });
+        rig.Settle();
+        for (int i = 0; i < rig.Count(); ++i) On(i, [&] { Mode(i)->CalculateTeamPower(); });
+    }
+    // The master takes a creature of the family's pool and flies it from `sky` to `land`.
+    MobCommon* Release(AI::MobSpawner* spawner, Engine::Vector3 sky, Engine::Vector3 land) {
+        return On(0, [&]() -> MobCommon* {
+            Engine::GameObject* mob = spawner->mobPool->GetPooledObject();
+            mob->transform()->SetPosition(sky);
+            mob->GetComponent<MobRelation>()->StartFly(land);
+            return mob->GetComponent<MobCommon>();
+        });
+    }
+    // The copy of the creature with that view id on client i.
+    MobCommon* Copy(int i, int viewId) {
+        return On(i, [&]() -> MobCommon* {
+            for (auto* mob : Engine::GameObject::FindObjectsOfType<MobCommon>(true))
+                if (mob->GetNetworkViewId() == viewId) return mob;
+            return nullptr;
+        });
+    }
+    // A hit as client i's player deals it.
+    Heroes::HeroGlobalData Source(int i) {
+        const std::int32_t actor = rig.Client(i).LocalPlayer()->actorNumber;
+        Heroes::HeroGlobalData source;
+        source.SetData(static_cast<std::int16_t>(actor), Heroes::Team::TeamOne, actor, actor);
+        return source;
+    }
+    void Hit(int i, MobCommon* mob, float damage, int weapon = -1) {
+        On(i, [&] { mob->Damage(damage, weapon, mob->transform()->Position(), Source(i)); });
+    }
+    void Seconds(double s) { rig.Step(static_cast<int>(std::lround(s / kFrame))); }
+};
+
+int MeleeWeaponId() {
+    for (int id = 0; id < 200; ++id)
+        if (Heroes::WeaponsStaticLib::IsWeaponMelee(id)) return id;
+    return -1;
+}
+
+// Health is the record's times the arena's weapon power; each hit removes its damage rounded up and at
+// least 1, on the master, and the others read it from the stream; only the killer's client scores, and a
+// hit that arrives after the death changes nothing.
+TEST(ArenaCreatures, HealthScalesRoundsHitsUpAndScoresOnlyTheKillersClientOnce) {
+    Creatures room(2);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    room.SetWeaponPower(3);
+    ASSERT_EQ(room.Mode(0)->AverageWeaponPower(), 3);
+    MobCommon* crow = room.Release(room.Crows(0), {10, 6, 10}, {10, 0, 10});
+    room.Seconds(1.5);
+    room.rig.Settle();
+    ASSERT_TRUE(crow->isInit);
+    AI::MobHealthLogic* health = crow->_mobHealthLogic.Get();
+    EXPECT_FLOAT_EQ(health->healthMaximal, 120) << "Hp 40 x weapon power 3";
+    MobCommon* seen = room.Copy(1, crow->GetNetworkViewId());
+    ASSERT_NE(seen, nullptr);
+    EXPECT_FLOAT_EQ(seen->GetCurrentHp(), 120) << "streamed to the other client";
+
+    struct Case {
+        float damage;
+        float removed;
+    };
+    float expected = 120;
+    for (const Case c : {Case{0.3f, 1}, Case{0, 1}, Case{2.1f, 3}}) {
+        room.Hit(1, seen, c.damage);
+        room.rig.Settle();
+        expected -= c.removed;
+        EXPECT_FLOAT_EQ(health->healthCurrent, expected) << "a hit of " << c.damage;
+        EXPECT_FLOAT_EQ(seen->GetCurrentHp(), expected) << "a hit of " << c.damage << ", as streamed";
+    }
+    room.Hit(1, seen, AI::MobHealthLogic::MaxDamage);
+    room.rig.Settle();
+    EXPECT_TRUE(crow->IsDead());
+    EXPECT_TRUE(seen->IsDead());
+    EXPECT_EQ(room.Mode(1)->Score(), health->scoreForDeath);
+    EXPECT_EQ(room.Mode(0)->Score(), 0) << "only the killer's client";
+
+    // A hit sent before its sender heard of the death: the master ignores it.
+    const float after = health->healthCurrent;
+    room.On(1, [&] {
+        seen->_networkView->Send(AI::MobHealthLogic::DamageCall, Net::RpcTarget::All, 50.0f, -1,
+                                 Engine::Vector3(0), room.Source(1));
+    });
+    room.rig.Settle();
+    EXPECT_FLOAT_EQ(health->healthCurrent, after);
+    EXPECT_EQ(room.Mode(1)->Score(), health->scoreForDeath) << "no second death, no second score";
+
+    // Values no weapon deals are refused by every receiver.
+    for (const float bad : {std::nanf(""), -5.0f, 2 * AI::MobHealthLogic::MaxDamage}) {
+        const bool sent = room.On(1, [&] {
+            return seen->_networkView->Send(AI::MobHealthLogic::DamageCall, Net::RpcTarget::All, bad, -1,
+                                            Engine::Vector3(0), room.Source(1));
+        });
+        EXPECT_FALSE(sent) << bad;
+    }
+}
+
+// A melee hit pushes the body on the master; a death during the push waits for it, then for the stun,
+// before the collider goes and, 0.5 s later, the body sinks; it sinks at most 0.5 units before it is made
+// dynamic again.
+TEST(ArenaCreatures, DeathWaitsForThePushThenTheStunAndTheBodySinksHalfAUnit) {
+    Creatures room(2);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    const int melee = MeleeWeaponId();
+    ASSERT_GE(melee, 0);
+    MobCommon* crow = room.Release(room.Crows(0), {-10, 6, -10}, {-10, 0, -10});
+    room.Seconds(1.5);
+    ASSERT_TRUE(crow->isInit);
+    room.On(0, [&] {
+        crow->Damage(AI::MobHealthLogic::MaxDamage, melee,
+                     crow->transform()->Position() - crow->transform()->Forward(), room.Source(0));
+        crow->StartStun(1.0f);
+    });
+    EXPECT_TRUE(crow->IsDead());
+    EXPECT_TRUE(crow->IsPushed());
+    room.Seconds(0.3);
+    EXPECT_TRUE(crow->isInit) << "the death sequence waits for the push";
+    room.Seconds(0.4);
+    EXPECT_FALSE(crow->isInit) << "the push is over";
+    EXPECT_TRUE(crow->_collider->Enabled()) << "the stun still runs";
+    room.Seconds(0.5);
+    EXPECT_FALSE(crow->_collider->Enabled());
+
+    // The sinking itself, on a creature that stands.
+    MobCommon* other = room.Release(room.Crows(0), {-12, 6, 12}, {-12, 0, 12});
+    room.Seconds(1.5);
+    float lowest = 0, start = 0;
+    room.On(0, [&] {
+        other->SetCanRun(false);
+        start = lowest = other->transform()->Position().y;
+        other->_mobMove->StartDeathMoveDown();
+    });
+    for (int f = 0; f < 60; ++f) {
+        room.rig.Step();
+        lowest = std::min(lowest, other->transform()->Position().y);
+    }
+    EXPECT_NEAR(start - lowest, 0.5f, 0.06f);
+    EXPECT_FALSE(other->_mobMove->IsDeathMove());
+}
+
+// The bite reaches a victim 60 degrees off the creature's forward direction, not one 95 degrees off; a
+// bite plays its attack fireRate after aiming, deals its damage 0.2 s later and ends fireRate after that.
+TEST(ArenaCreatures, TheBiteConeAndItsTiming) {
+    Creatures room(2);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    room.SpawnHeroes();
+    MobCommon* crow = room.Release(room.Crows(0), {16, 6, -16}, {16, 0, -16});
+    room.Seconds(1.5);
+    auto* bite = room.On(0, [&] { return crow->GetComponent<AI::MobMeleeWeaponLogic>(); });
+    room.On(0, [&] {
+        crow->transform()->SetRotation(Engine::Quaternion(1, 0, 0, 0));
+        const Engine::Vector3 at = crow->transform()->Position();
+        for (const auto& [degrees, bitten] : std::map<float, bool>{{60, true}, {95, false}, {30, true}}) {
+            const float r = glm::radians(degrees);
+            EXPECT_EQ(bite->InBite(at + Engine::Vector3(std::sin(r), 0, std::cos(r))), bitten) << degrees;
+        }
+    });
+
+    // Timing: stop the creature's own ticking and run one bite by hand.
+    const float fireRate = bite->fireRate;
+    ASSERT_GT(fireRate, 0);
+    double endedAt = -1;
+    AI::MobAnimatorSync* anim = crow->_mobAnimatorSync.Get();
+    room.On(0, [&] {
+        crow->isCanAttack = false;
+        bite->Attack([&] { endedAt = Engine::Time::SinceStart(); });
+    });
+    const double started = room.On(0, [] { return Engine::Time::SinceStart(); });
+    double attackAt = -1;
+    for (int f = 0; f < 200 && endedAt < 0; ++f) {
+        room.rig.Step();
+        if (attackAt < 0 && room.On(0, [&] { return anim->Flag("isAttackMelee"); }))
+            attackAt = room.On(0, [] { return Engine::Time::SinceStart(); });
+    }
+    ASSERT_GE(endedAt, 0);
+    EXPECT_NEAR(attackAt - started, fireRate, 2 * kFrame);
+    EXPECT_NEAR(endedAt - started, 2 * fireRate + 0.2, 2 * kFrame);
+    EXPECT_FALSE(room.On(0, [&] { return anim->Flag("isAttackMelee"); }));
+}
+
+// The weighted draw: a budget of 20 and one row of 5 points gives its spawner 4 creatures; with weights
+// [1, 1] both rows are reached; a table that cannot be spent is refused with a logged error; a boss round
+// counts the boss spawner among the active ones.
+TEST(ArenaCreatures, TheRoundDrawSpendsTheBudgetAndReachesEveryWeightedRow) {
+    Creatures room(1);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    auto* rounds = static_cast<AI::ZombieBirdRoundSpawnerController*>(room.Spawner(0));
+    room.On(0, [&] {
+        const auto four = rounds->Draw({{{"crow", 1}, 5}}, 20);
+        ASSERT_TRUE(four);
+        EXPECT_EQ((*four)[0], 4);
+        using Rows = std::vector<AI::ZombiBirdSpawnData>;
+        const Rows two{{{"crow", 1}, 5}, {{"duck", 1}, 5}};
+        EXPECT_EQ(AI::ZombieBirdRoundSpawnerController::RowFor(two, 0), 0u);
+        EXPECT_EQ(AI::ZombieBirdRoundSpawnerController::RowFor(two, 1), 1u) << "the second row is reachable";
+        EXPECT_EQ(AI::ZombieBirdRoundSpawnerController::RowFor(Rows{{{"none", 0}, 5}, {{"crow", 1}, 5}}, 0),
+                  1u)
+            << "a row of no weight is never drawn";
+        const auto both = rounds->Draw(two, 200);
+        ASSERT_TRUE(both);
+        EXPECT_GT((*both)[0], 0);
+        EXPECT_GT((*both)[1], 0);
+        for (const Rows& bad : {Rows{}, Rows{{{"a", 0}, 5}}, Rows{{{"a", 1}, 0}},
+                                Rows{{{"a", 1}, 5}, {{"b", 1}, 5}, {{"c", 1}, 5}}})
+            EXPECT_FALSE(rounds->Draw(bad, 20));
+    });
+
+    // The records by exact name; a spawner whose record the catalogue lacks does not start.
+    room.On(0, [&] {
+        EXPECT_TRUE(AI::MobSpawner::FindMobModel("Crow"));
+        EXPECT_FALSE(AI::MobSpawner::FindMobModel("crow")) << "exact, case-sensitive";
+        AI::CrowSpawner* crows = AI::CrowSpawner::Instance();
+        const std::string name = crows->mobServerName;
+        crows->mobServerName = "x";
+        EXPECT_FALSE(crows->Init(3, ""));
+        crows->mobServerName = name;
+        EXPECT_TRUE(crows->Init(0, ""));
+    });
+
+    // A boss round: the boss spawner counts with the spawners that received creatures.
+    struct Boss : AI::BossRoundSpawner {
+        int asked = 0;
+        void RPC_InitNextBoss() override { ++asked; }
+        Engine::Routine StartSpawnCoroutine() override { co_return; }
+        Engine::Routine CreateNextWave(std::vector<AI::TwoPoints>) override { co_return; }
+    };
+    int ends = 0;
+    room.On(0, [&] {
+        auto* boss = Engine::GameObject::Create("Boss")->AddComponent<Boss>();
+        rounds->_nemesisSpawner.Reset(boss);
+        rounds->spawnDataRounds[2].mobs = {{{"crow", 1}, 5}, {{"duck", 0}, 10}};
+        rounds->RoundInit(2, [&] { ++ends; });
+        EXPECT_EQ(rounds->ActiveSpawners(), 2) << "the crows and the boss; the ducks drew nothing";
+        EXPECT_EQ(boss->asked, 1);
+        rounds->spawnDataRounds[1].mobs = {{{"crow", 1}, 5}};
+        rounds->RoundInit(1, [&] { ++ends; });
+        EXPECT_EQ(rounds->ActiveSpawners(), 1) << "no boss in round 1";
+    });
+    EXPECT_EQ(ends, 0);
+}
+
+// Three clients: a round of crows flies in and lives on the master while the others follow its
+// transforms and counters; the master leaves mid-round, the new master resumes the flying and the living
+// creatures and spawns on from the streamed counts, and the round ends once.
+TEST(ArenaCreatures, ANewMasterResumesTheCreaturesAndTheRoundEndsOnce) {
+    Creatures room(3);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    std::vector<int> ends(3, 0);
+    room.rig.Each([&](int i) {
+        auto* rounds = static_cast<AI::ZombieBirdRoundSpawnerController*>(room.Spawner(i));
+        rounds->spawnDataRounds[0].mobs = {{{"crow", 1}, 5}, {{"duck", 0}, 10}};
+        rounds->RoundInit(0, [&ends, i] { ++ends[static_cast<std::size_t>(i)]; });
+    });
+    // The first wave flies in and lands; the second is on its way.
+    room.Seconds(3.0);
+    EXPECT_EQ(room.Crows(0)->remainingNumber, 1);
+    room.rig.Settle();
+    EXPECT_EQ(room.Crows(2)->remainingNumber, room.Crows(0)->remainingNumber) << "streamed";
+    EXPECT_EQ(room.Crows(2)->aliveNumber, room.Crows(0)->aliveNumber);
+    const auto living = room.Mobs(0);
+    ASSERT_FALSE(living.empty());
+    MobCommon* far = room.Copy(2, living[0]->GetNetworkViewId());
+    ASSERT_NE(far, nullptr);
+    EXPECT_LT(glm::length(far->transform()->Position() - living[0]->transform()->Position()), 0.6f)
+        << "the others follow the master's transform";
+    room.Seconds(1.9);
+    std::map<int, MobState> states;
+    for (MobCommon* mob : room.Mobs(1))
+        states[mob->GetNetworkViewId()] =
+            room.On(1, [&] { return mob->GetComponent<MobRelation>()->currentState; });
+    ASSERT_FALSE(states.empty());
+
+    room.On(0, [&] { room.rig.Client(0).LeaveRoom(); });
+    room.rig.Settle();
+    ASSERT_TRUE(room.rig.Client(1).IsMasterClient() || room.rig.Client(2).IsMasterClient());
+    const int master = room.rig.Client(1).IsMasterClient() ? 1 : 2;
+    const int other = 3 - master;
+    int flying = 0, alive = 0;
+    for (MobCommon* mob : room.Mobs(master)) {
+        auto* relation = room.On(master, [&] { return mob->GetComponent<MobRelation>(); });
+        if (relation->currentState == MobState::Fly) ++flying;
+        if (relation->currentState == MobState::Life) ++alive;
+        EXPECT_FLOAT_EQ(mob->GetCurrentHp(), mob->_mobHealthLogic->healthMaximal)
+            << "re-initialised: full health";
+    }
+    EXPECT_GT(flying + alive, 0);
+    room.Seconds(3);
+    for (MobCommon* mob : room.Mobs(master))
+        EXPECT_EQ(room.On(master, [&] { return mob->GetComponent<MobRelation>()->currentState; }),
+                  MobState::Life)
+            << "the flights resumed to their landing";
+
+    for (int f = 0; f < 600 && ends[static_cast<std::size_t>(master)] == 0; ++f) {
+        if (f % 10 == 0)
+            for (MobCommon* mob : room.Mobs(other)) room.Hit(other, mob, AI::MobHealthLogic::MaxDamage);
+        room.rig.Step();
+    }
+    room.Seconds(5);
+    EXPECT_EQ(ends[static_cast<std::size_t>(master)], 1) << "the round ends once, on the new master";
+    EXPECT_EQ(ends[static_cast<std::size_t>(other)], 0);
+    EXPECT_LE(room.Crows(master)->remainingNumber, 0);
+    EXPECT_EQ(room.Crows(master)->aliveNumber, 0);
+}
+
+// Ducks: never a drop while two are alive; a landing kills the player 4.9 units away, not the one 5.1
+// away; the puke's six recounts launch at 8 to 13 and strike a player inside its radius six times.
+TEST(ArenaCreatures, DucksDropWhileFewerThanTwoLiveLandingKillsWithinFiveAndPukeStrikesSixTimes) {
+    Creatures room(2);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    room.SpawnHeroes();
+    AI::DuckSpawner* ducks = room.Ducks(0);
+
+    // Two ducks alive: the routine waits and drops nothing.
+    room.On(0, [&] {
+        ducks->Init(5, "");
+        ducks->aliveNumber = 2;
+        ducks->StartSpawn();
+    });
+    room.Seconds(4);
+    EXPECT_EQ(ducks->remainingNumber, 5) << "nothing dropped while two live";
+    room.On(0, [&] {
+        ducks->remainingNumber = 0;
+        ducks->aliveNumber = 0;
+    });
+
+    // The landing strike, by the distance of each hero.
+    auto* hero0 = room.LocalHero(0);
+    auto* hero1 = room.LocalHero(1);
+    ASSERT_TRUE(hero0 && hero1);
+    const Engine::Vector3 land{8, 0, 8};
+    room.On(0, [&] { hero0->transform()->SetPosition(land + Engine::Vector3(4.9f, 0, 0)); });
+    room.On(1, [&] { hero1->transform()->SetPosition(land + Engine::Vector3(-5.1f, 0, 0)); });
+    room.Seconds(0.5);
+    MobCommon* duck = room.Release(ducks, {8, 25, 8}, land);
+    for (int f = 0;
+         f < 100 &&
+         room.On(0, [&] { return duck->GetComponent<MobRelation>()->currentState != MobState::Life; });
+         ++f)
+        room.rig.Step();
+    room.rig.Settle();
+    auto dead = [&](int i, Heroes::PlayerLogicRoot* hero) {
+        return room.On(i,
+                       [&] { return !hero || hero->GetComponent<Heroes::PlayerDamageHandler>()->IsDead(); });
+    };
+    EXPECT_TRUE(dead(0, room.LocalHero(0))) << "4.9 units from the landing";
+    EXPECT_FALSE(dead(1, room.LocalHero(1))) << "5.1 units from the landing";
+
+    // The puke: six recounts at 8..13, each striking the player in its radius.
+    auto* puke = room.On(0, [&] { return duck->GetComponent<AI::DuckRangeAttack>(); });
+    int hits = 0;
+    Heroes::PlayerLogicRoot* target = room.LocalHero(1);
+    ASSERT_NE(target, nullptr);
+    Engine::Connection counted = room.On(1, [&] {
+        return target->GetComponent<Heroes::PlayerDamageHandler>()->OnDamage.Connect([&] { ++hits; });
+    });
+    room.On(0, [&] {
+        duck->isCanAttack = false;
+        puke->_velocityModificator = 8;
+        // Every arc's end within reach of the player.
+        puke->_damageRadius = 1000;
+        puke->distance = 1000;
+        puke->StartAttack();
+    });
+    room.Seconds(3);
+    EXPECT_EQ(puke->LastSpeeds(), (std::vector<float>{8, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(hits, 6) << "the living player in the radius, once a recount";
+}
+
+// Calls only the master sends are refused from another client, pushes stronger or longer than a melee
+// hit's are refused, and a push asked by another client pauses that client's transform stream while its
+// own copy is pushed.
+TEST(ArenaCreatures, MasterOnlyCallsAndOversizedPushesFromAnotherClientAreRefused) {
+    Creatures room(2);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    MobCommon* crow = room.Release(room.Crows(0), {6, 6, -6}, {6, 0, -6});
+    room.Seconds(1.5);
+    room.rig.Settle();
+    MobCommon* seen = room.Copy(1, crow->GetNetworkViewId());
+    ASSERT_NE(seen, nullptr);
+    const int alive = room.Crows(0)->aliveNumber;
+    const auto raw = [&](const char* method, Net::ValueArray arguments) {
+        room.On(1, [&] { seen->_networkView->RPC(method, Net::RpcTarget::All, std::move(arguments)); });
+        room.rig.Settle();
+    };
+    raw("ChangeState", {Net::Value(std::int32_t{0})});
+    raw("ReturnToPool", {});
+    raw("SyncInit", {});
+    raw("Death", {Net::Value::Custom(Heroes::HeroGlobalData::NetworkTypeCode, room.Source(1))});
+    raw("PushBackMaster", {Net::Value(Engine::Vector3(1, 0, 0)), Net::Value(100.0f), Net::Value(0.5f)});
+    raw("PushBackMaster", {Net::Value(Engine::Vector3(1, 0, 0)), Net::Value(30.0f), Net::Value(5.0f)});
+    EXPECT_EQ(room.On(0, [&] { return crow->GetComponent<MobRelation>()->currentState; }), MobState::Life);
+    EXPECT_EQ(room.Crows(0)->aliveNumber, alive);
+    EXPECT_TRUE(crow->gameObject()->ActiveSelf());
+    EXPECT_FALSE(crow->IsDead());
+    EXPECT_FALSE(crow->IsPushed());
+
+    // A push within the limits from client 1: the master pushes the body, client 1 its own copy, its
+    // stream paused meanwhile.
+    auto* stream = room.On(1, [&] { return seen->GetComponent<Net::TransformStreamView>(); });
+    const int skippedBefore = stream->SkippedWhilePaused();
+    room.On(1, [&] { seen->PushBack({1, 0, 0}, MobCommon::PUSH_FORCE, MobCommon::PUSH_TIME); });
+    room.rig.Step(2);
+    EXPECT_TRUE(crow->IsPushed());
+    EXPECT_FALSE(stream->Enabled());
+    room.Seconds(0.4);
+    EXPECT_GT(stream->SkippedWhilePaused(), skippedBefore);
+    room.Seconds(0.4);
+    EXPECT_TRUE(stream->Enabled()) << "resumed after the push time and 0.1 s";
+}
+
+// The spawn pairs: a pick never repeats the one before and the first is never the first pair; a holder
+// of one pair gives that pair. A duck finds no drop without a player or without ground under one.
+TEST(ArenaCreatures, SpawnPairsAlternateAndADropNeedsAPlayerOverGround) {
+    Creatures room(1);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    room.On(0, [&] {
+        AI::TwoPointsHolder* holder = AI::TwoPointsHolder::Instance();
+        ASSERT_NE(holder, nullptr);
+        ASSERT_GE(holder->Count(), 3u);
+        const Engine::Vector3 first =
+            holder->transform()->GetChild(0)->GetComponent<AI::TwoPointsWrap>()->GetTwoPoints().GetSkyPoint();
+        const auto picks = holder->GetRandomPositions(50);
+        EXPECT_NE(picks[0].GetSkyPoint(), first) << "the first pick is never the first pair";
+        for (std::size_t k = 1; k < picks.size(); ++k)
+            EXPECT_NE(picks[k].GetSkyPoint(), picks[k - 1].GetSkyPoint());
+
+        EXPECT_FALSE(AI::DuckSpawner::DropAbove(nullptr));
+        Engine::GameObject* offMap = Engine::GameObject::Create("OffMap");
+        offMap->transform()->SetPosition({500, 0, 500});
+        EXPECT_FALSE(AI::DuckSpawner::DropAbove(offMap->transform())) << "no ground under it";
+        offMap->transform()->SetPosition({3, 0, 3});
+        const auto drop = AI::DuckSpawner::DropAbove(offMap->transform());
+        ASSERT_TRUE(drop);
+        EXPECT_NEAR(drop->GetIslandPoint().y, 0, 0.01f);
+        EXPECT_FLOAT_EQ(drop->GetSkyPoint().y, AI::DuckSpawner::SkyHeight);
+        Engine::Object::Destroy(holder->gameObject());
+    });
+    room.rig.Step();
+    room.On(0, [&] {
+        Engine::GameObject* single = Engine::GameObject::Create("SinglePairHolder");
+        Engine::GameObject* pair = Engine::GameObject::Create("Pair");
+        pair->transform()->SetParent(single->transform(), false);
+        auto* wrap = pair->AddComponent<AI::TwoPointsWrap>();
+        wrap->islandPoint.Reset(pair->transform());
+        wrap->skyPoint.Reset(pair->transform());
+        pair->transform()->SetPosition({1, 2, 3});
+        auto* holder = single->AddComponent<AI::TwoPointsHolder>();
+        ASSERT_EQ(AI::TwoPointsHolder::Instance(), holder);
+        for (const auto& pick : holder->GetRandomPositions(3))
+            EXPECT_EQ(pick.GetSkyPoint(), Engine::Vector3(1, 2, 3));
+    });
+}
+
+// A melee hit on a creature still flying in stuns and hurts it but does not push it; killed in flight, it
+// lands dead: no life starts, and it goes back to its pool.
+TEST(ArenaCreatures, ACreatureHitInFlightIsNotPushedAndKilledInFlightStartsNoLife) {
+    Creatures room(2);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    const int melee = MeleeWeaponId();
+    ASSERT_GE(melee, 0);
+    MobCommon* crow = room.Release(room.Crows(0), {0, 15, 12}, {0, 0, 12});
+    room.rig.Step(3);
+    ASSERT_TRUE(crow->isFly);
+    const float full = crow->GetCurrentHp();
+    room.On(0, [&] {
+        crow->Damage(1, melee, crow->transform()->Position() + Engine::Vector3(1, 0, 0), room.Source(0));
+    });
+    EXPECT_FALSE(crow->IsPushed()) << "no push in flight";
+    EXPECT_TRUE(crow->IsStun());
+    EXPECT_FLOAT_EQ(crow->GetCurrentHp(), full - 1);
+
+    room.On(0, [&] {
+        crow->Damage(AI::MobHealthLogic::MaxDamage, -1, crow->transform()->Position(), room.Source(0));
+    });
+    EXPECT_TRUE(crow->IsDead());
+    room.Seconds(1.0);
+    auto* relation = room.On(0, [&] { return crow->GetComponent<MobRelation>(); });
+    EXPECT_EQ(relation->currentState, MobState::inPull);
+    EXPECT_FALSE(crow->isCanAttack) << "no life started at the landing";
+    room.Seconds(1.0);
+    EXPECT_FALSE(crow->gameObject()->ActiveSelf()) << "parked 1.5 s after its death";
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
