@@ -23,7 +23,7 @@
 #include "backend/records/Json.h"
 #include "tests/fixtures/backend/FakeBackend.h"
 #include "tests/fixtures/room/RoomRig.h"
-#include "tests/game/BattleJoin.h"
+#include "tests/fixtures/game/BattleJoin.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -34,22 +34,13 @@ using Arena::RescuedCharactersController;
 
 constexpr double kFrame = 0.05;
 
-RoomRigOptions QuietRoom() {
-    RoomRigOptions options;
-    options.seed = 11;
-    options.seedClients = true;
-    options.frame = kFrame;
-    options.logSink = [](Engine::LogLevel, std::string_view) {};
-    return options;
-}
-
 // Clients of the game's own composition in one arena: they join from the main menu, the handshake
 // starts the arena on each, and each makes its own hero.
 struct ArenaRoom {
     RoomRig rig;
     // Every client's backend, answered in-process.
     FakeBackend backend;
-    explicit ArenaRoom(int clients) : rig(clients, QuietRoom()) {
+    explicit ArenaRoom(int clients) : rig(clients, QuietRoom(11, kFrame)) {
         for (int i = 0; i < clients; ++i)
             rig.On(i, [&] { VantrelLab::Nivorn::Client::ServerSettings::SetCustomClient(backend.Direct()); });
     }
