@@ -9,7 +9,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/CountingAllocator.h"
 #include "foundation/settings/RuntimeValues.h"
-#include "tests/fixtures/client/ArenaRoom.h"
+#include "tests/fixtures/game/ArenaRoom.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr int CrowPoints = 200 / Creatures;
 constexpr double Frame = 1.0 / 60;
 
 Testing::RoomRigOptions Options(const Bench::LogCounter& log) {
-    Testing::RoomRigOptions options = Testing::QuietRoom();
+    Testing::RoomRigOptions options = Testing::QuietRoom(Testing::kArenaSeed, Testing::kArenaFrame);
     options.name = "arena";
     options.frame = Frame;
     options.logSink = log.Sink();

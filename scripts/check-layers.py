@@ -63,6 +63,7 @@ TEST_LAYERS = {
     "tests/fixtures/battle": "battle",
     "tests/fixtures/localbackend": "devtools",
     "tests/fixtures/client": "app",
+    "tests/fixtures/game": "app",
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

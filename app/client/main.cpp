@@ -30,6 +30,7 @@
 #include "platform/engine/core/Time.h"
 #include "platform/net/InProcessNetwork.h"
 #include "platform/net/Network.h"
+#include "platform/net/NetworkSettings.h"
 #include "platform/services/InAppPurchasing.h"
 #include "platform/services/ServiceConfig.h"
 #include "platform/ui/Label.h"
@@ -170,6 +171,23 @@ private:
     std::vector<std::string> shown;
     Connection sceneLoaded;
 };
+struct RelayEndpoint {
+    std::string host;
+    std::uint16_t port = 0;
+};
+
+// "HOST:PORT", the port from 1 to 65535; none when malformed.
+std::optional<RelayEndpoint> ParseRelayEndpoint(const std::string& text) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
+    const std::string digits = text.substr(colon + 1);
+    if (digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const long port = std::stol(digits);
+    if (port < 1 || port > 65535) return std::nullopt;
+    return RelayEndpoint{text.substr(0, colon), static_cast<std::uint16_t>(port)};
+}
+
 // One client application of this process with its trace and its player.
 struct LocalClient {
     std::unique_ptr<Application> app;
@@ -227,6 +245,18 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 6));
     cli.add_option("--seed", seed, "Seed of every client's random source (client i gets seed x 1000 + i)");
     cli.add_flag("--watch", watch, "No headless player: the client only starts and waits in the main menu");
+    std::string relayAddress;
+    cli.add_option("--relay", relayAddress,
+                   "HOST:PORT of a relay executable (quornix-relay) to meet clients of other processes on; "
+                   "without it the clients of this process meet on a relay of their own");
+    double speed = 1;
+    cli.add_option("--speed", speed,
+                   "Game seconds per wall-clock second of the frame loop (default 1; --fast ignores it), so "
+                   "that clients of several processes keep one pace")
+        ->check(CLI::PositiveNumber);
+    std::string gameData;
+    cli.add_option("--gamedata", gameData,
+                   "Game data folder of the local backend inside the client (default assets/gamedata)");
     cli.footer(
         "Service keys: QUORNIX_ANALYTICS_KEY, QUORNIX_MEDIATION_APP_KEY, QUORNIX_VIDEO_GAME_ID, "
         "QUORNIX_STORE_SIGNING_KEY.");
@@ -243,6 +273,14 @@ int main(int argc, char** argv) {
     if (frames < 0 || !(fps > 0)) {
         std::fprintf(stderr, "frames must be at least 0 and fps above 0\n");
         return 2;
+    }
+    std::optional<RelayEndpoint> remoteRelay;
+    if (!relayAddress.empty()) {
+        remoteRelay = ParseRelayEndpoint(relayAddress);
+        if (!remoteRelay) {
+            std::fprintf(stderr, "--relay wants HOST:PORT with a port from 1 to 65535: %s\n", relayAddress.c_str());
+            return 2;
+        }
     }
 
     // Outlives the applications, so requests still in flight at the end find it answering.
@@ -265,6 +303,7 @@ int main(int argc, char** argv) {
             // No address given: the local backend runs inside this process on a free loopback port.
             Quornix::LocalBackend::LocalBackendOptions options;
             options.dataDir = app.Settings().dataFolder;
+            if (!gameData.empty()) options.gameDataDir = gameData;
             options.log = [](std::string_view line) { Log::Info("[Backend] " + std::string(line)); };
             options.purchaseSigningKey = FromEnvironment("QUORNIX_STORE_SIGNING_KEY");
             std::string error;
@@ -295,7 +334,13 @@ int main(int argc, char** argv) {
         startup.probeHost = probeHost;
         Log::Info("[Client] Backend " + VantrelLab::Nivorn::Client::LogMask::Address(startup.backendAddress) +
                   ", watchdog host " + startup.WatchdogHost());
-        Quornix::Net::Network::Of(app).GetClient().Settings().inProcess = relay;
+        Quornix::Net::NetworkSettings& net = Quornix::Net::Network::Of(app).GetClient().Settings();
+        if (remoteRelay) {
+            net.serverAddress = remoteRelay->host;
+            net.serverPort = remoteRelay->port;
+        } else {
+            net.inProcess = relay;
+        }
         Quornix::Game::SceneSetup::Register(app);
         local.trace = std::make_unique<Trace>(app);
         if (!watch) local.player = std::make_unique<Quornix::Game::HeadlessPlayer>(app);
@@ -304,7 +349,9 @@ int main(int argc, char** argv) {
     }
 
     using Clock = std::chrono::steady_clock;
-    const auto framePeriod = std::chrono::duration<double>(1.0 / fps);
+    // On the wall clock a frame comes every 1 / (fps x speed) s and steps the game by the time gone by x
+    // speed, so the game keeps its pace when a frame takes longer.
+    const auto framePeriod = std::chrono::duration<double>(1.0 / (fps * speed));
     auto last = Clock::now();
     auto next = last;
     auto anyQuit = [&] {
@@ -325,7 +372,7 @@ int main(int argc, char** argv) {
         next += std::chrono::duration_cast<Clock::duration>(framePeriod);
         std::this_thread::sleep_until(next);
         const auto now = Clock::now();
-        for (auto& local : locals) local.app->Step(std::chrono::duration<double>(now - last).count());
+        for (auto& local : locals) local.app->Step(speed * std::chrono::duration<double>(now - last).count());
         last = now;
     }
     for (auto& local : locals)

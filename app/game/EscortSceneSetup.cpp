@@ -17,6 +17,8 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Game {
@@ -83,6 +85,13 @@ void EscortSceneSetup::AddEscortObjects(const json& map) {
         g.AddComponent<Battle::KrabAnimationFlags>()->animator = animator;
         g.AddComponent<Engine::AudioSource>();
         g.AddComponent<Battle::KrabAudioListener>();
+        // The crab's body, which the graves and cover spheres feel: a trigger on the default layer, so it
+        // stops neither heroes nor shots, moved with the crab by a kinematic body.
+        g.AddComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+        auto* body = g.AddComponent<Engine::BoxCollider>();
+        body->SetSize(ReadVector(crabData, "bodySize", {4, 3, 5}));
+        body->SetCenter(ReadVector(crabData, "bodyCenter", {0, 1.5f, 0}));
+        body->SetIsTrigger(true);
         crab = g.AddComponent<Battle::KrabController>();
         crab->_krabAnimator = animator;
         crab->PregameSpeed = ReadFloat(crabData, "pregameSpeed", crab->PregameSpeed);

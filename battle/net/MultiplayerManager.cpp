@@ -386,6 +386,7 @@ void MultiplayerManager::MyOnJoinedRoom() {
     ResetHandshake();
     const Net::Room* room = Client().CurrentRoom();
     _currentGameLevelName = room ? room->Get<std::string>(MapKey).value_or("") : "";
+    if (room) Info("in the room " + room->name);
     _inRoom = true;
     StartCoroutine(WaitForFillPlayers());
 }

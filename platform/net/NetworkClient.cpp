@@ -180,6 +180,7 @@ bool NetworkClient::LeaveRoom() {
 void NetworkClient::ClearRoom() {
     // Nothing waits for the views of a room this client has left.
     held.clear();
+    heldInstantiations.clear();
     holdCalls = false;
     std::vector<std::int32_t> gone;
     for (const auto& [viewId, entry] : views) gone.push_back(viewId);
@@ -438,6 +439,14 @@ void NetworkClient::HoldCallsForMissingViews(bool hold) {
     if (holdCalls == hold) return;
     holdCalls = hold;
     if (hold) return;
+    std::vector<std::int32_t> waiting;
+    waiting.swap(heldInstantiations);
+    for (std::int32_t viewId : waiting) {
+        // One destroyed meanwhile has left `views`.
+        auto it = views.find(viewId);
+        if (it != views.end() && viewHost && !viewHost->OnNetworkInstantiate(it->second.info))
+            Error("could not instantiate " + it->second.info.prefabName + " for view " + std::to_string(viewId));
+    }
     DeliverHeld();
     for (const auto& call : held)
         Engine::Log::Warning(std::string(LogPrefix) + "call " + call.method + " for view " +
@@ -665,6 +674,10 @@ void NetworkClient::HandleInstantiate(const Msg::Instantiate& m) {
     info.creatorActor = m.sender;
     info.data = m.data;
     views[m.viewId] = ViewEntry{info};
+    if (holdCalls) {
+        heldInstantiations.push_back(m.viewId);
+        return;
+    }
     if (viewHost && !viewHost->OnNetworkInstantiate(views[m.viewId].info))
         Error("could not instantiate " + m.prefabName + " for view " + std::to_string(m.viewId));
 }

@@ -148,8 +148,10 @@ public:
     std::int64_t RoundTripTime() const { return roundTrip; }
 
     // While a scene loads, calls for views that do not exist yet wait for them instead of being dropped;
-    // each is delivered at the first service step that finds its view. Ending the hold delivers what can
-    // be delivered and drops the rest with a warning each.
+    // each is delivered at the first service step that finds its view. Networked objects that arrive
+    // meanwhile (a room's buffered ones, for a client that has just joined) are made when the hold ends,
+    // in the scene then loaded, instead of in the one about to be left. Ending the hold makes them, then
+    // delivers what can be delivered and drops the rest with a warning each.
     static constexpr std::size_t MaxHeldCalls = 4096;
     void HoldCallsForMissingViews(bool hold);
     bool HoldsCalls() const { return holdCalls; }
@@ -244,6 +246,8 @@ private:
     std::vector<TransportEvent> events;
     bool holdCalls = false;
     std::vector<HeldCall> held;
+    // Views instantiated by others while the hold lasts, in arrival order; made when it ends.
+    std::vector<std::int32_t> heldInstantiations;
 };
 
 }  // namespace Quornix::Net

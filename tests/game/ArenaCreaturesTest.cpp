@@ -13,7 +13,7 @@
 #include "heroes/WeaponsStaticLib.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/net/TransformStreamView.h"
-#include "tests/fixtures/client/ArenaRoom.h"
+#include "tests/fixtures/game/ArenaRoom.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -71,7 +71,7 @@ struct Creatures : ArenaRoom {
     void Hit(int i, MobCommon* mob, float damage, int weapon = -1) {
         On(i, [&] { mob->Damage(damage, weapon, mob->transform()->Position(), Source(i)); });
     }
-    void Seconds(double s) { rig.Step(static_cast<int>(std::lround(s / kFrame))); }
+    void Seconds(double s) { rig.Step(static_cast<int>(std::lround(s / kArenaFrame))); }
 };
 
 int MeleeWeaponId() {
@@ -215,8 +215,8 @@ TEST(ArenaCreatures, TheBiteConeAndItsTiming) {
             attackAt = room.On(0, [] { return Engine::Time::SinceStart(); });
     }
     ASSERT_GE(endedAt, 0);
-    EXPECT_NEAR(attackAt - started, fireRate, 2 * kFrame);
-    EXPECT_NEAR(endedAt - started, 2 * fireRate + 0.2, 2 * kFrame);
+    EXPECT_NEAR(attackAt - started, fireRate, 2 * kArenaFrame);
+    EXPECT_NEAR(endedAt - started, 2 * fireRate + 0.2, 2 * kArenaFrame);
     EXPECT_FALSE(room.On(0, [&] { return anim->Flag("isAttackMelee"); }));
 }
 

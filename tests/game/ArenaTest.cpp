@@ -23,8 +23,7 @@
 #include "platform/net/NetworkView.h"
 #include "tests/fixtures/backend/FakeBackend.h"
 #include "tests/fixtures/room/RoomRig.h"
-#include "tests/fixtures/client/ArenaRoom.h"
-#include "tests/game/BattleJoin.h"
+#include "tests/fixtures/game/ArenaRoom.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -204,13 +203,13 @@ TEST(Arena, ARescuedCharacterIsTakenOverAndItsExtraLifeSpentBeforeTheArenaEndsFo
     };
     die();
     EXPECT_EQ(room.LocalHero(1), nullptr);
-    room.rig.Step(static_cast<int>(3.2 / kFrame));
+    room.rig.Step(static_cast<int>(3.2 / kArenaFrame));
     EXPECT_NE(room.LocalHero(1), nullptr);
     EXPECT_EQ(room.Rescued(1)->ExtraLives(), 0u);
     EXPECT_EQ(room.Hud(1)->_extraLifeLabel->text, "0");
     EXPECT_FALSE(room.EndShown(1));
     die();
-    room.rig.Step(static_cast<int>(2 / kFrame));
+    room.rig.Step(static_cast<int>(2 / kArenaFrame));
     EXPECT_TRUE(room.EndShown(1)) << "no extra life left: the arena ends for this player";
     EXPECT_FALSE(room.EndShown(0));
 }

@@ -10,148 +10,45 @@
 #include <vector>
 
 #include "app/game/EscortSceneSetup.h"
-#include "app/game/HeadlessPlayer.h"
-#include "battle/UIRootGame.h"
 #include "battle/escort/EscortBattleController.h"
-#include "battle/ui/BattleModeLink.h"
-#include "battle/ui/HeroCardSlot.h"
-#include "battle/ui/RespawnWindowController.h"
-#include "foundation/settings/RuntimeValues.h"
-#include "tests/fixtures/battle/WeaponWorld.h"
-#include "tests/game/EscortRoom.h"
+#include "tests/fixtures/game/WholeBattle.h"
 
 namespace Quornix::Testing {
 namespace {
 
-constexpr int HeroId = 0, HeroLevel = 1, WeaponId = 1005, WeaponLevel = 1;
-
-// Every client in the room has a headless player; the hero choice holds one card whose hero the test's
-// clients own (they have no profile with slots behind them).
-struct WholeBattle {
-    EscortRoom room;
-    std::vector<std::unique_ptr<Game::HeadlessPlayer>> players;
-
-    explicit WholeBattle(int clients, std::uint64_t seed = 7) : WholeBattle(clients, QuietRoom(seed)) {}
-    // The room is found at the rig's frame; the battle is then played in frames of `battleFrame`.
-    WholeBattle(int clients, const RoomRigOptions& options, double battleFrame = kFrame)
-        : room(clients, options), frameLength(battleFrame) {
-        // The game data the local backend serves, so the bots are made from the real catalogue; and the
-        // seams the start scene would wire.
-        room.beforeJoin = [](int) {
-            LoadFixtureGameData();
-            Game::SceneSetup::Compose();
-            Foundation::RuntimeValues::Layers().Init();
-        };
-        room.slots = {{true, HeroLevel, VantrelLab::Nivorn::RarityLevel::Simple, WeaponLevel,
-                       VantrelLab::Nivorn::RarityLevel::Simple}};
-    }
-    ~WholeBattle() {
-        for (std::size_t i = 0; i < players.size(); ++i)
-            room.On(static_cast<int>(i), [&] { players[i].reset(); });
-    }
-
-    bool Start(const std::vector<int>& ratings) {
-        // Each joins once the one before is in the room, so the master's join time covers them all.
-        for (int i = 0; i < room.rig.Count(); ++i) {
-            if (!room.Join(i, ratings[static_cast<std::size_t>(i)])) return false;
-            for (int f = 0; f < 400 && !room.rig.Client(i).InRoom(); ++f) room.rig.Step();
-        }
-        for (int f = 0; f < 1200 && !room.AllStarted(); ++f) room.rig.Step();
-        if (!room.AllStarted()) return false;
-        for (int i = 0; i < room.rig.Count(); ++i)
-            room.On(i, [&] {
-                Battle::BattleModeLink::Current().createPlayer = [](VantrelLab::Nivorn::ClassCategory) {
-                    Battle::PlayerSpawner::Instance()->CreatePlayer(HeroId, HeroLevel, WeaponId, WeaponLevel);
-                };
-                auto* cards =
-                    Battle::UIRootGame::Instance()->respawnWindowController->_heroSlotController.Get();
-                cards->BuildCards({{VantrelLab::Nivorn::ClassCategory::Firearm, HeroId, WeaponId,
-                                    VantrelLab::Nivorn::RarityLevel::Simple}});
-                players.push_back(std::make_unique<Game::HeadlessPlayer>(room.rig.App(i)));
-            });
-        return true;
-    }
-
-    double Frame() const { return frameLength; }
-    double frameLength = kFrame;
-
-    bool Decided() {
-        for (int i = 0; i < room.rig.Count(); ++i)
-            if (!room.Mode(i)->DecidedWinner()) return false;
-        return true;
-    }
-
-    // What a whole battle must show on every client, whichever side wins.
-    struct Seen {
-        std::vector<State> stages;
-        float worstGap = 0;
-        int winner = 0;
-    };
-    Seen PlayToTheEnd(int maxFrames = 6000) {
-        Seen seen;
-        KrabController* masterCrab = room.Crab(0);
-        for (int f = 0; f < maxFrames && !Decided(); ++f) {
-            room.rig.Step(1, frameLength);
-            for (int i = 1; i < room.rig.Count(); ++i) {
-                KrabController* crab = room.Crab(i);
-                if (masterCrab->IsEscortUI() && crab->IsEscortUI() && !masterCrab->IsOnJumpPad())
-                    seen.worstGap = std::max(seen.worstGap, std::abs(masterCrab->GameSplineCurrentFactor -
-                                                                     crab->GameSplineCurrentFactor));
-            }
-            const State s = room.Mode(room.rig.Count() - 1)->CurrentState();
-            if (seen.stages.empty() || seen.stages.back() != s) seen.stages.push_back(s);
-        }
-        if (Decided()) seen.winner = *room.Mode(0)->DecidedWinner();
-        return seen;
-    }
-
-    // One tick of the master's stream and the frames its write takes to arrive, in track progress.
-    float Tick(double frame) {
-        Engine::Spline* track = room.On(0, [] {
-            Engine::Spline* s = nullptr;
-            Battle::SplineManager::Instance()->GetSpline(Battle::SplineType::KrabInGameMove, s);
-            return s;
-        });
-        return room.Crab(0)->GameSpeed * 1.02f / track->Length() * static_cast<float>(1.0 / 15 + 3 * frame);
-    }
-
-    int CountLogged(int i, std::string_view text) {
-        const auto lines = room.rig.App(i).GetLog().Captured();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const Engine::LogLine& line) {
-            return line.text.find(text) != std::string::npos;
-        }));
-    }
-
-    // After the master's call: the others load the result 8 s later, the master 1.5 s after them; then
-    // every client comes back to the main menu.
-    void ExpectResultEverywhere(double frame) {
-        const int n = room.rig.Count();
-        std::vector<int> at(static_cast<std::size_t>(n), -1);
-        for (int f = 0; f < 400 && at[0] < 0; ++f) {
-            room.rig.Step(1, frame);
-            for (int i = 0; i < n; ++i)
-                if (at[static_cast<std::size_t>(i)] < 0 &&
-                    room.SceneName(i) == Game::EscortSceneSetup::kResultScene)
-                    at[static_cast<std::size_t>(i)] = f;
-        }
-        ASSERT_GE(at[0], 0) << "the master loads the result";
-        for (int i = 1; i < n; ++i) {
-            ASSERT_GE(at[static_cast<std::size_t>(i)], 0) << "client " << i << " loads the result";
-            const double later = (at[0] - at[static_cast<std::size_t>(i)]) * frame;
-            EXPECT_GE(later, 1.0) << i;
-            EXPECT_LE(later, 1.5 + 2 * frame) << i;
-        }
-        // The headless player presses Continue twice on the result and is back in the menu.
-        std::vector<bool> menu(static_cast<std::size_t>(n), false);
-        for (int f = 0; f < static_cast<int>(60 / frame); ++f) {
-            room.rig.Step(1, frame);
-            for (int i = 0; i < n; ++i)
-                if (room.SceneName(i) == "MainMenu") menu[static_cast<std::size_t>(i)] = true;
-        }
+// After the master's call: the others load the result 8 s later, the master 1.5 s after them; then
+// every client comes back to the main menu.
+void ExpectResultEverywhere(WholeBattle& battle) {
+    EscortRoom& room = battle.room;
+    const double frame = battle.Frame();
+    const int n = room.rig.Count();
+    std::vector<int> at(static_cast<std::size_t>(n), -1);
+    for (int f = 0; f < 400 && at[0] < 0; ++f) {
+        room.rig.Step(1, frame);
         for (int i = 0; i < n; ++i)
-            EXPECT_TRUE(menu[static_cast<std::size_t>(i)]) << "client " << i << " back in the menu";
+            if (at[static_cast<std::size_t>(i)] < 0 && room.SceneName(i) == Game::EscortSceneSetup::kResultScene)
+                at[static_cast<std::size_t>(i)] = f;
     }
-};
+    ASSERT_GE(at[0], 0) << "the master loads the result";
+    for (int i = 1; i < n; ++i) {
+        ASSERT_GE(at[static_cast<std::size_t>(i)], 0) << "client " << i << " loads the result";
+        const double later = (at[0] - at[static_cast<std::size_t>(i)]) * frame;
+        EXPECT_GE(later, 1.0) << i;
+        EXPECT_LE(later, 1.5 + 2 * frame) << i;
+    }
+    // The headless player presses Continue twice on the result and is back in the menu (a client without
+    // one stays on the result).
+    std::vector<bool> menu(static_cast<std::size_t>(n), false);
+    for (int f = 0; f < static_cast<int>(60 / frame); ++f) {
+        room.rig.Step(1, frame);
+        for (int i = 0; i < n; ++i)
+            if (room.SceneName(i) == "MainMenu") menu[static_cast<std::size_t>(i)] = true;
+    }
+    for (int i = 0; i < n; ++i)
+        if (battle.players[static_cast<std::size_t>(i)]) {
+            EXPECT_TRUE(menu[static_cast<std::size_t>(i)]) << "client " << i << " back in the menu";
+        }
+}
 
 std::vector<Battle::EscortHeroData> Statistics(EscortRoom& room, int i) {
     const auto heroes = room.On(i, [] { return Battle::EscortBattleController::Current().escortHeroes; });
@@ -161,7 +58,7 @@ std::vector<Battle::EscortHeroData> Statistics(EscortRoom& room, int i) {
 // What every whole battle shows, however it ends: every client within a tick of
 // the master's progress, the same statistics with kills and deaths, the master's winner everywhere, the
 // result on every client (the master's 1.5 s after the others') and the menu again. Gives the winner.
-int ExpectAWholeBattle(WholeBattle& battle, bool crabPastTheGate) {
+int ExpectAWholeBattle(WholeBattle& battle, bool crabPastTheGate, bool fought = true) {
     EscortRoom& room = battle.room;
     const int n = room.rig.Count();
     const double frame = battle.Frame();
@@ -184,19 +81,23 @@ int ExpectAWholeBattle(WholeBattle& battle, bool crabPastTheGate) {
         std::accumulate(stats.begin(), stats.end(), 0, [](int k, const auto& h) { return k + h.Kills; });
     const int deaths =
         std::accumulate(stats.begin(), stats.end(), 0, [](int d, const auto& h) { return d + h.Death; });
-    EXPECT_GT(kills, 0);
-    EXPECT_GT(deaths, 0);
+    if (fought) {
+        EXPECT_GT(kills, 0);
+        EXPECT_GT(deaths, 0);
+    }
     for (int i = 0; i < n; ++i) {
         if (i > 0) {
             EXPECT_EQ(stats, Statistics(room, i)) << "the same statistics on client " << i;
         }
         EXPECT_EQ(*room.Mode(i)->DecidedWinner(), seen.winner) << i;
-        EXPECT_GT(battle.CountLogged(i, "[Trace] Kill:"), 0) << i;
+        if (fought && battle.players[static_cast<std::size_t>(i)]) {
+            EXPECT_GT(battle.CountLogged(i, "[Trace] Kill:"), 0) << i;
+        }
         EXPECT_EQ(
             room.On(i, [] { return Battle::EscortBattleController::Current().EscortLastBattleWinTeam; }),
             seen.winner);
     }
-    battle.ExpectResultEverywhere(frame);
+    ExpectResultEverywhere(battle);
     return seen.winner;
 }
 
@@ -221,6 +122,26 @@ TEST(EscortBattle, SixPlayersSplitByRatingFightToTheEndAndEveryClientAgrees) {
     EXPECT_EQ(sides[2], 3);
     // Every player hunts the nearest enemy, as the headless player does; nobody keeps to the crab.
     EXPECT_NE(ExpectAWholeBattle(battle, false), 0);
+}
+
+// The defenders' three players never take a hero, and the attackers' two, with nobody to hunt, stay where
+// they came in; the attackers' bot keeps to the crab: one attacker and no defender about it, so the crab
+// walks whenever the bot's patrol comes within its radius, reaches the jump pad a little before the time
+// is out (with this seed) and jumps. Every client takes the attackers'
+// win and loads the result, the master 1.5 s after the others.
+TEST(EscortBattle, WithNoDefenderInTheFieldTheCrabReachesTheJumpPadAndTheAttackersWin) {
+    WholeBattle battle(5, 3);
+    battle.fields = [&](int i) { return battle.room.Team(i) == 2; };
+    ASSERT_TRUE(battle.Start({1000, 1010, 1020, 1030, 1040}));
+    int defenders = 0;
+    for (int i = 0; i < 5; ++i) defenders += battle.room.Team(i) == 1 ? 1 : 0;
+    ASSERT_EQ(defenders, 3) << "the defenders' places are all players', so no bot defends";
+    EXPECT_EQ(ExpectAWholeBattle(battle, true, false), 2)
+        << "the crab came " << battle.room.Crab(0)->GameSplineCurrentFactor * 100 << " % of its way";
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(battle.room.Logged(i, "the crab is on the jump pad")) << i;
+        EXPECT_TRUE(battle.room.Logged(i, "[Escort] team 2 won the battle")) << i;
+    }
 }
 
 // The same battle over a link of 200 ms each way that loses one packet in ten: still one winner, one set

@@ -26,7 +26,7 @@
 #include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fixtures/room/RoomRig.h"
-#include "tests/game/EscortRoom.h"
+#include "tests/fixtures/game/EscortRoom.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -389,6 +389,42 @@ TEST(EscortRound, TheJumpPadWinsForTheAttackersAndTheJumpSlowsHalfWay) {
         room.On(0, [] { return Engine::GameObject::FindObjectOfType<Battle::GameOverExplosion>(); });
     ASSERT_NE(castle, nullptr);
     EXPECT_TRUE(castle->IsStarted());
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
+
+namespace Quornix::Testing {
+namespace {
+// The master's random props, as each client holds them: template and place, in view order.
+std::vector<std::pair<std::string, Engine::Vector3>> RandomProps(EscortRoom& room, int i) {
+    return room.On(i, [] {
+        std::vector<std::pair<std::int32_t, std::pair<std::string, Engine::Vector3>>> views;
+        for (auto* view : Engine::GameObject::FindObjectsOfType<Net::NetworkView>())
+            if (view->IsRoomObject() && view->PrefabName().rfind("Props/", 0) == 0)
+                views.push_back({view->ViewId(), {view->PrefabName(), view->transform()->Position()}});
+        std::sort(views.begin(), views.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::pair<std::string, Engine::Vector3>> props;
+        for (auto& v : views) props.push_back(v.second);
+        return props;
+    });
+}
+
+// The master places the random props when it loads the map, before anybody else is in the room; the
+// others, joining later, find them all the same.
+TEST(EscortRound, ClientsThatJoinAfterTheMasterFindItsRandomProps) {
+    EscortRoom room(3);
+    ASSERT_TRUE(room.Start({900, 1000, 1100}));
+    const auto master = RandomProps(room, 0);
+    ASSERT_EQ(master.size(), 4u);
+    for (int i = 1; i < 3; ++i) {
+        const auto seen = RandomProps(room, i);
+        ASSERT_EQ(seen.size(), master.size()) << i;
+        for (std::size_t k = 0; k < master.size(); ++k) {
+            EXPECT_EQ(seen[k].first, master[k].first) << i << " " << k;
+            EXPECT_LT(glm::distance(seen[k].second, master[k].second), 1e-4f) << i << " " << k;
+        }
+    }
 }
 
 }  // namespace

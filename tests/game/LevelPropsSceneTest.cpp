@@ -17,6 +17,7 @@
 #include "battle/props/BittableExplosionModule.h"
 #include "battle/props/GraveController.h"
 #include "battle/props/TrachContainerController.h"
+#include "battle/escort/KrabController.h"
 #include "effects/core/TemporaryEffectHandler.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "heroes/DamageHandler.h"
@@ -268,6 +269,34 @@ TEST(LevelPropsScene, TheRoundsEndBreaksTheStandingGravesOnly) {
     EXPECT_TRUE(standing->gameObject()->ActiveSelf());
     room.Seconds(1);
     EXPECT_FALSE(standing->gameObject()->ActiveSelf());
+}
+
+// The crab breaks a landed grave it walks over, as a hero does; a falling one it leaves alone.
+TEST(LevelPropsScene, TheCrabBreaksTheLandedGravesItWalksOver) {
+    EscortMapRoom room;
+    ASSERT_TRUE(room.Open());
+    room.Seconds(0.1);
+    auto* crab = room.On(0, [] { return Battle::KrabController::Instance(); });
+    ASSERT_NE(crab, nullptr);
+    room.On(0, [&] { crab->ShowKrab(); });
+    auto take = [&](Vector3 at) {
+        return room.On(0, [&] {
+            return Foundation::LocalObjectPool::GetObjectFromPool("Gravestones/Coffin", at, Engine::Quat::Identity(), 0)
+                ->GetComponent<GraveController>();
+        });
+    };
+    const Vector3 landed{-8, 0, -44}, falling{8, 0, -44};
+    GraveController* first = take(landed);
+    room.Seconds(0.6);
+    ASSERT_TRUE(first->CanBeDestroyed());
+    GraveController* second = take(falling);
+    room.On(0, [&] { crab->transform()->SetPosition(falling); });
+    room.rig.Step(3);
+    EXPECT_FALSE(second->CanBeDestroyed());
+    EXPECT_FALSE(second->Destroyed()) << "still falling";
+    room.On(0, [&] { crab->transform()->SetPosition(landed); });
+    room.rig.Step(3);
+    EXPECT_TRUE(first->Destroyed()) << "the crab on a landed grave breaks it";
 }
 
 // The escort map's random places each get one prop, made by the master from the room's seed; the other
