@@ -324,7 +324,7 @@ void MultiplayerManager::CreateBattleTestRoom() {
     Net::RoomOptions options;
     options.isVisible = true;
     options.isOpen = true;
-    options.maxPlayers = ESCORT_MODE_MAX_PLAYER;
+    options.maxPlayers = static_cast<std::uint8_t>(GetMaxPlayers(GameModeType::BattleTest));
     options.customRoomProperties = {{Key(SeedKey), DrawSeed()}};
     CreateMatchmakingRoom(std::move(options));
 }

@@ -161,6 +161,8 @@ public:
     static constexpr int GetMaxPlayers(GameModeType mode) {
         switch (mode) {
             case GameModeType::Escort:
+            // The sandbox's rooms hold six, and the search must ask for rooms of that size to find one.
+            case GameModeType::BattleTest:
                 return ESCORT_MODE_MAX_PLAYER;
             case GameModeType::Arena:
                 return ARENA_MODE_MAX_PLAYER;
