@@ -161,14 +161,17 @@ public:
     static constexpr int GetMaxPlayers(GameModeType mode) {
         switch (mode) {
             case GameModeType::Escort:
-            // The sandbox's rooms hold six, and the search must ask for rooms of that size to find one.
-            case GameModeType::BattleTest:
                 return ESCORT_MODE_MAX_PLAYER;
             case GameModeType::Arena:
                 return ARENA_MODE_MAX_PLAYER;
             default:
                 return SOME_MODE_MAX_PLAYER;
         }
+    }
+    // The room size a search asks for: the mode's maximum, but the sandbox's rooms hold six, and a search
+    // for rooms of two would never find one.
+    static constexpr int SearchRoomSize(GameModeType mode) {
+        return mode == GameModeType::BattleTest ? ESCORT_MODE_MAX_PLAYER : GetMaxPlayers(mode);
     }
     bool IsEducationComplete() const;
     // Leaves the room and disconnects.

@@ -6,6 +6,7 @@
 #include "heroes/weapons/WeaponSystem.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
+#include "platform/net/NetworkView.h"
 #include "platform/ui/ImmediateGui.h"
 
 namespace Quornix::DevTools {
@@ -54,8 +55,15 @@ void BattleTestEventReceiver::HitMe() {
 
 void BattleTestEventReceiver::KillMe() {
     if (_isBotLogic) return;
-    if (Heroes::PlayerDamageHandler* health = _damageHandler.Get())
+    Heroes::PlayerDamageHandler* health = _damageHandler.Get();
+    if (!health) return;
+    // Only a hero's owner decides its death, and its death call is its own: another player's hero gets a
+    // hit no health survives, on which its owner dies by the same weapon with no attacker.
+    const auto* view = GetComponent<Net::NetworkView>();
+    if (!view || view->IsMine())
         health->SafeDeath(TestWeaponId, Heroes::HeroGlobalData::Empty());
+    else
+        health->Damage(LethalDamage, TestWeaponId, Heroes::HeroGlobalData::Empty());
 }
 
 void BattleTestEventReceiver::StartUlta() {

@@ -22,6 +22,7 @@ class BattleTestEventReceiver : public Engine::Component {
 public:
     static constexpr float HIT_ME_DAMAGE = 100;
     static constexpr int TestWeaponId = 1000;
+    static constexpr float LethalDamage = 1e9f;
     static constexpr const char* UltaButtonLabel = "StartBotUlta";
 
     // Takes the hero's parts and the scene's panel.

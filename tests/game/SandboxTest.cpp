@@ -197,6 +197,13 @@ TEST(Sandbox, ThreeClientsGetTeamsOneTwoOneAndAHitPressTakesOneHundredFromEveryP
     EXPECT_FLOAT_EQ(button->area.y, 216);
     EXPECT_FLOAT_EQ(button->area.height, 135);
     counting.Disconnect();
+
+    // The kill button kills every player hero and leaves the bot.
+    sandbox.On(0, [&] { sandbox.Panel(0)->OnSuicideClick(); });
+    sandbox.Seconds(0.5);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(sandbox.On(i, [&] { return heroes[static_cast<std::size_t>(i)]->IsDead(); })) << i;
+    EXPECT_FALSE(sandbox.On(0, [&] { return bot->GetComponent<Heroes::PlayerLogicRoot>()->IsDead(); }));
 }
 
 // Bots come only from the master, each place holds one living bot, and a bot is made of a random hero
@@ -272,6 +279,32 @@ TEST(Sandbox, ASpawnOnATakenPlaceKillsTheBotThereAndNewBotsGetHealthAndSpeedAfte
     EXPECT_NE(secondHero->PlayerID(), firstHero->PlayerID());
     sandbox.Seconds(1.1);
     EXPECT_FLOAT_EQ(health(secondHero), 40);
+
+    // A running bot heads for the centre point, and back to where it came from once there or after a leg
+    // of at most 5 s.
+    sandbox.On(0, [&] { sandbox.Panel(0)->OnTeamTabClick(); });
+    sandbox.On(0, [&] { sandbox.Panel(0)->OnSpawnRunBotClick(1); });
+    Engine::Ref<TestBotModel> runner = factory->_runBots[0];
+    ASSERT_TRUE(runner);
+    auto* run = dynamic_cast<DevTools::TestBotRunBehaviourModel*>(runner.Get());
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(record->team, Heroes::Team::TeamOne);
+    EXPECT_EQ(sandbox.On(0, [&] { return run->GetComponent<Heroes::PlayerLogicRoot>()->PlayerTeam(); }),
+              Heroes::Team::TeamTwo)
+        << "the side tab chose team 2";
+    const Engine::Vector3 centre = factory->CenterPointPosition();
+    const Engine::Vector3 start = sandbox.On(
+        0, [] { return DevTools::BattleTestRespawnSystem::Instance()->GetRespawnPoint(2, 0)->Position(); });
+    EXPECT_NEAR(Engine::Vec::Distance(run->CurrentTarget(), centre), 0, 1e-3);
+    bool turned = false;
+    for (int f = 0; f < 400 && !turned && runner; ++f) {
+        sandbox.rig.Step();
+        turned = Engine::Vec::Distance(run->CurrentTarget(), start) < 0.5f;
+    }
+    EXPECT_TRUE(turned) << "back to its spawn point once at the centre";
+    EXPECT_LT(Engine::Vec::Distance(sandbox.On(0, [&] { return run->transform()->Position(); }), centre),
+              2.0f)
+        << "within the stop distance of the centre, give or take a step";
 
     // A group press while one of its bots lives kills all three, then makes three new ones.
     sandbox.On(0, [&] { sandbox.Panel(0)->OnGroupFirstClick(); });
