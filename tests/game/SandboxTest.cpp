@@ -17,6 +17,7 @@
 #include "devtools/battletest/BattleTestRespawnSystem.h"
 #include "devtools/battletest/TestBattlePanel.h"
 #include "devtools/battletest/TestBotFactory.h"
+#include "effects/ultas/UltaController.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/PlayerDamageHandler.h"
 #include "heroes/PlayerInstantData.h"
@@ -197,6 +198,19 @@ TEST(Sandbox, ThreeClientsGetTeamsOneTwoOneAndAHitPressTakesOneHundredFromEveryP
     EXPECT_FLOAT_EQ(button->area.y, 216);
     EXPECT_FLOAT_EQ(button->area.height, 135);
     counting.Disconnect();
+
+    // The ulta button starts the bots' ultas, not the players'.
+    sandbox.On(0, [&] { sandbox.Panel(0)->OnButtonUltaBotClick(); });
+    sandbox.Seconds(1);
+    const auto usingUlta = [&](int i, Engine::GameObject* hero) {
+        return sandbox.On(i, [&] {
+            auto* ulta = hero->GetComponentInChildren<Effects::Ulta::UltaController>(true);
+            return ulta && ulta->IsUsingNow();
+        });
+    };
+    EXPECT_TRUE(usingUlta(0, bot->gameObject()));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(usingUlta(i, heroes[static_cast<std::size_t>(i)]->gameObject())) << i;
 
     // The kill button kills every player hero and leaves the bot.
     sandbox.On(0, [&] { sandbox.Panel(0)->OnSuicideClick(); });
