@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config python3
   libcurl4-openssl-dev nlohmann-json3-dev libsimdjson-dev libglm-dev libbullet-dev librecast-dev
-  libsqlite3-dev libssl-dev libenet-dev libcpp-httplib-dev libcli11-dev
+  libsqlite3-dev libssl-dev libenet-dev libcpp-httplib-dev libcli11-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 missing=()

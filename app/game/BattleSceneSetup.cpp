@@ -1,6 +1,7 @@
 #include "app/game/BattleSceneSetup.h"
 
 #include "app/game/ArenaSceneSetup.h"
+#include "app/game/BattleTestSceneSetup.h"
 #include "app/game/EscortSceneSetup.h"
 
 #include <nlohmann/json.hpp>
@@ -14,8 +15,8 @@
 #include "battle/RespawnPoint.h"
 #include "battle/RespawnSystem.h"
 #include "battle/escort/EscortTemplateTypes.h"
-#include "battle/props/LevelPropTypes.h"
 #include "battle/net/InternetProblemWindow.h"
+#include "battle/props/LevelPropTypes.h"
 #include "battle/ui/BattleUiTemplates.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/windows/WindowManager.h"
@@ -54,6 +55,13 @@ void BattleSceneSetup::Register(Engine::Application& app) {
                               [description](Engine::Scene&) {
                                   Engine::MapLoader::Build(description);
                                   const std::string mode = description.value("mode", "");
+#ifdef QUORNIX_DEBUG_ROOM
+                                  if (mode == "BattleTest") {
+                                      AddBattleObjects(false, &BattleTestSceneSetup::AddRespawnSystem);
+                                      BattleTestSceneSetup::AddBattleTestObjects(description);
+                                      return;
+                                  }
+#endif
                                   AddBattleObjects(mode == "Arena");
                                   if (mode == "Escort") EscortSceneSetup::AddEscortObjects(description);
                                   if (mode == "Arena") ArenaSceneSetup::AddArenaObjects(description);
@@ -61,7 +69,7 @@ void BattleSceneSetup::Register(Engine::Application& app) {
     }
 }
 
-void BattleSceneSetup::AddBattleObjects(bool arena) {
+void BattleSceneSetup::AddBattleObjects(bool arena, void (*addRespawnSystem)(GameObject&)) {
     GameObject::Create("Pool")->AddComponent<Foundation::LocalObjectPool>();
     GameObject::Build("Level", [](GameObject& g) {
         g.AddComponent<Net::NetworkView>()->SetViewId(kLevelViewId);
@@ -80,9 +88,11 @@ void BattleSceneSetup::AddBattleObjects(bool arena) {
         point->gameObject()->AddComponent<Battle::RespawnPoint>();
     }
     Battle::LevelPropTypes::NumberPropViews(kFirstPropViewId);
-    GameObject::Build("RespawnSystem", [arena](GameObject& g) {
+    GameObject::Build("RespawnSystem", [arena, addRespawnSystem](GameObject& g) {
         g.AddComponent<Net::NetworkView>()->SetViewId(kRespawnViewId);
-        if (arena)
+        if (addRespawnSystem)
+            addRespawnSystem(g);
+        else if (arena)
             g.AddComponent<Arena::ArenaRespawnSystem>();
         else
             g.AddComponent<Battle::EscortRespawnSystem>();
@@ -101,8 +111,13 @@ void BattleSceneSetup::AddBattleObjects(bool arena) {
 std::vector<Battle::MultiplayerManager::MapToLoad> BattleSceneSetup::Maps() {
     using Battle::GameModeType;
     using Battle::MapTheme;
-    return {{std::string(kEscortMap), GameModeType::Escort, MapTheme::Oil, 10},
-            {std::string(kArenaMap), GameModeType::Arena, MapTheme::Oil, 10}};
+    std::vector<Battle::MultiplayerManager::MapToLoad> maps = {
+        {std::string(kEscortMap), GameModeType::Escort, MapTheme::Oil, 10},
+        {std::string(kArenaMap), GameModeType::Arena, MapTheme::Oil, 10}};
+#ifdef QUORNIX_DEBUG_ROOM
+    maps.push_back({std::string(BattleTestSceneSetup::kMap), GameModeType::BattleTest, MapTheme::Oil, 10});
+#endif
+    return maps;
 }
 
 }  // namespace Quornix::Game

@@ -6,6 +6,10 @@
 #include "battle/net/MultiplayerManager.h"
 #include "platform/engine/core/Application.h"
 
+namespace Quornix::Engine {
+class GameObject;
+}
+
 namespace Quornix::Game {
 
 // The battle scenes: each battle map of assets/maps/ is registered as a scene whose objects are the
@@ -24,8 +28,9 @@ struct BattleSceneSetup {
     static constexpr std::int32_t kFirstPropViewId = 200;
 
     static void Register(Engine::Application& app);
-    // The battle objects over the map now being built; the arena has its own spawner and points.
-    static void AddBattleObjects(bool arena = false);
+    // The battle objects over the map now being built; the arena has its own spawner and points, and a
+    // mode may bring its own respawn system onto the system's object.
+    static void AddBattleObjects(bool arena = false, void (*addRespawnSystem)(Engine::GameObject&) = nullptr);
     // The maps the matchmaking draws from.
     static std::vector<Battle::MultiplayerManager::MapToLoad> Maps();
 };

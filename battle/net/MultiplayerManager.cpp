@@ -275,7 +275,7 @@ void MultiplayerManager::MyOnConnectedToMaster() {
     }
     const std::string filter = GetRoomSearchFilter(currentGameMode, Player());
     Info("searching a room: " + filter);
-    if (!Client().JoinRandomRoom({}, static_cast<std::uint8_t>(GetMaxPlayers(currentGameMode)),
+    if (!Client().JoinRandomRoom({}, static_cast<std::uint8_t>(SearchRoomSize(currentGameMode)),
                                  Net::MatchmakingMode::SerialMatching, _mainLobby, filter))
         GiveUp("the room search could not be sent");
 }
@@ -324,7 +324,7 @@ void MultiplayerManager::CreateBattleTestRoom() {
     Net::RoomOptions options;
     options.isVisible = true;
     options.isOpen = true;
-    options.maxPlayers = ESCORT_MODE_MAX_PLAYER;
+    options.maxPlayers = static_cast<std::uint8_t>(SearchRoomSize(GameModeType::BattleTest));
     options.customRoomProperties = {{Key(SeedKey), DrawSeed()}};
     CreateMatchmakingRoom(std::move(options));
 }

@@ -168,6 +168,11 @@ public:
                 return SOME_MODE_MAX_PLAYER;
         }
     }
+    // The room size a search asks for: the mode's maximum, but the sandbox's rooms hold six, and a search
+    // for rooms of two would never find one.
+    static constexpr int SearchRoomSize(GameModeType mode) {
+        return mode == GameModeType::BattleTest ? ESCORT_MODE_MAX_PLAYER : GetMaxPlayers(mode);
+    }
     bool IsEducationComplete() const;
     // Leaves the room and disconnects.
     void LeaveRoom();

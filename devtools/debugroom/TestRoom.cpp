@@ -9,11 +9,13 @@
 
 #include "backend/client/CallResult.h"
 #include "backend/client/ServerAPI.h"
+#include "backend/client/ServerSettings.h"
 #include "battle/net/MultiplayerManager.h"
 #include "data/ServerData.h"
 #include "data/UserData.h"
 #include "data/localization/LocalizationStore.h"
 #include "foundation/settings/PlayerPrefsController.h"
+#include "foundation/start/StartupSettings.h"
 #include "foundation/util/TemplateBuilding.h"
 #include "platform/engine/core/AppServices.h"
 #include "platform/engine/core/Application.h"
@@ -90,7 +92,10 @@ TestRoom* TestRoom::AddTo(Engine::GameObject& menuWindow, UI::Button& opener) {
         {"AddTickets", &TestRoom::AddTickets},
         {"AddCurrencies", &TestRoom::AddCurrencies},
         {"LvlUp", &TestRoom::LvlUp},
+        {"InstaWin", &TestRoom::InstaWin},
+        {"InstaLose", &TestRoom::InstaLose},
         {"Reload", &TestRoom::Reload},
+        {"LoginAs", &TestRoom::LoginAs},
         {"DeleteAccount", &TestRoom::DeleteAccount},
         {"DeleteLoadedLocalization", &TestRoom::DeleteLoadedLocalization},
         {"DeleteCacheData", &TestRoom::DeleteCacheData},
@@ -180,6 +185,17 @@ void TestRoom::Reload() {
 }
 void TestRoom::DeleteAccount() {
     Run(DeleteAccountRoutine());
+}
+void TestRoom::InstaWin() {
+    Run(InstaWinRoutine());
+}
+void TestRoom::InstaLose() {
+    Run(InstaLoseRoutine());
+}
+void TestRoom::LoginAs() {
+    const UI::InputField* field = idInputField.Get();
+    if (!field || field->Value().empty()) return;
+    Run(LoginAsRoutine(field->Value()));
 }
 
 void TestRoom::ResetTutorial() {
@@ -340,6 +356,73 @@ Engine::Routine TestRoom::AddExperience(int amount) {
     }
 }
 
+// ---- battle results ----
+
+Engine::Routine TestRoom::ChestsAfterResult(bool resultGivesChests, std::vector<SlotChest> before) {
+    if (resultGivesChests)
+        co_await FlagNewChests(std::move(before));
+    else
+        ReloadChests();
+}
+
+Engine::Routine TestRoom::InstaWinRoutine() {
+    std::vector<SlotChest> before = RememberChests();
+    const auto victory = co_await SendAndWait(kLabel, [] { return ServerAPI::Battles().VictoryAsync(); });
+    if (!victory.Ok()) {
+        Engine::Log::Error("[TestRoom] The victory was refused: " + victory.FailureText());
+        co_return;
+    }
+    co_await ChestsAfterResult(Data::ServerData::Consts().Battle.IsAddChestVictory, std::move(before));
+    Data::ProfileController* profiles = Data::UserData::profileController();
+    if (!profiles || !profiles->CurrentProfile()) co_return;
+    {
+        N::Profile& profile = *profiles->CurrentProfile();
+        // No replenish date means none is pending: the streak counts on.
+        const bool replenished =
+            !profile.SpecialChestReplenishedDate ||
+            profile.SpecialChestReplenishedDate->ToTimePoint() - Data::ServerData::CorrectedTime() <
+                std::chrono::system_clock::duration::zero();
+        if (replenished) {
+            ++profile.SpecialChestVictoriesCount;
+            Data::UserData::isWinCountIncrease() = true;
+        }
+    }
+    const std::int32_t own = profiles->CurrentProfile()->EloRating;
+    const auto rated =
+        co_await SendAndWait(kLabel, [own] { return ServerAPI::Elo().RatingCalculateAsync(own); });
+    profiles = Data::UserData::profileController();
+    if (rated.Data() && *rated.Data() && profiles && profiles->CurrentProfile()) {
+        profiles->CurrentProfile()->EloRating = (*rated.Data())->EloRating;
+        FillRating();
+    }
+}
+
+Engine::Routine TestRoom::InstaLoseRoutine() {
+    std::vector<SlotChest> before = RememberChests();
+    const auto defeat = co_await SendAndWait(kLabel, [] { return ServerAPI::Battles().DefeatAsync(); });
+    if (!defeat.Ok()) {
+        Engine::Log::Error("[TestRoom] The defeat was refused: " + defeat.FailureText());
+        co_return;
+    }
+    co_await ChestsAfterResult(Data::ServerData::Consts().Battle.IsAddChestDefeat, std::move(before));
+    const auto profile =
+        co_await SendAndWait(kLabel, [] { return ServerAPI::Profiles().GetCurrentProfile(); });
+    if (profile.Data()) SetCurrentProfile(*profile.Data());
+    const Data::ProfileController* profiles = Data::UserData::profileController();
+    if (!profiles || !profiles->CurrentProfile()) co_return;
+    if (profiles->CurrentProfile()->SpecialChestVictoriesCount > 0) {
+        Prefs().SetInt(Foundation::PlayerPrefsController::WINSTREAK_ADD_ONE, 1);
+        Prefs().Save();
+    }
+    const std::int32_t own = profiles->CurrentProfile()->EloRating;
+    const auto rated =
+        co_await SendAndWait(kLabel, [own] { return ServerAPI::Elo().RatingCalculateAsync(own); });
+    if (rated.Data() && *rated.Data()) {
+        SetCurrentProfile(*rated.Data());
+        FillRating();
+    }
+}
+
 // ---- game data ----
 
 Engine::Routine TestRoom::ReloadRoutine() {
@@ -386,6 +469,76 @@ Engine::Routine TestRoom::ReloadRoutine() {
                   "var r108 = ServerAPI.Advertising.GetAllViewsAsync(); Error");
     Engine::Log::Info("======================/nServerDataReload: End");
     FillLabels();
+}
+
+// ---- account switch ----
+
+Engine::Routine TestRoom::LoginAsRoutine(std::string id) {
+    const bool wasGoogle = Data::UserData::LogedWith() == Data::LoginProvider::Google;
+    co_await SendAndWait(kLabel, [wasGoogle] {
+        return wasGoogle ? ServerAPI::Auth::Google().Logoff() : ServerAPI::Auth::Native().Logoff();
+    });
+    const std::string address =
+        serverURL.empty() ? Foundation::StartupSettings::Current().backendAddress : serverURL;
+    if (auto url = N::Client::Transport::AbsoluteUri::Parse(address))
+        N::Client::ServerSettings::SetServerURL(*url);
+    else
+        Engine::Log::Error(
+            "[TestRoom] The debug backend address is not an absolute address; the address stays");
+    const bool google = id.front() == 'g';
+    // The senders hold the id by address (it lives in this routine's frame): a string held by a
+    // temporary of a suspension is freed wrongly by the compiler this code is built with.
+    const std::string* login = &id;
+    const auto exists = co_await SendAndWait(
+        kLabel,
+        [google, login] {
+            return google ? ServerAPI::Auth::Google().CheckAccountAsync(*login)
+                          : ServerAPI::Auth::Native().CheckAccountAsync(*login);
+        },
+        kSignInWaitMs);
+    if (!exists.Data() || !exists.Data()->Value) {
+        Engine::Log::Error("[TestRoom] No account " + id + " to sign in as");
+        co_return;
+    }
+    Engine::Log::Info("Acc Change");
+    co_await SendAndWait(
+        kLabel,
+        [google, login] {
+            return google ? ServerAPI::Auth::Google().LoginAsync(*login)
+                          : ServerAPI::Auth::Native().LoginAsync(*login);
+        },
+        kSignInWaitMs);
+    Data::UserData::SetLogedWith(google ? Data::LoginProvider::Google : Data::LoginProvider::Native);
+    const auto profile =
+        co_await SendAndWait(kLabel, [] { return ServerAPI::Profiles().GetCurrentProfile(); });
+    if (profile.Data() && *profile.Data()) SetCurrentProfile(*profile.Data());
+    Engine::Log::Info("Load Player Data: Start");
+    co_await LoadPlayerData();
+    Engine::Log::Info("Load Player Data: Finish");
+    FillLabels();
+}
+
+Engine::Routine TestRoom::LoadPlayerData() {
+    const auto profile =
+        co_await SendAndWait(kLabel, [] { return ServerAPI::Profiles().GetCurrentProfile(); });
+    if (profile.Data())
+        SetCurrentProfile(*profile.Data());
+    else
+        Engine::Log::Error("var r101 = ServerAPI.Profiles.GetCurrentProfile(); Error");
+    ReloadController(Data::UserData::weaponsController());
+    ReloadController(Data::UserData::charactersController());
+    ReloadController(Data::UserData::weaponTickets());
+    ReloadController(Data::UserData::characterTickets());
+    ReloadController(Data::UserData::boostersController());
+    const auto views =
+        co_await SendAndWait(kLabel, [] { return ServerAPI::Advertising().GetAllViewsAsync(); });
+    if (views.Data())
+        Data::UserData::SetPlayerAdvertisingInfo(
+            std::make_shared<const std::remove_cvref_t<decltype(*views.Data())>>(*views.Data()));
+    else
+        Engine::Log::Error("var r108 = ServerAPI.Advertising.GetAllViewsAsync(); Error");
+    ReloadController(Data::UserData::slotsController());
+    ReloadChests();
 }
 
 // ---- profile and caches ----

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "backend/records/Guid.h"
@@ -37,6 +38,11 @@ public:
     Engine::Ref<UI::Label> level;
     Engine::Ref<UI::InputField> idInputField;
     Engine::Ref<UI::Button> _backButton;
+    // The backend the account switch moves to for the rest of the run; empty: the client's own backend
+    // address of the start-up settings.
+    std::string serverURL;
+    // The sign-in waits of the account switch.
+    static constexpr float kSignInWaitMs = 10000;
 
     // Builds the panel under the main-menu window, hidden; `opener` shows it and its back button hides it.
     static TestRoom* AddTo(Engine::GameObject& menuWindow, UI::Button& opener);
@@ -48,7 +54,10 @@ public:
     void AddTickets();
     void AddCurrencies();
     void LvlUp();
+    void InstaWin();
+    void InstaLose();
     void Reload();
+    void LoginAs();
     void DeleteAccount();
     void DeleteLoadedLocalization();
     void DeleteCacheData();
@@ -81,7 +90,13 @@ private:
     Engine::Routine AddTicketsRoutine();
     Engine::Routine AddCurrenciesRoutine();
     Engine::Routine AddExperience(int amount);
+    Engine::Routine InstaWinRoutine();
+    Engine::Routine InstaLoseRoutine();
+    // The chests after a battle result: new-chest flags when such results give chests, else a reload.
+    static Engine::Routine ChestsAfterResult(bool resultGivesChests, std::vector<SlotChest> before);
     Engine::Routine ReloadRoutine();
+    Engine::Routine LoginAsRoutine(std::string id);
+    static Engine::Routine LoadPlayerData();
     Engine::Routine DeleteAccountRoutine();
     // Loads the chests and marks the slots 0 to 2 that hold a chest they did not hold before.
     static Engine::Routine FlagNewChests(std::vector<SlotChest> before);

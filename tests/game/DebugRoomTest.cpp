@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/LoginProvider.h"
 #include "data/ServerData.h"
 #include "data/UserData.h"
 #include "devtools/debugroom/TestRoom.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/storage/Preferences.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "store/ChestsController.h"
 #include "tests/game/StartupRig.h"
@@ -53,6 +55,18 @@ protected:
         return Engine::Preferences::Current().GetInt(PlayerPrefsController::NewChestInSlotKey(slot), 0) == 1;
     }
     static Data::ProfileController& Profiles() { return *Data::UserData::profileController(); }
+    // The body of the last request on the path.
+    std::string LastBody(const std::string& path) {
+        std::string body;
+        for (const auto& request : server.Requests())
+            if (request.path == path) body = request.body;
+        return body;
+    }
+    bool Sent(const std::string& path, const std::string& body) {
+        for (const auto& request : server.Requests())
+            if (request.path == path && request.body == body) return true;
+        return false;
+    }
     // Runs until the room's routines have ended.
     void Settle() {
         ASSERT_TRUE(StepUntil([&] { return Room()->RunningRequests() == 0; }));
@@ -155,6 +169,100 @@ TEST_F(DebugRoomTest, AFailedReloadRequestLeavesItsDataAndTheRestStillRun) {
     EXPECT_EQ(LogCount("var r006 = ServerAPI.Progress.GetLevels(); Error"), 1);
     EXPECT_EQ(LogCount("ServerDataReload: End"), 1);
 }
+
+TEST_F(DebugRoomTest, AnInstantVictoryMarksNewChestsCountsTheStreakAndTakesOnlyTheNewRating) {
+    EnterMainMenu();
+    for (int slot = 0; slot < 3; ++slot)
+        Engine::Preferences::Current().DeleteKey(PlayerPrefsController::NewChestInSlotKey(slot));
+    server.On("/BattlesPlayer/Victory", FakeBackend::Answer(500, "{}"));
+    OpenRoom()->InstaWin();
+    Settle();
+    EXPECT_EQ(RequestCount("/EloPlayer/RatingCalculate"), 0) << "a refused victory ends the routine";
+
+    Data::ServerData::Consts().Battle.IsAddChestVictory = true;
+    Data::UserData::isWinCountIncrease() = false;
+    auto& profile = *Profiles().CurrentProfile();
+    profile.EloRating = 700;
+    profile.SoftCurrencyCount = 55;
+    profile.SpecialChestVictoriesCount = 1;
+    profile.SpecialChestReplenishedDate = VantrelLab::Nivorn::DateTime::FromTimePoint(
+        Data::ServerData::CorrectedTime() - std::chrono::hours(1));
+    server.On("/BattlesPlayer/Victory", FakeBackend::Answer(200, "{}"));
+    server.On("/ChestsPlayer/GetProperties", FakeBackend::Answer(200, ChestList({{0, kChestA}})));
+    server.On("/EloPlayer/RatingCalculate",
+              FakeBackend::Answer(200, R"({"IsBanned":false,"EloRating":760,"SoftCurrencyCount":1})"));
+    OpenRoom()->InstaWin();
+    Settle();
+    EXPECT_TRUE(Flagged(0));
+    EXPECT_EQ(profile.SpecialChestVictoriesCount, 2);
+    EXPECT_TRUE(Data::UserData::isWinCountIncrease());
+    EXPECT_EQ(LastBody("/EloPlayer/RatingCalculate"), "700") << "its own rating as the opponents'";
+    EXPECT_EQ(Profiles().CurrentProfile()->EloRating, 760);
+    EXPECT_EQ(Profiles().CurrentGold(), 55) << "only the rating is copied";
+    EXPECT_EQ(Room()->rating->text, "Rating: 760 iscalibrated: False");
+}
+
+TEST_F(DebugRoomTest, AnInstantDefeatTakesTheNewProfilesAndKeepsTheStreakMark) {
+    EnterMainMenu();
+    Data::ServerData::Consts().Battle.IsAddChestDefeat = false;
+    Engine::Preferences::Current().DeleteKey(PlayerPrefsController::WINSTREAK_ADD_ONE);
+    server.On("/BattlesPlayer/Defeat", FakeBackend::Answer(200, "{}"));
+    server.On("/ChestsPlayer/GetProperties", FakeBackend::Answer(200, ChestList({{1, kChestB}})));
+    server.On(
+        "/ProfilesPlayer/GetCurrentProfile",
+        FakeBackend::Answer(200, R"({"IsBanned":false,"EloRating":500,"SpecialChestVictoriesCount":2})"));
+    server.On(
+        "/EloPlayer/RatingCalculate",
+        FakeBackend::Answer(200, R"({"IsBanned":false,"EloRating":480,"SpecialChestVictoriesCount":2})"));
+    OpenRoom()->InstaLose();
+    Settle();
+    EXPECT_FALSE(Flagged(1)) << "defeats give no chests here: the list is only reloaded";
+    EXPECT_EQ(LastBody("/EloPlayer/RatingCalculate"), "500");
+    EXPECT_EQ(Profiles().CurrentProfile()->EloRating, 480);
+    EXPECT_EQ(Engine::Preferences::Current().GetInt(PlayerPrefsController::WINSTREAK_ADD_ONE, 0), 1);
+}
+
+struct AccountCase {
+    const char* name;
+    const char* id;
+    const char* controller;
+    bool exists;
+    Data::LoginProvider provider;
+};
+
+class DebugRoomAccountTest : public DebugRoomTest, public ::testing::WithParamInterface<AccountCase> {};
+
+TEST_P(DebugRoomAccountTest, AnIdBeginningWithGSignsInThroughTheGameServices) {
+    const AccountCase& c = GetParam();
+    EnterMainMenu();
+    Data::UserData::SetLogedWith(Data::LoginProvider::Native);
+    const std::string controller = c.controller;
+    server.On("/" + controller + "/CheckAccount",
+              FakeBackend::Answer(200, c.exists ? R"({"Value":true})" : R"({"Value":false})"));
+    server.On("/" + controller + "/Login",
+              FakeBackend::Answer(200, R"({"AccountId":"0f0f0f0f-0000-0000-0000-000000000009"})"));
+    const int logins = RequestCount("/" + controller + "/Login");
+    const int nativeLogoffs = RequestCount("/NativeAuth/Logoff");
+    TestRoom* room = OpenRoom();
+    room->idInputField->SetValue("");
+    room->LoginAs();
+    EXPECT_EQ(room->RunningRequests(), 0) << "an empty id starts nothing";
+    room->idInputField->SetValue(c.id);
+    room->LoginAs();
+    Settle();
+    EXPECT_EQ(RequestCount("/NativeAuth/Logoff"), nativeLogoffs + 1) << "the device sign-in ends first";
+    EXPECT_TRUE(Sent("/" + controller + "/CheckAccount", "\"" + std::string(c.id) + "\""));
+    EXPECT_EQ(RequestCount("/" + controller + "/Login"), logins + (c.exists ? 1 : 0));
+    EXPECT_EQ(Data::UserData::LogedWith(), c.provider);
+    EXPECT_EQ(LogCount("Load Player Data: Finish"), c.exists ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, DebugRoomAccountTest,
+    ::testing::Values(AccountCase{"GameServices", "g42", "GoogleAuth", true, Data::LoginProvider::Google},
+                      AccountCase{"Device", "device-7", "NativeAuth", true, Data::LoginProvider::Native},
+                      AccountCase{"Unknown", "absent", "NativeAuth", false, Data::LoginProvider::Native}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct DeletionCase {
     int status;

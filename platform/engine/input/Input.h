@@ -27,7 +27,9 @@ enum class KeyCode {
     Alpha1,
     Alpha2,
     Alpha3,
-    Mouse0
+    Mouse0,
+    C,
+    P
 };
 
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
@@ -58,6 +60,9 @@ public:
     Vector2 PointerPosition() const { return pointer; }
     bool PointerPressed() const { return pointerPressed; }
     float GetAxis(const std::string& name) const;
+    // The pointer's cursor; nothing shows it, tools hide it.
+    bool CursorVisible() const { return cursorVisible; }
+    void SetCursorVisible(bool visible) { cursorVisible = visible; }
 
     // Frame loop: injected events become this frame's state; edges from the last frame end.
     void BeginFrame();
@@ -79,6 +84,7 @@ private:
     std::vector<Touch> touches;
     Vector2 pointer{0};
     bool pointerPressed = false;
+    bool cursorVisible = true;
     std::vector<std::pair<std::string, float>> axes;
 };
 
