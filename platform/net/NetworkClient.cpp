@@ -674,7 +674,8 @@ void NetworkClient::HandleInstantiate(const Msg::Instantiate& m) {
     info.creatorActor = m.sender;
     info.data = m.data;
     views[m.viewId] = ViewEntry{info};
-    if (holdCalls) {
+    // Our own objects are made at once: whoever made one expects it to exist on return.
+    if (holdCalls && !(localPlayer && m.sender == localPlayer->actorNumber)) {
         heldInstantiations.push_back(m.viewId);
         return;
     }

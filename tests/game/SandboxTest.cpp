@@ -32,7 +32,7 @@
 #include "platform/ui/ImmediateGui.h"
 #include "tests/fixtures/battle/WeaponWorld.h"
 #include "tests/fixtures/room/RoomRig.h"
-#include "tests/game/BattleJoin.h"
+#include "tests/fixtures/game/BattleJoin.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -47,18 +47,9 @@ using DevTools::TestBattle::TestBotType;
 constexpr double kFrame = 0.05;
 constexpr int HeroId = 0, HeroLevel = 1, WeaponId = 1005, WeaponLevel = 1;
 
-RoomRigOptions QuietRoom() {
-    RoomRigOptions options;
-    options.seed = 33;
-    options.seedClients = true;
-    options.frame = kFrame;
-    options.logSink = [](Engine::LogLevel, std::string_view) {};
-    return options;
-}
-
 // Three clients in the sandbox, client 0 its master, each with its own hero once `SpawnHeroes` ran.
 struct Sandbox {
-    RoomRig rig{3, QuietRoom()};
+    RoomRig rig{3, QuietRoom(33, kFrame)};
 
     template <class F>
     auto On(int i, F&& fn) {
