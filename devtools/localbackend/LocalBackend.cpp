@@ -89,6 +89,9 @@ std::unique_ptr<LocalBackend> LocalBackend::Start(LocalBackendOptions options, s
     server.set_write_timeout(WriteTimeoutSeconds);
     server.set_keep_alive_timeout(KeepAliveSeconds);
     server.set_keep_alive_max_count(KeepAliveRequests);
+    // A reply goes out as two writes, headers and body: on a kept-alive connection the body would wait
+    // for the client's delayed acknowledgement of the headers.
+    server.set_tcp_nodelay(true);
     server.new_task_queue = [] { return new httplib::ThreadPool(Workers); };
     // The library listens with a queue of 5; the listening socket is kept to listen again with more.
     int listening = -1;

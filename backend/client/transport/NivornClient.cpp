@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -159,10 +160,16 @@ struct NivornClient::Worker {
     static constexpr std::string_view kCancelled = "The request was cancelled: the HTTP client stopped";
     // Longest sleep with nothing to do; libcurl's own time-outs and a wakeup end it sooner.
     static constexpr int kIdlePollMs = 1000;
+    // How long the connections of finished exchanges stay open with nothing under way: long enough for
+    // the next request of a chain, sent a frame later, to find its connection open; short, because an
+    // idle kept-alive connection holds a thread of many small servers.
+    static constexpr std::chrono::milliseconds kKeepIdle{100};
 
     void Enqueue(std::unique_ptr<PreparedRequest> request);
     void Stop();
     void Run();
+    // Closes the connections kept open, by swapping in a fresh multi handle.
+    void CloseIdleConnections();
 
     std::mutex stopMutex;
     mutable std::mutex mutex;
@@ -221,6 +228,9 @@ void NivornClient::Worker::Stop() {
 
 void NivornClient::Worker::Run() {
     std::vector<std::unique_ptr<PreparedRequest>> active;
+    // Whether finished exchanges left connections open, and since when nothing has been under way.
+    bool keeping = false;
+    auto idleSince = std::chrono::steady_clock::now();
     auto failActive = [&](std::string_view message) {
         for (auto& request : active) {
             curl_multi_remove_handle(multi, request->easy.get());
@@ -265,10 +275,37 @@ void NivornClient::Worker::Run() {
             auto request = std::move(*found);
             active.erase(found);
             request->Finish(result);
+            keeping = true;
+            idleSince = std::chrono::steady_clock::now();
         }
-        curl_multi_poll(multi, nullptr, 0, kIdlePollMs, nullptr);
+        int waitMs = kIdlePollMs;
+        if (keeping && active.empty()) {
+            const auto idle = std::chrono::steady_clock::now() - idleSince;
+            if (idle >= kKeepIdle) {
+                CloseIdleConnections();
+                keeping = false;
+                // A wakeup sent to the old handle is gone with it: look at the queue again first.
+                continue;
+            }
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(kKeepIdle - idle).count();
+            waitMs = static_cast<int>(std::min<long long>(left, kIdlePollMs));
+        }
+        curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
     }
     failActive(kCancelled);
+}
+
+void NivornClient::Worker::CloseIdleConnections() {
+    // libcurl closes the connections a multi handle keeps only with the handle.
+    CURLM* fresh = curl_multi_init();
+    if (!fresh) return;
+    CURLM* old = nullptr;
+    {
+        std::lock_guard lock(mutex);
+        old = multi;
+        multi = fresh;
+    }
+    curl_multi_cleanup(old);
 }
 
 NivornClient::NivornClient() : worker(std::make_unique<Worker>()) {}
@@ -332,9 +369,6 @@ std::unique_ptr<PreparedRequest> NivornClient::GetClient(std::string_view action
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    // Every exchange has a connection of its own, closed with it: an idle kept-alive one would hold a
-    // thread of many small servers.
-    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(ServerSettings::ConnectTimeout().count()));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(ServerSettings::RequestTimeout().count()));

@@ -11,7 +11,8 @@ struct PreparedRequest;
 // the caller's thread (a bad address or cookie text is raised there); connecting, sending and reading
 // the reply happen on this client's one worker thread, which runs every exchange at once and then calls
 // the callback, so a slow server never holds the frame loop. The worker starts with the first request
-// and never makes an application current.
+// and never makes an application current. A connection serves the next exchange to its server while the
+// client is busy and is closed after a moment with nothing under way.
 class NivornClient final : public INivornClient {
 public:
     NivornClient();
