@@ -19,6 +19,7 @@
 #include "foundation/windows/WindowManager.h"
 #include "heroes/BattleRoster.h"
 #include "heroes/DamageHandler.h"
+#include "heroes/InputController.h"
 #include "heroes/PlayerLogicRoot.h"
 #include "heroes/weapons/WeaponSystem.h"
 #include "menu/MainMenuWindow.h"
@@ -61,6 +62,11 @@ void HeadlessPlayer::Frame() {
     if (options.playTutorial) TutorialBattle();
 }
 
+bool HeadlessPlayer::ControlsAnswer() {
+    const Heroes::InputController* input = Heroes::InputController::Instance();
+    return input && input->IsShown() && input->joystick && input->joystick->CanControl();
+}
+
 // Before the main menu: the first menu tutorial is already complete when the menu decides what to start.
 void HeadlessPlayer::MarkTutorialPlayed() {
     if (tutorialMarked) return;
@@ -95,6 +101,11 @@ void HeadlessPlayer::TutorialBattle() {
         if (auto* root = Battle::UIRootGame::Instance()) root->OnUltaButtonClick();
     Engine::Transform* hero = education->GetPlayer();
     auto* pilot = hero ? hero->GetComponent<AI::HeroPilot>() : nullptr;
+    if (pilot && !ControlsAnswer()) {
+        // Its fingers go with it; a new pilot starts with fresh touches once the controls are back.
+        Engine::Object::Destroy(pilot);
+        return;
+    }
     auto* brain = pilot ? pilot->Brain() : nullptr;
     Engine::NavMeshAgent* agent = brain ? brain->Agent() : nullptr;
     if (!agent) return;
@@ -123,6 +134,11 @@ void HeadlessPlayer::TutorialChest() {
         } else if (chest->State() == Store::ChestWindow::WindowState::ReadyForOpen) {
             Engine::Log::Info("[Player] Opens the chest");
             chest->_buttonOpen->OnClick();
+        } else if (UI::Button* gems = chest->_buttonOpenWithGems.Get();
+                   chest->State() == Store::ChestWindow::WindowState::WaitForOpen && gems &&
+                   gems->IsEnabled()) {
+            Engine::Log::Info("[Player] Opens the chest at once for gems");
+            gems->OnClick();
         }
         return;
     }
@@ -196,12 +212,14 @@ void HeadlessPlayer::Menu() {
             const bool firstTutorialDone =
                 profiles && profiles->IsTutorialComplete(TutorialVariants::BattleAndChest);
             if (options.playTutorial) {
-                // The guide first, then the press on the pulsing button.
+                // The guide first, then the press on the pulsing button; no battle while the chest is up.
                 auto* speech = manager->GetWindowByType<SpeakerWindow>();
-                if (speech && speech->isShown) continue;
-                if (!firstTutorialDone &&
-                    !battle->gameObject()->GetComponent<UIScripts::TutorialElementPulsation>())
-                    continue;
+                auto* chest = manager->GetWindowByType<Store::ChestWindow>();
+                if ((speech && speech->isShown) || (chest && chest->isShown)) continue;
+                const bool pulseAsked =
+                    Engine::Preferences::Current().GetInt("go battle tutor key Step", -1) == 0 &&
+                    battle->gameObject()->GetComponent<UIScripts::TutorialElementPulsation>();
+                if (!firstTutorialDone && !pulseAsked) continue;
             } else if (profiles && !firstTutorialDone && tutorialWait < TutorialWaitFrames) {
                 // The flag asked for before the menu: the press waits for the backend's answer.
                 ++tutorialWait;
@@ -232,6 +250,9 @@ void HeadlessPlayer::Battle() {
         }
         auto* view = hero->GetComponent<Net::NetworkView>();
         const bool own = !hero->IsBotLogic() && view && view->IsMine();
+        // In the tutorial the guide takes the controls away while it speaks: a finger on them then
+        // would never be seen, so the pilot takes over only while they answer.
+        if (options.playTutorial && !ControlsAnswer()) continue;
         if (own && !hero->IsDead() && !hero->GetComponent<AI::HeroPilot>()) {
             auto* weapons = hero->GetComponent<Heroes::WeaponSystem>();
             const int weapon = weapons ? weapons->WeaponData().WeaponID() : 0;

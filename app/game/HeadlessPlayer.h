@@ -48,6 +48,7 @@ private:
     void FollowGuides();
     void TutorialBattle();
     void TutorialChest();
+    static bool ControlsAnswer();
 
     Engine::Application& app;
     Options options;

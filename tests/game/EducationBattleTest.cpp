@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game/EscortSceneSetup.h"
+#include "app/game/HeadlessPlayer.h"
 #include "battle/UIRootGame.h"
 #include "battle/escort/KrabController.h"
 #include "battle/net/MultiplayerManager.h"
@@ -345,6 +346,32 @@ TEST_F(EducationBattleTest, AfterTheTutorialBattleARestartGoesOnAtTheChestTutori
     EXPECT_EQ(menu->StartBattleButton()->gameObject()->GetComponent<UIScripts::TutorialElementPulsation>(),
               nullptr);
     EXPECT_FALSE(Battle::MultiplayerManager::Instance()->IsEducationComplete());
+}
+
+}  // namespace
+}  // namespace Quornix::Testing
+
+namespace Quornix::Testing {
+namespace {
+
+TEST_F(EducationBattleTest, TheHeadlessPlayerToldToPlaysTheTutorialBattleAndItsChest) {
+    Launch();
+    Game::HeadlessPlayer player(client->app, Game::HeadlessPlayer::Options{true});
+    std::vector<Stage> stages;
+    const bool result = StepUntil(
+        [&] {
+            if (EscortEducationController* mode = Mode(); mode && mode->CurrentStage())
+                if (stages.empty() || stages.back() != mode->CurrentStage()->stageName)
+                    stages.push_back(mode->CurrentStage()->stageName);
+            return client->app.Scenes().ActiveScene().Name() == Game::EscortSceneSetup::kResultScene;
+        },
+        30000);
+    ASSERT_TRUE(result) << "the last stage reached: "
+                        << (stages.empty() ? -1 : static_cast<int>(stages.back()));
+    EXPECT_EQ(stages.size(), 7u);
+    auto& prefs = Engine::Preferences::Current();
+    EXPECT_TRUE(StepUntil([&] { return prefs.GetInt("go battle tutor key Step", -1) == 3; }, 20000))
+        << "the chest tutorial at " << prefs.GetInt("chest tutor key Step", -1);
 }
 
 }  // namespace

@@ -55,11 +55,12 @@ TEST_F(MainMenuTest, StartShowsTheHubWithTheCurrencyBarThenOffersAndOneFrameLate
     };
     Menu::MainMenuScene::hooks.showRateUsIfNeed = [&] { calls.push_back("rate us"); };
     // A player past the first menu tutorial: no guide over the hub.
-    for (const char* route : {"/TutorialPlayer/GetProfileTutorialProgress", "/TutorialPlayer/SetProfileTutorialProgress"})
-        server.On(route,
-              FakeBackend::Answer(200, R"({"BattleAndChestTutorialComplete":true,)"
-                                       R"("SecondCharacterTutorialComplete":false,)"
-                                       R"("SecondWeaponTutorialComplete":false,"CharacterUpgradeTutorialComplete":false})"));
+    for (const char* route :
+         {"/TutorialPlayer/GetProfileTutorialProgress", "/TutorialPlayer/SetProfileTutorialProgress"})
+        server.On(route, FakeBackend::Answer(200, R"({"BattleAndChestTutorialComplete":true,)"
+                                                  R"("SecondCharacterTutorialComplete":false,)"
+                                                  R"("SecondWeaponTutorialComplete":false,)"
+                                                  R"("CharacterUpgradeTutorialComplete":false})"));
     EnterMenu();
     ASSERT_NE(Window(), nullptr);
     EXPECT_EQ(dynamic_cast<Menu::MainMenuWindow*>(Foundation::WindowManager::Instance()->TopWindow()), Window())
