@@ -15,6 +15,7 @@
 #include "battle/ui/HeroCardSlot.h"
 #include "battle/ui/RespawnWindowController.h"
 #include "data/UserData.h"
+#include "education/EducationBotBehaviourModel.h"
 #include "education/EducationRespawnSystem.h"
 #include "education/EscortEducationController.h"
 #include "education/EscortEducationFabric.h"
@@ -25,7 +26,9 @@
 #include "foundation/windows/WindowManager.h"
 #include "heroes/DamageHandler.h"
 #include "heroes/InputController.h"
+#include "heroes/PlayerInstantData.h"
 #include "heroes/PlayerLogicRoot.h"
+#include "heroes/WeaponsStaticLib.h"
 #include "menu/MainMenuWindow.h"
 #include "menu/tutorial/TutorialElementPulsation.h"
 #include "menu/tutorial/TutorialStarter.h"
@@ -35,6 +38,7 @@
 #include "platform/engine/storage/Preferences.h"
 #include "platform/net/InProcessNetwork.h"
 #include "platform/net/Network.h"
+#include "platform/net/NetworkView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Localization.h"
 #include "store/ChestInSlot.h"
@@ -104,6 +108,7 @@ protected:
         std::vector<Engine::Vector3> botSpawns;
         bool replacedAtOnce = false;
         int playerEscortPoints = -1;
+        bool ownRange = true;
     };
 
     // One frame of the player in the tutorial battle.
@@ -125,6 +130,17 @@ protected:
                 spawned.push_back(bot->PlayerID());
                 seen.botSpawns.push_back(at);
                 botAge = 0;
+                // It fights at its own weapon's distance.
+                auto* brain = bot->GetComponent<Education::EducationBotBehaviourModel>();
+                const auto* view = bot->GetComponent<Net::NetworkView>();
+                const auto weapon =
+                    view ? view->InstantiationData()[Heroes::PlayerInstantData::WEAPON_ID_INDEX]
+                               .As<std::int32_t>()
+                         : std::nullopt;
+                const auto distance =
+                    weapon ? Heroes::WeaponsStaticLib::GetWeaponDistance(*weapon) : std::nullopt;
+                seen.ownRange = seen.ownRange && brain && distance &&
+                                brain->AttackRange() == static_cast<float>(*distance);
             }
         }
         Heroes::InputController* input = Heroes::InputController::Instance();
@@ -263,6 +279,7 @@ TEST_F(EducationBattleTest, AFreshPlayerPlaysTheFirstTutorialThroughTheTutorialB
     auto& prefs = Engine::Preferences::Current();
     EXPECT_EQ(prefs.GetInt("GameTutorial_GameStart"), 1);
     EXPECT_TRUE(seen.replacedAtOnce) << "the dead player's hero is replaced at once";
+    EXPECT_TRUE(seen.ownRange) << "each bot's attack range is its own weapon's distance";
     EXPECT_GT(seen.playerEscortPoints, 0) << "the player stood by the crab";
     EXPECT_DOUBLE_EQ(Engine::Time::TimeScale(), 1) << "no slow motion after the battle";
     // The bots come in at the defenders' last or first point, in turn with every other placement (the

@@ -4,17 +4,21 @@
 #include <vector>
 
 #include "app/game/SceneSetup.h"
+#include "backend/records/Repository.h"
 #include "battle/RespawnPoint.h"
 #include "battle/escort/KrabController.h"
+#include "data/ServerData.h"
 #include "education/EducationRespawnSystem.h"
 #include "education/EducationStages.h"
 #include "education/EducationTemplates.h"
 #include "education/EscortEducationController.h"
+#include "education/EscortEducationFabric.h"
 #include "education/WarHorseGuide.h"
 #include "heroes/InputController.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
+#include "tests/fixtures/battle/WeaponWorld.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -175,6 +179,36 @@ TEST_F(EducationPartsTest, EscortPointsGoOnlyToHeroesWithinSixAndAHalfMetresAndK
     EXPECT_EQ(entries[1].Death, 1);
     EXPECT_EQ(entries[1].Kills, 0) << "killing oneself is no kill";
     EXPECT_EQ(entries[2].Kills, 1);
+}
+
+TEST_F(EducationPartsTest, ATutorialBotCarriesItsHerosFirstWeaponOrALaterSimpleOne) {
+    ASSERT_TRUE(LoadFixtureGameData());
+    using VantrelLab::Nivorn::RarityLevel;
+    for (int hero : {10, 6, 9, 17}) {
+        SCOPED_TRACE(hero);
+        const std::vector<int> weapons = Education::EscortEducationFabric::FillRandomWeapons(1, hero);
+        const auto relations = Data::ServerData::Characters().GetAvailableWeapons(hero);
+        ASSERT_TRUE(relations && *relations && !(*relations)->empty());
+        const auto first =
+            Data::ServerData::GetItemModel(Data::ItemType::Weapon, (*relations)->front()->WeaponId);
+        ASSERT_TRUE(first);
+        ASSERT_FALSE(weapons.empty());
+        EXPECT_EQ(std::to_string(weapons.front()), *first->ClientScriptId) << "the first is always there";
+        for (std::size_t i = 1; i < weapons.size(); ++i)
+            EXPECT_EQ(Data::ServerData::GetRarityByID(Data::ItemType::Weapon, weapons[i]),
+                      RarityLevel::Simple);
+    }
+    // Each bot takes the next id of the run, above every player's.
+    const std::int16_t count = Education::EscortEducationFabric::NextCount();
+    EXPECT_EQ(count, 1) << "a fresh application starts at 1";
+    EXPECT_GT(Education::EscortEducationFabric::IdOf(count), 999);
+    const AI::BotTeamRecord record = Education::EscortEducationFabric::MakeRecord(10, 1005);
+    Education::EscortEducationFabric::FillListSpawnedBots(record);
+    EXPECT_EQ(Education::EscortEducationFabric::NextCount(), 2);
+    const auto info = Education::EscortEducationFabric::GetBot(record.ID);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->nickname, "enemy " + std::to_string(record.ID));
+    EXPECT_EQ(info->team, 1);
 }
 
 }  // namespace
