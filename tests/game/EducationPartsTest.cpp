@@ -17,6 +17,7 @@
 #include "heroes/InputController.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
 #include "platform/engine/core/Transform.h"
 #include "tests/fixtures/battle/WeaponWorld.h"
 
@@ -179,6 +180,15 @@ TEST_F(EducationPartsTest, EscortPointsGoOnlyToHeroesWithinSixAndAHalfMetresAndK
     EXPECT_EQ(entries[1].Death, 1);
     EXPECT_EQ(entries[1].Kills, 0) << "killing oneself is no kill";
     EXPECT_EQ(entries[2].Kills, 1);
+}
+
+TEST_F(EducationPartsTest, TheVictorysSlowMotionEndsWithTheScene) {
+    auto* mode = MakeMode();
+    Education::EscortEducationController::SlowTime();
+    EXPECT_FLOAT_EQ(static_cast<float>(Engine::Time::TimeScale()), 0.4f);
+    Engine::Object::Destroy(mode->gameObject());
+    app.Step(kFrame);
+    EXPECT_DOUBLE_EQ(Engine::Time::TimeScale(), 1);
 }
 
 TEST_F(EducationPartsTest, ATutorialBotCarriesItsHerosFirstWeaponOrALaterSimpleOne) {
