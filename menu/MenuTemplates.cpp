@@ -113,12 +113,7 @@ void BuildLanguageTab(GameObject& page, GameSettingsWindow& window) {
 void BuildSpeaker(GameObject& go) {
     go.AddComponent<UI::Panel>();
     auto* anim = go.AddComponent<Engine::Animator>();
-    anim->AddState("Hidden", Engine::AnimationClip(1, true));
-    anim->AddState("Idle", Engine::AnimationClip(1, true));
-    anim->AddState("Appear", Engine::AnimationClip(0.5, false, {{0.5, "Appeared", {}}}), "Idle");
-    anim->AddState("Talk", Engine::AnimationClip(0.3, false, {{0.3, "ActivateProceed", {}}}), "Idle");
-    anim->AddState("Dissapear", Engine::AnimationClip(0.5, false, {{0.5, "Dissaper", {}}}), "Hidden");
-    for (const char* state : {"Appear", "Talk", "Dissapear"}) anim->AddTriggerTransition(state, state);
+    SpeakerWindow::BuildGuideAnimator(*anim);
     auto* window = go.AddComponent<SpeakerWindow>();
     window->_anim = anim;
     window->_background = AddChildObject(go, "Background");

@@ -30,6 +30,7 @@ LAYERS = [
     ["store"],
     ["ads"],
     ["arena"],
+    ["education"],
     ["menu"],
     ["devtools"],
     ["app"],

@@ -238,9 +238,10 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 12345;
     bool watch = false;
     cli.add_option("--mode", mode,
-                   "Battle mode the headless player plays (default escort): the battle button's escort round, "
-                   "or its tutorial battle while a profile has not played it")
-        ->check(CLI::IsMember({"escort"}));
+                   "What the headless player plays (default escort): the battle button's escort round, its "
+                   "first tutorial taken as played; or tutorial: a new profile's first tutorial (the guide, "
+                   "the tutorial battle and its chest), then the escort round")
+        ->check(CLI::IsMember({"escort", "tutorial"}));
     cli.add_option("--clients", clients, "Local clients in this process, meeting on one relay (default 1)")
         ->check(CLI::Range(1, 6));
     cli.add_option("--seed", seed, "Seed of every client's random source (client i gets seed x 1000 + i)");
@@ -343,7 +344,9 @@ int main(int argc, char** argv) {
         }
         Quornix::Game::SceneSetup::Register(app);
         local.trace = std::make_unique<Trace>(app);
-        if (!watch) local.player = std::make_unique<Quornix::Game::HeadlessPlayer>(app);
+        if (!watch)
+            local.player = std::make_unique<Quornix::Game::HeadlessPlayer>(
+                app, Quornix::Game::HeadlessPlayer::Options{mode == "tutorial"});
         app.Scenes().LoadScene(Quornix::Game::SceneSetup::kStartScene);
         locals.push_back(std::move(local));
     }

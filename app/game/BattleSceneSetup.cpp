@@ -2,6 +2,7 @@
 
 #include "app/game/ArenaSceneSetup.h"
 #include "app/game/BattleTestSceneSetup.h"
+#include "app/game/EducationSceneSetup.h"
 #include "app/game/EscortSceneSetup.h"
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,8 @@
 #include "battle/net/InternetProblemWindow.h"
 #include "battle/props/LevelPropTypes.h"
 #include "battle/ui/BattleUiTemplates.h"
+#include "education/EducationRespawnSystem.h"
+#include "education/EscortEducationController.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/windows/WindowManager.h"
 #include "heroes/weapons/WeaponTemplateTypes.h"
@@ -42,8 +45,9 @@ void BattleSceneSetup::Register(Engine::Application& app) {
     Heroes::HeroTemplates::Register(resources);
     Battle::BattleUiTemplates::Register(resources);
     Arena::ArenaTemplates::Register(resources);
-    for (const auto& map : Maps()) {
-        const auto file = app.Settings().assetsFolder / "maps" / (map.sceneName + ".json");
+    EducationSceneSetup::Register(app);
+    for (const std::string& sceneName : SceneMaps()) {
+        const auto file = app.Settings().assetsFolder / "maps" / (sceneName + ".json");
         const auto text = Engine::ReadWholeFile(file);
         auto description = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
         if (!description.is_object() || !description.contains("buildIndex") ||
@@ -51,25 +55,30 @@ void BattleSceneSetup::Register(Engine::Application& app) {
             Engine::Log::Error("[Battle] the battle map " + file.string() + " cannot be read");
             continue;
         }
-        app.Scenes().Register(description["buildIndex"].get<int>(), map.sceneName,
+        app.Scenes().Register(description["buildIndex"].get<int>(), sceneName,
                               [description](Engine::Scene&) {
                                   Engine::MapLoader::Build(description);
                                   const std::string mode = description.value("mode", "");
 #ifdef QUORNIX_DEBUG_ROOM
                                   if (mode == "BattleTest") {
-                                      AddBattleObjects(false, &BattleTestSceneSetup::AddRespawnSystem);
+                                      AddBattleObjects(Kind::Escort, &BattleTestSceneSetup::AddRespawnSystem);
                                       BattleTestSceneSetup::AddBattleTestObjects(description);
                                       return;
                                   }
 #endif
-                                  AddBattleObjects(mode == "Arena");
+                                  AddBattleObjects(mode == "Arena"             ? Kind::Arena
+                                                   : mode == "EscortEducation" ? Kind::Education
+                                                                               : Kind::Escort);
                                   if (mode == "Escort") EscortSceneSetup::AddEscortObjects(description);
                                   if (mode == "Arena") ArenaSceneSetup::AddArenaObjects(description);
+                                  if (mode == "EscortEducation")
+                                      EducationSceneSetup::AddEducationObjects(description);
                               });
     }
 }
 
-void BattleSceneSetup::AddBattleObjects(bool arena, void (*addRespawnSystem)(GameObject&)) {
+void BattleSceneSetup::AddBattleObjects(Kind kind, void (*addRespawnSystem)(GameObject&)) {
+    const bool arena = kind == Kind::Arena;
     GameObject::Create("Pool")->AddComponent<Foundation::LocalObjectPool>();
     GameObject::Build("Level", [](GameObject& g) {
         g.AddComponent<Net::NetworkView>()->SetViewId(kLevelViewId);
@@ -78,6 +87,8 @@ void BattleSceneSetup::AddBattleObjects(bool arena, void (*addRespawnSystem)(Gam
     GameObject* spawner = GameObject::Create("PlayerSpawner");
     if (arena)
         spawner->AddComponent<Arena::ArenaPlayerSpawner>();
+    else if (kind == Kind::Education)
+        spawner->AddComponent<Education::EscortEducationPlayerSpawner>();
     else
         spawner->AddComponent<Battle::EscortPlayerSpawner>();
     // Each spawn point takes its view before its respawn component, which listens on it.
@@ -88,12 +99,14 @@ void BattleSceneSetup::AddBattleObjects(bool arena, void (*addRespawnSystem)(Gam
         point->gameObject()->AddComponent<Battle::RespawnPoint>();
     }
     Battle::LevelPropTypes::NumberPropViews(kFirstPropViewId);
-    GameObject::Build("RespawnSystem", [arena, addRespawnSystem](GameObject& g) {
+    GameObject::Build("RespawnSystem", [kind, addRespawnSystem](GameObject& g) {
         g.AddComponent<Net::NetworkView>()->SetViewId(kRespawnViewId);
         if (addRespawnSystem)
             addRespawnSystem(g);
-        else if (arena)
+        else if (kind == Kind::Arena)
             g.AddComponent<Arena::ArenaRespawnSystem>();
+        else if (kind == Kind::Education)
+            g.AddComponent<Education::EducationRespawnSystem>();
         else
             g.AddComponent<Battle::EscortRespawnSystem>();
     });
@@ -106,6 +119,13 @@ void BattleSceneSetup::AddBattleObjects(bool arena, void (*addRespawnSystem)(Gam
     // The interface last: it binds to the spawner when it starts.
     if (auto* app = Engine::Application::Current())
         app->GetResources().Instantiate(std::string(Battle::BattleUiTemplates::Root));
+}
+
+std::vector<std::string> BattleSceneSetup::SceneMaps() {
+    std::vector<std::string> names;
+    for (const auto& map : Maps()) names.push_back(map.sceneName);
+    names.emplace_back(Battle::MultiplayerManager::EducationSceneName);
+    return names;
 }
 
 std::vector<Battle::MultiplayerManager::MapToLoad> BattleSceneSetup::Maps() {

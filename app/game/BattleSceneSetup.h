@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,12 +28,17 @@ struct BattleSceneSetup {
     // The hit-reacting props' views, in the map's order.
     static constexpr std::int32_t kFirstPropViewId = 200;
 
+    // Whose spawner and points a battle scene takes.
+    enum class Kind { Escort, Arena, Education };
+
     static void Register(Engine::Application& app);
-    // The battle objects over the map now being built; the arena has its own spawner and points, and a
-    // mode may bring its own respawn system onto the system's object.
-    static void AddBattleObjects(bool arena = false, void (*addRespawnSystem)(Engine::GameObject&) = nullptr);
+    // The battle objects over the map now being built; the arena and the tutorial have their own spawner
+    // and points, and a mode may bring its own respawn system onto the system's object.
+    static void AddBattleObjects(Kind kind = Kind::Escort, void (*addRespawnSystem)(Engine::GameObject&) = nullptr);
     // The maps the matchmaking draws from.
     static std::vector<Battle::MultiplayerManager::MapToLoad> Maps();
+    // Every battle map registered as a scene: those, and the tutorial's map, which is never drawn.
+    static std::vector<std::string> SceneMaps();
 };
 
 }  // namespace Quornix::Game

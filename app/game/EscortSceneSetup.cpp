@@ -69,10 +69,8 @@ void EscortSceneSetup::Register(Engine::Application& app) {
     ResultSceneSetup::Register(app);
 }
 
-void EscortSceneSetup::AddEscortObjects(const json& map) {
-    LinkBotCommanders();
+EscortSceneSetup::Payload EscortSceneSetup::AddPayloadObjects(const json& map) {
     const json escort = Section(map, "escort");
-    GameObject::Create("BotCommandors")->AddComponent<AI::BotCommandorController>();
     GameObject::Create("SplineManager")->AddComponent<Battle::SplineManager>();
 
     const json crabData = Section(escort, "crab");
@@ -145,12 +143,19 @@ void EscortSceneSetup::AddEscortObjects(const json& map) {
     });
     // The props the castle's fall hits: the map's destructible props, when it has them.
     GameObject::Create("FinalExplosions")->AddComponent<Battle::FinalExplosions>();
+    return {crab, fall};
+}
 
+void EscortSceneSetup::AddEscortObjects(const json& map) {
+    LinkBotCommanders();
+    const json escort = Section(map, "escort");
+    GameObject::Create("BotCommandors")->AddComponent<AI::BotCommandorController>();
+    const Payload payload = AddPayloadObjects(map);
     GameObject::Build("EscortMode", [&](GameObject& g) {
         g.AddComponent<Net::NetworkView>()->SetViewId(BattleSceneSetup::kModeViewId);
         auto* mode = g.AddComponent<Battle::EscortModeController>();
-        mode->KrabControl = crab;
-        mode->gameOverExplosion = fall;
+        mode->KrabControl = payload.crab;
+        mode->gameOverExplosion = payload.fall;
         // The map's props bring the gate and the catapult.
         mode->gateControl = GameObject::FindObjectOfType<Battle::Escort::WoodGateControl>(true);
         mode->catapultaControl = GameObject::FindObjectOfType<Battle::Escort::CatapultaController>(true);

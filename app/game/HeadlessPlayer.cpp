@@ -6,28 +6,41 @@
 
 #include "ai/HeroPilot.h"
 #include "battle/UIRootGame.h"
+#include "battle/escort/KrabController.h"
 #include "battle/results/EscortResultController.h"
 #include "battle/ui/HeroCardSlot.h"
 #include "battle/ui/RespawnWindowController.h"
 #include "data/ProfileController.h"
 #include "data/UserData.h"
+#include "education/EscortEducationController.h"
+#include "education/WarHorseGuide.h"
+#include "effects/ultas/UltaButtonController.h"
+#include "foundation/windows/SpeakerWindow.h"
 #include "foundation/windows/WindowManager.h"
 #include "heroes/BattleRoster.h"
 #include "heroes/DamageHandler.h"
+#include "heroes/InputController.h"
 #include "heroes/PlayerLogicRoot.h"
 #include "heroes/weapons/WeaponSystem.h"
 #include "menu/MainMenuWindow.h"
 #include "menu/TermsWindow.h"
+#include "menu/tutorial/TutorialElementPulsation.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/navigation/NavMeshAgent.h"
+#include "platform/engine/storage/Preferences.h"
 #include "platform/net/NetworkView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
+#include "store/ChestInSlot.h"
+#include "store/ChestWindow.h"
+#include "store/MainMenuWindowChests.h"
 
 namespace Quornix::Game {
 
-HeadlessPlayer::HeadlessPlayer(Engine::Application& app) : app(app) {
+HeadlessPlayer::HeadlessPlayer(Engine::Application& app, Options options) : app(app), options(options) {
     hook = app.AddHook(Engine::Application::Phase::FrameEnd, [this] { Frame(); });
 }
 
@@ -36,10 +49,107 @@ HeadlessPlayer::~HeadlessPlayer() {
 }
 
 void HeadlessPlayer::Frame() {
+    if (options.playTutorial) {
+        FollowGuides();
+        TutorialChest();
+    } else {
+        MarkTutorialPlayed();
+    }
     Menu();
     Battle();
     ChooseHero();
     Result();
+    if (options.playTutorial) TutorialBattle();
+}
+
+bool HeadlessPlayer::ControlsAnswer() {
+    const Heroes::InputController* input = Heroes::InputController::Instance();
+    return input && input->IsShown() && input->joystick && input->joystick->CanControl();
+}
+
+// Before the main menu: the first menu tutorial is already complete when the menu decides what to start.
+void HeadlessPlayer::MarkTutorialPlayed() {
+    if (tutorialMarked) return;
+    auto* profiles = Data::UserData::profileController();
+    if (!profiles || !profiles->IsReady()) return;
+    tutorialMarked = true;
+    using VantrelLab::Nivorn::Tutorial::TutorialVariants;
+    if (profiles->IsTutorialComplete(TutorialVariants::BattleAndChest)) return;
+    Engine::Log::Info("[Player] Has played the tutorial battle before");
+    profiles->SetTutorialComplete(TutorialVariants::BattleAndChest, true);
+}
+
+// The guide of the menu and of the tutorial battle: a tap moves its speech on (it takes one only after a
+// text has been up a second).
+void HeadlessPlayer::FollowGuides() {
+    auto* manager = Foundation::WindowManager::Instance();
+    if (auto* speech = manager ? manager->GetWindowByType<SpeakerWindow>() : nullptr;
+        speech && speech->isShown && !speech->IsInactive())
+        speech->Proceed();
+    auto* education = Education::EscortEducationController::EducationInstance();
+    auto* horse = education ? education->HorseControl.Get() : nullptr;
+    if (auto* guide = horse ? horse->Guide() : nullptr; guide && !guide->IsInactive()) guide->Proceed();
+}
+
+// The battle tutorial's own asks: the ulta when it is offered, and walking where the guide says.
+void HeadlessPlayer::TutorialBattle() {
+    auto* education = Education::EscortEducationController::EducationInstance();
+    const auto* stage = education ? education->CurrentStage() : nullptr;
+    if (!stage || education->EndStage()) return;
+    if (auto* button = education->GetUltaButtonController();
+        button && button->IsReady() && button->gameObject()->ActiveInHierarchy())
+        if (auto* root = Battle::UIRootGame::Instance()) root->OnUltaButtonClick();
+    Engine::Transform* hero = education->GetPlayer();
+    auto* pilot = hero ? hero->GetComponent<AI::HeroPilot>() : nullptr;
+    if (pilot && !ControlsAnswer()) {
+        // Its fingers go with it; a new pilot starts with fresh touches once the controls are back.
+        Engine::Object::Destroy(pilot);
+        return;
+    }
+    auto* brain = pilot ? pilot->Brain() : nullptr;
+    Engine::NavMeshAgent* agent = brain ? brain->Agent() : nullptr;
+    if (!agent) return;
+    using Stage = Education::EscortEducationStage;
+    const Battle::KrabController* crab = education->KrabControl.Get();
+    if (stage->stageName == Stage::JoystickMove) {
+        agent->SetDestination(hero->Position() + hero->Forward() * 5.0f);
+    } else if ((stage->stageName == Stage::KrabForward || stage->stageName == Stage::StormCastle) && crab &&
+               crab->gameObject()->ActiveInHierarchy()) {
+        // Close by the crab, a little to its side, so it walks.
+        const Engine::Vector3 spot = crab->transform()->Position() + Engine::Vector3(2, 0, 0);
+        agent->SetDestination(Engine::Vec::SqrMagnitude(spot - hero->Position()) > 4 ? spot
+                                                                                     : hero->Position());
+    }
+}
+
+// Back in the menu after the tutorial battle: the chest the guide points at, then its opening.
+void HeadlessPlayer::TutorialChest() {
+    auto* manager = Foundation::WindowManager::Instance();
+    if (!manager) return;
+    const int chestStep = Engine::Preferences::Current().GetInt("chest tutor key Step", -1);
+    if (auto* chest = manager->GetWindowByType<Store::ChestWindow>(); chest && chest->isShown) {
+        if (chest->State() == Store::ChestWindow::WindowState::NeedTap && chestStep == 3) {
+            Engine::Log::Info("[Player] Taps the chest");
+            chest->_buttonTap->OnClick();
+        } else if (chest->State() == Store::ChestWindow::WindowState::ReadyForOpen) {
+            Engine::Log::Info("[Player] Opens the chest");
+            chest->_buttonOpen->OnClick();
+        } else if (UI::Button* gems = chest->_buttonOpenWithGems.Get();
+                   chest->State() == Store::ChestWindow::WindowState::WaitForOpen && gems &&
+                   gems->IsEnabled()) {
+            Engine::Log::Info("[Player] Opens the chest at once for gems");
+            gems->OnClick();
+        }
+        return;
+    }
+    auto* speech = manager->GetWindowByType<SpeakerWindow>();
+    auto* menu = manager->GetWindowByType<Menu::MainMenuWindow>();
+    if (chestStep != 1 || (speech && speech->isShown) || !menu || !menu->isShown) return;
+    auto* strip = menu->gameObject()->GetComponentInChildren<Store::MainMenuWindowChests>(true);
+    if (Store::ChestInSlot* slot = strip ? strip->FirstChest() : nullptr) {
+        Engine::Log::Info("[Player] Taps the new chest");
+        slot->OnChestClick();
+    }
 }
 
 void HeadlessPlayer::Result() {
@@ -97,16 +207,22 @@ void HeadlessPlayer::Menu() {
             menuShown = true;
             UI::Button* battle = menu->StartBattleButton();
             if (menuPressed || !battle || !battle->IsEnabled()) continue;
-            // The player has played its first tutorial: the button then asks for the escort round. The
-            // flag is set on the backend first, and the press waits for its answer.
             auto* profiles = Data::UserData::profileController();
             using VantrelLab::Nivorn::Tutorial::TutorialVariants;
-            if (profiles && !profiles->IsTutorialComplete(TutorialVariants::BattleAndChest) &&
-                tutorialWait < TutorialWaitFrames) {
-                if (tutorialWait++ == 0) {
-                    Engine::Log::Info("[Player] Has played the tutorial battle before");
-                    profiles->SetTutorialComplete(TutorialVariants::BattleAndChest, true);
-                }
+            const bool firstTutorialDone =
+                profiles && profiles->IsTutorialComplete(TutorialVariants::BattleAndChest);
+            if (options.playTutorial) {
+                // The guide first, then the press on the pulsing button; no battle while the chest is up.
+                auto* speech = manager->GetWindowByType<SpeakerWindow>();
+                auto* chest = manager->GetWindowByType<Store::ChestWindow>();
+                if ((speech && speech->isShown) || (chest && chest->isShown)) continue;
+                const bool pulseAsked =
+                    Engine::Preferences::Current().GetInt("go battle tutor key Step", -1) == 0 &&
+                    battle->gameObject()->GetComponent<UIScripts::TutorialElementPulsation>();
+                if (!firstTutorialDone && !pulseAsked) continue;
+            } else if (profiles && !firstTutorialDone && tutorialWait < TutorialWaitFrames) {
+                // The flag asked for before the menu: the press waits for the backend's answer.
+                ++tutorialWait;
                 continue;
             }
             menuPressed = true;
@@ -134,6 +250,9 @@ void HeadlessPlayer::Battle() {
         }
         auto* view = hero->GetComponent<Net::NetworkView>();
         const bool own = !hero->IsBotLogic() && view && view->IsMine();
+        // In the tutorial the guide takes the controls away while it speaks: a finger on them then
+        // would never be seen, so the pilot takes over only while they answer.
+        if (options.playTutorial && !ControlsAnswer()) continue;
         if (own && !hero->IsDead() && !hero->GetComponent<AI::HeroPilot>()) {
             auto* weapons = hero->GetComponent<Heroes::WeaponSystem>();
             const int weapon = weapons ? weapons->WeaponData().WeaponID() : 0;

@@ -17,13 +17,20 @@ class DamageHandler;
 namespace Quornix::Game {
 
 // Plays the client with nobody at the screen: accepts the terms, presses the battle button in the main
-// menu (as a player past the first tutorial, whose button asks for the escort round) and hands the own hero
-// to a pilot that plays it through the on-screen controls with the bots' brain. Its trace tells the battle as
-// a player would follow it: who joined, who killed whom, who died. On the result it presses Continue as each
-// step allows, which reports the battle and then leaves for the menu.
+// menu and hands the own hero to a pilot that plays it through the on-screen controls with the bots' brain.
+// Its trace tells the battle as a player would follow it: who joined, who killed whom, who died. On the
+// result it presses Continue as each step allows, which reports the battle and then leaves for the menu.
+// By default it is a player past the first tutorial (it marks it played as soon as its profile is there, so
+// the button asks for the escort round); told to play the tutorial, it follows the guides instead: the
+// menu's speeches and pulsing battle button, the tutorial battle's stages, then the battle's chest.
 class HeadlessPlayer {
 public:
-    explicit HeadlessPlayer(Engine::Application& app);
+    struct Options {
+        bool playTutorial = false;
+    };
+
+    explicit HeadlessPlayer(Engine::Application& app) : HeadlessPlayer(app, Options{}) {}
+    HeadlessPlayer(Engine::Application& app, Options options);
     ~HeadlessPlayer();
     HeadlessPlayer(const HeadlessPlayer&) = delete;
     HeadlessPlayer& operator=(const HeadlessPlayer&) = delete;
@@ -37,8 +44,15 @@ private:
     void Battle();
     void ChooseHero();
     void Result();
+    void MarkTutorialPlayed();
+    void FollowGuides();
+    void TutorialBattle();
+    void TutorialChest();
+    static bool ControlsAnswer();
 
     Engine::Application& app;
+    Options options;
+    bool tutorialMarked = false;
     int hook = 0;
     int battlePresses = 0;
     int termsAccepted = 0;

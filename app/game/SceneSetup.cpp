@@ -53,6 +53,7 @@
 #include "menu/StartLanguage.h"
 #include "menu/TermsWindow.h"
 #include "menu/TutorUiBlockHelper.h"
+#include "menu/tutorial/TutorialStarter.h"
 #include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/audio/AudioMixer.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -234,6 +235,12 @@ void BuildStartScene(Engine::Scene&) {
         Engine::Object::DontDestroyOnLoad(purchaser);
         purchaser->AddComponent<Store::Purchaser>();
     }
+    // The menu tutorials run on the starter through the battle and back: it lives for the app run.
+    if (!Education::ZarnMetaTutorial::TutorialStarter::Instance()) {
+        GameObject* starter = GameObject::Create("TutorialStarter");
+        Engine::Object::DontDestroyOnLoad(starter);
+        starter->AddComponent<Education::ZarnMetaTutorial::TutorialStarter>();
+    }
     if (!Store::ZarrnOffers::OffersManager::Instance()) {
         GameObject* offers = GameObject::Create("OffersManager");
         Engine::Object::DontDestroyOnLoad(offers);
@@ -305,6 +312,7 @@ void BuildMainMenuScene(Engine::Scene&) {
         offerwall->_vfx = AddChildObject(*offerwallButton->gameObject(), "Highlight");
         offerwallButton->onClick.Add([offerwall] { offerwall->OnClickButton(); });
         AddChild<Ads::RateUsManager>(root, "RateUsManager");
+        AddChild<Menu::TutorUiBlockHelper>(root, "TutorUiBlock");
         AddChild<Menu::MainMenuScene>(root, "MainMenu");
     });
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Time.h"
+#include "platform/engine/rendering/AnimationClip.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TweenAlpha.h"
@@ -23,6 +24,15 @@ InputBlockHooks& InputBlockSlot() {
 }  // namespace
 
 using AudioSystem::AudioClipTypeEnum;
+
+void SpeakerWindow::BuildGuideAnimator(Engine::Animator& anim) {
+    anim.AddState("Hidden", Engine::AnimationClip(1, true));
+    anim.AddState("Idle", Engine::AnimationClip(1, true));
+    anim.AddState("Appear", Engine::AnimationClip(0.5, false, {{0.5, "Appeared", {}}}), "Idle");
+    anim.AddState("Talk", Engine::AnimationClip(0.3, false, {{0.3, "ActivateProceed", {}}}), "Idle");
+    anim.AddState("Dissapear", Engine::AnimationClip(0.5, false, {{0.5, "Dissaper", {}}}), "Hidden");
+    for (const char* state : {"Appear", "Talk", "Dissapear"}) anim.AddTriggerTransition(state, state);
+}
 
 SpeakerWindow* SpeakerWindow::ShowWindow(std::vector<std::string> someTexts) {
     Foundation::WindowManager* manager = Foundation::WindowManager::Instance();

@@ -38,6 +38,10 @@ public:
     float TimeProceedTalking = 1;
     std::vector<std::string> TextMessages;
 
+    // The guide's animation graph, for the menu's speaker and the battle's guide alike: appear, talk and
+    // leave, whose ends send "Appeared", "ActivateProceed" and "Dissaper" to the animated object.
+    static void BuildGuideAnimator(Engine::Animator& animator);
+
     static SpeakerWindow* ShowWindow(std::vector<std::string> someTexts);
     // How the tutorial blocks and frees the interface's input while the guide leaves; nothing without.
     static void SetInputBlock(std::function<void()> block, std::function<void()> unlock);

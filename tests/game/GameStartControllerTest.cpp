@@ -8,6 +8,7 @@
 #include "data/ServerDataLoadStep.h"
 #include "foundation/loading/LoadingVisualProgress.h"
 #include "foundation/start/InternetCheckStep.h"
+#include "foundation/windows/SpeakerWindow.h"
 #include "foundation/windows/WindowManager.h"
 #include "menu/MainMenuWindow.h"
 #include "menu/TermsWindow.h"
@@ -99,7 +100,11 @@ TEST_F(GameStartControllerTest, RunsEveryStepInOrderIntoTheMainMenu) {
     EXPECT_EQ(events[0].parameters->at("Player level :"), "1");
     auto* manager = Foundation::WindowManager::Instance();
     ASSERT_NE(manager, nullptr);
-    EXPECT_NE(dynamic_cast<Menu::MainMenuWindow*>(manager->TopWindow()), nullptr);
+    auto* menu = manager->GetWindowByType<Menu::MainMenuWindow>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isShown);
+    // A new player: the first menu tutorial's guide speaks over the menu.
+    EXPECT_NE(dynamic_cast<SpeakerWindow*>(manager->TopWindow()), nullptr);
 }
 
 TEST_F(GameStartControllerTest, ConnectionLostWhileStepSevenWaitsRerunsOnlyStepSeven) {

@@ -54,9 +54,17 @@ TEST_F(MainMenuTest, StartShowsTheHubWithTheCurrencyBarThenOffersAndOneFrameLate
         calls.push_back(Window() && Window()->isShown ? "offers over the menu" : "offers alone");
     };
     Menu::MainMenuScene::hooks.showRateUsIfNeed = [&] { calls.push_back("rate us"); };
+    // A player past the first menu tutorial: no guide over the hub.
+    for (const char* route :
+         {"/TutorialPlayer/GetProfileTutorialProgress", "/TutorialPlayer/SetProfileTutorialProgress"})
+        server.On(route, FakeBackend::Answer(200, R"({"BattleAndChestTutorialComplete":true,)"
+                                                  R"("SecondCharacterTutorialComplete":false,)"
+                                                  R"("SecondWeaponTutorialComplete":false,)"
+                                                  R"("CharacterUpgradeTutorialComplete":false})"));
     EnterMenu();
     ASSERT_NE(Window(), nullptr);
-    EXPECT_EQ(dynamic_cast<Menu::MainMenuWindow*>(Foundation::WindowManager::Instance()->TopWindow()), Window());
+    EXPECT_EQ(dynamic_cast<Menu::MainMenuWindow*>(Foundation::WindowManager::Instance()->TopWindow()), Window())
+        << "a guide over the hub";
     EXPECT_TRUE(Window()->showWidget);
     EXPECT_TRUE(Window()->showLevelPanel);
     EXPECT_TRUE(Window()->enableBankButton);

@@ -47,14 +47,9 @@ struct NamedStep : IStepable {
     std::vector<std::string>& ran;
 };
 
+// The starter is the one the client's start scene makes and keeps across the scene loads.
 class MenuTutorialTest : public StartupRig {
 protected:
-    // The starter as the client keeps it: made at start-up, kept across the scene loads.
-    MenuTutorialTest() {
-        Engine::GameObject* go = Engine::GameObject::Create("TutorialStarter");
-        Engine::Object::DontDestroyOnLoad(go);
-        go->AddComponent<TutorialStarter>();
-    }
     static Menu::MainMenuWindow* Window() {
         auto* manager = Foundation::WindowManager::Instance();
         return manager ? manager->GetWindowByType<Menu::MainMenuWindow>() : nullptr;

@@ -296,7 +296,9 @@ TEST_F(RewardFlowTest, ARankBoughtOnTheRankRoadShowsItsRewardDirectly) {
     EXPECT_TRUE(Data::UserData::IsHaveCharacter(*hero->Guid)) << "credited at once";
     PlayUntil([] { return false; }, 20);
     ASSERT_TRUE(Run(Rewards().ShowRankReward(gold)));
-    PlayUntil([] { return false; }, 150);
+    // The gold goes through the backend on its own thread: wait for the window, not for a frame count.
+    PlayUntil([&] { return windows.size() >= 2; });
+    PlayUntil([] { return false; }, 20);
     ASSERT_EQ(windows.size(), 2u);
     EXPECT_EQ(windows[0].rewardType, RewardType::Character);
     EXPECT_EQ(windows[0].data.itemId, *hero->Guid);

@@ -52,6 +52,8 @@ protected:
     StoreFixture() : ClientLaunchFixture("quornix-store") {
         launch.captureLog = true;
         launch.storeSigningKey = kStoreSigningKey;
+        // The menu tutorials have their own suite; here they do not lead the player.
+        launch.menuTutorials = false;
         backendSeed = 11;
         StartBackend();
     }
