@@ -186,11 +186,15 @@ void MobHealthLogic::ClearDeathCallbacks() {
     OnDeath.Add([] {});
 }
 
-void MobHealthLogic::Death(const Heroes::HeroGlobalData& sourceDamage) {
-    if (isDead) return;
+void MobHealthLogic::ScoreKill(const Heroes::HeroGlobalData& sourceDamage) const {
     const Net::PlayerPtr local = Net::Network::Client().LocalPlayer();
     if (local && local->actorNumber == sourceDamage.ActorID)
         if (MobArena* arena = MobArena::Current()) arena->AddScore(scoreForDeath);
+}
+
+void MobHealthLogic::Death(const Heroes::HeroGlobalData& sourceDamage) {
+    if (isDead) return;
+    ScoreKill(sourceDamage);
     isDead = true;
     if (deathEffect) StartCoroutine(PlayDeathEffect());
     OnDeath.Invoke();

@@ -95,6 +95,8 @@ protected:
     bool IsMaster() const;
     Engine::Routine PlayDeathEffect();
     void ClearDeathCallbacks();
+    // The kill's score, on the killer's client only.
+    void ScoreKill(const Heroes::HeroGlobalData& sourceDamage) const;
 
 private:
     bool _hasDamageEffect = false;

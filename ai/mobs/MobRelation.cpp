@@ -80,13 +80,17 @@ void MobRelation::Death() {
 }
 
 void MobRelation::InitFrom(const MobSpawner* spawner) {
+    InitFrom(spawner ? spawner->MobItem.get() : nullptr);
+}
+
+void MobRelation::InitFrom(const VantrelLab::Nivorn::Mobs::MobItemModel* record) {
     MobCommon* body = mobCommon.Get();
-    if (!spawner || !spawner->MobItem || !body) {
+    if (!record || !body) {
         Engine::Log::Error("[Mob] " + gameObject()->Name() + " has no record from its spawner");
         return;
     }
     Engine::Ref<MobRelation> self(this);
-    body->Init(*spawner->MobItem, [self] {
+    body->Init(*record, [self] {
         if (MobRelation* relation = self.Get()) relation->Death();
     });
 }

@@ -73,6 +73,8 @@ protected:
     void OnMasterClientSwitched(const Net::PlayerPtr& newMaster);
     // A life set up from the family spawner's record, with this relation's death as its end.
     void InitFrom(const MobSpawner* spawner);
+    // A life set up from `record` (none: logged, nothing set up), with this relation's death as its end.
+    void InitFrom(const VantrelLab::Nivorn::Mobs::MobItemModel* record);
     // The family's "ReturnToPool": the master counts the death, every client parks its own copy.
     void ReturnTo(MobSpawner* spawner);
     // The first parking waits for the family's spawner, which may wake after its creatures.

@@ -62,13 +62,18 @@ void MobSpawner::ReturnToPool(MobRelation* mobRelation) {
 }
 
 Engine::Routine MobSpawner::ReturnToPoolCoroutine(Engine::Ref<MobRelation> mobRelation) {
-    co_await Engine::WaitForSeconds{DELAY_BEFORE_POOL_RETURN};
+    return ParkLater(std::move(mobRelation), mobPool, DELAY_BEFORE_POOL_RETURN);
+}
+
+Engine::Routine MobSpawner::ParkLater(Engine::Ref<MobRelation> mobRelation,
+                                      Engine::Ref<Battle::NetworkObjectPool> pool, float delay) {
+    co_await Engine::WaitForSeconds{delay};
     MobRelation* relation = mobRelation.Get();
-    Battle::NetworkObjectPool* pool = mobPool.Get();
-    if (!relation || !pool) co_return;
+    Battle::NetworkObjectPool* into = pool.Get();
+    if (!relation || !into) co_return;
     // Taken out again meanwhile (a wave that came before this client's first parking): it lives on.
     if (relation->currentState != MobState::inPull) co_return;
-    pool->ReturnToPool(relation->networkView.Get());
+    into->ReturnToPool(relation->networkView.Get());
 }
 
 bool MobFlySpawner::AreSkyPoints(const Net::ValueArray& points) {

@@ -60,6 +60,9 @@ public:
 protected:
     void Awake() override;
     bool WantsFrameCalls() const override { return false; }
+    // Parks the creature in `pool` after `delay`, unless it was taken out again meanwhile.
+    static Engine::Routine ParkLater(Engine::Ref<MobRelation> mobRelation,
+                                     Engine::Ref<Battle::NetworkObjectPool> pool, float delay);
     Engine::RoutineHandle spawnRoutine;
 };
 

@@ -5,6 +5,7 @@
 #include "ai/mobs/CrowSpawner.h"
 #include "ai/mobs/DuckRangeAttack.h"
 #include "ai/mobs/DuckSpawner.h"
+#include "ai/mobs/GriffinWormSpawner.h"
 #include "ai/mobs/MobAnimatorSync.h"
 #include "ai/mobs/MobAudio.h"
 #include "ai/mobs/MobCommon.h"
@@ -43,9 +44,9 @@ void BuildEffect(Engine::GameObject& go) {
 }
 
 // The body every family shares, up to its attack and relation. Components that find others when they
-// wake come after those they find.
-template <class Audio>
-void BuildBody(Engine::GameObject& go, float flySpeed) {
+// wake come after those they find. A body with no fly speed walks only; `dressSkin` adds to the skin.
+template <class Audio, class Health = MobHealthLogic>
+void BuildBody(Engine::GameObject& go, float flySpeed, void (*dressSkin)(Engine::GameObject&) = nullptr) {
     go.SetTag("Mob");
     go.SetLayer(Engine::LayerMask::NameToLayer("Mob"));
     go.AddComponent<Net::NetworkView>();
@@ -57,6 +58,7 @@ void BuildBody(Engine::GameObject& go, float flySpeed) {
     points->head.Reset(Foundation::AddChildObject(*skin, "Head")->transform());
     points->head->SetLocalPosition({0, 1.4f, 0});
     skin->AddComponent<Engine::Animator>();
+    if (dressSkin) dressSkin(*skin);
     auto* body = go.AddComponent<Engine::CapsuleCollider>();
     body->SetRadius(0.5f);
     body->SetHeight(1.6f);
@@ -66,7 +68,7 @@ void BuildBody(Engine::GameObject& go, float flySpeed) {
     agent->SetEnabled(false);
     go.AddComponent<Engine::AudioSource>();
     go.AddComponent<Net::TransformStreamView>();
-    go.AddComponent<MobHealthLogic>();
+    go.AddComponent<Health>();
     go.AddComponent<MobAnimatorSync>();
     auto* audio = go.AddComponent<Audio>();
     audio->fly = Clip(2);
@@ -75,13 +77,13 @@ void BuildBody(Engine::GameObject& go, float flySpeed) {
     audio->attacks = {Clip(0.5)};
     audio->moves = {Clip(0.4)};
     go.AddComponent<MobMove>();
-    go.AddComponent<MobFly>()->_speed = flySpeed;
+    if (flySpeed > 0) go.AddComponent<MobFly>()->_speed = flySpeed;
     go.AddComponent<MobSimpleBehaviourModel>()->SetAttackRange(MobTemplates::AttackRange);
 }
 
-MobCommon* AddCommon(Engine::GameObject& go) {
+MobCommon* AddCommon(Engine::GameObject& go, bool flies = true) {
     auto* common = go.AddComponent<MobCommon>();
-    common->canFly = true;
+    common->canFly = flies;
     if (Engine::Transform* skin = go.transform()->Find("Skin")) common->defaultSkin.Reset(skin->gameObject());
     return common;
 }
@@ -122,13 +124,40 @@ void BuildDuck(Engine::GameObject& go) {
     go.AddComponent<DuckSpawnerRelation>()->sightObject.Reset(sight);
 }
 
+// The explosion, played in place of the death, reports its end to the griffin's health.
+void DressGriffinSkin(Engine::GameObject& skin) {
+    auto* animator = skin.GetComponent<Engine::Animator>();
+    animator->AddState("Move", Engine::AnimationClip(1, true));
+    animator->AddState(std::string(GriffinHealthLogic::ExplosionState),
+                       Engine::AnimationClip(MobTemplates::GriffinExplosionLength, false,
+                                             {{MobTemplates::GriffinExplosionLength, "EndAttackEvent", {}}}));
+    skin.AddComponent<EndAttackAnimationEvent>();
+}
+
+void BuildGriffin(Engine::GameObject& go) {
+    BuildBody<MobAudio, GriffinHealthLogic>(go, 10, DressGriffinSkin);
+    go.AddComponent<GriffinAttackLogic>();
+    AddCommon(go);
+    go.AddComponent<GriffinSpawnerRelation>();
+}
+
+void BuildWorm(Engine::GameObject& go) {
+    BuildBody<MobAudio>(go, 0);
+    auto* bite = go.AddComponent<MobMeleeWeaponLogic>();
+    go.AddComponent<OneAttackLogic>()->_abstractWeaponLogic.Reset(bite);
+    AddCommon(go, false);
+    go.AddComponent<WormSpawnerRelation>();
+}
+
 }  // namespace
 
 void MobTemplates::Register(Engine::Resources& resources) {
     if (!resources.HasTemplate(Crow)) resources.RegisterTemplate(std::string(Crow), BuildCrow);
     if (!resources.HasTemplate(Duck)) resources.RegisterTemplate(std::string(Duck), BuildDuck);
-    for (std::string_view path :
-         {MobHealthLogic::ElectroBlow, MobHealthLogic::SmallBlood, MobFlySpawner::PuffEffect})
+    if (!resources.HasTemplate(Griffin)) resources.RegisterTemplate(std::string(Griffin), BuildGriffin);
+    if (!resources.HasTemplate(Worm)) resources.RegisterTemplate(std::string(Worm), BuildWorm);
+    for (std::string_view path : {MobHealthLogic::ElectroBlow, MobHealthLogic::SmallBlood,
+                                  MobFlySpawner::PuffEffect, GriffinHealthLogic::ExplosionEffect})
         if (!resources.HasTemplate(path)) resources.RegisterTemplate(std::string(path), BuildEffect);
 }
 

@@ -4,6 +4,7 @@
 
 #include "ai/mobs/CrowSpawner.h"
 #include "ai/mobs/DuckSpawner.h"
+#include "ai/mobs/GriffinWormSpawner.h"
 #include "ai/mobs/MobRoundSpawnerController.h"
 #include "ai/mobs/TwoPointsHolder.h"
 #include "app/game/BattleSceneSetup.h"
@@ -67,21 +68,32 @@ void AddSpawnPairs(const json& arena) {
     }
 }
 
-// One family's pool and spawner; none for an unknown family.
-AI::MobSpawner* AddSpawner(const json& entry, std::int32_t& viewId) {
-    const std::string family = entry.value("family", std::string());
-    const std::string name = entry.value("name", family + "Spawner");
-    if (viewId + 1 > kLastCreatureViewId) {
-        Engine::Log::Error("[Arena] too many creature spawners: " + name + " left out");
-        return nullptr;
-    }
-    // Stocked when the arena starts (the round spawner's Init), with every player in the room.
-    GameObject* poolObject = GameObject::Create(name + "Pool");
+// A family's networked pool, stocked when the arena starts (the round spawner's Init), with every player
+// in the room.
+Battle::NetworkObjectPool* AddPool(const std::string& name, const std::string& templateName, int startNumber,
+                                   std::int32_t& viewId) {
+    GameObject* poolObject = GameObject::Create(name);
     poolObject->SetActive(false);
     poolObject->AddComponent<Net::NetworkView>()->SetViewId(viewId++);
     auto* pool = poolObject->AddComponent<Battle::NetworkObjectPool>();
-    pool->_name = entry.value("template", std::string());
-    pool->_startNumber = ReadInt(entry, "poolSize", Battle::NetworkObjectPool::DefaultStartNumber, 0);
+    pool->_name = templateName;
+    pool->_startNumber = startNumber;
+    return pool;
+}
+
+// One family's pool and spawner (the griffins' also their worms' pool); none for an unknown family.
+AI::MobSpawner* AddSpawner(const json& entry, std::int32_t& viewId) {
+    const std::string family = entry.value("family", std::string());
+    const std::string name = entry.value("name", family + "Spawner");
+    // A pool and a spawner, and the griffins' worms their own pool.
+    const int views = family == "Griffin" ? 3 : 2;
+    if (viewId + views - 1 > kLastCreatureViewId) {
+        Engine::Log::Error("[Arena] too many creature spawners: " + name + " left out");
+        return nullptr;
+    }
+    Battle::NetworkObjectPool* pool =
+        AddPool(name + "Pool", entry.value("template", std::string()),
+                ReadInt(entry, "poolSize", Battle::NetworkObjectPool::DefaultStartNumber, 0), viewId);
     GameObject* object = GameObject::Create(name);
     object->AddComponent<Net::NetworkView>()->SetViewId(viewId++);
     AI::MobFlySpawner* spawner = nullptr;
@@ -91,6 +103,14 @@ AI::MobSpawner* AddSpawner(const json& entry, std::int32_t& viewId) {
         // The spawner's first child holds the puke's lasting effect, switched off after each duck.
         Foundation::AddChildObject(*object, "RangeAttackEffect");
         spawner = object->AddComponent<AI::DuckSpawner>();
+    } else if (family == "Griffin") {
+        auto* griffins = object->AddComponent<AI::GriffinWormSpawner>();
+        griffins->wormPool.Reset(AddPool(
+            name + "WormPool", entry.value("wormTemplate", std::string()),
+            ReadInt(entry, "wormPoolSize", Battle::NetworkObjectPool::DefaultStartNumber, 0), viewId));
+        if (auto it = entry.find("wormServerName"); it != entry.end() && it->is_string())
+            griffins->_wormName = it->get<std::string>();
+        spawner = griffins;
     } else {
         Engine::Log::Error("[Arena] unknown creature family \"" + family + "\"");
         return nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -242,8 +243,9 @@ TEST(ArenaCreatures, TheRoundDrawSpendsTheBudgetAndReachesEveryWeightedRow) {
         ASSERT_TRUE(both);
         EXPECT_GT((*both)[0], 0);
         EXPECT_GT((*both)[1], 0);
-        for (const Rows& bad : {Rows{}, Rows{{{"a", 0}, 5}}, Rows{{{"a", 1}, 0}},
-                                Rows{{{"a", 1}, 5}, {{"b", 1}, 5}, {{"c", 1}, 5}}})
+        // A row more than the scene has spawners.
+        const Rows tooMany(rounds->_mobSpawners.size() + 1, AI::ZombiBirdSpawnData{{"a", 1}, 5});
+        for (const Rows& bad : {Rows{}, Rows{{{"a", 0}, 5}}, Rows{{{"a", 1}, 0}}, tooMany})
             EXPECT_FALSE(rounds->Draw(bad, 20));
     });
 
@@ -521,6 +523,214 @@ TEST(ArenaCreatures, ACreatureHitInFlightIsNotPushedAndKilledInFlightStartsNoLif
     EXPECT_FALSE(crow->isCanAttack) << "no life started at the landing";
     room.Seconds(1.0);
     EXPECT_FALSE(crow->gameObject()->ActiveSelf()) << "parked 1.5 s after its death";
+}
+
+// The worms alive on client i, in view id order.
+std::vector<MobCommon*> Worms(Creatures& room, int i) {
+    std::vector<MobCommon*> worms;
+    for (MobCommon* mob : room.Mobs(i))
+        if (room.On(i, [&] { return mob->GetComponent<AI::WormSpawnerRelation>() != nullptr; }))
+            worms.push_back(mob);
+    return worms;
+}
+
+// A griffin released by the master, living and standing still with its aim held, far from everyone.
+MobCommon* StillGriffin(Creatures& room, Engine::Vector3 land) {
+    MobCommon* griffin = room.Release(room.Griffins(0), land + Engine::Vector3(0, 6, 0), land);
+    for (int f = 0;
+         f < 100 &&
+         room.On(0, [&] { return griffin->GetComponent<MobRelation>()->currentState != MobState::Life; });
+         ++f)
+        room.rig.Step();
+    room.On(0, [&] {
+        griffin->isCanAttack = false;
+        griffin->SetCanRun(false);
+    });
+    return griffin;
+}
+
+// The arena map brings the griffins with their worms' own pool and records; the spawner reports the
+// round only when no griffin and no worm lives.
+TEST(ArenaCreatures, TheArenaMapBringsGriffinsWithTheirWorms) {
+    Creatures room(1);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    AI::GriffinWormSpawner* griffins = room.Griffins(0);
+    ASSERT_NE(griffins, nullptr);
+    ASSERT_TRUE(griffins->wormPool);
+    EXPECT_TRUE(griffins->wormPool->gameObject()->ActiveSelf()) << "stocked with the griffins' pool";
+    ASSERT_TRUE(griffins->WormItem);
+    EXPECT_EQ(griffins->WormItem->Name, "Червь");
+    ASSERT_TRUE(griffins->MobItem);
+    EXPECT_EQ(griffins->MobItem->Name, "Griffin");
+    auto* rounds = static_cast<AI::ZombieBirdRoundSpawnerController*>(room.Spawner(0));
+    EXPECT_EQ(rounds->_mobSpawners.back().Get(), griffins) << "the last row of a round is the griffins'";
+
+    // A wave of the map's griffins flies in from the spawn pairs.
+    room.On(0, [&] {
+        griffins->Init(2, "");
+        griffins->StartSpawn();
+    });
+    room.Seconds(3);
+    EXPECT_EQ(griffins->remainingNumber, 0);
+    EXPECT_EQ(griffins->aliveNumber, 2);
+
+    // No ground under the burst: the worms come out around (0, 1, 0).
+    room.On(0, [&] {
+        EXPECT_EQ(AI::GriffinWormSpawner::SpawnWormOnTheGround({500, -300, 500}), Engine::Vector3(0, 1, 0));
+    });
+    const std::string name = room.On(0, [&] { return griffins->_wormName; });
+    room.On(0, [&] {
+        griffins->_wormName = "Worm";
+        EXPECT_FALSE(griffins->Init(1, "")) << "the worms' record must exist";
+        griffins->_wormName = name;
+    });
+}
+
+// Two heroes within reach in the same frame start one explosion; at its end, with three clients, the
+// master alone deals the blast, weaker with distance: 1 unit of a reach of 4 takes three quarters, 3.9
+// units a fortieth, 4.5 units nothing. Four worms string out from the burst, set up at once, turned only
+// about the vertical, and the round waits for the last of them.
+TEST(ArenaCreatures, AGriffinBlowsUpOnceAndItsWormsHoldTheRound) {
+    Creatures room(3);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    room.SpawnHeroes();
+    AI::GriffinWormSpawner* griffins = room.Griffins(0);
+    int ends = 0;
+    room.On(0, [&] {
+        griffins->InitAllMobDeathAction([&] { ++ends; });
+        griffins->aliveNumber = 1;
+    });
+    MobCommon* griffin = StillGriffin(room, {-6, 0, -6});
+    const Engine::Vector3 at = room.On(0, [&] { return griffin->transform()->Position(); });
+    const std::vector<float> offsets{1, 3.9f, 4.5f};
+    std::vector<float> before(3);
+    std::vector<int> hits(3, 0);
+    std::vector<Engine::Connection> counted;
+    for (int i = 0; i < 3; ++i) {
+        Heroes::PlayerLogicRoot* hero = room.LocalHero(i);
+        ASSERT_NE(hero, nullptr);
+        room.On(i, [&] {
+            hero->transform()->SetPosition(at + Engine::Vector3(offsets[static_cast<std::size_t>(i)], 0, 0));
+            auto* handler = hero->GetComponent<Heroes::PlayerDamageHandler>();
+            // The blast itself, not the hero's class armour.
+            handler->SetDamageReduction(Heroes::DamageMultiply::None);
+            before[static_cast<std::size_t>(i)] = handler->HealthCurrent();
+            counted.push_back(handler->OnDamage.Connect([&hits, i] { ++hits[static_cast<std::size_t>(i)]; }));
+        });
+    }
+    // Past the heroes' untargetable start.
+    room.Seconds(ArenaModeController::NONTARGET_TIME);
+    auto* attack = room.On(0, [&] { return griffin->GetComponent<AI::GriffinAttackLogic>(); });
+    room.On(0, [&] {
+        attack->distance = 4;
+        attack->damage = 40;
+        griffin->isCanAttack = true;
+    });
+    room.rig.Step();
+    EXPECT_EQ(attack->State(), AI::GriffinAttackLogic::AttackState::Attack);
+    // What each hero takes by its distance at the blast, rounded up.
+    std::vector<float> expected(3);
+    for (int i = 0; i < 3; ++i)
+        expected[static_cast<std::size_t>(i)] = room.On(i, [&] {
+            Heroes::PlayerLogicRoot* own = room.LocalHero(i);
+            const float d = glm::length(own->transform()->Position() - at);
+            const float raw = d < 4 ? 40 * (1 - d / 4) : 0;
+            return std::ceil(raw);
+        });
+    EXPECT_GT(expected[0], expected[1]) << "the nearer hero takes more";
+    room.rig.Settle();
+    for (int i = 1; i < 3; ++i) {
+        MobCommon* copy = room.Copy(i, griffin->GetNetworkViewId());
+        EXPECT_TRUE(room.On(i, [&] { return copy->GetComponent<AI::GriffinHealthLogic>()->IsStartAttack(); }))
+            << "the explosion plays on client " << i;
+    }
+    room.Seconds(1.2);
+    room.rig.Settle();
+    for (int i = 0; i < 3; ++i) {
+        const float now = room.On(i, [&] {
+            return room.LocalHero(i)->GetComponent<Heroes::PlayerDamageHandler>()->HealthCurrent();
+        });
+        const auto k = static_cast<std::size_t>(i);
+        EXPECT_FLOAT_EQ(before[k] - now, expected[k]) << "the hero " << offsets[k] << " units away";
+        EXPECT_EQ(hits[k], expected[k] > 0 ? 1 : 0)
+            << "the blast once, for the hero " << offsets[k] << " away";
+    }
+    EXPECT_EQ(griffins->aliveNumber, 0);
+    EXPECT_EQ(griffins->_aliveWorm, 4) << "one explosion: one brood";
+    room.rig.Settle();
+    EXPECT_EQ(room.Griffins(2)->_aliveWorm, 4) << "streamed";
+
+    const auto worms = Worms(room, 0);
+    ASSERT_EQ(worms.size(), 4u);
+    const Engine::Vector3 ground =
+        room.On(0, [&] { return AI::GriffinWormSpawner::SpawnWormOnTheGround(at); });
+    Engine::Vector3 previous = ground;
+    std::vector<MobCommon*> placed = worms;
+    // Worms in the order they were placed: each a step from the one before.
+    for (std::size_t n = 0; n < 4; ++n) {
+        auto next = std::find_if(placed.begin(), placed.end(), [&](MobCommon* w) {
+            const Engine::Vector3 d = room.On(0, [&] { return w->transform()->Position(); }) - previous;
+            return d.x >= -0.5f - 1e-4f && d.x <= 1.5f + 1e-4f && d.z >= -0.5f - 1e-4f && d.z <= 1.5f + 1e-4f;
+        });
+        ASSERT_NE(next, placed.end()) << "worm " << n << " is a step of -0.5..1.5 from the one before";
+        previous = room.On(0, [&] { return (*next)->transform()->Position(); });
+        placed.erase(next);
+    }
+    for (MobCommon* worm : worms) {
+        const Engine::Quaternion q = room.On(0, [&] { return worm->transform()->Rotation(); });
+        EXPECT_NEAR(glm::length(q), 1, 1e-4f) << "a unit rotation";
+        EXPECT_NEAR(q.x, 0, 1e-4f);
+        EXPECT_NEAR(q.z, 0, 1e-4f) << "turned only about the vertical";
+        EXPECT_FLOAT_EQ(worm->_mobHealthLogic->healthMaximal, 60) << "set up from its record at once";
+    }
+
+    // The round waits for the worms: it ends with the last.
+    for (std::size_t n = 0; n < worms.size(); ++n) {
+        EXPECT_EQ(ends, 0) << n << " worms killed";
+        room.Hit(0, worms[n], AI::MobHealthLogic::MaxDamage);
+        room.rig.Settle();
+    }
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(griffins->_aliveWorm, 0);
+    room.Seconds(3);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(Worms(room, 0).empty());
+}
+
+// A griffin killed before it reached anyone plays its explosion and lets out its four worms, but deals no
+// blast; the killer's client scores once, even when the death is heard twice.
+TEST(ArenaCreatures, AGriffinKilledFirstBurstsWithoutABlastAndScoresOnce) {
+    Creatures room(2);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    room.SpawnHeroes();
+    MobCommon* griffin = StillGriffin(room, {6, 0, -6});
+    Heroes::PlayerLogicRoot* hero = room.LocalHero(1);
+    ASSERT_NE(hero, nullptr);
+    const Engine::Vector3 at = room.On(0, [&] { return griffin->transform()->Position(); });
+    int hits = 0;
+    Engine::Connection counted = room.On(1, [&] {
+        hero->transform()->SetPosition(at + Engine::Vector3(1, 0, 0));
+        return hero->GetComponent<Heroes::PlayerDamageHandler>()->OnDamage.Connect([&] { ++hits; });
+    });
+    room.Seconds(0.5);
+    MobCommon* seen = room.Copy(1, griffin->GetNetworkViewId());
+    ASSERT_NE(seen, nullptr);
+    room.Hit(1, seen, AI::MobHealthLogic::MaxDamage);
+    room.rig.Settle();
+    EXPECT_TRUE(griffin->IsDead());
+    EXPECT_TRUE(room.On(1, [&] { return seen->GetComponent<AI::GriffinHealthLogic>()->IsStartAttack(); }));
+    const int score = room.Mode(1)->Score();
+    EXPECT_EQ(score, griffin->_mobHealthLogic->scoreForDeath);
+    EXPECT_EQ(room.Mode(0)->Score(), 0);
+    room.On(0, [&] { griffin->_mobHealthLogic->RPC_Death(room.Source(1)); });
+    room.rig.Settle();
+    EXPECT_EQ(room.Mode(1)->Score(), score) << "scored once";
+
+    room.Seconds(1.2);
+    room.rig.Settle();
+    EXPECT_EQ(hits, 0) << "a killed griffin deals no blast";
+    EXPECT_EQ(Worms(room, 0).size(), 4u);
+    EXPECT_EQ(room.Griffins(0)->_aliveWorm, 4);
 }
 
 }  // namespace
