@@ -165,6 +165,8 @@ TEST_F(BankAndOffersTest, ANewReloadReplacesOneUnderWay) {
     auto onReady = Offers().OffersReady.Connect([&] { ++ready; });
     Offers().ShowAvailableOffers();
     Offers().ShowAvailableOffers();
+    // The replies come from the backend's thread: wait for the first, then long enough for a second.
+    ASSERT_TRUE(PlayUntil([&] { return ready > 0; }));
     Seconds(3);
     EXPECT_EQ(ready, 1);
     EXPECT_EQ(OfferIds(), (std::vector<std::string>{"chestoffer1", "goldoffer1", "cardoffer1"}));
