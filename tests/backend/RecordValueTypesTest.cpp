@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "backend/records/DateTime.h"
 #include "backend/records/Guid.h"
@@ -30,6 +31,29 @@ TEST(GuidTest, RejectsOtherForms) {
           "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f", "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1fg",
           "0f1e2d3c_4b5a-6978-8796-a5b4c3d2e1f0", "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f00"}) {
         EXPECT_FALSE(Guid::Parse(text)) << text;
+    }
+}
+
+// Digits are checked eight at a time: each digit position takes every digit in either case, and refuses
+// the characters just beside the digit ranges and bytes above ASCII.
+TEST(GuidTest, EveryDigitPositionReadsEachDigitAndRefusesItsNeighbours) {
+    const std::string valid = "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0";
+    for (std::size_t at = 0; at < valid.size(); ++at) {
+        if (valid[at] == '-') continue;
+        for (const char digit : std::string_view("0123456789abcdefABCDEF")) {
+            std::string text = valid;
+            text[at] = digit;
+            const auto guid = Guid::Parse(text);
+            ASSERT_TRUE(guid) << text;
+            std::string lower = text;
+            for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'F' ? c + ('a' - 'A') : c);
+            EXPECT_EQ(guid->ToString(), lower);
+        }
+        for (const char other : std::string_view("/:@G`g \x80\xff")) {
+            std::string text = valid;
+            text[at] = other;
+            EXPECT_FALSE(Guid::Parse(text)) << "position " << at << " byte " << int(static_cast<unsigned char>(other));
+        }
     }
 }
 
