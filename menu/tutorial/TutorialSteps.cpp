@@ -16,13 +16,18 @@
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/core/Transform.h"
 #include "platform/engine/rendering/Camera.h"
+#include "platform/engine/rendering/Renderer.h"
 #include "platform/ui/Button.h"
 #include "store/ChestInSlot.h"
 #include "store/ChestWindow.h"
 #include "store/CurrencyWidget.h"
+#include "store/HeroStoreWindow.h"
+#include "store/HeroStoreWindowItem.h"
 #include "store/MainMenuWindowChests.h"
 #include "store/RewardWindow.h"
+#include "store/StoreItemTable.h"
 
 namespace Quornix::Education::ZarnMetaTutorial::Steps {
 
@@ -70,21 +75,50 @@ Engine::Routine WaitFor(Engine::Event<Args...>& event) {
     }
 }
 
-Engine::Routine Highlight(Engine::GameObject& card, const std::function<bool()>& done) {
-    Engine::Ref<UIScripts::TutorialElementPulsation> pulse(
-        card.AddComponent<UIScripts::TutorialElementPulsation>()->SetParametres(kCardSpeed, kNormalScale,
-                                                                                kCardMax));
-    {
-        Engine::WaitUntil wait{done};
-        co_await wait;
+Store::StoreItemTable* StoreTable() {
+    Store::HeroStoreWindow* store = Registered<Store::HeroStoreWindow>();
+    return store ? store->ItemsTable() : nullptr;
+}
+
+// The object that carries the mesh of a slot's hero model: the model is the anchor's child after the shadow.
+Engine::GameObject* SlotModelMesh(const Menu::MainMenuWindow& window, ClassCategory category) {
+    Engine::GameObject* anchor = window.GetParentFromCategory(category);
+    Engine::Transform* slot = anchor ? anchor->transform() : nullptr;
+    if (!slot || slot->ChildCount() <= Menu::MainMenuWindow::CHAR_SHADOW_INDEX + 1) return nullptr;
+    Engine::GameObject* model = slot->GetChild(Menu::MainMenuWindow::CHAR_SHADOW_INDEX + 1)->gameObject();
+    Engine::Renderer* mesh = model->GetComponentInChildren<Engine::Renderer>();
+    return mesh ? mesh->gameObject() : nullptr;
+}
+
+// Highlights the card the table finds, once it has one, until the card raises its event. A refill of the
+// grid destroys the cards: the highlight then goes onto the new card that the table finds.
+Engine::Routine HighlightUntil(Engine::Ref<Store::StoreItemTable> table,
+                               std::function<Store::HeroStoreWindowItem*(const Store::StoreItemTable&)> find,
+                               std::function<Engine::Event<int>&(Store::HeroStoreWindowItem&)> event) {
+    auto fired = std::make_shared<bool>(false);
+    while (!*fired) {
+        const auto found = [table, find]() -> Store::HeroStoreWindowItem* {
+            const Store::StoreItemTable* t = table.Get();
+            return t ? find(*t) : nullptr;
+        };
+        {
+            Engine::WaitUntil wait{[found] { return found() != nullptr; }};
+            co_await wait;
+        }
+        Store::HeroStoreWindowItem* card = found();
+        Engine::Ref<Store::HeroStoreWindowItem> held(card);
+        Engine::Connection handler = event(*card).Connect([fired](int) { *fired = true; });
+        Engine::Ref<UIScripts::TutorialElementPulsation> pulse(
+            card->gameObject()->AddComponent<UIScripts::TutorialElementPulsation>()->SetParametres(
+                kCardSpeed, kNormalScale, kCardMax));
+        {
+            Engine::WaitUntil wait{[fired, held] { return *fired || !held; }};
+            co_await wait;
+        }
+        if (UIScripts::TutorialElementPulsation* p = pulse.Get()) Engine::Object::Destroy(p);
     }
-    if (UIScripts::TutorialElementPulsation* p = pulse.Get()) Engine::Object::Destroy(p);
 }
 }  // namespace
-
-HeroStoreTutorialSeam& HeroStoreTutorialSeam::Current() {
-    return Engine::AppStatic<HeroStoreTutorialSeam>::Get();
-}
 
 // ---- speech and menu ----
 
@@ -246,16 +280,15 @@ Engine::Routine PulsateHero::Step() {
     window->SetActiveSlots(true);
     Engine::Ref<Store::MainMenuWindowChests> strip(ChestStrip(window));
     if (strip) strip->gameObject()->SetActive(false);
-    HeroStoreTutorialSeam& store = HeroStoreTutorialSeam::Current();
     Engine::Ref<Effects::OutlinePulsator> outline;
-    if (store.slotModelMesh)
-        if (Engine::GameObject* mesh = store.slotModelMesh(*category))
-            outline = mesh->AddComponent<Effects::OutlinePulsator>();
+    if (Engine::GameObject* mesh = SlotModelMesh(*window, *category))
+        outline = mesh->AddComponent<Effects::OutlinePulsator>();
     const ClassCategory wanted = *category;
     {
         Engine::WaitUntil wait{[wanted] {
-            const auto& shown = HeroStoreTutorialSeam::Current().shownCategory;
-            return shown && shown() == wanted;
+            auto* manager = Foundation::WindowManager::Instance();
+            auto* store = manager ? dynamic_cast<Store::HeroStoreWindow*>(manager->TopWindow()) : nullptr;
+            return store && store->Category() == wanted;
         }};
         co_await wait;
     }
@@ -266,13 +299,9 @@ Engine::Routine PulsateHero::Step() {
 }
 
 Engine::Routine SelectNewWeapon::Step() {
-    {
-        Engine::WaitUntil wait{[] {
-            const auto& open = HeroStoreTutorialSeam::Current().weaponTabOpen;
-            return open && open();
-        }};
-        co_await wait;
-    }
+    Engine::Ref<Store::StoreItemTable> table(StoreTable());
+    if (!table) co_return;
+    co_await WaitFor(table->WeaponTabOpened);
     const Data::WeaponsController* weapons = Data::UserData::weaponsController();
     const std::optional<ClassCategory> category =
         weapons ? weapons->GetCategoryWithJustTwoWeapons() : std::nullopt;
@@ -280,35 +309,19 @@ Engine::Routine SelectNewWeapon::Step() {
         category ? weapons->GetLastAddedWeaponInCategory(*category) : std::nullopt;
     if (!weapon) co_return;
     const VantrelLab::Nivorn::Guid id = *weapon;
-    const auto card = [id]() -> Engine::GameObject* {
-        const auto& find = HeroStoreTutorialSeam::Current().weaponCard;
-        return find ? find(id) : nullptr;
-    };
-    {
-        Engine::WaitUntil wait{[card] { return card() != nullptr; }};
-        co_await wait;
-    }
-    co_await Highlight(*card(), [id] {
-        const auto& selected = HeroStoreTutorialSeam::Current().selectedWeapon;
-        return selected && selected() == id;
-    });
+    co_await HighlightUntil(
+        table, [id](const Store::StoreItemTable& t) { return t.GetWindowItemByWeaponID(id); },
+        [](Store::HeroStoreWindowItem& card) -> Engine::Event<int>& { return card.ItemSelected; });
 }
 
 Engine::Routine UpgradeHero::Step() {
     const Data::CharacterTickets* tickets = Data::UserData::characterTickets();
     if (!tickets || !tickets->GetFirstCategoryWithUpgradableHero()) co_return;
-    const auto card = []() -> Engine::GameObject* {
-        const auto& first = HeroStoreTutorialSeam::Current().firstUpgradableCard;
-        return first ? first() : nullptr;
-    };
-    {
-        Engine::WaitUntil wait{[card] { return card() != nullptr; }};
-        co_await wait;
-    }
-    auto upgraded = std::make_shared<bool>(false);
-    Engine::Connection handler =
-        HeroStoreTutorialSeam::Current().itemUpgraded.Connect([upgraded] { *upgraded = true; });
-    co_await Highlight(*card(), [upgraded] { return *upgraded; });
+    Engine::Ref<Store::StoreItemTable> table(StoreTable());
+    if (!table) co_return;
+    co_await HighlightUntil(
+        table, [](const Store::StoreItemTable& t) { return t.GetFirstUpgradable(); },
+        [](Store::HeroStoreWindowItem& card) -> Engine::Event<int>& { return card.ItemUpgraded; });
 }
 
 }  // namespace Quornix::Education::ZarnMetaTutorial::Steps

@@ -4,40 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "backend/records/Guid.h"
 #include "backend/records/Repository.h"
 #include "menu/tutorial/IStepable.h"
 #include "platform/engine/core/Event.h"
-
-namespace Quornix::Engine {
-class GameObject;
-}
 
 namespace Quornix::Education::ZarnMetaTutorial::Steps {
 
 using Tutorial::IStepable;
 using VantrelLab::Nivorn::ClassCategory;
-
-// What the hero-store steps need of the hero store and of the menu's slot models, filled by those who
-// build them; a step whose answer is missing waits for it.
-struct HeroStoreTutorialSeam {
-    // The category of the hero store window while it is the top window; none otherwise.
-    std::function<std::optional<ClassCategory>()> shownCategory;
-    // The object that carries the skinned mesh of the category's slot model.
-    std::function<Engine::GameObject*(ClassCategory)> slotModelMesh;
-    // The hero store's weapons tab is open.
-    std::function<bool()> weaponTabOpen;
-    // The card of a weapon in the hero store's table.
-    std::function<Engine::GameObject*(const VantrelLab::Nivorn::Guid&)> weaponCard;
-    // The weapon whose card was selected last.
-    std::function<std::optional<VantrelLab::Nivorn::Guid>()> selectedWeapon;
-    // The first card of the table that can be upgraded.
-    std::function<Engine::GameObject*()> firstUpgradableCard;
-    // Raised by the hero store when a card has been upgraded.
-    Engine::Event<> itemUpgraded;
-
-    static HeroStoreTutorialSeam& Current();
-};
 
 // The guide's speech with its texts, already localized.
 class SpeakerWindowStep : public IStepable {

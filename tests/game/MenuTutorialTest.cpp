@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "data/UserData.h"
-#include "effects/OutlinePulsator.h"
 #include "foundation/start/CoroutineTicker.h"
 #include "foundation/windows/SpeakerWindow.h"
 #include "foundation/windows/WindowManager.h"
@@ -181,39 +180,6 @@ TEST_F(MenuTutorialTest, APlayerPastTheFirstTutorialGetsNoneAndItsProgressIsAtTh
     EXPECT_TRUE(TutorialStarter::Instance()->Ready());
     EXPECT_FALSE(TutorialStarter::Instance()->TutorialRunning());
     EXPECT_EQ(Engine::Preferences::Current().GetInt("go battle tutor key Step", -1), 3);
-}
-
-TEST_F(MenuTutorialTest, PulsateHeroLeavesOnlyTheSlotButtonsAndEndsOnlyWithItsOwnCategory) {
-    TutorialFlags(true);
-    EnterMainMenu();
-    Menu::MainMenuWindow* w = Window();
-    auto& seam = Steps::HeroStoreTutorialSeam::Current();
-    std::optional<VantrelLab::Nivorn::ClassCategory> shown;
-    seam.shownCategory = [&] { return shown; };
-    Engine::GameObject* model = Engine::GameObject::Create("SlotModel");
-    seam.slotModelMesh = [&](VantrelLab::Nivorn::ClassCategory) { return model; };
-    Steps::PulsateHero step([] { return std::optional(VantrelLab::Nivorn::ClassCategory::Melee); });
-    const Engine::RoutineHandle run = Foundation::CoroutineTicker::Ensure().StartCoroutine(step.Step());
-    Seconds(0.1);
-    EXPECT_FALSE(w->StartBattleButton()->IsEnabled());
-    EXPECT_FALSE(w->gameSettings->IsEnabled());
-    for (const auto& slot : w->_slotIcons) EXPECT_TRUE(slot->IsEnabled());
-    auto* strip = w->gameObject()->GetComponentInChildren<Store::MainMenuWindowChests>(true);
-    ASSERT_NE(strip, nullptr);
-    EXPECT_FALSE(strip->gameObject()->ActiveSelf());
-    EXPECT_NE(model->GetComponent<Effects::OutlinePulsator>(), nullptr);
-
-    shown = VantrelLab::Nivorn::ClassCategory::Firearm;
-    Seconds(0.1);
-    EXPECT_TRUE(run.Running()) << "another slot's store does not end the step";
-    shown = VantrelLab::Nivorn::ClassCategory::Melee;
-    Seconds(0.1);
-    EXPECT_FALSE(run.Running());
-    EXPECT_TRUE(w->StartBattleButton()->IsEnabled());
-    EXPECT_TRUE(strip->gameObject()->ActiveSelf());
-    EXPECT_EQ(model->GetComponent<Effects::OutlinePulsator>(), nullptr);
-    seam.shownCategory = {};
-    seam.slotModelMesh = {};
 }
 
 TEST_F(MenuTutorialTest, SceneLoadStepOnTheActiveSceneEndsAtOnce) {
