@@ -212,7 +212,10 @@ TEST_F(ChestWindowTest, GemsAreTakenOnlyWhenTheBackendSellsAndARefusalRestoresTh
     ASSERT_TRUE(Clickable(window->_buttonOpenWithGems));
     window->OnButtonOpenGemsClick();
     ASSERT_TRUE(StepUntil([&] { return window->OpeningsStarted() == 1; }, 3000));
-    EXPECT_FALSE(Shown(window->buttonBack));
+    // A fast refusal can arrive within the frame the purchase started in; while it is away, no way back.
+    if (client->transport->InFlight() > 0) {
+        EXPECT_FALSE(Shown(window->buttonBack));
+    }
     ASSERT_TRUE(StepUntil([&] { return Shown(window->buttonBack); }, 3000));
     EXPECT_EQ(window->State(), State::WaitForOpen);
     Seconds(1);
