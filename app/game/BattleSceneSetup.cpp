@@ -78,14 +78,13 @@ void BattleSceneSetup::Register(Engine::Application& app) {
 }
 
 void BattleSceneSetup::AddBattleObjects(Kind kind, void (*addRespawnSystem)(GameObject&)) {
-    const bool arena = kind == Kind::Arena;
     GameObject::Create("Pool")->AddComponent<Foundation::LocalObjectPool>();
     GameObject::Build("Level", [](GameObject& g) {
         g.AddComponent<Net::NetworkView>()->SetViewId(kLevelViewId);
         g.AddComponent<Battle::LevelController>();
     });
     GameObject* spawner = GameObject::Create("PlayerSpawner");
-    if (arena)
+    if (kind == Kind::Arena)
         spawner->AddComponent<Arena::ArenaPlayerSpawner>();
     else if (kind == Kind::Education)
         spawner->AddComponent<Education::EscortEducationPlayerSpawner>();
