@@ -9,6 +9,7 @@
 #include "ai/mobs/MobCommon.h"
 #include "ai/mobs/MobMeleeWeaponLogic.h"
 #include "ai/mobs/MobMove.h"
+#include "data/ServerData.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "foundation/util/SceneInstance.h"
@@ -54,7 +55,7 @@ void GriffinWormSpawner::OnDestroy() {
 }
 
 bool GriffinWormSpawner::Init(int number, const std::string& name) {
-    WormItem = FindMobModel(_wormName);
+    WormItem = Data::ServerData::Mobs().GetModel(_wormName);
     if (!WormItem) {
         Engine::Log::Error("[Mob] no mob record named \"" + _wormName + "\" for the worms of " +
                            gameObject()->Name());

@@ -23,19 +23,11 @@ bool MobSpawner::IsMaster() const {
     return Net::Network::Client().IsMasterClient();
 }
 
-std::shared_ptr<VantrelLab::Nivorn::Mobs::MobItemModel> MobSpawner::FindMobModel(std::string_view mobName) {
-    const auto records = Data::ServerData::Mobs().GetData();
-    if (!records) return nullptr;
-    for (const auto& record : *records)
-        if (record && record->Name == mobName) return record;
-    return nullptr;
-}
-
 bool MobSpawner::Init(int number, const std::string& name) {
     remainingNumber = number;
     aliveNumber = 0;
     if (!name.empty()) namePrefab = name;
-    MobItem = FindMobModel(mobServerName);
+    MobItem = Data::ServerData::Mobs().GetModel(mobServerName);
     if (!MobItem) {
         Engine::Log::Error("[Mob] no mob record named \"" + mobServerName + "\" for " + gameObject()->Name());
         return false;

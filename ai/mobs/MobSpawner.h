@@ -51,8 +51,6 @@ public:
     virtual bool IsActive() const { return remainingNumber > 0 || aliveNumber > 0; }
     virtual Engine::Routine CreateNextWave(std::vector<TwoPoints> positions) = 0;
     virtual Engine::Routine ReturnToPoolCoroutine(Engine::Ref<MobRelation> mobRelation);
-    // The catalogue's first mob record whose Name is exactly `mobName`; none when it has none.
-    static std::shared_ptr<VantrelLab::Nivorn::Mobs::MobItemModel> FindMobModel(std::string_view mobName);
     // Every client: parks the creature 1.5 s later.
     void ReturnToPool(MobRelation* mobRelation);
     bool IsMaster() const;

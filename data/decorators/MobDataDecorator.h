@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string_view>
 
 #include "backend/records/MobRecords.h"
 #include "data/decorators/ServerDataDecorator.h"
@@ -15,6 +16,11 @@ public:
     std::shared_ptr<VantrelLab::Nivorn::Mobs::MobItemModel> GetMob(
         const VantrelLab::Nivorn::Guid& mobId) const {
         return FindFirst([&](const auto& record) { return record.Id == mobId; });
+    }
+
+    // The first mob whose Name is exactly `mobName`; none when no record carries it.
+    std::shared_ptr<VantrelLab::Nivorn::Mobs::MobItemModel> GetModel(std::string_view mobName) const {
+        return FindFirst([&](const auto& record) { return record.Name == mobName; });
     }
 };
 

@@ -10,6 +10,7 @@
 #include "ai/mobs/MobMove.h"
 #include "ai/mobs/MobRelation.h"
 #include "battle/net/NetworkObjectPool.h"
+#include "data/ServerData.h"
 #include "heroes/PlayerDamageHandler.h"
 #include "heroes/WeaponsStaticLib.h"
 #include "platform/engine/physics/Collider.h"
@@ -251,8 +252,8 @@ TEST(ArenaCreatures, TheRoundDrawSpendsTheBudgetAndReachesEveryWeightedRow) {
 
     // The records by exact name; a spawner whose record the catalogue lacks does not start.
     room.On(0, [&] {
-        EXPECT_TRUE(AI::MobSpawner::FindMobModel("Crow"));
-        EXPECT_FALSE(AI::MobSpawner::FindMobModel("crow")) << "exact, case-sensitive";
+        EXPECT_TRUE(Data::ServerData::Mobs().GetModel("Crow"));
+        EXPECT_FALSE(Data::ServerData::Mobs().GetModel("crow")) << "exact, case-sensitive";
         AI::CrowSpawner* crows = AI::CrowSpawner::Instance();
         const std::string name = crows->mobServerName;
         crows->mobServerName = "x";
