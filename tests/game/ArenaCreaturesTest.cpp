@@ -14,6 +14,7 @@
 #include "heroes/PlayerDamageHandler.h"
 #include "heroes/WeaponsStaticLib.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/rendering/LineRenderer.h"
 #include "platform/net/TransformStreamView.h"
 #include "tests/fixtures/game/ArenaRoom.h"
 
@@ -348,7 +349,8 @@ TEST(ArenaCreatures, ANewMasterResumesTheCreaturesAndTheRoundEndsOnce) {
 }
 
 // Ducks: never a drop while two are alive; a landing kills the player 4.9 units away, not the one 5.1
-// away; the puke's six recounts launch at 8 to 13 and strike a player inside its radius six times.
+// away; the puke's six recounts launch at 8 to 13 and strike a player inside its radius six times, and its
+// drawn arc then fades point by point.
 TEST(ArenaCreatures, DucksDropWhileFewerThanTwoLiveLandingKillsWithinFiveAndPukeStrikesSixTimes) {
     Creatures room(2);
     ASSERT_TRUE(room.Start(kNoRounds));
@@ -406,9 +408,20 @@ TEST(ArenaCreatures, DucksDropWhileFewerThanTwoLiveLandingKillsWithinFiveAndPuke
         puke->distance = 1000;
         puke->StartAttack();
     });
-    room.Seconds(3);
+    // The drawn arc, sampled every frame: it grows with the recounts, then fades one point at a time.
+    std::vector<int> drawn;
+    for (double t = 0; t < 5; t += kArenaFrame) {
+        room.rig.Step();
+        drawn.push_back(room.On(0, [&] { return puke->_lineRenderer->PositionCount(); }));
+    }
     EXPECT_EQ(puke->LastSpeeds(), (std::vector<float>{8, 9, 10, 11, 12, 13}));
     EXPECT_EQ(hits, 6) << "the living player in the radius, once a recount";
+    const auto longest = std::max_element(drawn.begin(), drawn.end());
+    ASSERT_GT(*longest, 2);
+    for (auto it = longest; it + 1 != drawn.end(); ++it)
+        EXPECT_TRUE(it[1] == it[0] || it[1] == it[0] - 1) << "the fading arc loses one point a step";
+    EXPECT_EQ(drawn.back(), 0);
+    EXPECT_FALSE(room.On(0, [&] { return puke->endPoint->ActiveSelf(); })) << "the end marker goes with it";
 }
 
 // Calls only the master sends are refused from another client, pushes stronger or longer than a melee
