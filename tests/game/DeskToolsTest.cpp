@@ -9,6 +9,7 @@
 #include "battle/escort/SavePointController.h"
 #include "devtools/desktools/Camera4Movie.h"
 #include "devtools/desktools/FPSDisplay.h"
+#include "devtools/desktools/Instancer.h"
 #include "devtools/desktools/PhysicsTesters.h"
 #include "devtools/desktools/SaveTexture.h"
 #include "devtools/desktools/SplineMoverEditor.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/core/FileStore.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/Resources.h"
 #include "platform/engine/core/Spline.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/physics/Collider.h"
@@ -151,6 +153,36 @@ TEST_F(DeskTools, TheExplosionTesterActsOncePerTickAndTheBoxTesterLogsWhatItFind
     EXPECT_TRUE(app.GetLog().Contains("Hit : Crate0"));
     EXPECT_EQ(box->DebugLines().size(), 3u);
     EXPECT_EQ(box->OnDrawGizmos().size(), 12u);
+}
+
+// The resource spawner copies its template once per tick at (1, 1, 1); a missing path makes nothing and still
+// uses the tick up.
+TEST_F(DeskTools, TheResourceSpawnerCopiesItsTemplateOncePerTick) {
+    app.GetResources().RegisterTemplate("Props/Barrel", [](Engine::GameObject& go) {
+        go.transform()->SetPosition({5, 5, 5});
+        go.transform()->SetRotation(Engine::Quat::Euler(0, 45, 0));
+    });
+    auto* spawner = Engine::GameObject::Create("Spawner")->AddComponent<DevTools::instancer>();
+    spawner->templateName = "Props/Barrel";
+    spawner->OnValidate();
+    EXPECT_EQ(spawner->LastCopy(), nullptr) << "no tick, no copy";
+    spawner->DOIT = true;
+    spawner->OnValidate();
+    EXPECT_FALSE(spawner->DOIT);
+    Engine::GameObject* copy = spawner->LastCopy();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Name(), "Barrel");
+    EXPECT_EQ(copy->transform()->Position(), Engine::Vector3(1, 1, 1));
+    EXPECT_NEAR(std::abs(copy->transform()->Rotation().w), 1, 1e-6) << "no rotation";
+    spawner->OnValidate();
+    EXPECT_EQ(spawner->LastCopy(), copy) << "the tick was used up";
+
+    app.GetLog().StartCapture();
+    spawner->templateName = "Props/Nothing";
+    spawner->DOIT = true;
+    spawner->OnValidate();
+    EXPECT_EQ(spawner->LastCopy(), nullptr);
+    EXPECT_FALSE(spawner->DOIT);
 }
 
 TEST_F(DeskTools, TheSplinePreviewClampsItsFactorAndDrawsTheCrabDistances) {
