@@ -488,6 +488,31 @@ TEST(BossAttacks, AResetLeavesEveryAttackReloaded) {
     }
 }
 
+// The boss's calls come from the master alone: the same calls from another client change nothing on any
+// copy, while the master's reach every client.
+TEST(BossAttacks, TheBossCallsOfAnotherClientAreRefused) {
+    BossRoom room(2);
+    ASSERT_TRUE(room.Ready({-10, 0, -10}));
+    auto* seen = room.Boss<Net::NetworkView>(1);
+    auto* melee = room.Boss<NemesisMeleeAttack>(0);
+    auto* charge = room.Boss<NemesisRunningAttack>(0);
+    auto shown = [&](Engine::GameObject* go) { return room.On(0, [&] { return go->ActiveSelf(); }); };
+    for (const char* call : {"StartShoulderAttack", "StartRelax", "StartAttackEffects", "StartWave",
+                             "EnableAttackEffects", "StartSound"}) {
+        room.On(1, [&] { seen->RPC(call, Net::RpcTarget::All); });
+        room.rig.Settle();
+        EXPECT_FALSE(room.Flag(0, "isShoulderAttack")) << call;
+        EXPECT_FALSE(room.Flag(0, "isRelax")) << call;
+        EXPECT_FALSE(room.Flag(0, "isAttackMelee")) << call;
+        EXPECT_FALSE(shown(melee->_fistGlow.Get())) << call;
+        EXPECT_FALSE(shown(melee->_wave.Get())) << call;
+        EXPECT_FALSE(shown(charge->_runningFireEffect.Get())) << call;
+    }
+    room.On(0, [&] { room.Boss<AI::BossAnimatorSync>(0)->RPC_StartShoulderAttack(); });
+    room.rig.Settle();
+    EXPECT_TRUE(room.Flag(1, "isShoulderAttack"));
+}
+
 // The grenade payload a grenade takes: the weapon system's fourteen entries, or the boss rocket's thirteen
 // with the integer -1 in place of the auto-aim flag; anything else leaves it inert.
 TEST(BossAttacks, AGrenadeTakesTheBossRocketPayloadAsWellAsItsOwn) {
