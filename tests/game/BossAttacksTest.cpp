@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -511,6 +512,46 @@ TEST(BossAttacks, TheBossCallsOfAnotherClientAreRefused) {
     room.On(0, [&] { room.Boss<AI::BossAnimatorSync>(0)->RPC_StartShoulderAttack(); });
     room.rig.Settle();
     EXPECT_TRUE(room.Flag(1, "isShoulderAttack"));
+}
+
+// The boss's voice: the bubbling loops while it rises; the charge loops its run and ends with one run-end;
+// a greeting is one of its own; the death cry comes first and the bubbling once after the cry's length.
+// Its default flags end a charge but not a pause.
+TEST(BossAttacks, TheBossVoiceAndItsDefaultFlags) {
+    BossRoom room(1);
+    ASSERT_TRUE(room.Ready({-10, 0, -10}));
+    auto* audio = room.Boss<AI::BossAudio>(0);
+    Engine::AudioSource* source = audio->audioSource.Get();
+    auto lastShot = [&] { return source->OneShots().empty() ? nullptr : source->OneShots().back().clip; };
+    room.On(0, [&] { audio->Appearance(); });
+    EXPECT_EQ(source->clip, audio->bossBoil);
+    EXPECT_TRUE(source->loop);
+    room.On(0, [&] { audio->StartRun(); });
+    EXPECT_EQ(source->clip, audio->runLoop);
+    EXPECT_TRUE(source->loop);
+    room.On(0, [&] { audio->EndRun(); });
+    EXPECT_FALSE(source->loop);
+    EXPECT_EQ(lastShot(), audio->runEnd);
+    room.On(0, [&] { audio->Greetings(); });
+    EXPECT_NE(std::find(audio->greetings.begin(), audio->greetings.end(), lastShot()),
+              audio->greetings.end());
+
+    room.On(0, [&] { audio->Death(); });
+    EXPECT_EQ(lastShot(), audio->deathes.front());
+    room.Seconds(audio->deathes.front()->length - 0.1);
+    EXPECT_EQ(lastShot(), audio->deathes.front());
+    room.Seconds(0.2);
+    EXPECT_EQ(lastShot(), audio->bossBoil);
+    EXPECT_TRUE(source->loop);
+
+    auto* anim = room.Boss<AI::BossAnimatorSync>(0);
+    room.On(0, [&] {
+        anim->StartShoulderAttack();
+        anim->StartRelax();
+        anim->SetDefaultState();
+    });
+    EXPECT_FALSE(room.Flag(0, "isShoulderAttack"));
+    EXPECT_TRUE(room.Flag(0, "isRelax"));
 }
 
 // The grenade payload a grenade takes: the weapon system's fourteen entries, or the boss rocket's thirteen
