@@ -411,6 +411,12 @@ TEST(BossAttacks, ANearRocketDropsWithTheBossPayloadAndHitsWithTheRecordsDamage)
     room.rig.Settle();
     EXPECT_EQ(victims.hits[1], 1);
     EXPECT_FLOAT_EQ(victims.Lost(room, 1), damage);
+    // The rocket was made, thrown and blown up, with its effect, and no call of it was refused.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(room.rig.App(i).GetLog().Contains("not sent")) << i;
+        for (const char* prefix : {"[Weapons]", "[Mob]"})
+            EXPECT_FALSE(room.rig.App(i).GetLog().Contains(Engine::LogLevel::Error, prefix)) << i << prefix;
+    }
 }
 
 // The volley's four rockets leave a twentieth of a second apart, and the brain is called back 0.15 s
