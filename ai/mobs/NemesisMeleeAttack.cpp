@@ -39,6 +39,13 @@ void NemesisMeleeAttack::OnEnable() {
     NoteWavePlace();
 }
 
+void NemesisMeleeAttack::OnDisable() {
+    NemesisAttack::OnDisable();
+    Engine::GameObject* wave = _wave.Get();
+    if (wave && _waveParent && wave->transform()->Parent() != _waveParent.Get()) PutWaveBack();
+    _isAttacking = false;
+}
+
 void NemesisMeleeAttack::NoteWavePlace() {
     // A wave still out in the world (its boss was hidden during the wave) keeps the place noted before.
     Engine::GameObject* wave = _wave.Get();

@@ -67,6 +67,8 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    // A boss hidden in the middle of its wave takes the wave with it.
+    void OnDisable() override;
 
 private:
     void FirstEvent();

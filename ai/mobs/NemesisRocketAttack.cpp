@@ -110,8 +110,9 @@ bool NemesisRocketAttack::LaunchRocket(std::size_t point) {
     }
     RefreshRocketData();
     const Engine::Transform* at = from->transform();
-    if (!Net::Network::Get().Instantiate(_rocketTemplateName, at->Position(), at->Rotation(), 0,
-                                         rocketData)) {
+    // A room object, so a rocket in flight outlives the master that fired it.
+    if (!Net::Network::Get().InstantiateSceneObject(_rocketTemplateName, at->Position(), at->Rotation(), 0,
+                                                    rocketData)) {
         Engine::Log::Error("[Mob] the rocket '" + _rocketTemplateName + "' could not be made");
         return false;
     }

@@ -159,10 +159,16 @@ void NemesisRunningAttack::ResetAttack() {
     _isAttacking = false;
     _endAttackAction = nullptr;
     isReloaded = true;
-    if (IsMaster())
+    // A pause cut short (its routine stopped above, or left with an old master) ends everywhere.
+    BossAnimatorSync* anim = _bossAnimatorSync.Get();
+    const bool resting = anim && anim->Flag("isRelax");
+    if (IsMaster()) {
+        if (resting) anim->RPC_EndRelax();
         Send(EndAttackEffectCall);
-    else
+    } else {
+        if (resting) anim->EndRelax();
         EndAttackEffect();
+    }
 }
 
 void NemesisRunningAttack::OnTriggerEnter(Engine::Collider* other) {

@@ -473,6 +473,20 @@ TEST(BossAttacks, AResetLeavesEveryAttackReloaded) {
              room.Until([&] { return !charge->_isAttacking; }, 5);
          },
          "isShoulderAttack"},
+        {"charge in its pause", charge,
+         [&] {
+             // A pause long enough to be cut short.
+             room.On(0, [&] {
+                 charge->_relaxTime = 5;
+                 charge->StartAttack(room.BossAt() + Vector3(6, 0, 0), [] {});
+             });
+             room.Seconds(1.1);
+             room.AnimationEvent();
+             room.Until([&] { return !charge->_isAttacking; }, 5);
+             room.rig.Settle();
+             ASSERT_TRUE(room.Flag(1, "isRelax"));
+         },
+         "isRelax"},
         {"rocket", rocket,
          [&] {
              room.On(0, [&] { rocket->StartAttack(room.BossAt() + Vector3(0, 0, 8), [] {}); });
