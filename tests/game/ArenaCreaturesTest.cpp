@@ -265,7 +265,10 @@ TEST(ArenaCreatures, TheRoundDrawSpendsTheBudgetAndReachesEveryWeightedRow) {
     // A boss round: the boss spawner counts with the spawners that received creatures.
     struct Boss : AI::BossRoundSpawner {
         int asked = 0;
-        void RPC_InitNextBoss() override { ++asked; }
+        bool RPC_InitNextBoss() override {
+            ++asked;
+            return true;
+        }
         Engine::Routine StartSpawnCoroutine() override { co_return; }
         Engine::Routine CreateNextWave(std::vector<AI::TwoPoints>) override { co_return; }
     };
