@@ -24,9 +24,6 @@ using AI::MobCommon;
 using AI::MobRelation;
 using AI::MobState;
 
-// The arena with its rounds held back: the tests bring the creatures themselves.
-constexpr float kNoRounds = 100000;
-
 struct Creatures : ArenaRoom {
     // The physics layers as the start-up's runtime values leave them, so that bites and strikes find
     // their victims.
@@ -63,17 +60,9 @@ struct Creatures : ArenaRoom {
             return nullptr;
         });
     }
-    // A hit as client i's player deals it.
-    Heroes::HeroGlobalData Source(int i) {
-        const std::int32_t actor = rig.Client(i).LocalPlayer()->actorNumber;
-        Heroes::HeroGlobalData source;
-        source.SetData(static_cast<std::int16_t>(actor), Heroes::Team::TeamOne, actor, actor);
-        return source;
-    }
     void Hit(int i, MobCommon* mob, float damage, int weapon = -1) {
         On(i, [&] { mob->Damage(damage, weapon, mob->transform()->Position(), Source(i)); });
     }
-    void Seconds(double s) { rig.Step(static_cast<int>(std::lround(s / kArenaFrame))); }
 };
 
 int MeleeWeaponId() {

@@ -21,13 +21,8 @@ using AI::BossBehaviourModel;
 using AI::BossCommon;
 using AI::NemesisSpawner;
 
-// The arena with its rounds held back: the tests bring the bosses themselves.
-constexpr float kNoRounds = 100000;
-
 struct BossRoom : ArenaRoom {
-    explicit BossRoom(int clients) : ArenaRoom(clients) {
-        for (int i = 0; i < clients; ++i) On(i, [] { Foundation::RuntimeValues::Layers().Init(); });
-    }
+    explicit BossRoom(int clients) : ArenaRoom(clients) { InitLayers(); }
     BossCommon* Boss(int i, std::size_t index = 0) {
         return On(i, [&] { return Nemesis(i)->_bosses.at(index).Get(); });
     }
@@ -37,18 +32,11 @@ struct BossRoom : ArenaRoom {
     bool Shown(int i, std::size_t index = 0) {
         return On(i, [&] { return Boss(i, index)->gameObject()->ActiveSelf(); });
     }
-    void Seconds(double s) { rig.Step(static_cast<int>(std::lround(s / kArenaFrame))); }
     // The master brings the next boss in and waits until it is set up everywhere and its brain runs.
     void Rise() {
         On(0, [&] { Nemesis(0)->RPC_InitNextBoss(); });
         Seconds(3.2);
         rig.Settle();
-    }
-    Heroes::HeroGlobalData Source(int i) {
-        const std::int32_t actor = rig.Client(i).LocalPlayer()->actorNumber;
-        Heroes::HeroGlobalData source;
-        source.SetData(static_cast<std::int16_t>(actor), Heroes::Team::TeamOne, actor, actor);
-        return source;
     }
     void Hit(int i, float damage) {
         On(i, [&] { Boss(i)->Damage(damage, -1, Boss(i)->transform()->Position(), Source(i)); });
@@ -62,6 +50,21 @@ struct BossRoom : ArenaRoom {
             Mode(0)->GetPlayersAndRescued()[id] = Engine::Ref<Engine::Transform>(player->transform());
             return player->transform();
         });
+    }
+    // Client i's hero hits every living creature but the boss once, hard.
+    void KillCreatures(int i) {
+        Heroes::PlayerLogicRoot* hero = LocalHero(i);
+        if (!hero) return;
+        const Heroes::HeroGlobalData source =
+            On(i, [&] { return hero->GetComponent<Heroes::HeroGlobalDataComponent>()->Data(); });
+        for (AI::MobCommon* mob : Mobs(i))
+            On(i, [&] {
+                if (!dynamic_cast<BossCommon*>(mob))
+                    mob->Damage(AI::MobHealthLogic::MaxDamage, 5, mob->transform()->Position(), source);
+            });
+    }
+    AI::ZombieBirdRoundSpawnerController* Rounds(int i) {
+        return static_cast<AI::ZombieBirdRoundSpawnerController*>(Spawner(i));
     }
     void ClearPlayers() {
         On(0, [&] {
@@ -264,6 +267,109 @@ TEST(Boss, AnAttackThatNeverEndsIsGivenUpAfterFifteenSeconds) {
     const BossBehaviourModel::BehaviourNode* node = room.On(0, [&] { return brain->CurrentNode(); });
     ASSERT_NE(node, nullptr);
     EXPECT_NE(node->implementationAction.get(), blow) << "a new decision";
+}
+
+// Three clients play the map's own boss round: its creatures and the first boss; the round waits for
+// the boss after its creatures are gone, and ends once, on the master, when the boss dies.
+TEST(Boss, ABossRoundOfTheArenaMapEndsWhenItsBossDies) {
+    BossRoom room(3);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    room.SpawnHeroes();
+    std::vector<int> ends(3, 0);
+    room.rig.Each(
+        [&](int i) { room.Rounds(i)->RoundInit(2, [&ends, i] { ++ends[static_cast<std::size_t>(i)]; }); });
+    EXPECT_GE(room.Spawner(0)->ActiveSpawners(), 2) << "the boss and the creatures that were drawn";
+    room.Seconds(3.2);
+    room.rig.Settle();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(room.Shown(i)) << "client " << i;
+    for (int f = 0; f < 1200 && room.Spawner(0)->ActiveSpawners() > 1; ++f) {
+        if (f % 10 == 0) room.KillCreatures(1);
+        room.rig.Step();
+    }
+    ASSERT_EQ(room.Spawner(0)->ActiveSpawners(), 1) << "only the boss is left";
+    room.Seconds(2);
+    EXPECT_EQ(ends[0], 0) << "the round waits for its boss";
+    EXPECT_TRUE(room.On(0, [&] { return room.Nemesis(0)->IsActive(); }));
+    room.Hit(2, AI::MobHealthLogic::MaxDamage);
+    room.rig.Settle();
+    EXPECT_EQ(ends, (std::vector<int>{1, 0, 0})) << "once, on the master";
+    EXPECT_TRUE(room.Boss(2)->IsDead());
+}
+
+// A boss round with the list spent: an error, no boss on any client, and the round ends with its
+// creatures; a stray "InitNextBoss" past the end raises nothing either.
+TEST(Boss, ABossRoundPastTheListEndsWithoutABoss) {
+    BossRoom room(2);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    room.SpawnHeroes();
+    room.rig.Each([&](int i) { room.Nemesis(i)->_currentIndex = 3; });
+    std::vector<int> ends(2, 0);
+    room.rig.Each([&](int i) {
+        room.Rounds(i)->spawnDataRounds[2].mobs = {{{"crow", 1}, 5}, {{"duck", 0}, 10}};
+        room.Rounds(i)->RoundInit(2, [&ends, i] { ++ends[static_cast<std::size_t>(i)]; });
+    });
+    EXPECT_EQ(room.Spawner(0)->ActiveSpawners(), 1) << "the crows only";
+    EXPECT_TRUE(room.Logged(0, "no boss is left"));
+    EXPECT_FALSE(room.On(0, [&] { return room.Nemesis(0)->IsActive(); }));
+    for (int f = 0; f < 1200 && ends[0] == 0; ++f) {
+        if (f % 10 == 0) room.KillCreatures(1);
+        room.rig.Step();
+    }
+    EXPECT_EQ(ends[0], 1);
+    room.On(1, [&] { room.Nemesis(1)->InitNextBoss(); });
+    EXPECT_TRUE(room.Logged(1, "past the end"));
+    room.Seconds(2.5);
+    for (int i = 0; i < 2; ++i)
+        for (std::size_t b = 0; b < 3; ++b)
+            EXPECT_FALSE(room.Shown(i, b)) << "client " << i << ", boss " << b;
+}
+
+// The master leaves mid-fight: the new master keeps the boss's health and its brain goes on; when the
+// next master takes over a boss already at 0 health, it reports the boss spawner done and hides it.
+TEST(Boss, ANewMasterTakesTheBossOverWithItsHealthAndReportsABossAtZero) {
+    BossRoom room(3);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    room.SpawnHeroes();
+    std::vector<int> reports(3, 0);
+    room.rig.Each([&](int i) {
+        room.Nemesis(i)->InitAllMobDeathAction([&reports, i] { ++reports[static_cast<std::size_t>(i)]; });
+    });
+    room.Rise();
+    room.Hit(1, 100);
+    room.rig.Settle();
+    const float health = room.Boss(0)->GetCurrentHp();
+    EXPECT_LT(health, room.Boss(0)->_mobHealthLogic->healthMaximal);
+    EXPECT_FLOAT_EQ(room.Boss(2)->GetCurrentHp(), health) << "streamed";
+
+    room.On(0, [&] { room.rig.Client(0).LeaveRoom(); });
+    room.rig.Settle();
+    const int master = room.rig.Client(1).IsMasterClient() ? 1 : 2;
+    ASSERT_TRUE(room.rig.Client(master).IsMasterClient());
+    const int other = 3 - master;
+    EXPECT_FLOAT_EQ(room.Boss(master)->GetCurrentHp(), health) << "the health is kept";
+    EXPECT_TRUE(room.Boss(master)->isInit);
+    room.Seconds(1.2);
+    BossBehaviourModel* brain = room.Brain(master);
+    bool attacked = false;
+    for (int f = 0; f < 400 && !attacked; ++f) {
+        room.rig.Step();
+        const auto* node = room.On(master, [&] { return brain->CurrentNode(); });
+        attacked = node == &brain->meleeAttackNode || node == &brain->runningAttackNode ||
+                   node == &brain->rocketAttackNode || node == &brain->moveToMeleeNode;
+    }
+    EXPECT_TRUE(attacked) << "the brain runs on the new master";
+    EXPECT_EQ(room.Brain(other)->CurrentNode(), nullptr);
+
+    // At 0 health on both, without a death: the last client takes over and reports the boss done.
+    for (int i : {master, other}) room.On(i, [&] { room.Boss(i)->_mobHealthLogic->healthCurrent = 0; });
+    room.rig.Settle();
+    room.On(master, [&] { room.rig.Client(master).LeaveRoom(); });
+    room.rig.Settle();
+    ASSERT_TRUE(room.rig.Client(other).IsMasterClient());
+    EXPECT_EQ(reports[static_cast<std::size_t>(other)], 1) << "the boss round's spawner is done";
+    room.Seconds(3.2);
+    EXPECT_FALSE(room.Shown(other)) << "hidden 3 s after the report";
+    EXPECT_EQ(room.Brain(other)->CurrentNode(), nullptr) << "no brain for a boss at 0 health";
 }
 
 }  // namespace
