@@ -28,6 +28,10 @@ bool NemesisAttack::IsMaster() const {
     return Net::Network::Client().IsMasterClient();
 }
 
+void NemesisAttack::Send(const Net::RpcDecl<>& decl) {
+    if (Net::NetworkView* view = _networkView.Get()) view->Send(decl, Net::RpcTarget::All);
+}
+
 bool NemesisAttack::CharPower(int& power) const {
     MobArena* arena = MobArena::Current();
     if (!arena) {

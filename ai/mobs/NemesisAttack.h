@@ -6,6 +6,7 @@
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/Routine.h"
+#include "platform/net/RpcDecl.h"
 
 namespace Quornix::Heroes {
 class HeroGlobalDataComponent;
@@ -51,6 +52,8 @@ protected:
     void OnEnable() override;
     bool WantsFrameCalls() const override { return false; }
     bool IsMaster() const;
+    // A call of the attack to every client, through the boss's view.
+    void Send(const Net::RpcDecl<>& decl);
     // The boss's arena average character power, or none (logged) outside the arena.
     bool CharPower(int& power) const;
     void StartReload();

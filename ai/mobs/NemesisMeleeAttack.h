@@ -72,8 +72,8 @@ private:
     void FirstEvent();
     void SecondEvent();
     void SetEventAction(void (NemesisMeleeAttack::*step)());
+    void NoteWavePlace();
     void PutWaveBack();
-    void Send(const Net::RpcDecl<>& decl);
     Engine::Routine TurnToNearestPlayer();
     Engine::Routine Wave();
 

@@ -70,7 +70,6 @@ protected:
     bool WantsFrameCalls() const override { return true; }
 
 private:
-    void Send(const Net::RpcDecl<>& decl);
     void StartRun();
     void Finish();
     void HitCurrentPlayer();

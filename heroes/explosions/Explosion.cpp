@@ -52,7 +52,10 @@ bool Explosion::SetGrenadeData(const Net::ValueArray& data) {
         Engine::Log::Error("[Weapons] a grenade without a valid payload stays inert");
         return false;
     };
-    if (data.size() != I::Size) return fail();
+    // The boss's rockets carry the first thirteen entries, an integer -1 in place of the auto-aim flag and
+    // no explosion path (the template's own stays).
+    const bool rocket = data.size() == I::BossRocketSize;
+    if (data.size() != I::Size && !rocket) return fail();
     auto type = NetworkView::Arg<std::uint8_t>(data, I::ActivateType);
     auto force = NetworkView::Arg<float>(data, I::ExplosionForce);
     auto radius = NetworkView::Arg<float>(data, I::DamageRadius);
@@ -61,11 +64,13 @@ bool Explosion::SetGrenadeData(const Net::ValueArray& data) {
     auto team = NetworkView::Arg<HeroGlobalData>(data, I::TeamData);
     auto weapon = NetworkView::Arg<std::int32_t>(data, I::WeaponID);
     auto thrower = NetworkView::Arg<std::int32_t>(data, I::ThrowerID);
-    auto autoAim = NetworkView::Arg<bool>(data, I::AutoAim);
+    auto autoAim = rocket ? std::optional<bool>(false) : NetworkView::Arg<bool>(data, I::AutoAim);
+    if (rocket && NetworkView::Arg<std::int32_t>(data, I::AutoAim) != I::NoAutoAim) return fail();
     auto level = NetworkView::Arg<std::int32_t>(data, I::WeaponLevel);
     auto forward = NetworkView::Arg<float>(data, I::ThrowForwardForce);
     auto up = NetworkView::Arg<float>(data, I::ThrowUpForce);
-    auto path = NetworkView::Arg<std::string>(data, I::Explosion);
+    auto path = rocket ? std::optional<std::string>(ExplosionPath)
+                       : NetworkView::Arg<std::string>(data, I::Explosion);
     if (!type || !force || !radius || !damage || !delay || !team || !weapon || !thrower || !autoAim ||
         !level || !forward || !up || !path)
         return fail();
@@ -264,7 +269,7 @@ void Explosion::BoomInternal() {
         Foundation::MapDecals* decals = nullptr;
         if (const auto* onDecals = Foundation::MapDecals::DecalHitOnNearestSurface(hits, &decals))
             decals->SetBoom(onDecals->textureCoord);
-        if (auto* level = Heroes::BattleEffects::Current())
+        if (auto* level = Heroes::BattleEffects::Current(); level && !ExplosionPath.empty())
             level->RPC_CreateParticleSystem(ExplosionPath, hits.front().point + Vector3(0, 0.2f, 0));
     }
     // The thrower's own camera shakes by its distance from the blast.

@@ -22,7 +22,8 @@ struct MessageInfo;
 
 namespace Quornix::Heroes {
 
-// Indexes of the fourteen-item grenade payload.
+// Indexes of the fourteen-item grenade payload. The arena boss's rockets carry the first thirteen, with the
+// integer -1 at AutoAim.
 struct ExplosionInstantinationData {
     static constexpr int ActivateType = 0;
     static constexpr int ExplosionForce = 1;
@@ -39,6 +40,8 @@ struct ExplosionInstantinationData {
     static constexpr int ThrowUpForce = 12;
     static constexpr int Explosion = 13;
     static constexpr std::size_t Size = 14;
+    static constexpr std::size_t BossRocketSize = 13;
+    static constexpr std::int32_t NoAutoAim = -1;
 };
 
 // A thrown grenade or launcher shell: goes off by contact, by a timer or by contact with a hero; one
@@ -56,7 +59,7 @@ public:
     static Net::ValueArray GetGrenadeData(const Weapon& weapon, const HeroGlobalData& thrower,
                                           const Engine::Vector3& throwDirection, bool autoAim,
                                           const std::string& explosion, float throwUp, float throwForward);
-    // False (and a logged error) when the array is not a grenade payload.
+    // False (and a logged error) when the array is neither a grenade payload nor a boss rocket's.
     bool SetGrenadeData(const Net::ValueArray& data);
 
     Engine::Ref<Engine::AudioSource> DuringAudioSource;

@@ -37,6 +37,16 @@ void Line(Engine::Resources& r, const char* name) {
     });
 }
 
+// A grenade's own explosion effect, for payloads that name none.
+template <class T>
+void Grenade(Engine::Resources& r, const char* name) {
+    r.RegisterComponentType(name, [](Engine::GameObject& g, const json& j) -> Engine::Component* {
+        auto* grenade = g.AddComponent<T>();
+        grenade->ExplosionPath = Text(j, "explosion");
+        return grenade;
+    });
+}
+
 template <class T>
 void Projectile(Engine::Resources& r, const char* name) {
     r.RegisterComponentType(name, [](Engine::GameObject& g, const json& j) -> Engine::Component* {
@@ -69,7 +79,7 @@ void WeaponTemplateTypes::Register(Engine::Resources& r) {
             return visual;
         });
     Net::NetworkView::RegisterComponentType(r);
-    Plain<GeneralGrenade>(r, "GeneralGrenade");
+    Grenade<GeneralGrenade>(r, "GeneralGrenade");
     Plain<GasGrenade>(r, "GasGrenade");
     Plain<AutoAimExplosion>(r, "AutoAimExplosion");
     Plain<MolotovGrenade>(r, "MolotovGrenade");
