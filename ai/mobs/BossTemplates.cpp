@@ -36,14 +36,22 @@ void AnimatorFlagStates::Update() {
     Engine::Animator* a = animator.Get();
     if (!a) return;
     was.resize(states.size(), false);
-    bool played = false;
+    pending.resize(states.size(), false);
+    bool playing = false;
     for (std::size_t i = 0; i < states.size(); ++i) {
         const bool on = a->GetBool(states[i].first);
-        if (on && !was[i] && !played) {
-            a->Play(states[i].second);
-            played = true;
-        }
+        if (on && !was[i]) pending[i] = true;
+        if (!on) pending[i] = false;
         was[i] = on;
+        if (on && a->IsInState(states[i].second)) playing = true;
+    }
+    // Flags that rose together play one after another, each once, in list order.
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        if (!pending[i]) continue;
+        if (playing && !a->IsInState("Idle") && !a->IsInState("Move") && i != 0) break;
+        a->Play(states[i].second);
+        pending[i] = false;
+        break;
     }
 }
 

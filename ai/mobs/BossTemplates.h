@@ -20,7 +20,8 @@ namespace Quornix::AI {
 class AnimatorFlagStates : public Engine::Component {
 public:
     Engine::Ref<Engine::Animator> animator;
-    // Flag, state; the first flag that turns on in a frame plays its state.
+    // Flag, state: a state plays once each time its flag turns on, after the attack state now playing;
+    // the first flag (the death) plays at once.
     std::vector<std::pair<std::string, std::string>> states;
 
 protected:
@@ -30,6 +31,7 @@ protected:
 
 private:
     std::vector<bool> was;
+    std::vector<bool> pending;
 };
 
 // The arena boss as a scene object: its body, brain, attacks, animation with the attack clips and their

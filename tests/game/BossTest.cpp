@@ -240,9 +240,23 @@ TEST(Boss, TheBrainWeighsTheReloadedAttacksByDistanceAndChainsAfterABlow) {
     room.ClearPlayers();
     room.Player(2, {0, 0, -12});
     EXPECT_EQ(chain(0.3f), &brain->runningAttackNode);
-    // v = 0.9: rockets at the farthest player.
+    // v = 0.9: rockets at the farthest player, though the rockets are reloading.
+    Engine::Transform* far = room.Mode(0)->GetOnlyPlayers().at(0);
     room.Player(1, {4, 0, 0});
+    room.On(0, [&] {
+        brain->StopBehaviour();
+        boss->ResetAllAttacks();
+        boss->StartRocketAttack(far->Position() + Engine::Vector3(10, 0, 0), [] {});
+    });
+    room.Seconds(2);
+    ASSERT_FALSE(room.On(0, [&] { return boss->_nemesisRocketAttack->IsReloaded(); })) << "reloading";
+    const int launched = room.On(0, [&] { return boss->_nemesisRocketAttack->Launched(); });
     EXPECT_EQ(chain(0.9f), &brain->rocketAttackNode);
+    room.Seconds(2);
+    EXPECT_EQ(room.On(0, [&] { return boss->_nemesisRocketAttack->Launched(); }), launched + 1);
+    const Engine::Vector3 facing = room.On(0, [&] { return boss->transform()->Forward(); });
+    const Engine::Vector3 toFar = glm::normalize(far->Position() - boss->transform()->Position());
+    EXPECT_GT(glm::dot(facing, toFar), 0.99f) << "turned to the farthest player";
 }
 
 // A blow whose animation event never comes is given up after 15 s: the attack is stopped and the boss
@@ -262,8 +276,10 @@ TEST(Boss, AnAttackThatNeverEndsIsGivenUpAfterFifteenSeconds) {
     });
     room.Seconds(14.9);
     EXPECT_EQ(room.On(0, [&] { return brain->CurrentNode(); }), &brain->meleeAttackNode);
+    EXPECT_TRUE(room.On(0, [&] { return boss->_nemesisMeleeAttack->_isAttacking; }));
     room.Seconds(0.2);
     EXPECT_TRUE(room.Logged(0, "given up"));
+    EXPECT_FALSE(room.On(0, [&] { return boss->_nemesisMeleeAttack->_isAttacking; })) << "stopped";
     const BossBehaviourModel::BehaviourNode* node = room.On(0, [&] { return brain->CurrentNode(); });
     ASSERT_NE(node, nullptr);
     EXPECT_NE(node->implementationAction.get(), blow) << "a new decision";
