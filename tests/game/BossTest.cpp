@@ -104,6 +104,15 @@ TEST(Boss, RisesOnTimeTakesHitsOnlyOnceSetUpAndHidesThreeSecondsAfterDeath) {
     ASSERT_EQ(room.On(0, [&] { return room.Nemesis(0)->_bosses.size(); }), 3u);
     EXPECT_FALSE(room.Shown(0));
     EXPECT_FALSE(room.Shown(1));
+    // The third boss fires volleys.
+    for (std::size_t b = 0; b < 3; ++b)
+        EXPECT_EQ(room.On(0,
+                          [&] {
+                              return dynamic_cast<AI::NemesisFourRocketAttack*>(
+                                         room.Boss(0, b)->_nemesisRocketAttack.Get()) != nullptr;
+                          }),
+                  b == 2)
+            << "boss " << b;
     int reported = 0;
     room.On(0, [&] { room.Nemesis(0)->InitAllMobDeathAction([&] { ++reported; }); });
 
@@ -134,6 +143,7 @@ TEST(Boss, RisesOnTimeTakesHitsOnlyOnceSetUpAndHidesThreeSecondsAfterDeath) {
     BossCommon* boss = room.Boss(0);
     EXPECT_FLOAT_EQ(boss->GetCurrentHp(), boss->_mobHealthLogic->healthMaximal)
         << "the early hit was ignored";
+    EXPECT_EQ(room.Mode(0)->Score(), 0) << "no death, no score, from the early hit";
     EXPECT_GT(boss->GetCurrentHp(), 0);
     EXPECT_TRUE(room.Shown(1));
     EXPECT_TRUE(room.Boss(1)->isInit) << "every client knows its numbers";
