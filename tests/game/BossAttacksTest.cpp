@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -410,6 +411,12 @@ TEST(BossAttacks, ANearRocketDropsWithTheBossPayloadAndHitsWithTheRecordsDamage)
     room.rig.Settle();
     EXPECT_EQ(victims.hits[1], 1);
     EXPECT_FLOAT_EQ(victims.Lost(room, 1), damage);
+    // The rocket was made, thrown and blown up, with its effect, and no call of it was refused.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(room.rig.App(i).GetLog().Contains("not sent")) << i;
+        for (const char* prefix : {"[Weapons]", "[Mob]"})
+            EXPECT_FALSE(room.rig.App(i).GetLog().Contains(Engine::LogLevel::Error, prefix)) << i << prefix;
+    }
 }
 
 // The volley's four rockets leave a twentieth of a second apart, and the brain is called back 0.15 s
@@ -486,6 +493,71 @@ TEST(BossAttacks, AResetLeavesEveryAttackReloaded) {
         room.Seconds(0.5);
         EXPECT_TRUE(c.attack->IsReloaded()) << "and stays so";
     }
+}
+
+// The boss's calls come from the master alone: the same calls from another client change nothing on any
+// copy, while the master's reach every client.
+TEST(BossAttacks, TheBossCallsOfAnotherClientAreRefused) {
+    BossRoom room(2);
+    ASSERT_TRUE(room.Ready({-10, 0, -10}));
+    auto* seen = room.Boss<Net::NetworkView>(1);
+    auto* melee = room.Boss<NemesisMeleeAttack>(0);
+    auto* charge = room.Boss<NemesisRunningAttack>(0);
+    auto shown = [&](Engine::GameObject* go) { return room.On(0, [&] { return go->ActiveSelf(); }); };
+    for (const char* call : {"StartShoulderAttack", "StartRelax", "StartAttackEffects", "StartWave",
+                             "EnableAttackEffects", "StartSound"}) {
+        room.On(1, [&] { seen->RPC(call, Net::RpcTarget::All); });
+        room.rig.Settle();
+        EXPECT_FALSE(room.Flag(0, "isShoulderAttack")) << call;
+        EXPECT_FALSE(room.Flag(0, "isRelax")) << call;
+        EXPECT_FALSE(room.Flag(0, "isAttackMelee")) << call;
+        EXPECT_FALSE(shown(melee->_fistGlow.Get())) << call;
+        EXPECT_FALSE(shown(melee->_wave.Get())) << call;
+        EXPECT_FALSE(shown(charge->_runningFireEffect.Get())) << call;
+    }
+    room.On(0, [&] { room.Boss<AI::BossAnimatorSync>(0)->RPC_StartShoulderAttack(); });
+    room.rig.Settle();
+    EXPECT_TRUE(room.Flag(1, "isShoulderAttack"));
+}
+
+// The boss's voice: the bubbling loops while it rises; the charge loops its run and ends with one run-end;
+// a greeting is one of its own; the death cry comes first and the bubbling once after the cry's length.
+// Its default flags end a charge but not a pause.
+TEST(BossAttacks, TheBossVoiceAndItsDefaultFlags) {
+    BossRoom room(1);
+    ASSERT_TRUE(room.Ready({-10, 0, -10}));
+    auto* audio = room.Boss<AI::BossAudio>(0);
+    Engine::AudioSource* source = audio->audioSource.Get();
+    auto lastShot = [&] { return source->OneShots().empty() ? nullptr : source->OneShots().back().clip; };
+    room.On(0, [&] { audio->Appearance(); });
+    EXPECT_EQ(source->clip, audio->bossBoil);
+    EXPECT_TRUE(source->loop);
+    room.On(0, [&] { audio->StartRun(); });
+    EXPECT_EQ(source->clip, audio->runLoop);
+    EXPECT_TRUE(source->loop);
+    room.On(0, [&] { audio->EndRun(); });
+    EXPECT_FALSE(source->loop);
+    EXPECT_EQ(lastShot(), audio->runEnd);
+    room.On(0, [&] { audio->Greetings(); });
+    EXPECT_NE(std::find(audio->greetings.begin(), audio->greetings.end(), lastShot()),
+              audio->greetings.end());
+
+    room.On(0, [&] { audio->Death(); });
+    EXPECT_EQ(lastShot(), audio->deathes.front());
+    room.Seconds(audio->deathes.front()->length - 0.1);
+    EXPECT_EQ(lastShot(), audio->deathes.front());
+    room.Seconds(0.2);
+    EXPECT_EQ(lastShot(), audio->bossBoil);
+    EXPECT_TRUE(source->loop);
+
+    auto* anim = room.Boss<AI::BossAnimatorSync>(0);
+    room.On(0, [&] {
+        anim->StartShoulderAttack();
+        anim->StartRelax();
+        anim->SetDefaultState();
+    });
+    EXPECT_FALSE(room.Flag(0, "isShoulderAttack"));
+    EXPECT_TRUE(room.Flag(0, "isRelax"));
 }
 
 // The grenade payload a grenade takes: the weapon system's fourteen entries, or the boss rocket's thirteen
