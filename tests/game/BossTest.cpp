@@ -308,6 +308,11 @@ TEST(Boss, ABossRoundOfTheArenaMapEndsWhenItsBossDies) {
     room.Seconds(3.2);
     room.rig.Settle();
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(room.Shown(i)) << "client " << i;
+    room.Seconds(3);
+    const Engine::Vector3 at = room.On(0, [&] { return room.Boss(0)->transform()->Position(); });
+    for (int i : {1, 2})
+        EXPECT_LT(glm::length(room.On(i, [&] { return room.Boss(i)->transform()->Position(); }) - at), 0.6f)
+            << "client " << i << " follows the master's boss";
     for (int f = 0; f < 1200 && room.Spawner(0)->ActiveSpawners() > 1; ++f) {
         if (f % 10 == 0) room.KillCreatures(1);
         room.rig.Step();
