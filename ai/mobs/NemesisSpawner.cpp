@@ -16,11 +16,12 @@ NemesisSpawner* NemesisSpawner::Instance() {
 
 void NemesisSpawner::Awake() {
     MobSpawner::Awake();
-    if (!Instance()) {
-        Foundation::SetInstance(this);
-    } else if (Instance() != this) {
+    if (NemesisSpawner* existing = Instance(); existing && existing != this) {
+        Engine::Log::Error("[Mob] a second boss spawner " + gameObject()->Name() + " removes itself");
         Engine::Object::Destroy(this);
+        return;
     }
+    Foundation::SetInstance(this);
     if (Battle::NetworkMessageInterceptor* interceptor = Battle::NetworkMessageInterceptor::Instance())
         masterSwitched = interceptor->MasterClientSwitchedEvent.Connect(
             [this](const Net::PlayerPtr& newMaster) { OnMasterClientSwitched(newMaster); });
