@@ -57,12 +57,13 @@ float BossBehaviourModel::DistanceTo(const Engine::Transform* target) const {
     return glm::length(target->Position() - transform()->Position());
 }
 
-Engine::Transform* BossBehaviourModel::FindClosestTargetPlayer() {
+// The first player wins a tie: only a strictly nearer (or farther) one replaces the best so far.
+Engine::Transform* BossBehaviourModel::FindPlayer(bool farthest) const {
     Engine::Transform* best = nullptr;
     float bestDistance = 0;
     for (Engine::Transform* player : Players()) {
         const float d = DistanceTo(player);
-        if (!best || d < bestDistance) {
+        if (!best || (farthest ? d > bestDistance : d < bestDistance)) {
             best = player;
             bestDistance = d;
         }
@@ -70,17 +71,12 @@ Engine::Transform* BossBehaviourModel::FindClosestTargetPlayer() {
     return best;
 }
 
+Engine::Transform* BossBehaviourModel::FindClosestTargetPlayer() {
+    return FindPlayer(false);
+}
+
 Engine::Transform* BossBehaviourModel::FindFarthestTargetPlayer() {
-    Engine::Transform* best = nullptr;
-    float bestDistance = 0;
-    for (Engine::Transform* player : Players()) {
-        const float d = DistanceTo(player);
-        if (!best || d > bestDistance) {
-            best = player;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return FindPlayer(true);
 }
 
 void BossBehaviourModel::AddPossibleAction(float weight, std::function<void(Engine::Transform*)> action,

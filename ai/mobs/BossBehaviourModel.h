@@ -64,6 +64,7 @@ private:
     // An attack that ran out of time: given up, and the boss decides again.
     void AttackTimedOut();
     std::vector<Engine::Transform*> Players() const;
+    Engine::Transform* FindPlayer(bool farthest) const;
     float DistanceTo(const Engine::Transform* target) const;
 };
 
