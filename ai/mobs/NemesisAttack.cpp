@@ -65,6 +65,12 @@ void NemesisAttack::CallEnd() {
     action();
 }
 
+void NemesisAttack::NeedEvent(const EndAttackAnimationEvent* event) const {
+    if (!event)
+        Engine::Log::Error("[Mob] " + gameObject()->Name() +
+                           " has no attack animation event: the attack stalls");
+}
+
 Engine::Quaternion NemesisAttack::YawTowards(const Engine::Vector3& from, const Engine::Vector3& to,
                                              const Engine::Quaternion& current) {
     const Engine::Vector3 flat{to.x - from.x, 0, to.z - from.z};

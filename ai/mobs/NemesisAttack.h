@@ -18,6 +18,7 @@ class NetworkView;
 namespace Quornix::AI {
 
 class BossAnimatorSync;
+class EndAttackAnimationEvent;
 
 // What the boss's three attacks share: the boss's view, animation sync and identity as damage source,
 // a reload time, the brain's end callback and the turn towards a point. Each attack is a component on the
@@ -62,6 +63,8 @@ protected:
     Engine::Routine TurnTo(Engine::Vector3 point, float time);
     // The brain's callback, once.
     void CallEnd();
+    // Logs a boss with no animation event: its attacks would wait for it for good.
+    void NeedEvent(const EndAttackAnimationEvent* event) const;
 
     bool isReloaded = true;
     Engine::RoutineHandle reloadRoutine;

@@ -70,6 +70,7 @@ void NemesisMeleeAttack::SetEventAction(void (NemesisMeleeAttack::*step)()) {
 }
 
 void NemesisMeleeAttack::StartAttack(std::function<void()> endAttackAction) {
+    NeedEvent(_endAttackEvent.Get());
     _isAttacking = true;
     _endAttackAction = std::move(endAttackAction);
     if (Engine::NavMeshAgent* agent = _agent.Get(); agent && agent->IsOnNavMesh()) agent->Stop();

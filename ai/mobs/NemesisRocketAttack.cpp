@@ -72,6 +72,7 @@ Engine::Vector2 NemesisRocketAttack::CalculateRocketFlyForce(float d) {
 }
 
 void NemesisRocketAttack::StartAttack(const Engine::Vector3& target, std::function<void()> endAttackAction) {
+    NeedEvent(_endAttackEvent.Get());
     _endAttackAction = std::move(endAttackAction);
     _isAttacking = true;
     if (EndAttackAnimationEvent* event = _endAttackEvent.Get())

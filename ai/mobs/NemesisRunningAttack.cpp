@@ -56,6 +56,7 @@ float NemesisRunningAttack::SpeedMultiplier() const {
 }
 
 void NemesisRunningAttack::StartAttack(const Engine::Vector3& target, std::function<void()> endAttackAction) {
+    NeedEvent(_endAnimationEvent.Get());
     _isAttacking = true;
     _endAttackAction = std::move(endAttackAction);
     StartCoroutine(Charge(target));
@@ -147,8 +148,11 @@ void NemesisRunningAttack::ResetAttack() {
     reloadRoutine = {};
     if (EndAttackAnimationEvent* event = _endAnimationEvent.Get(); event && _isAttacking)
         event->SetEndAttackAction(nullptr);
-    if (Engine::NavMeshAgent* agent = _agent.Get(); agent && appliedMultiplier > 0)
-        agent->speed /= appliedMultiplier;
+    if (Engine::NavMeshAgent* agent = _agent.Get()) {
+        if (appliedMultiplier > 0) agent->speed /= appliedMultiplier;
+        // A run cut short stops where it is.
+        if (_isAttacking && agent->IsOnNavMesh()) agent->Stop();
+    }
     appliedMultiplier = 0;
     if (Engine::Collider* trigger = _trigger.Get()) trigger->SetEnabled(false);
     _currentPlayer.Reset(nullptr);
