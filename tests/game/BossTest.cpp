@@ -325,6 +325,9 @@ TEST(Boss, ABossRoundOfTheArenaMapEndsWhenItsBossDies) {
     room.rig.Settle();
     EXPECT_EQ(ends, (std::vector<int>{1, 0, 0})) << "once, on the master";
     EXPECT_TRUE(room.Boss(2)->IsDead());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(room.rig.App(i).GetLog().Contains(Engine::LogLevel::Error, "[Mob]"))
+            << "client " << i << ": the boss's scene data is whole";
 }
 
 // A boss round with the list spent: an error, no boss on any client, and the round ends with its
