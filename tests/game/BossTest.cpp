@@ -269,8 +269,8 @@ TEST(Boss, TheBrainWeighsTheReloadedAttacksByDistanceAndChainsAfterABlow) {
     EXPECT_GT(glm::dot(facing, toFar), 0.99f) << "turned to the farthest player";
 }
 
-// A blow whose animation event never comes is given up after 15 s: the attack is stopped and the boss
-// decides again.
+// A blow paced by its clip ends after its shock wave; one whose animation event never comes is given up
+// after 15 s: the attack is stopped and the boss decides again.
 TEST(Boss, AnAttackThatNeverEndsIsGivenUpAfterFifteenSeconds) {
     BossRoom room(1);
     ASSERT_TRUE(room.Start(kNoRounds));
@@ -278,7 +278,19 @@ TEST(Boss, AnAttackThatNeverEndsIsGivenUpAfterFifteenSeconds) {
     BossCommon* boss = room.Boss(0);
     BossBehaviourModel* brain = room.Brain(0);
     room.Player(1, {2, 0, 0});
+    // With its clip's events the blow ends after its shock wave, and the boss goes on.
+    const AI::ActionAbstract* paced = room.On(0, [&] {
+        brain->StopBehaviour();
+        boss->ResetAllAttacks();
+        brain->StartMeleeAttack();
+        return brain->meleeAttackNode.implementationAction.get();
+    });
+    room.Seconds(4.5);
+    EXPECT_NE(room.On(0, [&] { return brain->CurrentNode()->implementationAction.get(); }), paced);
+    EXPECT_FALSE(room.Logged(0, "given up"));
+
     const AI::ActionAbstract* blow = room.On(0, [&] {
+        boss->ResetAllAttacks();
         boss->GetComponentInChildren<Engine::Animator>()->SetEnabled(false);
         brain->StopBehaviour();
         brain->StartMeleeAttack();
