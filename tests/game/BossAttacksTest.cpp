@@ -493,6 +493,20 @@ TEST(BossAttacks, AResetLeavesEveryAttackReloaded) {
         room.Seconds(0.5);
         EXPECT_TRUE(c.attack->IsReloaded()) << "and stays so";
     }
+
+    // A blow stopped before it lands ends without its callback; its late second event only reloads.
+    int ends = 0;
+    room.On(0, [&] { melee->StartAttack([&] { ++ends; }); });
+    room.AnimationEvent();
+    room.On(0, [&] { melee->ResetAttack(); });
+    room.AnimationEvent();
+    room.rig.Settle();
+    Engine::GameObject* seenWave = room.Boss<NemesisMeleeAttack>(1)->_wave.Get();
+    EXPECT_FALSE(room.On(1, [&] { return seenWave->ActiveSelf(); }));
+    EXPECT_FALSE(melee->IsReloaded());
+    room.Seconds(room.record.ReloadTime1 + 3);
+    EXPECT_TRUE(melee->IsReloaded());
+    EXPECT_EQ(ends, 0);
 }
 
 // The boss's calls come from the master alone: the same calls from another client change nothing on any
