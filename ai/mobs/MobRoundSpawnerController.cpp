@@ -39,6 +39,11 @@ void MobRoundSpawnerController::RoundInit(int /*round*/, std::function<void()> r
 void MobRoundSpawnerController::OneSpawnerWorked() {
     Engine::Log::Error("active spawners = " + std::to_string(_activeSpawners));
     if (!IsMaster()) return;
+    // A late report after the round was over (a creature counted dead twice) must not end the next round.
+    if (_activeSpawners <= 0) {
+        Engine::Log::Warning("[Mob] a spawner reported after its round was over: ignored");
+        return;
+    }
     --_activeSpawners;
     if (_activeSpawners <= 0 && _roundEnd) _roundEnd();
 }
@@ -128,10 +133,8 @@ void ZombieBirdRoundSpawnerController::StartSpawn(int points, int round) {
             spawner->StartSpawn();
         }
     if (std::find(_bossRounds.begin(), _bossRounds.end(), round) != _bossRounds.end()) {
-        if (BossRoundSpawner* boss = _nemesisSpawner.Get()) {
+        if (BossRoundSpawner* boss = _nemesisSpawner.Get(); boss && boss->RPC_InitNextBoss())
             ++_activeSpawners;
-            boss->RPC_InitNextBoss();
-        }
     }
     // A round that sends nothing is over at once, or the arena would wait for it for ever.
     if (_activeSpawners == 0 && _roundEnd) _roundEnd();

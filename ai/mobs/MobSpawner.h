@@ -67,7 +67,8 @@ protected:
 // The boss's spawner as the round spawner sees it.
 class BossRoundSpawner : public MobSpawner {
 public:
-    virtual void RPC_InitNextBoss() = 0;
+    // Master: brings the next boss in; false when none is left, and the round does not wait for one.
+    virtual bool RPC_InitNextBoss() = 0;
 };
 
 // A spawner whose creatures fly in from sky points in waves, with a cloud puff where each will appear;

@@ -2,10 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ai/mobs/BossCommon.h"
+#include "ai/mobs/BossTemplates.h"
 #include "ai/mobs/CrowSpawner.h"
 #include "ai/mobs/DuckSpawner.h"
 #include "ai/mobs/GriffinWormSpawner.h"
 #include "ai/mobs/MobRoundSpawnerController.h"
+#include "ai/mobs/NemesisSpawner.h"
 #include "ai/mobs/TwoPointsHolder.h"
 #include "app/game/BattleSceneSetup.h"
 #include "arena/ArenaModeController.h"
@@ -16,6 +19,7 @@
 #include "foundation/util/TemplateBuilding.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/rendering/ParticleSystem.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Game {
@@ -27,6 +31,9 @@ namespace {
 
 constexpr std::int32_t kFirstCreatureViewId = 900;
 constexpr std::int32_t kLastCreatureViewId = 949;
+// The boss spawner's view, then one per boss.
+constexpr std::int32_t kBossSpawnerViewId = 950;
+constexpr std::int32_t kLastBossViewId = 959;
 
 std::optional<Engine::Vector3> ReadPoint(const json& value) {
     if (!value.is_array() || value.size() != 3) return std::nullopt;
@@ -141,6 +148,56 @@ std::vector<AI::ZombieBirdSpawnDataList> ReadRounds(const json& arena) {
     return rounds;
 }
 
+// The boss spawner with its acid pool and respawn point, and the bosses of the map's "boss" key in the
+// order they come, each hidden until its round.
+AI::NemesisSpawner* AddBosses(const json& arena) {
+    const auto it = arena.find("boss");
+    if (it == arena.end() || !it->is_object()) return nullptr;
+    const json& data = *it;
+    GameObject* point = GameObject::Create("BossRespawnPoint");
+    if (auto at = data.contains("respawnPoint") ? ReadPoint(data["respawnPoint"]) : std::nullopt)
+        point->transform()->SetPosition(*at);
+    else
+        Engine::Log::Error("[Arena] the boss has no respawn point: it rises at the arena's centre");
+    AI::NemesisSpawner* spawner = nullptr;
+    GameObject::Build("NemesisSpawner", [&](GameObject& g) {
+        g.AddComponent<Net::NetworkView>()->SetViewId(kBossSpawnerViewId);
+        spawner = g.AddComponent<AI::NemesisSpawner>();
+        GameObject* acid = Foundation::AddChildObject(g, "Acid");
+        acid->AddComponent<Engine::ParticleSystem>();
+        acid->transform()->SetPosition(point->transform()->Position());
+        GameObject* vfx = Foundation::AddChildObject(*acid, "AcidBossVFX");
+        vfx->AddComponent<Engine::ParticleSystem>();
+        acid->SetActive(false);
+        spawner->_acidMain.Reset(acid);
+        spawner->_acidBossVFX.Reset(vfx);
+        spawner->_respawnPoint.Reset(point->transform());
+    });
+    std::int32_t viewId = kBossSpawnerViewId + 1;
+    if (auto bosses = data.find("bosses"); bosses != data.end() && bosses->is_array())
+        for (const auto& entry : *bosses) {
+            if (!entry.is_object()) continue;
+            AI::BossTemplates::Boss boss;
+            boss.name = entry.value("name", "Boss" + std::to_string(viewId - kBossSpawnerViewId));
+            boss.bossServerName = entry.value("bossServerName", boss.bossServerName);
+            boss.fourRockets = entry.value("rockets", 1) == 4;
+            if (auto speed = entry.find("speedMultiplier");
+                speed != entry.end() && speed->is_number() && speed->get<float>() > 0)
+                boss.speedMultiplier = speed->get<float>();
+            if (viewId > kLastBossViewId) {
+                Engine::Log::Error("[Arena] too many bosses: " + boss.name + " left out");
+                break;
+            }
+            GameObject* object = GameObject::Build(boss.name, [&](GameObject& g) {
+                g.AddComponent<Net::NetworkView>()->SetViewId(viewId++);
+                AI::BossTemplates::Build(g, boss);
+                g.transform()->SetPosition(point->transform()->Position());
+            });
+            spawner->_bosses.emplace_back(object->GetComponent<AI::BossCommon>());
+        }
+    return spawner;
+}
+
 }  // namespace
 
 void ArenaSceneSetup::AddArenaObjects(const json& map) {
@@ -153,6 +210,7 @@ void ArenaSceneSetup::AddArenaObjects(const json& map) {
         for (const auto& entry : *it)
             if (entry.is_object()) spawner->_mobSpawners.emplace_back(AddSpawner(entry, viewId));
     spawner->spawnDataRounds = ReadRounds(arena);
+    spawner->_nemesisSpawner.Reset(AddBosses(arena));
     auto* rescued =
         GameObject::Create("RescuedCharacters")->AddComponent<Arena::RescuedCharactersController>();
     GameObject::Build("ArenaMode", [&](GameObject& g) {

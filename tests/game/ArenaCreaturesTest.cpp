@@ -25,9 +25,6 @@ using AI::MobCommon;
 using AI::MobRelation;
 using AI::MobState;
 
-// The arena with its rounds held back: the tests bring the creatures themselves.
-constexpr float kNoRounds = 100000;
-
 struct Creatures : ArenaRoom {
     // The physics layers as the start-up's runtime values leave them, so that bites and strikes find
     // their victims.
@@ -64,17 +61,9 @@ struct Creatures : ArenaRoom {
             return nullptr;
         });
     }
-    // A hit as client i's player deals it.
-    Heroes::HeroGlobalData Source(int i) {
-        const std::int32_t actor = rig.Client(i).LocalPlayer()->actorNumber;
-        Heroes::HeroGlobalData source;
-        source.SetData(static_cast<std::int16_t>(actor), Heroes::Team::TeamOne, actor, actor);
-        return source;
-    }
     void Hit(int i, MobCommon* mob, float damage, int weapon = -1) {
         On(i, [&] { mob->Damage(damage, weapon, mob->transform()->Position(), Source(i)); });
     }
-    void Seconds(double s) { rig.Step(static_cast<int>(std::lround(s / kArenaFrame))); }
 };
 
 int MeleeWeaponId() {
@@ -266,7 +255,10 @@ TEST(ArenaCreatures, TheRoundDrawSpendsTheBudgetAndReachesEveryWeightedRow) {
     // A boss round: the boss spawner counts with the spawners that received creatures.
     struct Boss : AI::BossRoundSpawner {
         int asked = 0;
-        void RPC_InitNextBoss() override { ++asked; }
+        bool RPC_InitNextBoss() override {
+            ++asked;
+            return true;
+        }
         Engine::Routine StartSpawnCoroutine() override { co_return; }
         Engine::Routine CreateNextWave(std::vector<AI::TwoPoints>) override { co_return; }
     };

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "ai/mobs/BossCommon.h"
 #include "ai/mobs/MobRoundSpawnerController.h"
 #include "arena/ArenaModeController.h"
 #include "arena/ArenaUIController.h"
@@ -97,7 +98,20 @@ TEST(Arena, TwoClientsFightTheRoundsToTheEndWithChestRoundsAndTheKillersScore) {
     EXPECT_TRUE(room.Hud(0)->_chestShowers[0]->_blueChest->ActiveSelf()) << "round 3's chest: a blue one";
     EXPECT_GT(kills, 0);
     EXPECT_EQ(room.Mode(0)->Score(), 0) << "the master killed none";
-    EXPECT_EQ(room.Mode(1)->Score(), 10 * kills) << "each creature's points on its killer's client";
+    // The boss rounds 2, 5 and 8 each brought the next boss, which died there.
+    int bosses = 0;
+    int bossPoints = 0;
+    room.On(1, [&] {
+        for (const auto& boss : room.Nemesis(1)->_bosses)
+            if (boss && boss->IsDead()) {
+                ++bosses;
+                bossPoints = boss->_mobHealthLogic->scoreForDeath;
+            }
+    });
+    EXPECT_EQ(bosses, 3);
+    EXPECT_EQ(room.Nemesis(0)->_currentIndex, 3);
+    EXPECT_EQ(room.Mode(1)->Score(), 10 * (kills - bosses) + bossPoints * bosses)
+        << "each creature's points on its killer's client";
     EXPECT_EQ(room.Hud(1)->_scoreLabel->text, std::to_string(room.Mode(1)->Score()));
     // The finished round circles shrank back: 1.5 x 0.75.
     EXPECT_NEAR(room.Hud(1)->_circles[0]->transform()->LocalScale().x, 1.125f, 1e-5);
