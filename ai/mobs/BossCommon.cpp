@@ -54,6 +54,10 @@ Engine::Routine BossCommon::SetUp(std::shared_ptr<VantrelLab::Nivorn::Mobs::MobI
     if (NemesisRocketAttack* rocket = _nemesisRocketAttack.Get()) rocket->Init(*record);
     if (!IsMaster()) co_return;
     if (health) {
+        // A client that is master a second time in one life (it left the role and took it back) keeps one
+        // death, not two.
+        health->OnDeath.Clear();
+        health->OnDeath.Add([] {});
         Engine::Ref<MobAnimatorSync> anim(_mobAnimatorSync.Get());
         health->OnDeath.Add([anim] {
             if (MobAnimatorSync* a = anim.Get()) a->RPC_Death();
@@ -119,6 +123,8 @@ void BossCommon::Damage(float damageWeapon, int weaponID, const Engine::Vector3&
 
 void BossCommon::Death() {
     MobCommon::Death();
+    // An attack under way dies with the boss: no rocket or wave from the body.
+    ResetAllAttacks();
     if (BossBehaviourModel* brain = _behaviour.Get()) brain->StopBehaviour();
     if (NemesisSpawner* spawner = NemesisSpawner::Instance()) spawner->OneMobDead();
 }

@@ -65,6 +65,7 @@ void NemesisSpawner::InitNextBoss() {
     }
     StartCoroutine(Rise(Engine::Ref<BossCommon>(boss), _currentIndex));
     aliveNumber = 1;
+    _reported = false;
     ++_currentIndex;
 }
 
@@ -93,7 +94,8 @@ Engine::Routine NemesisSpawner::Rise(Engine::Ref<BossCommon> boss, int index) {
 bool NemesisSpawner::IsActive() const {
     if (_rising > 0) return true;
     const BossCommon* boss = CurrentBoss();
-    return boss && boss->gameObject()->ActiveInHierarchy() && boss->GetCurrentHp() > 0;
+    return boss && boss->gameObject()->ActiveInHierarchy() && !_reported &&
+           (boss->GetCurrentHp() > 0 || aliveNumber > 0);
 }
 
 void NemesisSpawner::OneMobDead() {
@@ -106,7 +108,13 @@ void NemesisSpawner::RPC_DisableLastBoss() {
 }
 
 void NemesisSpawner::DisableLastBoss() {
+    _reported = true;
     if (BossCommon* boss = CurrentBoss()) StartCoroutine(HideLater(Engine::Ref<BossCommon>(boss)));
+}
+
+Engine::Routine NemesisSpawner::ReportDeadLater() {
+    co_await Engine::NextFrame{};
+    if (!_reported && aliveNumber > 0) OneMobDead();
 }
 
 Engine::Routine NemesisSpawner::HideLater(Engine::Ref<BossCommon> boss) {
@@ -124,10 +132,13 @@ void NemesisSpawner::OnMasterClientSwitched(const Net::PlayerPtr& newMaster) {
     }
     aliveNumber = 0;
     BossCommon* boss = CurrentBoss();
-    if (!boss || !boss->gameObject()->ActiveInHierarchy()) return;
+    if (!boss || !boss->gameObject()->ActiveInHierarchy() || _reported) return;
     aliveNumber = 1;
-    boss->Init(false);
-    if (boss->GetCurrentHp() <= 0) OneMobDead();
+    // A boss that died unreported is only reported: a corpse neither greets nor walks.
+    if (boss->GetCurrentHp() > 0)
+        boss->Init(false);
+    else
+        StartCoroutine(ReportDeadLater());
 }
 
 Engine::Routine NemesisSpawner::StartSpawnCoroutine() {

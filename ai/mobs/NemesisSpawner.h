@@ -40,7 +40,8 @@ public:
     // so that the round does not wait for a boss that never comes.
     bool RPC_InitNextBoss() override;
     void InitNextBoss();
-    // A boss is rising, or the current one is shown and alive.
+    // A boss is rising, or the current one is shown and its death not yet reported (alive, or dead on a
+    // client that has not counted it down).
     bool IsActive() const override;
     void OneMobDead() override;
     void RPC_DisableLastBoss();
@@ -61,8 +62,13 @@ protected:
 private:
     Engine::Routine Rise(Engine::Ref<BossCommon> boss, int index);
     Engine::Routine HideLater(Engine::Ref<BossCommon> boss);
+    // The round spawner recounts its spawners on the same master switch: the report waits a frame so it
+    // counts this boss first, whichever hears the switch first.
+    Engine::Routine ReportDeadLater();
     Engine::Connection masterSwitched;
     int _rising = 0;
+    // The current boss's death has been reported ("DisableLastBoss" heard).
+    bool _reported = false;
 };
 
 }  // namespace Quornix::AI

@@ -149,6 +149,12 @@ TEST(Boss, RisesOnTimeTakesHitsOnlyOnceSetUpAndHidesThreeSecondsAfterDeath) {
     EXPECT_TRUE(room.Boss(1)->isInit) << "every client knows its numbers";
     EXPECT_EQ(room.Brain(1)->CurrentNode(), nullptr) << "the brain runs on the master only";
 
+    // Killed while it aims a rocket: the attack dies with it, and no rocket leaves the body.
+    AI::NemesisRocketAttack* rocket = boss->_nemesisRocketAttack.Get();
+    const int rockets = rocket->Launched();
+    room.On(0, [&] {
+        boss->StartRocketAttack(boss->transform()->Position() + Engine::Vector3(0, 0, 12), [] {});
+    });
     room.Hit(1, AI::MobHealthLogic::MaxDamage);
     room.rig.Step();
     int hiddenAt[2] = {-1, -1};
@@ -158,6 +164,8 @@ TEST(Boss, RisesOnTimeTakesHitsOnlyOnceSetUpAndHidesThreeSecondsAfterDeath) {
             if (hiddenAt[i] < 0 && !room.Shown(i)) hiddenAt[i] = f;
     }
     EXPECT_TRUE(boss->IsDead());
+    EXPECT_FALSE(rocket->_isAttacking);
+    EXPECT_EQ(rocket->Launched(), rockets);
     EXPECT_EQ(reported, 1);
     for (int i = 0; i < 2; ++i) EXPECT_NEAR(hiddenAt[i] * kArenaFrame, 3.0, 0.11) << "client " << i;
     EXPECT_FALSE(room.On(0, [&] { return room.Nemesis(0)->IsActive(); }));
@@ -370,17 +378,22 @@ TEST(Boss, ABossRoundPastTheListEndsWithoutABoss) {
             EXPECT_FALSE(room.Shown(i, b)) << "client " << i << ", boss " << b;
 }
 
-// The master leaves mid-fight: the new master keeps the boss's health and its brain goes on; when the
-// next master takes over a boss already at 0 health, it reports the boss spawner done and hides it.
+// The master leaves mid-fight of a boss round: the new master keeps the boss's health and its brain goes
+// on; when the next master takes over a boss already at 0 health, it reports the boss done, which ends
+// the round there once, and hides it.
 TEST(Boss, ANewMasterTakesTheBossOverWithItsHealthAndReportsABossAtZero) {
     BossRoom room(3);
     ASSERT_TRUE(room.Start(kNoRounds));
     room.SpawnHeroes();
-    std::vector<int> reports(3, 0);
+    std::vector<int> ends(3, 0);
     room.rig.Each([&](int i) {
-        room.Nemesis(i)->InitAllMobDeathAction([&reports, i] { ++reports[static_cast<std::size_t>(i)]; });
+        // The boss alone.
+        room.Rounds(i)->spawnDataRounds[2].mobs.clear();
+        room.Rounds(i)->RoundInit(2, [&ends, i] { ++ends[static_cast<std::size_t>(i)]; });
     });
-    room.Rise();
+    room.Seconds(3.2);
+    room.rig.Settle();
+    ASSERT_EQ(room.Spawner(0)->ActiveSpawners(), 1);
     room.Hit(1, 100);
     room.rig.Settle();
     const float health = room.Boss(0)->GetCurrentHp();
@@ -412,8 +425,11 @@ TEST(Boss, ANewMasterTakesTheBossOverWithItsHealthAndReportsABossAtZero) {
     room.On(master, [&] { room.rig.Client(master).LeaveRoom(); });
     room.rig.Settle();
     ASSERT_TRUE(room.rig.Client(other).IsMasterClient());
-    EXPECT_EQ(reports[static_cast<std::size_t>(other)], 1) << "the boss round's spawner is done";
+    room.rig.Settle();
+    EXPECT_EQ(ends[static_cast<std::size_t>(other)], 1) << "the boss round is done";
     room.Seconds(3.2);
+    EXPECT_EQ(ends[static_cast<std::size_t>(other)], 1) << "once";
+    EXPECT_EQ(ends[0] + ends[static_cast<std::size_t>(master)], 0) << "never on the clients that left";
     EXPECT_FALSE(room.Shown(other)) << "hidden 3 s after the report";
     EXPECT_EQ(room.Brain(other)->CurrentNode(), nullptr) << "no brain for a boss at 0 health";
 }
