@@ -14,9 +14,9 @@ namespace {
 
 #if defined(__SSE2__)
 
-// Sixteen hexadecimal digits as eight bytes, two digits a byte, the first one high. False when any byte
-// is no hexadecimal digit.
-bool HexBytes(__m128i chars, std::uint8_t* out) {
+// Sixteen hexadecimal digits as eight values, one a 16-bit lane, the first digit high. False when any
+// byte is no hexadecimal digit.
+bool HexPairs(__m128i chars, __m128i& pairs) {
     const auto inRange = [](__m128i x, char low, char high) {
         // Signed compares: bytes above ASCII are negative and fall outside every range.
         return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(low - 1))),
@@ -30,13 +30,12 @@ bool HexBytes(__m128i chars, std::uint8_t* out) {
         _mm_add_epi8(_mm_and_si128(chars, _mm_set1_epi8(0x0F)), _mm_and_si128(letter, _mm_set1_epi8(9)));
     // In each 16-bit lane the first digit is the low byte: it goes high, the second one low.
     const __m128i high = _mm_and_si128(_mm_slli_epi16(nibbles, 4), _mm_set1_epi16(0x00F0));
-    const __m128i pairs = _mm_or_si128(high, _mm_srli_epi16(nibbles, 8));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairs, pairs));
+    pairs = _mm_or_si128(high, _mm_srli_epi16(nibbles, 8));
     return true;
 }
 
 // The 32 digits of an 8-4-4-4-12 text, without the dashes, as two vectors: each group is taken from a
-// load shifted past the dashes before it.
+// load shifted past the dashes before it. The bytes are stored at once: the caller reads them whole.
 bool GuidBytes(const char* text, std::array<std::uint8_t, 16>& bytes) {
     const auto load = [text](std::size_t at) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
@@ -50,7 +49,10 @@ bool GuidBytes(const char* text, std::array<std::uint8_t, 16>& bytes) {
                                      keep(load(2), 1, 0, 0, 0));
     // [0, 4) from text[19, 23), [4, 16) from text[24, 36)
     const __m128i high = _mm_or_si128(keep(load(19), 0, 0, 0, 1), keep(load(20), 1, 1, 1, 0));
-    return HexBytes(low, bytes.data()) && HexBytes(high, bytes.data() + 8);
+    __m128i first, second;
+    if (!HexPairs(low, first) || !HexPairs(high, second)) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes.data()), _mm_packus_epi16(first, second));
+    return true;
 }
 
 #else
