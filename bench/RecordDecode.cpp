@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "backend/client/transport/NivornResult.h"
 #include "backend/records/Records.h"
 
 namespace {
@@ -82,6 +83,11 @@ void FillItem(Item& item, std::uint32_t kind, std::uint32_t index) {
     item.Levels.emplace();
 }
 
+// A reply body as the transport hands it to the decoder.
+std::string AsReceived(const std::string& text) {
+    return Client::Transport::NivornResult::DecodeBody(text);
+}
+
 std::string HeroCatalogue() {
     RecordList<Characters::CharacterItemModel> heroes;
     for (int i = 0; i < HeroCount; ++i) {
@@ -109,7 +115,7 @@ std::string HeroCatalogue() {
         }
         heroes.push_back(hero);
     }
-    return WriteJson(heroes);
+    return AsReceived(WriteJson(heroes));
 }
 
 std::string WeaponCatalogue() {
@@ -134,7 +140,7 @@ std::string WeaponCatalogue() {
         }
         weapons.push_back(weapon);
     }
-    return WriteJson(weapons);
+    return AsReceived(WriteJson(weapons));
 }
 
 void ReportThroughput(benchmark::State& state, std::size_t bytes) {

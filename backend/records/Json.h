@@ -870,6 +870,22 @@ JsonResult<T> ReadView(const V& json) {
         return JsonResult<T>::Failure(JsonRecordErrorKind, error.what());
     }
 }
+
+// `capacity`: the bytes allocated from text.data() on.
+template <class T>
+JsonResult<T> ReadText(std::string_view text, std::size_t capacity) {
+    if (IsBlank(text)) return {};
+    JsonTape tape;
+    std::string refused;
+    if (ParseJsonTape(text, capacity, tape, refused)) return ReadView<T>(TapeView(TapeValue(tape, 1)));
+    Json json;
+    try {
+        json = Json::parse(text);
+    } catch (const std::exception& error) {
+        return JsonResult<T>::Failure(JsonSyntaxErrorKind, error.what());
+    }
+    return ReadView<T>(TreeValue(json));
+}
 }  // namespace JsonDetail
 
 // Reads an already parsed JSON value as T. null gives success with no value.
@@ -884,17 +900,15 @@ JsonResult<T> ReadJsonValue(const Json& json) {
 // the verdict and the message are the same as ever.
 template <class T>
 JsonResult<T> ReadJson(std::string_view text) {
-    if (JsonDetail::IsBlank(text)) return {};
-    JsonTape tape;
-    std::string refused;
-    if (ParseJsonTape(text, tape, refused)) return JsonDetail::ReadView<T>(JsonDetail::TapeView(JsonDetail::TapeValue(tape, 1)));
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const std::exception& error) {
-        return JsonResult<T>::Failure(JsonSyntaxErrorKind, error.what());
-    }
-    return ReadJsonValue<T>(json);
+    return JsonDetail::ReadText<T>(text, text.size());
+}
+
+// The same for a body held in a std::string: one with JsonTextPadding bytes of spare capacity is parsed
+// where it lies, without a copy (reply bodies are received so).
+template <class T, class S>
+    requires std::same_as<S, std::string>
+JsonResult<T> ReadJson(const S& text) {
+    return JsonDetail::ReadText<T>(text, text.capacity());
 }
 
 template <class T>

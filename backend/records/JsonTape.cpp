@@ -29,12 +29,15 @@ struct ThreadParser {
 
 }  // namespace
 
-bool ParseJsonTape(std::string_view text, JsonTape& tape, std::string& error) {
+static_assert(JsonTextPadding == simdjson::SIMDJSON_PADDING);
+
+bool ParseJsonTape(std::string_view text, std::size_t capacity, JsonTape& tape, std::string& error) {
     thread_local ThreadParser local;
     simdjson::dom::element root;
     simdjson::error_code code = simdjson::SUCCESS;
     try {
-        code = local.parser.parse(local.Pad(text), text.size(), false).get(root);
+        const bool padded = capacity >= text.size() && capacity - text.size() >= JsonTextPadding;
+        code = local.parser.parse(padded ? text.data() : local.Pad(text), text.size(), false).get(root);
     } catch (const std::bad_alloc&) {
         error = "no memory for the parse";  // the caller reads the text another way
         return false;

@@ -16,9 +16,14 @@ struct JsonTape {
     const std::uint8_t* strings = nullptr;
 };
 
-// Parses `text` into this thread's tape, valid until the thread parses again. False when simdjson takes
-// the text for something other than JSON (or for numbers beyond 64 bits), with its reason.
-bool ParseJsonTape(std::string_view text, JsonTape& tape, std::string& error);
+// The bytes past a text's end that the parser may read (their contents never count). A text whose buffer
+// holds that many more is parsed where it lies; any other is first copied into a buffer that does.
+inline constexpr std::size_t JsonTextPadding = 64;
+
+// Parses `text` into this thread's tape, valid until the thread parses again; `capacity` is how many
+// bytes from text.data() are allocated. False when simdjson takes the text for something other than
+// JSON (or for numbers beyond 64 bits), with its reason.
+bool ParseJsonTape(std::string_view text, std::size_t capacity, JsonTape& tape, std::string& error);
 
 namespace JsonDetail {
 

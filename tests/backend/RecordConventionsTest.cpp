@@ -192,6 +192,31 @@ TEST(MalformedBodyTest, EmptyBlankAndNullBodiesHaveNoValueAndNoError) {
     }
 }
 
+// A body with spare capacity is parsed where it lies: what lies past its end never counts, so a body cut
+// short stays malformed even when the spare bytes would complete it.
+TEST(MalformedBodyTest, BytesPastTheBodyInItsSpareCapacityNeverCount) {
+    const auto withSpare = [](std::string body, std::string_view spare) {
+        const std::size_t size = body.size();
+        body.reserve(size + JsonTextPadding + spare.size());
+        body.append(spare);
+        body.resize(size);  // the spare bytes stay in the buffer, past the end
+        return body;
+    };
+    const auto record = ReadJson<std::shared_ptr<Profile>>(withSpare(R"({"Exp": 12})", ", \"Level\": 9}"));
+    ASSERT_TRUE(record.HasValue());
+    EXPECT_EQ((*record.value)->Exp, 12);
+    EXPECT_EQ((*record.value)->Level, 0);
+    const auto number = ReadJson<std::int32_t>(withSpare("12", "345"));
+    ASSERT_TRUE(number.HasValue());
+    EXPECT_EQ(*number.value, 12);
+    for (const auto& [body, spare] : {std::pair<std::string, std::string_view>{R"({"Exp": 1)", "}"},
+                                      {R"({"Name": "Bo)", "b\"}"}, {R"([{"Exp": 1})", "]"}}) {
+        const auto cut = ReadJson<RecordList<Profile>>(withSpare(body, spare));
+        ASSERT_FALSE(cut.Ok()) << body;
+        EXPECT_EQ(cut.error->kind, JsonSyntaxErrorKind) << body;
+    }
+}
+
 // Builds an effect whose property carries an effect, depth times over.
 std::string NestedEffect(int depth) {
     std::string body;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "backend/records/JsonTape.h"
+
 namespace VantrelLab::Nivorn::Client::Transport {
 
 namespace {
@@ -29,7 +31,8 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 std::string FromUtf8(std::string_view in) {
     std::string out;
-    out.reserve(in.size());
+    // The spare bytes let the record reader parse the body where it lies.
+    out.reserve(in.size() + JsonTextPadding);
     const auto* p = reinterpret_cast<const unsigned char*>(in.data());
     const std::size_t n = in.size();
     std::size_t i = 0;
