@@ -104,7 +104,7 @@ void GriffinWormSpawner::WormDead() {
 }
 
 void GriffinWormSpawner::EndCheck() {
-    if (remainingNumber <= 0 && aliveNumber <= 0 && _aliveWorm <= 0 && allMobDeathAction) {
+    if (AllSent() && _aliveWorm <= 0 && allMobDeathAction) {
         Engine::Log::Info(gameObject()->Name() + " end");
         allMobDeathAction();
     }

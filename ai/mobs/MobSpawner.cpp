@@ -26,6 +26,7 @@ bool MobSpawner::IsMaster() const {
 bool MobSpawner::Init(int number, const std::string& name) {
     remainingNumber = number;
     aliveNumber = 0;
+    waveReleasesLeft = 0;
     if (!name.empty()) namePrefab = name;
     MobItem = Data::ServerData::Mobs().GetModel(mobServerName);
     if (!MobItem) {
@@ -43,7 +44,7 @@ void MobSpawner::StartSpawn() {
 void MobSpawner::OneMobDead() {
     if (!IsMaster()) return;
     --aliveNumber;
-    if (aliveNumber <= 0 && remainingNumber <= 0 && allMobDeathAction) {
+    if (AllSent() && allMobDeathAction) {
         Engine::Log::Info(gameObject()->Name() + " end");
         allMobDeathAction();
     }
@@ -130,12 +131,14 @@ Engine::Routine MobFlySpawner::StartSpawnCoroutine() {
 Engine::Routine MobFlySpawner::CreateNextWave(std::vector<TwoPoints> positions) {
     const std::size_t count =
         std::min(static_cast<std::size_t>(std::max(_oneTimeSpawnNumber, 0)), positions.size());
+    waveReleasesLeft += static_cast<int>(count);
     for (std::size_t i = 0; i < count; ++i) {
         Battle::NetworkObjectPool* pool = mobPool.Get();
         Engine::GameObject* mob = pool ? pool->GetPooledObject() : nullptr;
         MobRelation* relation = mob ? mob->GetComponent<MobRelation>() : nullptr;
         if (!relation) {
             Engine::Log::Error("[Mob] " + gameObject()->Name() + " got no creature from its pool");
+            waveReleasesLeft = std::max(waveReleasesLeft - static_cast<int>(count - i), 0);
             co_return;
         }
         Engine::Transform* body = mob->transform();
@@ -148,6 +151,7 @@ Engine::Routine MobFlySpawner::CreateNextWave(std::vector<TwoPoints> positions) 
         relation->StartFly(island);
         --remainingNumber;
         ++aliveNumber;
+        if (waveReleasesLeft > 0) --waveReleasesLeft;
         co_await Engine::WaitForSeconds{WaveStep};
     }
 }

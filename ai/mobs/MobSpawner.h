@@ -48,7 +48,7 @@ public:
     virtual void StartSpawn();
     virtual Engine::Routine StartSpawnCoroutine() = 0;
     virtual void OneMobDead();
-    virtual bool IsActive() const { return remainingNumber > 0 || aliveNumber > 0; }
+    virtual bool IsActive() const { return remainingNumber > 0 || aliveNumber > 0 || waveReleasesLeft > 0; }
     virtual Engine::Routine CreateNextWave(std::vector<TwoPoints> positions) = 0;
     virtual Engine::Routine ReturnToPoolCoroutine(Engine::Ref<MobRelation> mobRelation);
     // Every client: parks the creature 1.5 s later.
@@ -61,7 +61,12 @@ protected:
     // Parks the creature in `pool` after `delay`, unless it was taken out again meanwhile.
     static Engine::Routine ParkLater(Engine::Ref<MobRelation> mobRelation,
                                      Engine::Ref<Battle::NetworkObjectPool> pool, float delay);
+    // Nothing left to send, to release or to kill: the family's part of the round is over.
+    bool AllSent() const { return remainingNumber <= 0 && aliveNumber <= 0 && waveReleasesLeft <= 0; }
     Engine::RoutineHandle spawnRoutine;
+    // Creatures of a started wave not yet out. A wave releases one every 0.1 s and may overshoot the
+    // round's count: until its last one is out, killing the ones already out does not end the round.
+    int waveReleasesLeft = 0;
 };
 
 // The boss's spawner as the round spawner sees it.

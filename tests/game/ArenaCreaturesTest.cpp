@@ -531,6 +531,32 @@ TEST(ArenaCreatures, ACreatureHitInFlightIsNotPushedAndKilledInFlightStartsNoLif
     EXPECT_FALSE(crow->gameObject()->ActiveSelf()) << "parked 1.5 s after its death";
 }
 
+// A wave of three sent for the round's last crow, each crow killed as soon as it is out: the family reports
+// its round once, after the wave's last crow, not each time none of the crows already out is alive.
+TEST(ArenaCreatures, AWaveKilledAsItComesOutReportsTheRoundOnceAfterItsLastCrow) {
+    Creatures room(2);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    AI::CrowSpawner* crows = room.Crows(0);
+    std::vector<int> remainingAtReport;
+    room.On(0, [&] {
+        crows->_oneTimeSpawnNumber = 3;
+        ASSERT_TRUE(crows->Init(1, ""));
+        crows->InitAllMobDeathAction([&] { remainingAtReport.push_back(crows->remainingNumber); });
+        crows->StartSpawn();
+    });
+    int kills = 0;
+    for (int f = 0; f < 400; ++f) {
+        for (MobCommon* mob : room.Mobs(0)) {
+            room.Hit(0, mob, AI::MobHealthLogic::MaxDamage);
+            ++kills;
+        }
+        room.rig.Step();
+    }
+    EXPECT_EQ(kills, 3);
+    EXPECT_EQ(remainingAtReport, std::vector<int>{-2});
+    EXPECT_FALSE(crows->IsActive());
+}
+
 // The worms alive on client i, in view id order.
 std::vector<MobCommon*> Worms(Creatures& room, int i) {
     std::vector<MobCommon*> worms;
