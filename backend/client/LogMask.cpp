@@ -180,7 +180,7 @@ std::string LogMask::Json(std::string_view json) {
 std::string LogMask::Body(std::string_view route, std::string_view json) {
     const bool signIn = std::any_of(kSignInActions.begin(), kSignInActions.end(),
                                     [&](std::string_view action) { return route.ends_with(action); });
-    if (signIn && json.starts_with('"')) return "\"" + std::string(kMask) + "\"";
+    if (signIn && json.starts_with('"')) return std::string("\"").append(kMask).append("\"");
     return Json(json);
 }
 

@@ -66,10 +66,18 @@ std::optional<std::vector<std::vector<std::string>>> ParseCsv(std::string_view t
 }
 
 // Texts keep "\n" written as two characters in the sheet as a line break.
-std::string Unescape(std::string s) {
-    for (std::size_t p = s.find("\\n"); p != std::string::npos; p = s.find("\\n", p + 1))
-        s.replace(p, 2, "\n");
-    return s;
+std::string Unescape(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
 }
 
 std::size_t LanguageIndex(LocalizationTable& t, const std::string& language) {
