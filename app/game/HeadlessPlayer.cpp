@@ -28,6 +28,7 @@
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/Scene.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/navigation/NavMeshAgent.h"
 #include "platform/engine/storage/Preferences.h"
@@ -40,8 +41,25 @@
 
 namespace Quornix::Game {
 
+namespace {
+// The shown window of the type, or none. The player looks only at what is on the screen: the stack holds a
+// few windows, and asking it for one that is not there logs nothing.
+template <class T>
+T* ShownWindow(const Foundation::WindowManager* manager) {
+    if (!manager) return nullptr;
+    for (Foundation::BaseWindow* window : manager->ShownWindows())
+        if (auto* typed = dynamic_cast<T*>(window)) return typed;
+    return nullptr;
+}
+}  // namespace
+
 HeadlessPlayer::HeadlessPlayer(Engine::Application& app, Options options) : app(app), options(options) {
     hook = app.AddHook(Engine::Application::Phase::FrameEnd, [this] { Frame(); });
+    // The result screen is a scene of its own: it is looked for once per loaded scene, not every frame.
+    result.Reset(Engine::GameObject::FindObjectOfType<Battle::EscortResultController>());
+    sceneLoaded = app.Scenes().SceneLoaded().Connect([this](Engine::Scene&, Engine::LoadSceneMode) {
+        result.Reset(Engine::GameObject::FindObjectOfType<Battle::EscortResultController>());
+    });
 }
 
 HeadlessPlayer::~HeadlessPlayer() {
@@ -82,9 +100,8 @@ void HeadlessPlayer::MarkTutorialPlayed() {
 // The guide of the menu and of the tutorial battle: a tap moves its speech on (it takes one only after a
 // text has been up a second).
 void HeadlessPlayer::FollowGuides() {
-    auto* manager = Foundation::WindowManager::Instance();
-    if (auto* speech = manager ? manager->GetWindowByType<SpeakerWindow>() : nullptr;
-        speech && speech->isShown && !speech->IsInactive())
+    if (auto* speech = ShownWindow<SpeakerWindow>(Foundation::WindowManager::Instance());
+        speech && !speech->IsInactive())
         speech->Proceed();
     auto* education = Education::EscortEducationController::EducationInstance();
     auto* horse = education ? education->HorseControl.Get() : nullptr;
@@ -127,7 +144,7 @@ void HeadlessPlayer::TutorialChest() {
     auto* manager = Foundation::WindowManager::Instance();
     if (!manager) return;
     const int chestStep = Engine::Preferences::Current().GetInt("chest tutor key Step", -1);
-    if (auto* chest = manager->GetWindowByType<Store::ChestWindow>(); chest && chest->isShown) {
+    if (auto* chest = ShownWindow<Store::ChestWindow>(manager)) {
         if (chest->State() == Store::ChestWindow::WindowState::NeedTap && chestStep == 3) {
             Engine::Log::Info("[Player] Taps the chest");
             chest->_buttonTap->OnClick();
@@ -142,9 +159,8 @@ void HeadlessPlayer::TutorialChest() {
         }
         return;
     }
-    auto* speech = manager->GetWindowByType<SpeakerWindow>();
-    auto* menu = manager->GetWindowByType<Menu::MainMenuWindow>();
-    if (chestStep != 1 || (speech && speech->isShown) || !menu || !menu->isShown) return;
+    auto* menu = ShownWindow<Menu::MainMenuWindow>(manager);
+    if (chestStep != 1 || ShownWindow<SpeakerWindow>(manager) || !menu) return;
     auto* strip = menu->gameObject()->GetComponentInChildren<Store::MainMenuWindowChests>(true);
     if (Store::ChestInSlot* slot = strip ? strip->FirstChest() : nullptr) {
         Engine::Log::Info("[Player] Taps the new chest");
@@ -153,8 +169,8 @@ void HeadlessPlayer::TutorialChest() {
 }
 
 void HeadlessPlayer::Result() {
-    auto* result = Engine::GameObject::FindObjectOfType<Battle::EscortResultController>();
-    UI::Button* button = result ? result->_continueButton.Get() : nullptr;
+    Battle::EscortResultController* screen = result.Get();
+    UI::Button* button = screen ? screen->_continueButton.Get() : nullptr;
     if (!button || !button->IsEnabled() || !button->gameObject()->ActiveInHierarchy()) {
         resultLook = 0;
         return;
@@ -213,9 +229,7 @@ void HeadlessPlayer::Menu() {
                 profiles && profiles->IsTutorialComplete(TutorialVariants::BattleAndChest);
             if (options.playTutorial) {
                 // The guide first, then the press on the pulsing button; no battle while the chest is up.
-                auto* speech = manager->GetWindowByType<SpeakerWindow>();
-                auto* chest = manager->GetWindowByType<Store::ChestWindow>();
-                if ((speech && speech->isShown) || (chest && chest->isShown)) continue;
+                if (ShownWindow<SpeakerWindow>(manager) || ShownWindow<Store::ChestWindow>(manager)) continue;
                 const bool pulseAsked =
                     Engine::Preferences::Current().GetInt("go battle tutor key Step", -1) == 0 &&
                     battle->gameObject()->GetComponent<UIScripts::TutorialElementPulsation>();
@@ -235,35 +249,44 @@ void HeadlessPlayer::Menu() {
     if (!menuShown) menuPressed = false;
 }
 
-void HeadlessPlayer::Battle() {
-    for (auto* hero : Engine::GameObject::FindObjectsOfType<Heroes::PlayerLogicRoot>()) {
-        auto* damage = hero->GetComponent<Heroes::DamageHandler>();
-        const bool heard = std::any_of(deaths.begin(), deaths.end(),
-                                       [damage](const auto& entry) { return entry.first.Get() == damage; });
-        if (damage && !heard) {
-            const int victim = hero->PlayerID();
-            deaths.emplace_back(Engine::Ref<Heroes::DamageHandler>(damage),
-                                damage->OnDeath.Connect([victim](Heroes::HeroGlobalData killer) {
-                                    Engine::Log::Info("[Trace] Kill: " + std::to_string(killer.PlayerID) +
-                                                      " killed " + std::to_string(victim));
-                                }));
-        }
-        auto* view = hero->GetComponent<Net::NetworkView>();
-        const bool own = !hero->IsBotLogic() && view && view->IsMine();
-        // In the tutorial the guide takes the controls away while it speaks: a finger on them then
-        // would never be seen, so the pilot takes over only while they answer.
-        if (options.playTutorial && !ControlsAnswer()) continue;
-        if (own && !hero->IsDead() && !hero->GetComponent<AI::HeroPilot>()) {
-            auto* weapons = hero->GetComponent<Heroes::WeaponSystem>();
-            const int weapon = weapons ? weapons->WeaponData().WeaponID() : 0;
-            hero->gameObject()->AddComponent<AI::HeroPilot>()->SetUp(static_cast<int>(hero->PlayerTeam()),
-                                                                     weapon);
-            Engine::Log::Info("[Player] Takes hero " + std::to_string(hero->PlayerID()));
-        }
+// A hero of the battle: its death goes to the trace, and the own one, alive, gets the pilot.
+void HeadlessPlayer::Follow(Heroes::PlayerLogicRoot& hero) {
+    auto* damage = hero.GetComponent<Heroes::DamageHandler>();
+    const bool heard = std::any_of(deaths.begin(), deaths.end(),
+                                   [damage](const auto& entry) { return entry.first.Get() == damage; });
+    if (damage && !heard) {
+        const int victim = hero.PlayerID();
+        deaths.emplace_back(Engine::Ref<Heroes::DamageHandler>(damage),
+                            damage->OnDeath.Connect([victim](Heroes::HeroGlobalData killer) {
+                                Engine::Log::Info("[Trace] Kill: " + std::to_string(killer.PlayerID) +
+                                                  " killed " + std::to_string(victim));
+                            }));
     }
+    auto* view = hero.GetComponent<Net::NetworkView>();
+    const bool own = !hero.IsBotLogic() && view && view->IsMine();
+    // In the tutorial the guide takes the controls away while it speaks: a finger on them then
+    // would never be seen, so the pilot takes over only while they answer.
+    if (options.playTutorial && !ControlsAnswer()) return;
+    if (own && !hero.IsDead() && !hero.GetComponent<AI::HeroPilot>()) {
+        auto* weapons = hero.GetComponent<Heroes::WeaponSystem>();
+        const int weapon = weapons ? weapons->WeaponData().WeaponID() : 0;
+        hero.gameObject()->AddComponent<AI::HeroPilot>()->SetUp(static_cast<int>(hero.PlayerTeam()), weapon);
+        Engine::Log::Info("[Player] Takes hero " + std::to_string(hero.PlayerID()));
+    }
+}
+
+void HeadlessPlayer::Battle() {
+    auto* roster = Heroes::BattleRoster::Current();
+    // The heroes of the battle are the roster's, so no frame searches the scene for them.
+    if (roster)
+        for (const auto& entry : roster->GetPlayers()) {
+            Engine::Transform* root = entry.transform.Get();
+            auto* hero = root ? root->GetComponent<Heroes::PlayerLogicRoot>() : nullptr;
+            if (hero) Follow(*hero);
+        }
     std::erase_if(deaths, [](const auto& entry) { return !entry.first; });
     std::set<int> now;
-    if (auto* roster = Heroes::BattleRoster::Current())
+    if (roster)
         for (const auto& entry : roster->GetPlayers()) {
             now.insert(entry.ID);
             if (!listed.contains(entry.ID))

@@ -12,6 +12,10 @@ class Application;
 }
 namespace Quornix::Heroes {
 class DamageHandler;
+class PlayerLogicRoot;
+}  // namespace Quornix::Heroes
+namespace Quornix::Battle {
+class EscortResultController;
 }
 
 namespace Quornix::Game {
@@ -42,6 +46,7 @@ private:
     void Frame();
     void Menu();
     void Battle();
+    void Follow(Heroes::PlayerLogicRoot& hero);
     void ChooseHero();
     void Result();
     void MarkTutorialPlayed();
@@ -63,6 +68,8 @@ private:
     // Frames the player looks at the result before it presses Continue, each time the button is enabled.
     static constexpr int ResultLookFrames = 60;
     int resultLook = 0;
+    Engine::Ref<Battle::EscortResultController> result;
+    Engine::Connection sceneLoaded;
     std::set<int> listed;
     std::vector<std::pair<Engine::Ref<Heroes::DamageHandler>, Engine::Connection>> deaths;
 };
