@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/pools/PoolReturner.h"
+#include "heroes/explosions/EggExplosion.h"
 #include "heroes/explosions/Explosion.h"
 #include "heroes/projectiles/BaseProjectile.h"
 #include "heroes/projectiles/ProjectileTransformView.h"
@@ -79,12 +81,20 @@ void WeaponTemplateTypes::Register(Engine::Resources& r) {
             return visual;
         });
     Net::NetworkView::RegisterComponentType(r);
+    // Pooled visuals taken without a return time (a slash, a blast) hand themselves back.
+    r.RegisterComponentType("PoolReturner", [](Engine::GameObject& g, const json& j) -> Engine::Component* {
+        auto* returner = g.AddComponent<Foundation::PoolReturner>();
+        if (const auto it = j.find("time"); it != j.end() && it->is_number())
+            returner->time = it->get<float>();
+        return returner;
+    });
     Grenade<GeneralGrenade>(r, "GeneralGrenade");
     Plain<GasGrenade>(r, "GasGrenade");
     Plain<AutoAimExplosion>(r, "AutoAimExplosion");
     Plain<MolotovGrenade>(r, "MolotovGrenade");
     Plain<HotDogExplosion>(r, "HotDogExplosion");
     Plain<HotDogExplosionChilds>(r, "HotDogExplosionChilds");
+    Plain<EggExplosion>(r, "EggExplosion");
     Line<ElectricArc>(r, "ElectricArc");
     Line<ElectricRailGunLine>(r, "ElectricRailGunLine");
     Plain<ProjectileTransformView>(r, "ProjectileTransformView");
