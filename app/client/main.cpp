@@ -196,9 +196,13 @@ struct LocalClient {
 };
 }  // namespace
 
+// Enough for the headless player's whole battle on the wall clock (about four minutes at 60 frames a
+// second): start-up, terms, menu, matchmaking with bots, the three-minute round, the result and the menu.
+constexpr int kWholeBattleFrames = 15000;
+
 int main(int argc, char** argv) {
     CLI::App cli{kDescription};
-    int frames = 600;
+    int frames = kWholeBattleFrames;
     double fps = 60;
     bool fast = false;
     std::string dataFolder;
@@ -207,7 +211,8 @@ int main(int argc, char** argv) {
     std::string probeHost;
     std::string settingsFile;
     cli.add_option("--settings", settingsFile, "JSON settings file; the options below win over it");
-    cli.add_option("--frames", frames, "Frames to run before exiting (default 600)")
+    cli.add_option("--frames", frames,
+                   "Frames to run before exiting (default 15000: one whole battle and back to the menu)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--fps", fps, "Frames per second of the frame loop (default 60)")
         ->check(CLI::PositiveNumber);
