@@ -53,20 +53,21 @@ std::optional<AbsoluteUri> AbsoluteUri::Parse(std::string_view text) {
         (uri.scheme == "http" && uri.port == 80) || (uri.scheme == "https" && uri.port == 443);
 
     uri.path = Part(url.get(), CURLUPART_PATH).value_or("/");
-    if (uri.path.empty()) uri.path = "/";
+    if (uri.path.empty()) uri.path.push_back('/');
 
-    std::string canonical = uri.scheme + "://";
-    auto user = Part(url.get(), CURLUPART_USER);
-    if (user) {
-        canonical += *user;
-        if (auto password = Part(url.get(), CURLUPART_PASSWORD)) canonical += ":" + *password;
-        canonical += "@";
+    // Appended piece by piece: GCC 12 at -O3 misreads "text" + string as an oversized copy.
+    std::string canonical = uri.scheme;
+    canonical.append("://");
+    if (auto user = Part(url.get(), CURLUPART_USER)) {
+        canonical.append(*user);
+        if (auto password = Part(url.get(), CURLUPART_PASSWORD)) canonical.append(":").append(*password);
+        canonical.append("@");
     }
-    canonical += uri.host;
-    if (!defaultPort) canonical += ":" + std::to_string(uri.port);
-    canonical += uri.path;
-    if (auto query = Part(url.get(), CURLUPART_QUERY)) canonical += "?" + *query;
-    if (auto fragment = Part(url.get(), CURLUPART_FRAGMENT)) canonical += "#" + *fragment;
+    canonical.append(uri.host);
+    if (!defaultPort) canonical.append(":").append(std::to_string(uri.port));
+    canonical.append(uri.path);
+    if (auto query = Part(url.get(), CURLUPART_QUERY)) canonical.append("?").append(*query);
+    if (auto fragment = Part(url.get(), CURLUPART_FRAGMENT)) canonical.append("#").append(*fragment);
     uri.canonical = std::move(canonical);
     return uri;
 }
