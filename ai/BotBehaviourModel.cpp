@@ -19,7 +19,11 @@ void BotBehaviourModel::StopBehaviour() {
 
 void BotBehaviourModel::SetCurrentNode(BehaviourNode& node) {
     _currentNode = &node;
-    tick = StartCoroutine(Tick(Engine::Ref<BotBehaviourModel>(this), node.implementationAction));
+    const auto entry = ++nodeEntries;
+    auto handle = StartCoroutine(Tick(Engine::Ref<BotBehaviourModel>(this), node.implementationAction));
+    // An action that ended inside its first step may have entered the next node already: that node's
+    // routine is the one to keep.
+    if (entry == nodeEntries) tick = handle;
 }
 
 void BotBehaviourModel::Enter(BehaviourNode& node, std::shared_ptr<ActionAbstract> action) {
@@ -34,9 +38,15 @@ void BotBehaviourModel::EndState(ResultCode result) {
     // Copied: the selector may enter this very node again and replace what it holds.
     std::function<void()> selector;
     switch (result) {
-        case ResultCode::Success: selector = _currentNode->sucessSelector; break;
-        case ResultCode::Fail: selector = _currentNode->failSelector; break;
-        case ResultCode::Continue: selector = _currentNode->continueSelector; break;
+        case ResultCode::Success:
+            selector = _currentNode->sucessSelector;
+            break;
+        case ResultCode::Fail:
+            selector = _currentNode->failSelector;
+            break;
+        case ResultCode::Continue:
+            selector = _currentNode->continueSelector;
+            break;
     }
     if (selector) selector();
 }
@@ -49,7 +59,8 @@ Engine::Vector3 BotBehaviourModel::FindRandomPointInRadius(float radius, const E
     return point + Engine::Vector3{x, 0, z};
 }
 
-Engine::Routine BotBehaviourModel::Tick(Engine::Ref<BotBehaviourModel> self, std::shared_ptr<ActionAbstract> action) {
+Engine::Routine BotBehaviourModel::Tick(Engine::Ref<BotBehaviourModel> self,
+                                        std::shared_ptr<ActionAbstract> action) {
     double tickTime = 0, elapsed = 0;
     ResultCode result = ResultCode::Continue;
     while (self) {

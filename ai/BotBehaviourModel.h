@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -80,6 +81,7 @@ private:
     static Engine::Routine Tick(Engine::Ref<BotBehaviourModel> self, std::shared_ptr<ActionAbstract> action);
 
     Engine::RoutineHandle tick;
+    std::uint64_t nodeEntries = 0;
     Engine::Connection actionEnd;
 };
 

@@ -33,13 +33,14 @@ EscortBotBehaviourModelSetter::~EscortBotBehaviourModelSetter() {
 }
 
 void EscortBotBehaviourModelSetter::SetData(std::shared_ptr<EscortBot> record, Engine::GameObject* hero,
-                                           Engine::NavMeshAgent* agent, BotUlta* ulta) {
+                                            Engine::NavMeshAgent* agent, BotUlta* ulta) {
     bot = std::move(record);
     heroObject.Reset(hero);
     navAgent.Reset(agent);
     ownUlta.reset();
     if (!ulta) {
-        ownUlta = std::make_unique<HeroBotUlta>(hero ? hero->GetComponent<Effects::Ulta::UltaController>() : nullptr);
+        ownUlta = std::make_unique<HeroBotUlta>(hero ? hero->GetComponent<Effects::Ulta::UltaController>()
+                                                     : nullptr);
         ulta = ownUlta.get();
     }
     ultaController = ulta;
@@ -154,29 +155,43 @@ std::shared_ptr<EscortBot> EscortBotCommandor::TryGetBotForSpawn() {
 
 std::shared_ptr<EscortBot> EscortBotCommandor::GetClosestRespawnBot() {
     if (_botTeam.empty()) return nullptr;
-    const bool allReady = !std::any_of(_botTeam.begin(), _botTeam.end(),
-                                       [](const auto& bot) { return !bot->CanRespawn(); });
+    const bool allReady =
+        !std::any_of(_botTeam.begin(), _botTeam.end(), [](const auto& bot) { return !bot->CanRespawn(); });
     for (auto& bot : _botTeam) bot->MakeRespawnable();
-    _currentBotInFight =
-        allReady ? _botTeam.front()
-                 : _botTeam[static_cast<std::size_t>(Engine::Random::RangeInt(0, static_cast<int>(_botTeam.size())))];
+    _currentBotInFight = allReady ? _botTeam.front()
+                                  : _botTeam[static_cast<std::size_t>(
+                                        Engine::Random::RangeInt(0, static_cast<int>(_botTeam.size())))];
     return _currentBotInFight;
 }
 
 int EscortBotCommandor::GetRoleByAttackLogic(int attackLogic) {
     using L = Heroes::WeaponAttackLogic;
     switch (static_cast<L>(attackLogic)) {
-        case L::HandGrenade: return Grenade;
+        case L::HandGrenade:
+            return Grenade;
         case L::GrenadeLouncher:
-        case L::SuperGrenadeLouncher: return Rocket;
+        case L::SuperGrenadeLouncher:
+            return Rocket;
         case L::ShotGun:
-        case L::GenericGun: return Gun;
-        case L::Melee: return Melee;
+        case L::GenericGun:
+            return Gun;
+        case L::Melee:
+            return Melee;
         case L::ElectroCharge:
         case L::ElectroRailGun:
-        case L::ElectroChain: return Electricity;
-        default: return -1;
+        case L::ElectroChain:
+            return Electricity;
+        default:
+            return -1;
     }
+}
+
+const std::shared_ptr<EscortBot>& EscortBotCommandor::CompareWeaponByRole(
+    const std::shared_ptr<EscortBot>& a, const std::shared_ptr<EscortBot>& b) {
+    if (!a) return b;
+    if (!b) return a;
+    return GetRoleByWeapon(b->generalData.GetWeaponId()) < GetRoleByWeapon(a->generalData.GetWeaponId()) ? b
+                                                                                                         : a;
 }
 
 int EscortBotCommandor::GetRoleByWeapon(int weaponId) {
@@ -189,9 +204,11 @@ std::shared_ptr<EscortBot> EscortBotCommandor::GetBotByID(std::int16_t id) const
     return nullptr;
 }
 
-std::shared_ptr<EscortBot> BotCommandorController::GetBotData(std::int16_t playerId, std::uint8_t commandorIndex,
+std::shared_ptr<EscortBot> BotCommandorController::GetBotData(std::int16_t playerId,
+                                                              std::uint8_t commandorIndex,
                                                               Heroes::Team team) {
-    const auto* commandor = GetCommandorByIndex(GetCommandorTeamByNumber(static_cast<int>(team)), commandorIndex);
+    const auto* commandor =
+        GetCommandorByIndex(GetCommandorTeamByNumber(static_cast<int>(team)), commandorIndex);
     return commandor ? commandor->GetBotByID(playerId) : nullptr;
 }
 
@@ -205,7 +222,8 @@ std::shared_ptr<EscortBot> BotCommandorController::GetBotData(std::int16_t id) c
 std::vector<std::uint8_t> BotCommandorController::CommandorIndicesFor(int playerCount, int maxPlayerInTeam) {
     const int places = std::clamp(maxPlayerInTeam, 0, MaxPlacesInTeam);
     std::vector<std::uint8_t> indices;
-    for (int i = std::clamp(playerCount, 0, places); i < places; ++i) indices.push_back(static_cast<std::uint8_t>(i));
+    for (int i = std::clamp(playerCount, 0, places); i < places; ++i)
+        indices.push_back(static_cast<std::uint8_t>(i));
     return indices;
 }
 
@@ -288,7 +306,8 @@ bool BotCommandorController::TryReadRoom() {
 
 void BotCommandorController::MakeCommandor(const TeamInfo& info, std::uint8_t index) {
     if (!makeCommandor) {
-        Engine::Log::Error("No bot generator: side " + std::to_string(info.teamNumber) + " keeps its place empty");
+        Engine::Log::Error("No bot generator: side " + std::to_string(info.teamNumber) +
+                           " keeps its place empty");
         return;
     }
     auto commandor = makeCommandor(info, index);
@@ -342,7 +361,8 @@ void BotCommandorController::PlayerInTeamDisconnected(int teamNumber) {
 
 void BotCommandorController::StartReading(std::size_t expectedCommandors) {
     if (reading) StopCoroutine(reading);
-    reading = StartCoroutine(ReadWhenPublished(Engine::Ref<BotCommandorController>(this), expectedCommandors));
+    reading =
+        StartCoroutine(ReadWhenPublished(Engine::Ref<BotCommandorController>(this), expectedCommandors));
 }
 
 // The list only grows, so an old list read early brings fewer commanders than this client waits for: it
@@ -392,13 +412,28 @@ Engine::Routine BotCommandorController::BindToMode(Engine::Ref<BotCommandorContr
 }
 
 void BotCommandorController::Subscribe(EscortBotCommandor& commandor) {
-    commandorDeaths.push_back(commandor.OnBotDeath.Connect(
-        [this](std::uint8_t index, int team) { AnyBotDeath(index, team); }));
+    commandorDeaths.push_back(
+        commandor.OnBotDeath.Connect([this](std::uint8_t index, int team) { AnyBotDeath(index, team); }));
 }
 
 void BotCommandorController::RoundEnd() {
     _roundEnd = true;
     StopAllBotBehaviour();
+}
+
+void BotCommandorController::ShowTeam(const std::vector<std::unique_ptr<EscortBotCommandor>>& list) {
+    auto nameOf = [](const auto& item) { return item && item->Name ? *item->Name : std::string(); };
+    for (const auto& commandor : list) {
+        if (!commandor) continue;
+        for (const auto& bot : commandor->GetBotTeam()) {
+            if (!bot) continue;
+            const auto hero = Data::ServerData::Characters().GetItemModel(bot->generalData.GetSkinId());
+            const auto weapon = Data::ServerData::Weapons().GetItemByWeaponId(bot->generalData.GetWeaponId());
+            Engine::Log::Warning("Bot ID = " + std::to_string(bot->ID) + ", name = " + bot->nickname +
+                                 " character " + nameOf(hero) + " with weapon " + nameOf(weapon));
+        }
+        Engine::Log::Warning("------------");
+    }
 }
 
 void BotCommandorController::StopAllBotBehaviour() {
@@ -413,8 +448,8 @@ void BotCommandorController::SetBehaviour() {
         if (list.empty()) continue;
         const int defender = Engine::Random::RangeInt(0, static_cast<int>(list.size()));
         for (int i = 0; i < static_cast<int>(list.size()); ++i)
-            list[static_cast<std::size_t>(i)]->SetCurrentBehaviourModel(i == defender ? BehaviourModel::Defender
-                                                                                      : BehaviourModel::Attack);
+            list[static_cast<std::size_t>(i)]->SetCurrentBehaviourModel(
+                i == defender ? BehaviourModel::Defender : BehaviourModel::Attack);
     }
 }
 
@@ -465,7 +500,8 @@ void BotCommandorController::SpawnBotInCommandorTeam(EscortBotCommandor& command
 }
 
 Engine::Routine BotCommandorController::RespawnAfterDeath(Engine::Ref<BotCommandorController> self,
-                                                          Battle::BotRespawnRecord bot, std::int64_t seconds) {
+                                                          Battle::BotRespawnRecord bot,
+                                                          std::int64_t seconds) {
     co_await Engine::WaitForSeconds{static_cast<double>(seconds)};
     if (!self || self->_roundEnd) co_return;
     if (auto* respawn = dynamic_cast<Battle::EscortRespawnSystem*>(Battle::RespawnSystem::Instance()))
@@ -476,13 +512,15 @@ void BotCommandorController::AnyBotDeath(std::uint8_t commandorIndex, int team) 
     auto& list = GetCommandorTeamByNumber(team);
     auto* commandor = GetCommandorByIndex(list, commandorIndex);
     if (!commandor) return;
-    if (commandor->CurrentBehaviourModel() == BehaviourModel::Defender) ResetBehaviourModel(list, commandorIndex);
+    if (commandor->CurrentBehaviourModel() == BehaviourModel::Defender)
+        ResetBehaviourModel(list, commandorIndex);
     if (!_roundEnd) SpawnBotInCommandorTeam(*commandor, true);
 }
 
 namespace {
 
-// The first of the lowest role value among commanders with a bot in fight; the first of all when none has one.
+// The first of the lowest role value among commanders with a bot in fight; the first of all when none has
+// one.
 EscortBotCommandor* BestDefender(const std::vector<EscortBotCommandor*>& list) {
     EscortBotCommandor* best = list.empty() ? nullptr : list.front();
     std::optional<int> bestRole;

@@ -94,6 +94,9 @@ public:
 
     static int GetRoleByAttackLogic(int attackLogic);
     static int GetRoleByWeapon(int weaponId);
+    // Of two bots, the one whose weapon defends better (b only when strictly better).
+    static const std::shared_ptr<EscortBot>& CompareWeaponByRole(const std::shared_ptr<EscortBot>& a,
+                                                                 const std::shared_ptr<EscortBot>& b);
 
 private:
     std::shared_ptr<EscortBot> GetBotForRespawn() const;
@@ -198,7 +201,8 @@ public:
     static void ResetBehaviourModel(std::vector<std::unique_ptr<EscortBotCommandor>>& list,
                                     std::uint8_t oldDefenderIndex);
     // Among commanders with a bot in fight, the one whose bot defends best; the first when none has one.
-    static EscortBotCommandor* GetBestDefenderCommandor(const std::vector<std::unique_ptr<EscortBotCommandor>>& list);
+    static EscortBotCommandor* GetBestDefenderCommandor(
+        const std::vector<std::unique_ptr<EscortBotCommandor>>& list);
     // Master client: the commander's next bot, at once or (after a death) after its respawn time; when
     // every bot has died, all come back and a random one goes into the respawn plan.
     void SpawnBotInCommandorTeam(EscortBotCommandor& commandor, bool isBotDeath);
@@ -229,8 +233,13 @@ public:
     const std::vector<std::unique_ptr<EscortBotCommandor>>& GetCommandorTeamByNumber(int team) const {
         return team == 1 ? botCommandorTeamOne : botCommandorTeamTwo;
     }
-    static EscortBotCommandor* GetCommandorByIndex(const std::vector<std::unique_ptr<EscortBotCommandor>>& list,
-                                                   std::uint8_t index);
+    static EscortBotCommandor* GetCommandorByIndex(
+        const std::vector<std::unique_ptr<EscortBotCommandor>>& list, std::uint8_t index);
+    // The side's summary the teams were prepared with: team one's for 1, team two's otherwise.
+    const TeamInfo& GetTeamInfoByNumber(int team) const { return team == 1 ? _teamOneInfo : _teamTwoInfo; }
+    // Developer aids: one warning line per bot of the list and a rule after each commander.
+    static void ShowTeam(const std::vector<std::unique_ptr<EscortBotCommandor>>& list);
+    void ShowMe() const {}
 
     // Writes the whole list to "BD" with "CD" in one update, on the master only; false elsewhere.
     bool Publish() const;
@@ -245,8 +254,8 @@ protected:
 private:
     static Engine::Routine BindToMode(Engine::Ref<BotCommandorController> self);
     static Engine::Routine SpawnTeam(Engine::Ref<BotCommandorController> self, int team);
-    static Engine::Routine RespawnAfterDeath(Engine::Ref<BotCommandorController> self, Battle::BotRespawnRecord bot,
-                                             std::int64_t seconds);
+    static Engine::Routine RespawnAfterDeath(Engine::Ref<BotCommandorController> self,
+                                             Battle::BotRespawnRecord bot, std::int64_t seconds);
     void Subscribe(EscortBotCommandor& commandor);
     void SpawnFirstBot(EscortBotCommandor& commandor);
     static Engine::Routine ReadWhenPublished(Engine::Ref<BotCommandorController> self,

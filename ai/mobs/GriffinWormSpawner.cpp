@@ -241,7 +241,7 @@ void GriffinAttackLogic::StartExplose() {
 
 float GriffinAttackLogic::DamageAt(float d) const {
     if (!(distance > 0) || !(d < distance)) return 0;
-    return (1 - d / distance) * damage;
+    return d / distance * damage;
 }
 
 int GriffinAttackLogic::ApplyDamage() {

@@ -87,7 +87,8 @@ public:
     void Init(const VantrelLab::Nivorn::Mobs::MobItemModel& record) override;
     // A hit does not stop an explosion.
     void StopAttack() override {}
-    // Master: the blast, weaker with distance: full damage at the griffin, nothing at the edge.
+    // Master: the blast, stronger with distance: nothing at the griffin, the full damage at the edge of
+    // its reach, nothing beyond.
     // Returns how many it struck.
     int ApplyDamage();
     // The blast's share at `d` units from the griffin.

@@ -9,6 +9,7 @@
 #include "foundation/pools/LocalObjectPool.h"
 #include "heroes/WeaponsStaticLib.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Log.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
@@ -32,6 +33,10 @@ void MobCommon::Awake() {
     view->On(this, SyncInitCall, [this] { SyncInit(); });
     view->On(this, SetColliderCall, [this](bool value) { SetCollider(value); });
     view->On(this, PushBackMasterCall, [this](Engine::Vector3 direction, float force, float time) {
+        if (!IsWithinPushBound(direction, force)) {
+            Engine::Log::Warning("[Mob] \"PushBackMaster\" refused: stronger than any push of the game");
+            return;
+        }
         PushBackMaster(direction, force, time);
     });
 }

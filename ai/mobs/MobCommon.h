@@ -31,17 +31,24 @@ public:
     static constexpr float PUSH_TIME = 0.5f;
     static constexpr float DeathSinkDelay = 0.5f;
     static constexpr float StreamResumeExtra = 0.1f;
-    // A unit direction (or none): the push's strength is its force.
-    static bool IsPushDirection(const Engine::Vector3& v) { return glm::length(v) <= 1.01f; }
+    // The strongest push the game itself sends a creature (direction length times force) and its longest
+    // time: the Dator's blast throws along the hero's facing plus up (at most 2 long) with force 80 for 1 s;
+    // the Vader's throw is 100 for 1 s, the Kin's scream 70.
+    static constexpr float MaxPushStrength = 160;
+    static constexpr float MaxPushTime = 1;
+    static bool IsPushDirection(const Engine::Vector3& v) { return glm::length(v) <= MaxPushStrength; }
+    static bool IsWithinPushBound(const Engine::Vector3& direction, float force) {
+        return glm::length(direction) * force <= MaxPushStrength;
+    }
     static constexpr Net::RpcDecl SyncInitCall{"SyncInit", Net::RpcSender::Master};
     static constexpr Net::RpcDecl<bool> SetColliderCall{"SetCollider", Net::RpcSender::Master,
                                                         Net::RpcArg<bool>{}};
-    // A push asked of the master by another client: no stronger or longer than a melee hit's.
+    // A push asked of the master by another client: no stronger or longer than the game's own pushes.
     static constexpr Net::RpcDecl<Engine::Vector3, float, float> PushBackMasterCall{
         "PushBackMaster", Net::RpcSender::Anyone,
-        Net::RpcArg<Engine::Vector3>{}.Finite().Known(&IsPushDirection, "not a direction"),
-        Net::RpcArg<float>{}.Finite().Range(0, PUSH_FORCE),
-        Net::RpcArg<float>{}.Finite().Range(0, PUSH_TIME)};
+        Net::RpcArg<Engine::Vector3>{}.Finite().Known(&IsPushDirection, "not a push direction"),
+        Net::RpcArg<float>{}.Finite().Range(0, MaxPushStrength),
+        Net::RpcArg<float>{}.Finite().Range(0, MaxPushTime)};
 
     Engine::Ref<Net::TransformStreamView> transformStreamView;
     Engine::Ref<MobMove> _mobMove;

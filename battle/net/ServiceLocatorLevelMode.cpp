@@ -3,6 +3,7 @@
 #include "battle/LevelController.h"
 #include "battle/LevelModeControllerAbstract.h"
 #include "battle/UIRootGame.h"
+#include "battle/escort/SplineManager.h"
 #include "foundation/audio/AudioController.h"
 #include "heroes/InputController.h"
 
@@ -28,6 +29,9 @@ UIRootGame* ServiceLocatorLevelMode::GetMapManager() const {
 }
 LevelModeControllerAbstract* ServiceLocatorLevelMode::GetLevelModeController() const {
     return Find<LevelModeControllerAbstract>(ServiceTypeEnum::LevelModeControllerAbstract);
+}
+SplineManager* ServiceLocatorLevelMode::GetSplineManager() const {
+    return Find<SplineManager>(ServiceTypeEnum::SplineManager);
 }
 
 }  // namespace Quornix::Battle

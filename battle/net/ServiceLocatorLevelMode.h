@@ -16,6 +16,7 @@ namespace Quornix::Battle {
 
 class LevelController;
 class LevelModeControllerAbstract;
+class SplineManager;
 class UIRootGame;
 
 // Maps a kind of battle service to the component of the battle scene that provides it, as the scene
@@ -44,6 +45,7 @@ public:
     LevelController* GetLevelController() const;
     UIRootGame* GetMapManager() const;
     LevelModeControllerAbstract* GetLevelModeController() const;
+    SplineManager* GetSplineManager() const;
 
     // True and the component when the kind is registered and its component is a T; false and none else.
     template <class T>

@@ -1,20 +1,12 @@
 #include "effects/ultas/UltaButtonController.h"
 
-#include <cmath>
-
+#include "foundation/widgets/TutorialElementPulsation.h"
 #include "heroes/BattleHud.h"
 #include "heroes/BattleRoster.h"
-#include "platform/engine/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Sprite.h"
 
 namespace Quornix::Effects::Ulta {
-
-void TutorialElementPulsation::Update() {
-    phase += Engine::Time::DeltaTime() * speed;
-    const float t = 0.5f + 0.5f * static_cast<float>(std::sin(phase));
-    transform()->SetLocalScale(minScale + (maxScale - minScale) * t);
-}
 
 namespace {
 Engine::GameObject* Part(Engine::GameObject& owner, const char* name) {
@@ -73,7 +65,9 @@ void UltaButtonController::SetEnable(bool isEnable) {
     if (auto* button = _uiButton.Get()) button->SetIsEnabled(isEnable);
 }
 
-bool UltaButtonController::IsEnable() const { return _enabled; }
+bool UltaButtonController::IsEnable() const {
+    return _enabled;
+}
 
 bool UltaButtonController::IsReady() const {
     auto* button = _uiButton.Get();
@@ -82,11 +76,8 @@ bool UltaButtonController::IsReady() const {
 
 void UltaButtonController::StartPulsation() {
     if (_isPulsation) return;
-    auto* pulse = gameObject()->AddComponent<TutorialElementPulsation>();
-    pulse->minScale = {0.98f, 0.98f, 0.98f};
-    pulse->maxScale = {1.02f, 1.02f, 1.02f};
-    pulse->speed = 15;
-    _pulsation.Reset(pulse);
+    _pulsation.Reset(gameObject()->AddComponent<UIScripts::TutorialElementPulsation>()->SetParametres(
+        15, {0.98f, 0.98f, 0.98f}, {1.02f, 1.02f, 1.02f}));
     _isPulsation = true;
 }
 

@@ -8,21 +8,11 @@ namespace Quornix::UI {
 class Button;
 class Sprite;
 }  // namespace Quornix::UI
+namespace Quornix::UIScripts {
+class TutorialElementPulsation;
+}
 
 namespace Quornix::Effects::Ulta {
-
-// Scales an element between two sizes to draw the eye (the tutorial's pulse).
-class TutorialElementPulsation : public Engine::Component {
-public:
-    Engine::Vector3 minScale{1, 1, 1}, maxScale{1, 1, 1};
-    float speed = 1;
-
-protected:
-    void Update() override;
-
-private:
-    double phase = 0;
-};
 
 // The battle HUD's ulta button: filled in proportion to the local hero's score, pressable with the ready
 // marker once full, shown enabled or disabled, shown or hidden, pulsing in the tutorial. Its presses go to
@@ -54,7 +44,7 @@ protected:
 
 private:
     float _fullUlta = 100;
-    Engine::Ref<TutorialElementPulsation> _pulsation;
+    Engine::Ref<UIScripts::TutorialElementPulsation> _pulsation;
     bool _isPulsation = false;
     bool _isFull = false;
     bool _enabled = true;

@@ -49,7 +49,9 @@ Heroes::AbstractAnimationController* UltaController::GetAnimationController() co
     return skin ? skin->AnimationController() : nullptr;
 }
 
-float UltaController::GetDuration() const { return _ultaLogic ? _ultaLogic->currentParameters.duration : 0; }
+float UltaController::GetDuration() const {
+    return _ultaLogic ? _ultaLogic->currentParameters.duration : 0;
+}
 
 void UltaController::Start() {
     _networkView.Reset(GetComponent<Net::NetworkView>());
@@ -109,9 +111,10 @@ void UltaController::InitializeUlta() {
     if (auto* animation = _animatorController.Get())
         animationEnd = animation->OnUltaStartAnimationEnd.Connect([this] { StartUltaLogicEvent(); });
     if (auto* roster = Heroes::BattleRoster::Current())
-        roundEnd = roster->OnEndRound.Connect([this] { OccurredEndUlta(); });
+        roundEnd = roster->OnEndRound.Connect([this] { EndUltaOnEndRound(); });
     if (auto* weapons = _weaponSystem.Get())
-        killed = weapons->Killed.Connect([this](const Heroes::HeroGlobalData&, int) { IncreaseUltaScoreByMurder(); });
+        killed = weapons->Killed.Connect(
+            [this](const Heroes::HeroGlobalData&, int) { IncreaseUltaScoreByMurder(); });
     if (auto* handler = _damageHandler.Get())
         death = handler->OnDeath.Connect([this](const Heroes::HeroGlobalData&) { DeathHandler(); });
 }
@@ -156,6 +159,9 @@ bool UltaController::UnsafeStartUlta() {
 void UltaController::StartUltaAnimationRPC() {
     if (!_ultaLogic) return;
     startPending = true;
+    // A forced end played "Idle" over the last start clip, whose end event so never came: this start's
+    // clip is the one whose end now counts.
+    _isForceEnding = false;
     ActivateUltaPrepareLogic();
     SetUltaScores(0);
     if (auto* animation = GetAnimationController()) animation->OnStartUlta();
@@ -170,11 +176,10 @@ void UltaController::InstantEndUlta() {
 void UltaController::InstantEndUltaRPC() {
     if (!_ultaLogic) return;
     if (!usingNow) {
-        // Only an ulta whose start animation plays can be started to be ended.
+        // Only an ulta whose start animation plays can be started to be ended: its logic starts now (with
+        // its effects on the targets) and is ended below, in the same call.
         if (!startPending) return;
-        forcedStart = true;
         StartUltaLogicEvent();
-        forcedStart = false;
         _isForceEnding = true;
         if (auto* animation = _animatorController.Get()) {
             animation->InstantStopUlta();
@@ -187,8 +192,7 @@ void UltaController::InstantEndUltaRPC() {
 // ---- Phases
 
 void UltaController::ActivateUltaPrepareLogic() {
-    Engine::AudioSource* source = nullptr;
-    PlayAudioUlta(AudioClipTypeEnum::UltaStart, source);
+    PlayAudioUltaStart();
     if (auto* weapons = _weaponSystem.Get()) weapons->HideWeapon();
     if (auto* root = plr.Get()) {
         root->SetIsCanRun(false);
@@ -224,11 +228,7 @@ void UltaController::StartUltaLogicEvent() {
     // An animation end with no start waiting (the ulta was ended by death or round end) starts nothing.
     if (!_ultaLogic || !startPending) return;
     startPending = false;
-    Engine::AudioSource* source = nullptr;
-    if (PlayAudioUlta(AudioClipTypeEnum::UltaDuration, source) && source) {
-        source->loop = true;
-        _audioUltaDuration.Reset(source);
-    }
+    PlayAudioUltaDuration();
     if (usingNow) return;
     usingNow = true;
     ApplyUltaLogicSettings();
@@ -248,7 +248,8 @@ void UltaController::ApplyUltaLogicSettings() {
                 if (weapons) weapons->HideWeapon();
                 break;
             case UltaSettingsType::IsReplaceSkin:
-                if (skin && std::holds_alternative<std::string>(value)) skin->ReplaceSkin(std::get<std::string>(value));
+                if (skin && std::holds_alternative<std::string>(value))
+                    skin->ReplaceSkin(std::get<std::string>(value));
                 break;
             case UltaSettingsType::IsDefaultWeapon:
                 if (weapons) weapons->ShowWeapon();
@@ -319,6 +320,29 @@ void UltaController::DeathHandler() {
         buttonClick.Disconnect();
     }
     killed.Disconnect();
+    EndWithOwnEnd();
+}
+
+void UltaController::EndUltaOnEndRound() {
+    // The hero lives on: what a start still in its clip took away comes back, as the clip's end will not
+    // start the logic that would give it back.
+    if (startPending && !usingNow) {
+        if (auto* weapons = _weaponSystem.Get()) weapons->ShowWeapon();
+        if (auto* root = plr.Get()) root->SetIsCanRun(true);
+        if (auto* animation = _animatorController.Get()) animation->InstantStopUlta();
+    }
+    EndWithOwnEnd();
+}
+
+void UltaController::EndWithOwnEnd() {
+    // The logic's own end takes back what it changed on the hero (speed, cloak, invulnerability); the
+    // frame that would finish it does not come for a dead hero, so it is finished here.
+    if (usingNow && _ultaLogic) {
+        _ultaLogic->InstantUltaEnd();
+        if (usingNow && _ultaLogic->CurrentUltaState == UltaAbstract::UltaState::us5_StatesComplete)
+            _ultaLogic->UpdateUltaState();
+        if (!usingNow) return;
+    }
     OccurredEndUlta();
 }
 
@@ -345,8 +369,31 @@ bool UltaController::PlayAudioUlta(AudioClipTypeEnum kind, Engine::AudioSource*&
     auto* audio = AudioSystem::AudioController::Instance();
     auto* root = plr.Get();
     if (!audio || !root || !_ultaAudioClips.GetAudioClip(kind)) return false;
-    return audio->PlayAudioClipNamesInRandom(false, kind, _ultaAudioClips, root->PlayerAudioSource, _ultaAudioParams,
-                                             source);
+    return audio->PlayAudioClipNamesInRandom(false, kind, _ultaAudioClips, root->PlayerAudioSource,
+                                             _ultaAudioParams, source);
+}
+
+void UltaController::PlayAudioUltaStart() {
+    Engine::AudioSource* source = nullptr;
+    PlayAudioUlta(AudioClipTypeEnum::UltaStart, source);
+}
+
+void UltaController::StartUltaAudio() {
+    PlayAudioUltaStart();
+    PlayAudioUltaDuration();
+}
+
+void UltaController::PlayAudioUltaDuration() {
+    Engine::AudioSource* source = nullptr;
+    if (PlayAudioUlta(AudioClipTypeEnum::UltaDuration, source) && source) {
+        source->loop = true;
+        _audioUltaDuration.Reset(source);
+    }
+}
+
+Engine::Routine UltaController::WaitInitAndStop() {
+    while (!usingNow) co_await Engine::NextFrame{};
+    if (_ultaLogic) _ultaLogic->InstantUltaEnd();
 }
 
 void UltaController::EnableInvulnerable() {

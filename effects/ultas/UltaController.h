@@ -9,6 +9,7 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Event.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Routine.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/RpcDecl.h"
 
@@ -80,14 +81,25 @@ public:
         _murderUltaScores = scoreMurder;
     }
 
+    // Entries of their own for the score, the kill, the physics step and the sounds; the battle reaches
+    // the same work through the frame, the weapon system's kill and the start call.
+    void UpdateUltaScore() { PlusUltaScore(); }
+    void OnKillEnemy() { IncreaseUltaScoreByMurder(); }
+    void FixedUpdateUlta() { FixedUpdate(); }
+    void PlayAudioUltaStart();
+    // The start clip, then the looped duration clip.
+    void StartUltaAudio();
+    // Gives the special object back to the pool when one was shown.
+    void HideSpecialObject() { ReturnSpecialObject(); }
+    // Waits until the logic runs, then ends it with its own forced end.
+    Engine::Routine WaitInitAndStop();
+
     float GetDuration() const;
     Heroes::AbstractAnimationController* GetAnimationController() const;
     void EnableInvulnerable();
     void DisableInvulnerable();
     bool IsItBotLogic() const { return _isBot; }
     static UltaParameters GetUltaParametres(int characterID, int characterLevel);
-    // True while a forced end runs the start transition: the cancelled ulta grants none of its effects.
-    bool IsForcedStart() const { return forcedStart; }
 
 protected:
     void Start() override;
@@ -106,14 +118,18 @@ private:
     void StopUsingUlta();
     void RevertUltaLogicSettings();
     void DeathHandler();
+    void EndUltaOnEndRound();
+    // Death and round end: the ulta's own end, then the controller's.
+    void EndWithOwnEnd();
     void ReturnSpecialObject();
     bool IsOwnPlayerHero() const { return IsMine() && !_isBot; }
     bool PlayAudioUlta(AudioSystem::AudioClipTypeEnum kind, Engine::AudioSource*& source);
+    // The duration clip, looped, kept to be stopped at the end.
+    void PlayAudioUltaDuration();
 
     int ultaPriority = DefaultUltaPriority;
     bool usingNow = false;
     bool initialised = false;
-    bool forcedStart = false;
     // From the start call until the start animation ends (or the ulta is ended first).
     bool startPending = false;
     Engine::Ref<Heroes::PlayerLogicRoot> plr;

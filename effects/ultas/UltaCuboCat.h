@@ -31,6 +31,7 @@ public:
     // The bite box of the hero's pose: ahead of the hero and never turned with it.
     BoxAttackingParams BiteBox() const;
     bool IsRunning() const { return _isUltaStarted; }
+    bool ShowsSmoke() const { return static_cast<bool>(_moveVFX); }
 
 protected:
     void InternalStartUltaTransition() override;

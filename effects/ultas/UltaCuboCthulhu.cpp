@@ -86,7 +86,8 @@ bool CatchCarrier::Holds(const Engine::GameObject& hero) const {
                        [&](const auto& held) { return held && held->gameObject() == &hero; });
 }
 
-void CatchCarrier::PushFoundObjects(const Engine::Vector3& position, const Engine::Vector3& forward) {
+void CatchCarrier::PushFoundObjects(const Engine::Vector3& position, const Engine::Vector3& forward,
+                                    bool pushCreatures) {
     if (!_initialized) {
         _currentPosition = position;
         _initialized = true;
@@ -100,8 +101,14 @@ void CatchCarrier::PushFoundObjects(const Engine::Vector3& position, const Engin
         if (!hero || hero->IsDead()) continue;
         hero->transform()->SetPosition(hero->transform()->Position() + moved);
     }
+    if (!pushCreatures) return;
     for (const auto& held : _caughtMobs)
         if (auto* mob = held.Get()) mob->PushBack(forward * 2.0f, 1, 0.1f);
+}
+
+bool CthulhuSharkMover::IsOwnShark() const {
+    const auto* view = GetComponent<Net::NetworkView>();
+    return view && view->IsMine();
 }
 
 void CatchCarrier::ClearTargets() {
@@ -138,7 +145,8 @@ void CthulhuSharkMover::RegisterComponentTypes(Engine::Resources& resources) {
         auto* animator = model->GetOrAddComponent<Engine::Animator>();
         if (!animator->HasState("Swim")) {
             animator->AddState("Swim", Engine::AnimationClip(1, true));
-            animator->AddState(JumpState, Engine::AnimationClip(JumpLength, false, {{JumpEventTime, "JumpCollision", {}}}));
+            animator->AddState(
+                JumpState, Engine::AnimationClip(JumpLength, false, {{JumpEventTime, "JumpCollision", {}}}));
             animator->SetBool(CanMoveParameter, true);
         }
         auto* tween = model->GetOrAddComponent<UI::TweenScale>();
@@ -196,7 +204,9 @@ void CthulhuSharkMover::InitMaterial() {
     StartCoroutine(SetMaterialVisual(Visibility::Half, 0));
 }
 
-float CthulhuSharkMover::Alpha() const { return _visualMaterial ? _visualMaterial->GetFloat(AlphaProperty) : 0; }
+float CthulhuSharkMover::Alpha() const {
+    return _visualMaterial ? _visualMaterial->GetFloat(AlphaProperty) : 0;
+}
 
 Engine::Routine CthulhuSharkMover::SetMaterialVisual(Visibility endValue, float delayUntill) {
     const float target = static_cast<float>(endValue) / 100.0f;
@@ -210,7 +220,8 @@ Engine::Routine CthulhuSharkMover::SetMaterialVisual(Visibility endValue, float 
     float remaining = delayUntill;
     while (remaining > 0) {
         const float dt = static_cast<float>(Engine::Time::DeltaTime());
-        current = current < target ? std::min(target, current + speed * dt) : std::max(target, current - speed * dt);
+        current = current < target ? std::min(target, current + speed * dt)
+                                   : std::max(target, current - speed * dt);
         _visualMaterial->SetFloat(AlphaProperty, current);
         remaining -= dt;
         co_await Engine::NextFrame{};
@@ -258,7 +269,7 @@ Engine::Routine CthulhuSharkMover::MoveShark() {
         while (glm::dot(delta, delta) > passed * passed) {
             transform()->SetPosition(transform()->Position() + step);
             passed += static_cast<float>(Engine::Time::DeltaTime()) * MoveSpeed;
-            carrier.PushFoundObjects(transform()->Position(), transform()->Forward());
+            carrier.PushFoundObjects(transform()->Position(), transform()->Forward(), IsOwnShark());
             co_await Engine::NextFrame{};
         }
     }
@@ -284,7 +295,8 @@ void CthulhuSharkMover::StopMove() {
     if (auto* animator = _animator.Get()) {
         animator->SetBool(CanMoveParameter, false);
         // The stand-in animator has no bool transitions: the jump follows the flag here.
-        if (animator->HasState(JumpState) && animator->gameObject()->ActiveInHierarchy()) animator->Play(JumpState);
+        if (animator->HasState(JumpState) && animator->gameObject()->ActiveInHierarchy())
+            animator->Play(JumpState);
     }
     StartDamage();
 }
@@ -302,15 +314,16 @@ void CthulhuSharkMover::DestroySelf() {
 
 void CthulhuSharkMover::StartEndMovingEffect() {
     if (auto* effect = _ultaDurationEffect.Get()) effect->SetActive(false);
-    Foundation::LocalObjectPool::GetObjectFromPool(SHARK_END_VFX, transform()->Position() + Engine::Vector3(0, 1, 0),
-                                                   Engine::Quaternion(1, 0, 0, 0), 0);
+    Foundation::LocalObjectPool::GetObjectFromPool(
+        SHARK_END_VFX, transform()->Position() + Engine::Vector3(0, 1, 0), Engine::Quaternion(1, 0, 0, 0), 0);
     PlayEndAFX();
 }
 
 void CthulhuSharkMover::PlayEndAFX() {
     if (auto* audio = _audioSource.Get()) audio->Stop();
     if (auto* controller = AudioSystem::AudioController::Instance())
-        controller->PlayControllerClipInPoint(AudioSystem::AudioClipTypeEnum::SharkSwimEnd, transform()->Position());
+        controller->PlayControllerClipInPoint(AudioSystem::AudioClipTypeEnum::SharkSwimEnd,
+                                              transform()->Position());
 }
 
 void CthulhuSharkMover::OnDisable() {
@@ -328,7 +341,8 @@ UltaCuboCthulhu::UltaCuboCthulhu(UltaController& controller, UltaParameters para
 void UltaCuboCthulhu::InternalStartUltaTransition() {
     AddTemporary();
     CurrentUltaState = UltaState::us1_Prepare;
-    _curWeapon = Heroes::WeaponsStaticLib::GetWeapon(currentParameters.weaponID, currentParameters.weaponLevel);
+    _curWeapon =
+        Heroes::WeaponsStaticLib::GetWeapon(currentParameters.weaponID, currentParameters.weaponLevel);
     // One shark for every client, made by the hero's owner; the copies act on their own clients.
     if (IsMine()) SpawnShark(_curWeapon, HeroTransform());
 }
@@ -337,9 +351,9 @@ void UltaCuboCthulhu::SpawnShark(const Heroes::Weapon& curWeapon, Engine::Transf
     auto* heroView = Controller().GetComponent<Net::NetworkView>();
     if (!heroView) return;
     const Engine::Vector3 position = playerTransform.Position() + playerTransform.Forward() * 2.0f;
-    auto* shark = Net::Network::Get().InstantiateFor(*heroView, curWeapon.WeaponTemplate(), position,
-                                                     playerTransform.Rotation(), 0,
-                                                     CthulhuSharkMover::Data(curWeapon.WeaponDistance(), OwnTeam()));
+    auto* shark = Net::Network::Get().InstantiateFor(
+        *heroView, curWeapon.WeaponTemplate(), position, playerTransform.Rotation(), 0,
+        CthulhuSharkMover::Data(curWeapon.WeaponDistance(), OwnTeam()));
     auto* mover = shark ? shark->GetComponent<CthulhuSharkMover>() : nullptr;
     if (!mover) {
         Engine::Log::Error("[Ulta] Шаблон акулы без CthulhuSharkMover: " + curWeapon.WeaponTemplate());
@@ -351,8 +365,8 @@ void UltaCuboCthulhu::SpawnShark(const Heroes::Weapon& curWeapon, Engine::Transf
 
 void UltaCuboCthulhu::StartSharkDamage(const Engine::Vector3& damagePosition) {
     if (!IsMine()) return;
-    const auto colliders =
-        Engine::Physics::OverlapSphere(damagePosition, _damageRadius, Foundation::RuntimeValues::Layers().BittablePlayer);
+    const auto colliders = Engine::Physics::OverlapSphere(damagePosition, _damageRadius,
+                                                          Foundation::RuntimeValues::Layers().BittablePlayer);
     std::vector<const Engine::Component*> struck;
     auto once = [&struck](const Engine::Component* target) {
         if (std::find(struck.begin(), struck.end(), target) != struck.end()) return false;

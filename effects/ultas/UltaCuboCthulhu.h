@@ -48,8 +48,10 @@ class CatchCarrier {
 public:
     // True when the object was caught now. `skipTeam`: heroes of this team are not caught.
     bool RememberThisObject(Engine::GameObject& object, std::optional<Heroes::Team> skipTeam);
-    // The first call after a start or a release only takes the reference position.
-    void PushFoundObjects(const Engine::Vector3& position, const Engine::Vector3& forward);
+    // The first call after a start or a release only takes the reference position. Caught creatures are
+    // pushed only where `pushCreatures` holds: the hero owner's client, whose push reaches every client.
+    void PushFoundObjects(const Engine::Vector3& position, const Engine::Vector3& forward,
+                          bool pushCreatures);
     void ClearTargets();
     bool Holds(const Engine::GameObject& hero) const;
     std::size_t HeldHeroes() const { return _caughtPlayers.size(); }
@@ -110,6 +112,8 @@ private:
     void StopMove();
     void StartDamage();
     void PlayEndAFX();
+    // The shark of this client's hero (its maker's copy).
+    bool IsOwnShark() const;
 
     int LAYER_FOR_VISIBLE = 0;
     std::shared_ptr<Engine::Material> _visualMaterial;

@@ -70,12 +70,15 @@ void DovakinWhiteScreaMover::RegisterComponentTypes(Engine::Resources& resources
         dome->transform()->SetParent(g.transform(), false);
         dome->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(std::make_shared<Engine::Material>());
         mover->DomeGO.Reset(dome->transform());
-        if (const auto it = j.find("rightOffset"); it != j.end() && it->is_number()) mover->RightOffset = it->get<float>();
+        if (const auto it = j.find("rightOffset"); it != j.end() && it->is_number())
+            mover->RightOffset = it->get<float>();
         return static_cast<Engine::Component*>(mover);
     });
 }
 
-void DovakinWhiteScreaMover::OnEnable() { StartCoroutine(Init()); }
+void DovakinWhiteScreaMover::OnEnable() {
+    StartCoroutine(Init());
+}
 
 Engine::Routine DovakinWhiteScreaMover::Init() {
     co_await Engine::NextFrame{};
@@ -130,8 +133,8 @@ Engine::Routine DovakinWhiteScreaMover::RaiseGroundObjects() {
 }
 
 void DovakinWhiteScreaMover::InstantiateGroundObject(int i, float y) {
-    auto* piece = Foundation::LocalObjectPool::GetObjectFromPool(GroundPiece, {_curStepPos.x, y, _curStepPos.z},
-                                                                 _stepRotation, 0);
+    auto* piece = Foundation::LocalObjectPool::GetObjectFromPool(
+        GroundPiece, {_curStepPos.x, y, _curStepPos.z}, _stepRotation, 0);
     if (!piece) return;
     const Engine::Vector3 at = piece->transform()->Position();
     auto animation = std::make_unique<GroundObjectAnimation>();
@@ -158,7 +161,8 @@ void UltaCuboKin::InternalStartUltaTransition() {
     _screamRot = HeroTransform().Rotation();
     CurrentUltaState = UltaState::us1_Prepare;
     StartEnemyAttack();
-    Foundation::LocalObjectPool::GetObjectFromPool(ScreamEffect, HeroTransform().Position(), _screamRot, _lifeTime);
+    Foundation::LocalObjectPool::GetObjectFromPool(ScreamEffect, HeroTransform().Position(), _screamRot,
+                                                   _lifeTime);
 }
 
 BoxAttackingParams UltaCuboKin::ScreamBox() const {
@@ -192,9 +196,11 @@ void UltaCuboKin::StartEnemyAttack() {
             auto* mob = OnHeroOf<Heroes::AbstractMob>(*collider);
             if (!mob || std::find(struck.begin(), struck.end(), mob) != struck.end()) continue;
             struck.push_back(mob);
-            if (mine)
-                mob->Damage(currentParameters.damage, currentParameters.weaponID, HeroTransform().Position(),
-                            _teamData());
+            // A creature's hit and throw reach every client through the creature itself: the client that
+            // dealt the hit sends them.
+            if (!mine) continue;
+            mob->Damage(currentParameters.damage, currentParameters.weaponID, HeroTransform().Position(),
+                        _teamData());
             _pushMob.emplace_back(mob);
         }
     }

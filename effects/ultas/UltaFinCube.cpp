@@ -8,6 +8,7 @@
 #include "platform/engine/core/Resources.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/rendering/Animator.h"
+#include "platform/net/NetworkView.h"
 
 namespace Quornix::Effects::Ulta {
 
@@ -30,6 +31,11 @@ void UltaFinCubeMover::OnTriggerEnter(Engine::Collider* other) {
     auto* touched = other->GetComponentInParent<Heroes::PlayerLogicRoot>();
     if (own && touched == own) return;
     carrier.RememberThisObject(*other->gameObject(), std::nullopt);
+}
+
+void UltaFinCubeMover::Update() {
+    const auto* view = GetComponentInParent<Net::NetworkView>();
+    carrier.PushFoundObjects(transform()->Position(), transform()->Forward(), view && view->IsMine());
 }
 
 UltaFinCube::UltaFinCube(UltaController& controller, UltaParameters parameters)

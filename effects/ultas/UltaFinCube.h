@@ -21,7 +21,7 @@ public:
 
 protected:
     void OnTriggerEnter(Engine::Collider* other) override;
-    void Update() override { carrier.PushFoundObjects(transform()->Position(), transform()->Forward()); }
+    void Update() override;
     void OnDisable() override { carrier.ClearTargets(); }
     void OnDestroy() override { carrier.ClearTargets(); }
 

@@ -16,12 +16,6 @@ namespace Quornix::Effects::Ulta {
 
 void UltaMethodsAbstract::StartUltaTransition() {
     _timerUltaUsing = currentParameters.duration;
-    // A forced end during the start animation cancels the ulta before it worked: it starts only to be
-    // ended, without its effects, hits or fear.
-    if (Controller().IsForcedStart()) {
-        CurrentUltaState = UltaState::us1_Prepare;
-        return;
-    }
     InternalStartUltaTransition();
 }
 
@@ -72,11 +66,19 @@ Heroes::HeroGlobalData UltaMethodsAbstract::_teamData() const {
     return data ? data->Data() : Heroes::HeroGlobalData{};
 }
 
-Engine::GameObject& UltaMethodsAbstract::Hero() const { return *Controller().gameObject(); }
-Engine::Transform& UltaMethodsAbstract::HeroTransform() const { return *Controller().transform(); }
-bool UltaMethodsAbstract::IsMine() const { return Controller().IsMine(); }
+Engine::GameObject& UltaMethodsAbstract::Hero() const {
+    return *Controller().gameObject();
+}
+Engine::Transform& UltaMethodsAbstract::HeroTransform() const {
+    return *Controller().transform();
+}
+bool UltaMethodsAbstract::IsMine() const {
+    return Controller().IsMine();
+}
 
-Heroes::Team UltaMethodsAbstract::OwnTeam() const { return _teamData().team; }
+Heroes::Team UltaMethodsAbstract::OwnTeam() const {
+    return _teamData().team;
+}
 
 void UltaMethodsAbstract::AddTemporary() {
     if (!IsMine() || currentParameters.temporary.empty()) return;
@@ -95,8 +97,8 @@ int UltaMethodsAbstract::FindBySphere(const SphereAttackingParams& params,
     return Engine::Physics::OverlapSphereNonAlloc(params.center, params.radius, results, params.damagedMask);
 }
 
-std::vector<Engine::Collider*> UltaMethodsAbstract::FindByBox(const BoxAttackingParams& params,
-                                                              std::optional<Engine::Quaternion> rotation) const {
+std::vector<Engine::Collider*> UltaMethodsAbstract::FindByBox(
+    const BoxAttackingParams& params, std::optional<Engine::Quaternion> rotation) const {
     return Engine::Physics::OverlapBox(params.center, params.halfExtents,
                                        rotation.value_or(Engine::Quaternion(1, 0, 0, 0)), params.damagedMask);
 }
@@ -120,7 +122,8 @@ bool UltaMethodsAbstract::ApplyDamage(const std::vector<Engine::Collider*>& coll
         } else if (tag == "Mob") {
             auto* mob = OnHeroOf<Heroes::AbstractMob>(*collider);
             if (!mob) continue;
-            if (mine) mob->Damage(currentParameters.damage, currentParameters.weaponID, {0, 0, 0}, _teamData());
+            if (mine)
+                mob->Damage(currentParameters.damage, currentParameters.weaponID, {0, 0, 0}, _teamData());
             hit = true;
         }
     }
@@ -142,8 +145,12 @@ bool UltaMethodsAbstract::IsAnyEnemy(const std::vector<Engine::Collider*>& colli
     return false;
 }
 
-void UltaMethodsAbstract::EnableInvulnerable() { Controller().EnableInvulnerable(); }
-void UltaMethodsAbstract::DisableInvulnerable() { Controller().DisableInvulnerable(); }
+void UltaMethodsAbstract::EnableInvulnerable() {
+    Controller().EnableInvulnerable();
+}
+void UltaMethodsAbstract::DisableInvulnerable() {
+    Controller().DisableInvulnerable();
+}
 
 void UltaMethodsAbstract::StartRoutine(Engine::Routine routine) {
     Foundation::CoroutineTicker::Ensure().StartCoroutine(std::move(routine));
@@ -157,8 +164,8 @@ void UltaMethodsAbstract::ShowSpecialVFX(const std::string& path, Engine::Transf
 
 void UltaMethodsAbstract::CreateChangeHeroVFX() {
     auto& hero = HeroTransform();
-    Foundation::LocalObjectPool::GetObjectFromPool("ParticleSystems/Big_clouds", hero.Position() + Engine::Vector3(0, 1, 0),
-                                                   hero.Rotation(), 0);
+    Foundation::LocalObjectPool::GetObjectFromPool(
+        "ParticleSystems/Big_clouds", hero.Position() + Engine::Vector3(0, 1, 0), hero.Rotation(), 0);
 }
 
 }  // namespace Quornix::Effects::Ulta

@@ -57,9 +57,7 @@ public:
 
 class BotBehaviour : public ::testing::Test {
 protected:
-    RecordingModel* Model() {
-        return Engine::GameObject::Create("Actor")->AddComponent<RecordingModel>();
-    }
+    RecordingModel* Model() { return Engine::GameObject::Create("Actor")->AddComponent<RecordingModel>(); }
     Engine::Application app;
 };
 
@@ -113,6 +111,24 @@ TEST_F(BotBehaviour, ANoTimeActionEndsInsideEnteringAndStoppingRunsNoSelector) {
     EXPECT_TRUE(other->ended.empty());
 }
 
+TEST_F(BotBehaviour, StoppingAfterAnInstantActionEnteredATimedNodeStopsTheTimedOne) {
+    int calls = 0;
+    auto* model = Model();
+    RecordingModel::BehaviourNode timed;
+    timed.sucessSelector = timed.failSelector =
+        timed.continueSelector = [&] { model->ended.push_back("timed"); };
+    // The instant action ends inside its entering; its selector enters the timed node from there.
+    model->node.sucessSelector = model->node.failSelector = model->node.continueSelector = [&] {
+        model->Enter(timed, std::make_shared<ScriptedAction>(std::vector{ResultCode::Continue}, 1, &calls));
+    };
+    model->Enter(model->node, std::make_shared<ScriptedAction>(std::vector{ResultCode::Success}, 0, &calls));
+    ASSERT_EQ(model->CurrentNode(), &timed);
+    app.Run(10);
+    model->StopBehaviour();
+    app.Run(120);
+    EXPECT_TRUE(model->ended.empty()) << "the timed node's routine was stopped, so its end never came";
+}
+
 TEST_F(BotBehaviour, ASelectorMayEnterItsOwnNodeAgainWhileTheOldActionEnds) {
     int calls = 0;
     auto* model = Model();
@@ -120,10 +136,12 @@ TEST_F(BotBehaviour, ASelectorMayEnterItsOwnNodeAgainWhileTheOldActionEnds) {
     model->node.continueSelector = nullptr;
     std::function<void()> again = [&] {
         if (++entries < 3)
-            model->Enter(model->node, std::make_shared<ScriptedAction>(std::vector{ResultCode::Continue}, 0.2f, &calls));
+            model->Enter(model->node,
+                         std::make_shared<ScriptedAction>(std::vector{ResultCode::Continue}, 0.2f, &calls));
     };
     model->node.sucessSelector = model->node.failSelector = model->node.continueSelector = again;
-    model->Enter(model->node, std::make_shared<ScriptedAction>(std::vector{ResultCode::Continue}, 0.2f, &calls));
+    model->Enter(model->node,
+                 std::make_shared<ScriptedAction>(std::vector{ResultCode::Continue}, 0.2f, &calls));
     app.Run(60);
     EXPECT_EQ(entries, 3);
 }

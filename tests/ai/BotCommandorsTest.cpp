@@ -87,10 +87,12 @@ TEST(BotTeamRecord, TextFormReadsBackAndBadTextsAreRefused) {
     EXPECT_EQ(back->generalData.GetCharLvl(), 4);
 
     const BotTeamRecord colon(10001, 1, "a:b", 1, 2, 3, 4, 0);
-    EXPECT_TRUE(BotTeamRecord::ParseToNewItem(colon.Serialize())) << "a ':' in the nick cannot break the text";
+    EXPECT_TRUE(BotTeamRecord::ParseToNewItem(colon.Serialize()))
+        << "a ':' in the nick cannot break the text";
 
-    for (const char* bad : {"", "2:Alpha:217:14:6:3:4", "2:Alpha:217:14:6:3:4:1:9", "x:Alpha:217:14:6:3:4:1",
-                            "2:Alpha:40000:14:6:3:4:1", "2:Alpha:217:14:6:3:4:300", "2:Alpha:217:1 4:6:3:4:1"})
+    for (const char* bad :
+         {"", "2:Alpha:217:14:6:3:4", "2:Alpha:217:14:6:3:4:1:9", "x:Alpha:217:14:6:3:4:1",
+          "2:Alpha:40000:14:6:3:4:1", "2:Alpha:217:14:6:3:4:300", "2:Alpha:217:1 4:6:3:4:1"})
         EXPECT_FALSE(BotTeamRecord::ParseToNewItem(bad)) << bad;
 }
 
@@ -115,7 +117,8 @@ protected:
     Engine::Application app;
     BotCommandorController* master =
         Engine::GameObject::Create("Master")->AddComponent<BotCommandorController>();
-    BotCommandorController* other = Engine::GameObject::Create("Other")->AddComponent<BotCommandorController>();
+    BotCommandorController* other =
+        Engine::GameObject::Create("Other")->AddComponent<BotCommandorController>();
 };
 
 TEST_F(Controller, ReadingIsCumulativeSoTwoLeavesLoseNoCommandor) {
@@ -141,13 +144,15 @@ TEST_F(Controller, ReadingIsCumulativeSoTwoLeavesLoseNoCommandor) {
         const auto record = BotTeamRecord::ParseToNewItem(text);
         ASSERT_TRUE(record);
         EXPECT_NE(other->GetBotData(record->ID), nullptr) << text;
-        EXPECT_NE(other->GetBotData(record->ID, record->commandorIndex, static_cast<Heroes::Team>(record->team)),
-                  nullptr);
+        EXPECT_NE(
+            other->GetBotData(record->ID, record->commandorIndex, static_cast<Heroes::Team>(record->team)),
+            nullptr);
     }
 }
 
 TEST_F(Controller, ASideWithoutCommandorsTakesItsReplacementAbovePlayersPlaces) {
-    EXPECT_EQ(master->ReplacementIndex(2), std::optional<std::uint8_t>(BotCommandorController::MaxPlacesInTeam));
+    EXPECT_EQ(master->ReplacementIndex(2),
+              std::optional<std::uint8_t>(BotCommandorController::MaxPlacesInTeam));
     master->AddCommandor(Commandor(2, 1, "a"));
     master->AddCommandor(Commandor(2, 2, "b"));
     EXPECT_EQ(master->ReplacementIndex(2), std::optional<std::uint8_t>(3));
@@ -179,7 +184,6 @@ TEST(BotCommandorsInRoom, OnlyTheMasterWritesTheBotsAndEveryClientReadsThem) {
     EXPECT_EQ(controllers[1]->GetCommandorTeamByNumber(2)[0]->GetBotTeam().size(), 3u);
 }
 
-
 AI::BotCommandorController::CommandorMaker NamedMaker() {
     return [](const AI::TeamInfo& info, std::uint8_t index) {
         return Commandor(info.teamNumber, index, "g" + std::to_string(info.teamNumber));
@@ -202,7 +206,8 @@ TEST(BotCommandorsInRoom, TheMastersTeamsReachEveryClientAndALeaveAddsOneCommand
         }));
     const AI::TeamInfo one{1, 2, 3, 3}, two{2, 2, 3, 3};
     // The others come to their ready stage before the master's list arrives.
-    for (int i : {1, 2, 0}) rig.On(i, [&] { controllers[static_cast<std::size_t>(i)]->PrepareTeams(one, two, 3); });
+    for (int i : {1, 2, 0})
+        rig.On(i, [&] { controllers[static_cast<std::size_t>(i)]->PrepareTeams(one, two, 3); });
     rig.Settle();
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(readies[static_cast<std::size_t>(i)], 1) << i;
@@ -212,7 +217,8 @@ TEST(BotCommandorsInRoom, TheMastersTeamsReachEveryClientAndALeaveAddsOneCommand
 
     // Two leaves of side 2 in a row: a non-master's handling writes nothing, and no commander is lost.
     for (int leave = 0; leave < 2; ++leave) {
-        for (int i : {1, 2, 0}) rig.On(i, [&] { controllers[static_cast<std::size_t>(i)]->PlayerInTeamDisconnected(2); });
+        for (int i : {1, 2, 0})
+            rig.On(i, [&] { controllers[static_cast<std::size_t>(i)]->PlayerInTeamDisconnected(2); });
         EXPECT_TRUE(rig.Client(0).CurrentRoom()->Get<bool>("CD").value_or(false));
         rig.Settle();
     }
@@ -231,7 +237,6 @@ TEST(BotCommandorsInRoom, TheMastersTeamsReachEveryClientAndALeaveAddsOneCommand
     EXPECT_EQ(controllers[0]->GetCommandorTeamByNumber(1).size(), 1u);
     EXPECT_EQ(readies, (std::vector<int>{3, 3, 3}));
 }
-
 
 TEST(BotGenerator, LevelsScatterAroundThePowerWithinTheRaritysLevels) {
     Engine::Application app;
@@ -263,7 +268,6 @@ TEST(BotGenerator, AnEmptyCatalogueGivesACommandorWithoutBotsNotACrash) {
     EXPECT_TRUE(commandor->GetBotTeam().empty());
 }
 
-
 std::unique_ptr<EscortBotCommandor> Armed(std::vector<Heroes::WeaponID> weapons) {
     auto commandor = std::make_unique<EscortBotCommandor>(0);
     for (auto weapon : weapons) {
@@ -280,7 +284,8 @@ TEST(BotCommandorRespawn, ADefenderSendsItsBestDefendingWeaponAndAnAttackerItsFi
     using W = Heroes::WeaponID;
     auto defender = Armed({W::Uzi, W::ChickenBazooka, W::GeneralGrenade});
     defender->SetCurrentBehaviourModel(AI::BehaviourModel::Defender);
-    EXPECT_EQ(defender->TryGetBotForSpawn(), defender->GetBotTeam()[2]) << "a grenade before a rocket and a gun";
+    EXPECT_EQ(defender->TryGetBotForSpawn(), defender->GetBotTeam()[2])
+        << "a grenade before a rocket and a gun";
     defender->GetBotTeam()[2]->Death();
     EXPECT_EQ(defender->GetCurrentBot(), nullptr) << "its death clears the bot in fight";
     EXPECT_EQ(defender->TryGetBotForSpawn(), defender->GetBotTeam()[1]) << "a rocket before a gun";
@@ -291,7 +296,8 @@ TEST(BotCommandorRespawn, ADefenderSendsItsBestDefendingWeaponAndAnAttackerItsFi
     for (const auto& bot : attacker->GetBotTeam()) EXPECT_EQ(bot->GetBehaviour(), AI::BehaviourModel::Attack);
 
     std::vector<std::pair<int, int>> deaths;
-    auto connection = attacker->OnBotDeath.Connect([&](std::uint8_t index, int team) { deaths.emplace_back(index, team); });
+    auto connection =
+        attacker->OnBotDeath.Connect([&](std::uint8_t index, int team) { deaths.emplace_back(index, team); });
     for (const auto& bot : attacker->GetBotTeam()) bot->Death();
     EXPECT_EQ(deaths.size(), 3u);
     EXPECT_EQ(deaths.front(), std::make_pair(0, 1));
@@ -303,12 +309,42 @@ TEST(BotCommandorRespawn, ADefenderSendsItsBestDefendingWeaponAndAnAttackerItsFi
     EXPECT_TRUE(attacker->CanRespawnAnyone()) << "all three are available again once all died";
 }
 
-TEST(BotCommandorRespawn, RoleValuesFollowTheAttackLogic) {
-    const std::vector<std::pair<int, int>> table{{0, 0}, {1, 2}, {2, 3}, {3, 4}, {4, 3}, {5, -1}, {6, 1},
-                                                 {7, 1}, {8, 1}, {9, 2}, {10, -1}, {-1, -1}, {42, -1}};
-    for (auto [logic, role] : table) EXPECT_EQ(EscortBotCommandor::GetRoleByAttackLogic(logic), role) << logic;
+// The developer aids: the better defender of two bots, and one log line per bot of a side.
+TEST(BotCommandorAids, CompareWeaponByRoleAndShowTeam) {
+    Engine::Application app;
+    ASSERT_TRUE(LoadFixtureGameData());
+    using W = Heroes::WeaponID;
+    auto commandor = Armed({W::Uzi, W::GeneralGrenade, W::Uzi});
+    const auto& bots = commandor->GetBotTeam();
+    EXPECT_EQ(EscortBotCommandor::CompareWeaponByRole(bots[0], bots[1]), bots[1])
+        << "the grenade defends better";
+    EXPECT_EQ(EscortBotCommandor::CompareWeaponByRole(bots[1], bots[0]), bots[1]);
+    EXPECT_EQ(EscortBotCommandor::CompareWeaponByRole(bots[0], bots[2]), bots[0]) << "a tie keeps the first";
+
+    std::vector<std::unique_ptr<EscortBotCommandor>> side;
+    side.push_back(std::move(commandor));
+    side.push_back(Armed({W::ChickenBazooka}));
+    side.push_back(nullptr);
+    app.GetLog().StartCapture();
+    AI::BotCommandorController::ShowTeam(side);
+    int lines = 0, rules = 0;
+    for (const auto& line : app.GetLog().Captured()) {
+        if (line.level != Engine::LogLevel::Warning) continue;
+        lines += line.text.starts_with("Bot ID = ");
+        rules += line.text == "------------";
+    }
+    EXPECT_EQ(lines, 4) << "one line per bot";
+    EXPECT_EQ(rules, 2) << "one rule per commander";
+    EXPECT_TRUE(
+        app.GetLog().Contains("Bot ID = " + std::to_string(side[0]->GetBotTeam()[0]->ID) + ", name = "));
 }
 
+TEST(BotCommandorRespawn, RoleValuesFollowTheAttackLogic) {
+    const std::vector<std::pair<int, int>> table{{0, 0}, {1, 2}, {2, 3}, {3, 4},   {4, 3},   {5, -1}, {6, 1},
+                                                 {7, 1}, {8, 1}, {9, 2}, {10, -1}, {-1, -1}, {42, -1}};
+    for (auto [logic, role] : table)
+        EXPECT_EQ(EscortBotCommandor::GetRoleByAttackLogic(logic), role) << logic;
+}
 
 TEST(BotGenerator, ACommandorsBotsTakeDistinctClassesWhileThePowerHasThemAndAZeroPowerTheLowestRarities) {
     Engine::Application app;
@@ -318,20 +354,23 @@ TEST(BotGenerator, ACommandorsBotsTakeDistinctClassesWhileThePowerHasThemAndAZer
         if (auto id = Data::ItemId::ToNumber(hero->ClientScriptId)) classOf[*id] = hero->Category;
     auto classesWithin = [&](int power) {
         std::set<VantrelLab::Nivorn::ClassCategory> within;
-        for (const auto& hero : Data::ServerData::Characters().GetPowerChars(power + 1)) within.insert(hero->Category);
+        for (const auto& hero : Data::ServerData::Characters().GetPowerChars(power + 1))
+            within.insert(hero->Category);
         return within.size();
     };
     AI::BotCommandorAndTeamGenerator generator;
     for (int power : {0, 10})
         for (int round = 0; round < 10; ++round) {
             auto commandor = generator.GenerateBotCommandor(power, power, 1);
-            ASSERT_EQ(commandor->GetBotTeam().size(), 3u) << "three lives whatever the catalogue within the power";
+            ASSERT_EQ(commandor->GetBotTeam().size(), 3u)
+                << "three lives whatever the catalogue within the power";
             std::set<VantrelLab::Nivorn::ClassCategory> classes;
             for (const auto& bot : commandor->GetBotTeam()) {
                 const auto& data = bot->generalData;
                 ASSERT_TRUE(classOf.contains(data.GetSkinId()));
                 classes.insert(classOf[data.GetSkinId()]);
-                const auto weapons = AI::BotCommandorAndTeamGenerator::FillRandomWeapons(power, data.GetSkinId());
+                const auto weapons =
+                    AI::BotCommandorAndTeamGenerator::FillRandomWeapons(power, data.GetSkinId());
                 ASSERT_FALSE(weapons.empty());
                 EXPECT_NE(std::find(weapons.begin(), weapons.end(), data.GetWeaponId()), weapons.end());
                 EXPECT_EQ(bot->commandorIndex, 1);

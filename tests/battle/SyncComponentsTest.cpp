@@ -2,6 +2,7 @@
 
 #include "battle/LevelController.h"
 #include "battle/UIRootGame.h"
+#include "battle/escort/SplineManager.h"
 #include "battle/net/NetworkMessageInterceptor.h"
 #include "battle/net/NetworkObjectPool.h"
 #include "battle/net/ServiceLocatorLevelMode.h"
@@ -15,7 +16,6 @@ namespace Quornix::Testing {
 using namespace Battle;
 
 namespace {
-
 
 TEST(SyncRigidbody, OnlyTheHerosOwnerAppliesAPush) {
     HeroRoom room(2);
@@ -197,16 +197,19 @@ TEST(ServiceLocatorLevelMode, TheFirstPairOfAKindWinsAndTypesMustMatch) {
     Engine::Application::Scope scope(app);
     auto* ui = Engine::GameObject::Create("UI")->AddComponent<UIRootGame>();
     auto* other = Engine::GameObject::Create("UI2")->AddComponent<UIRootGame>();
+    auto* track = Engine::GameObject::Create("Track")->AddComponent<SplineManager>();
     using Kind = ServiceLocatorLevelMode::ServiceTypeEnum;
     auto* locator = Engine::GameObject::Build("Locator", [&](Engine::GameObject& g) {
                         auto* l = g.AddComponent<ServiceLocatorLevelMode>();
                         l->_servicePairs = {{Kind::MapManager, Engine::Ref<Engine::Component>(ui)},
                                             {Kind::MapManager, Engine::Ref<Engine::Component>(other)},
-                                            {Kind::LevelController, Engine::Ref<Engine::Component>(ui)}};
+                                            {Kind::LevelController, Engine::Ref<Engine::Component>(ui)},
+                                            {Kind::SplineManager, Engine::Ref<Engine::Component>(track)}};
                     })->GetComponent<ServiceLocatorLevelMode>();
     EXPECT_EQ(locator->GetMapManager(), ui);
     EXPECT_EQ(locator->GetLevelController(), nullptr) << "a component of another type";
     EXPECT_EQ(locator->GetInputController(), nullptr) << "not registered";
+    EXPECT_EQ(locator->GetSplineManager(), track) << "the payload track's spline manager";
     UIRootGame* found = other;
     EXPECT_FALSE(locator->GetService(4, found));
     EXPECT_EQ(found, nullptr);

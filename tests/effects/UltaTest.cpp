@@ -23,14 +23,16 @@
 #include "effects/ultas/UltaCuboVader.h"
 #include "effects/ultas/UltaFinCube.h"
 #include "effects/ultas/UltaHeroes.h"
+#include "foundation/widgets/TutorialElementPulsation.h"
+#include "heroes/BattleRoster.h"
 #include "heroes/PlayerDamageHandler.h"
-#include "heroes/explosions/Explosion.h"
 #include "heroes/PlayerInstantData.h"
 #include "heroes/PlayerLogicRoot.h"
 #include "heroes/SkinController.h"
+#include "heroes/explosions/Explosion.h"
+#include "heroes/weapons/WeaponSystem.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/net/Network.h"
-#include "heroes/weapons/WeaponSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Sprite.h"
 #include "tests/fixtures/battle/HeroRig.h"
@@ -57,7 +59,21 @@ public:
     }
 };
 
-enum Hero { Cop = 0, Vader = 1, Mario = 3, Iron = 4, Batman = 5, Cat = 6, Dator = 7, Kin = 9, Nator = 10, Mouse = 11, Dadpul = 12, Fin = 15, Cthulhu = 17 };
+enum Hero {
+    Cop = 0,
+    Vader = 1,
+    Mario = 3,
+    Iron = 4,
+    Batman = 5,
+    Cat = 6,
+    Dator = 7,
+    Kin = 9,
+    Nator = 10,
+    Mouse = 11,
+    Dadpul = 12,
+    Fin = 15,
+    Cthulhu = 17
+};
 
 // Three clients with the game's catalogues: client 0 owns the ulta's hero (team one) and an allied bot
 // beside it, clients 1 and 2 each own an enemy hero (team two) within the ulta's radius.
@@ -73,13 +89,15 @@ protected:
     }
     void SetUp() override {
         room.LoadGameData();
-        for (int c = 0; c < room.Count(); ++c) Heroes::HeroTemplates::RegisterSkins(room.rig.App(c).GetResources());
+        for (int c = 0; c < room.Count(); ++c)
+            Heroes::HeroTemplates::RegisterSkins(room.rig.App(c).GetResources());
     }
     std::int32_t SpawnHero(int client, int character, Team team, Engine::Vector3 at, bool bot = false) {
         const auto id = static_cast<std::int16_t>(bot ? 100 + client : client + 1);
-        return room.Spawn(client, at,
-                          Heroes::PlayerInstantData::Construct(team, "hero" + std::to_string(id), id, 5, character, 0,
-                                                               0, bot ? 0 : Heroes::PlayerInstantData::PlayerCommanderIndex));
+        return room.Spawn(
+            client, at,
+            Heroes::PlayerInstantData::Construct(team, "hero" + std::to_string(id), id, 5, character, 0, 0,
+                                                 bot ? 0 : Heroes::PlayerInstantData::PlayerCommanderIndex));
     }
     // The ulta's hero with two enemies and an ally around it.
     void Battle(int character) {
@@ -88,7 +106,8 @@ protected:
         enemy1 = SpawnHero(1, Cop, Team::TeamTwo, {0, 0, 3});
         enemy2 = SpawnHero(2, Cop, Team::TeamTwo, {-3, 0, 0});
         room.Seconds(1.5);  // the spawn hops land
-        for (auto [client, view] : {std::pair{0, hero}, {0, ally}, {1, enemy1}, {2, enemy2}}) Disarm(client, view);
+        for (auto [client, view] : {std::pair{0, hero}, {0, ally}, {1, enemy1}, {2, enemy2}})
+            Disarm(client, view);
         room.Step(2);
     }
     void Disarm(int client, std::int32_t view) {
@@ -100,8 +119,12 @@ protected:
         });
     }
     UltaController* Ulta(int client) { return Get<UltaController>(client, hero); }
-    State StateOn(int client) { return On(client, [&] { return Ulta(client)->Logic()->CurrentUltaState; }); }
-    bool Using(int client) { return On(client, [&] { return Ulta(client)->IsUsingNow(); }); }
+    State StateOn(int client) {
+        return On(client, [&] { return Ulta(client)->Logic()->CurrentUltaState; });
+    }
+    bool Using(int client) {
+        return On(client, [&] { return Ulta(client)->IsUsingNow(); });
+    }
     int Current(int client, std::int32_t view) {
         return On(client, [&] { return Get<BlackBox>(client, view)->Currently()->Priority(); });
     }
@@ -166,7 +189,8 @@ protected:
         return On(client, [&] { return Engine::GameObject::FindObjectsOfType<T>(); });
     }
     Engine::Vector3 Position(int client, std::int32_t view) {
-        return On(client, [&] { return Get<Heroes::PlayerLogicRoot>(client, view)->transform()->Position(); });
+        return On(client,
+                  [&] { return Get<Heroes::PlayerLogicRoot>(client, view)->transform()->Position(); });
     }
     bool CanRun(int client, std::int32_t view) {
         return On(client, [&] { return Get<Heroes::PlayerLogicRoot>(client, view)->IsCanRun(); });
@@ -257,30 +281,132 @@ TEST_F(Ultas, ADurationOfZeroEndsTwoFramesAfterTheFirstUsingFrame) {
     On(0, [&] { EXPECT_TRUE(Get<Heroes::WeaponSystem>(0, hero)->IsWeaponActive()); });
 }
 
-TEST_F(Ultas, AForcedEndDuringTheStartAnimationEndsEveryCopyAndGrantsNothing) {
+// A stun outranks the ulta while its start clip plays: the forced end starts the logic and ends it in the
+// same call on every client, so the Cop's fear still reaches the enemies and the charge is spent once.
+// The clip was cut short by "Idle": the hero's later ultas must still run their logic and end, a bot's too.
+TEST_F(Ultas, AForcedEndDuringTheStartClipStillActsAndLeavesLaterUltasWorking) {
     Battle(Cop);
-    On(0, [&] { Ulta(0)->StartUltaAnimation(); });
-    room.Step(12);
-    ASSERT_FALSE(Using(0)) << "the start clip still plays";
-    ASSERT_EQ(Current(0, hero), 500);
-    // A stun outranks the ulta: the resolver asks for the forced end.
-    On(0, [&] { Get<BlackBox>(0, hero)->Add(std::make_shared<ActionResolver::Stun>(1)); });
-    room.Step(2);
-    EXPECT_FALSE(Using(0)) << "started and ended at the resolver's step";
-    room.Step(6);
-    for (int c = 0; c < 3; ++c) {
-        EXPECT_FALSE(Using(c)) << "the copy on client " << c << " ended too";
-        EXPECT_EQ(StateOn(c), State::us0_None) << c;
+    for (auto [owner, view] : {std::pair{0, hero}, {0, ally}}) {
+        SCOPED_TRACE(view == hero ? "the player's hero" : "a bot");
+        auto ulta = [&](int c) { return Get<UltaController>(c, view); };
+        auto using_ = [&](int c) { return On(c, [&] { return ulta(c)->IsUsingNow(); }); };
+        // Only the ulta's own fear: the hero record's effect adds a fear of its own.
+        for (int c = 0; c < 3; ++c) On(c, [&] { ulta(c)->Logic()->currentParameters.temporary.clear(); });
+        for (int c = 0; c < 3; ++c) On(c, [&] { ulta(c)->Logic()->currentParameters.duration = 2; });
+        // The frightened enemies ran off: back within the ulta's radius, each moved by its owner.
+        auto regroup = [&] {
+            for (auto [client, enemy, at] : {std::tuple{1, enemy1, Engine::Vector3(0, 0, 3)},
+                                             std::tuple{2, enemy2, Engine::Vector3(-3, 0, 0)}})
+                On(client,
+                   [&] { Get<Heroes::PlayerLogicRoot>(client, enemy)->transform()->SetPosition(at); });
+            room.Step(6);
+        };
+        regroup();
+        On(owner, [&] {
+            ulta(owner)->SetUltaScores(100);
+            ulta(owner)->InitializeUltaScoresSettings(0, 20);
+            ulta(owner)->StartUltaAnimation();
+        });
+        room.Step(12);
+        ASSERT_FALSE(using_(owner)) << "the start clip still plays";
+        ASSERT_EQ(Current(owner, view), 500);
+        EXPECT_FLOAT_EQ(On(owner, [&] { return ulta(owner)->UltaScores(); }), 0)
+            << "the start spends the charge";
+        On(owner, [&] { Get<BlackBox>(owner, view)->Add(std::make_shared<ActionResolver::Stun>(0.5f)); });
+        room.Step(2);
+        EXPECT_FALSE(using_(owner)) << "started and ended at the resolver's step";
+        room.Step(3);
+        for (auto [client, enemy] : {std::pair{1, enemy1}, {2, enemy2}})
+            EXPECT_TRUE(Afraid(client, enemy)) << "the cancelled ulta still frightens on " << client;
+        EXPECT_FALSE(Afraid(0, view == hero ? ally : hero)) << "allies are untouched";
+        room.Seconds(2.5);  // the fear and the stun run out
+        for (int c = 0; c < 3; ++c) EXPECT_FALSE(using_(c)) << c;
+        EXPECT_EQ(Current(owner, view), INT_MIN);
+        EXPECT_FLOAT_EQ(On(owner, [&] { return ulta(owner)->UltaScores(); }), 0)
+            << "spent once: neither refunded nor spent again";
+        for (int round = 2; round <= 3; ++round) {
+            SCOPED_TRACE(round);
+            regroup();
+            On(owner, [&] {
+                ulta(owner)->SetUltaScores(100);
+                ulta(owner)->StartUltaAnimation();
+            });
+            std::array<bool, 3> ran{};
+            for (int f = 0; f < 120 && !(ran[0] && ran[1] && ran[2]); ++f) {
+                room.Step(1);
+                for (int c = 0; c < 3; ++c) ran[static_cast<std::size_t>(c)] |= using_(c);
+            }
+            room.Step(3);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_TRUE(ran[static_cast<std::size_t>(c)]) << "the logic ran on " << c;
+            for (auto [client, enemy] : {std::pair{1, enemy1}, {2, enemy2}})
+                EXPECT_TRUE(Afraid(client, enemy)) << client;
+            room.Seconds(2.5);
+            for (int c = 0; c < 3; ++c) EXPECT_FALSE(using_(c)) << "ended on " << c;
+            EXPECT_EQ(Current(owner, view), INT_MIN) << "the ulta action finished";
+            EXPECT_TRUE(CanRun(owner, view));
+            On(owner, [&] { EXPECT_TRUE(Get<Heroes::WeaponSystem>(owner, view)->IsWeaponActive()); });
+        }
+        room.Seconds(0.5);
     }
-    EXPECT_EQ(Current(0, hero), ActionResolver::Stun::PRIORITY) << "the stun followed the ulta's end";
-    On(0, [&] {
-        EXPECT_TRUE(Get<ZarnTemporaryEffectHandler>(0, hero)->CurrentlyEffects().empty())
-            << "a cancelled ulta grants no effect";
-    });
-    room.Seconds(1);  // the start clip's end event comes and starts nothing
-    for (int c = 0; c < 3; ++c) EXPECT_FALSE(Using(c)) << c;
-    for (int c : {1, 2}) EXPECT_FALSE(Afraid(c, c == 1 ? enemy1 : enemy2)) << "no fear came of it on " << c;
 }
+
+// Death and round end end the ulta with its own end: the Cat's speed and smoke, the Dator's cloak,
+// invulnerability and effect resistance are gone from the hero on every client.
+class UltaEnds : public Ultas, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
+
+TEST_P(UltaEnds, LeaveNoUltaSettingOnTheHero) {
+    const auto [character, byDeath] = GetParam();
+    Battle(character);
+    const float speed = On(0, [&] { return Get<Heroes::PlayerLogicRoot>(0, hero)->SpeedFactor(); });
+    StartAndWaitForLogic(30);
+    room.Seconds(1);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Using(i)) << i;
+    if (character == Cat) {
+        On(0, [&] { ASSERT_NEAR(Get<Heroes::PlayerLogicRoot>(0, hero)->SpeedFactor(), speed * 1.3f, 1e-5); });
+    } else {
+        ASSERT_EQ(On(1, [&] { return Get<ShaderEffects>(1, hero)->ShownWeight(); }), INT_MAX) << "cloaked";
+        On(0, [&] { ASSERT_TRUE(Get<Heroes::PlayerDamageHandler>(0, hero)->IsInvulnerable()); });
+    }
+    if (byDeath) {
+        // The water takes an invulnerable hero too.
+        On(0, [&] {
+            Get<Heroes::DamageHandler>(0, hero)->SafeDeath(Heroes::DamageHandler::WATER_DAMAGE,
+                                                           Heroes::HeroGlobalData::Empty());
+        });
+    } else {
+        for (int i = 0; i < 3; ++i) On(i, [&] { Heroes::BattleRoster::Current()->EndRound(1); });
+    }
+    room.Step(6);
+    int seen = 0;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        if (!Get<UltaController>(i, hero)) continue;  // a dead hero's copy already taken away
+        ++seen;
+        EXPECT_FALSE(Using(i));
+        On(i, [&] {
+            auto* root = Get<Heroes::PlayerLogicRoot>(i, hero);
+            EXPECT_FLOAT_EQ(root->GroundCheckDistance(), 1);
+            if (i == 0) {
+                EXPECT_NEAR(root->SpeedFactor(), speed, 1e-5) << "the owner's speed is its own again";
+            }
+            EXPECT_NE(Get<ShaderEffects>(i, hero)->ShownWeight(), INT_MAX) << "not cloaked";
+            EXPECT_FALSE(Get<Heroes::PlayerDamageHandler>(i, hero)->IsInvulnerable());
+            EXPECT_FALSE(Get<ZarnTemporaryEffectHandler>(i, hero)->ResisteAllEffects());
+            if (auto* cat = dynamic_cast<UltaCuboCat*>(Ulta(i)->Logic())) {
+                EXPECT_FALSE(cat->ShowsSmoke());
+            }
+        });
+    }
+    EXPECT_GT(seen, 0) << "some copy is left to look at";
+}
+
+INSTANTIATE_TEST_SUITE_P(CatAndDator, UltaEnds,
+                         ::testing::Combine(::testing::Values(int{Cat}, int{Dator}), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == Cat ? "Cat" : "Dator") +
+                                    (std::get<1>(info.param) ? "ByDeath" : "ByRoundEnd");
+                         });
 
 // A death that comes while the ulta works asks the ulta to end and waits for the controller to report its
 // end; only then does the hero die, on every client.
@@ -288,7 +414,8 @@ TEST_F(Ultas, ADeathDuringAWorkingUltaWaitsForTheUltasEnd) {
     Battle(Iron);
     StartAndWaitForLogic(30);
     On(0, [&] {
-        Get<BlackBox>(0, hero)->Add(std::make_shared<ActionResolver::DeathAction>(Heroes::HeroGlobalData{}, 5));
+        Get<BlackBox>(0, hero)->Add(
+            std::make_shared<ActionResolver::DeathAction>(Heroes::HeroGlobalData{}, 5));
     });
     bool endedFirst = true;
     for (int f = 0; f < 60 && Current(0, hero) != INT_MAX; ++f) {
@@ -304,10 +431,12 @@ TEST_F(Ultas, ADeathDuringAWorkingUltaWaitsForTheUltasEnd) {
     room.Step(6);
     for (int c = 0; c < 3; ++c) {
         EXPECT_FALSE(Using(c)) << "the copy on client " << c << " ended too";
-        EXPECT_TRUE(On(c, [&] {
-            auto* damage = Get<Heroes::PlayerDamageHandler>(c, hero);
-            return !damage || damage->IsDead();
-        })) << "dead on client " << c;
+        EXPECT_TRUE(On(c,
+                       [&] {
+                           auto* damage = Get<Heroes::PlayerDamageHandler>(c, hero);
+                           return !damage || damage->IsDead();
+                       }))
+            << "dead on client " << c;
     }
 }
 
@@ -346,7 +475,8 @@ TEST_F(Ultas, TheDatorUltaOutranksAStun) {
         room.Step(2);
         On(client, [&] { Get<UltaController>(client, view)->StartUltaAnimation(); });
         room.Step(3);
-        EXPECT_EQ(Current(client, view), character == Dator ? 3000 : ActionResolver::Stun::PRIORITY) << character;
+        EXPECT_EQ(Current(client, view), character == Dator ? 3000 : ActionResolver::Stun::PRIORITY)
+            << character;
     }
     room.Seconds(1.2);
     EXPECT_TRUE(Using(0)) << "the Dator's ulta runs through the stun";
@@ -363,7 +493,8 @@ TEST_F(Ultas, TheDatorBlastHitsEnemiesOnceAndSkipsAllies) {
     });
     room.Seconds(0.7);
     for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(On(c, [&] { return Get<ShaderEffects>(c, hero)->ShownWeight(); }), INT_MAX) << "cloaked on " << c;
+        EXPECT_EQ(On(c, [&] { return Get<ShaderEffects>(c, hero)->ShownWeight(); }), INT_MAX)
+            << "cloaked on " << c;
     room.Seconds(1);
     const float damage = On(0, [&] { return Ulta(0)->Logic()->currentParameters.damage; });
     for (int c = 0; c < 3; ++c) {
@@ -379,7 +510,9 @@ TEST_F(Ultas, TheDatorBlastHitsEnemiesOnceAndSkipsAllies) {
 
 TEST_F(Ultas, BatmanDamagesAndHealsOnceFromTheOwner) {
     Battle(Batman);
-    On(0, [&] { Get<Heroes::DamageHandler>(0, hero)->Damage(50, 5, Heroes::HeroGlobalData{Team::TeamTwo, 2, 9, 2}); });
+    On(0, [&] {
+        Get<Heroes::DamageHandler>(0, hero)->Damage(50, 5, Heroes::HeroGlobalData{Team::TeamTwo, 2, 9, 2});
+    });
     room.Step(6);
     const float hurt = Health(0, hero), before1 = Health(1, enemy1), before2 = Health(2, enemy2);
     StartAndWaitForLogic(5);
@@ -407,7 +540,8 @@ TEST_F(Ultas, TheCopsFearReachesEveryEnemyOnItsOwnClient) {
     On(1, [&] {
         Core::TemporaryBuilder<> quick;
         quick.InitByLifetime("quick", 0.1f);
-        Get<BlackBox>(1, enemy1)->Add(std::make_shared<ActionResolver::TemporaryAction>(quick.Build(), 1200, false));
+        Get<BlackBox>(1, enemy1)->Add(
+            std::make_shared<ActionResolver::TemporaryAction>(quick.Build(), 1200, false));
     });
     room.Step(3);
     EXPECT_FALSE(Afraid(1, enemy1));
@@ -420,7 +554,9 @@ TEST_F(Ultas, TheDadpulCurseReachesEveryEnemyOnItsOwnClient) {
     Battle(Dadpul);
     StartAndWaitForLogic(3.5f);
     room.Step(3);
-    On(0, [&] { EXPECT_EQ(Get<Heroes::WeaponSystem>(0, hero)->WeaponData().WeaponID(), 148) << "the ulta weapon"; });
+    On(0, [&] {
+        EXPECT_EQ(Get<Heroes::WeaponSystem>(0, hero)->WeaponData().WeaponID(), 148) << "the ulta weapon";
+    });
     for (auto [client, view] : {std::pair{1, enemy1}, {2, enemy2}}) {
         EXPECT_TRUE(Afraid(client, view)) << client;
         EXPECT_EQ(Current(client, view), UltaCuboDeadpool::CursePriority) << client;
@@ -432,8 +568,12 @@ TEST_F(Ultas, TheDadpulCurseReachesEveryEnemyOnItsOwnClient) {
     }
     EXPECT_FALSE(Afraid(0, ally));
     room.Seconds(4);
-    for (auto [client, view] : {std::pair{1, enemy1}, {2, enemy2}}) EXPECT_FALSE(Afraid(client, view)) << client;
-    On(0, [&] { EXPECT_NE(Get<Heroes::WeaponSystem>(0, hero)->WeaponData().WeaponID(), 148) << "its own weapon is back"; });
+    for (auto [client, view] : {std::pair{1, enemy1}, {2, enemy2}})
+        EXPECT_FALSE(Afraid(client, view)) << client;
+    On(0, [&] {
+        EXPECT_NE(Get<Heroes::WeaponSystem>(0, hero)->WeaponData().WeaponID(), 148)
+            << "its own weapon is back";
+    });
 }
 
 TEST_F(Ultas, TheNatorStrikeBoxLiesAheadOfTheHero) {
@@ -444,8 +584,9 @@ TEST_F(Ultas, TheNatorStrikeBoxLiesAheadOfTheHero) {
         const auto box = nator->StrikeBox();
         const auto position = Get<Heroes::PlayerLogicRoot>(0, hero)->transform()->Position();
         const auto forward = Get<Heroes::PlayerLogicRoot>(0, hero)->transform()->Forward();
-        EXPECT_NEAR(glm::length(box.center - (position + forward * (box.halfExtents.z) + Engine::Vector3(0, 1, 0))), 0,
-                    1e-4);
+        EXPECT_NEAR(
+            glm::length(box.center - (position + forward * (box.halfExtents.z) + Engine::Vector3(0, 1, 0))),
+            0, 1e-4);
         EXPECT_FLOAT_EQ(box.halfExtents.y, 0.75f);
     });
 }
@@ -482,8 +623,22 @@ TEST_F(Ultas, TheButtonFillsAndTurnsReadyWhenFull) {
         EXPECT_FALSE(button->IsPulsation()) << "stopping without a pulse does nothing";
         button->StartPulsation();
         EXPECT_TRUE(button->IsPulsation());
+        auto* pulse = button->gameObject()->GetComponent<UIScripts::TutorialElementPulsation>();
+        ASSERT_NE(pulse, nullptr) << "the tutorial's own pulsation";
+        EXPECT_FLOAT_EQ(pulse->speed, 15);
+        EXPECT_FLOAT_EQ(pulse->minScale.x, 0.98f);
+        EXPECT_FLOAT_EQ(pulse->maxScale.x, 1.02f);
+    });
+    On(0, [&] {
+        auto* button = room.scenes[0].ui->ultaButtonController.Get();
         button->StopPulsation();
         EXPECT_FALSE(button->IsPulsation());
+    });
+    room.Step(1);
+    On(0, [&] {
+        auto* button = room.scenes[0].ui->ultaButtonController.Get();
+        EXPECT_EQ(button->gameObject()->GetComponent<UIScripts::TutorialElementPulsation>(), nullptr)
+            << "switched off with the pulse";
         // A press reaches the hero through the interface root.
         room.scenes[0].ui->OnUltaButtonClick();
     });
@@ -522,7 +677,8 @@ TEST_F(Ultas, TheSharkPathFollowsTheGroundWithinItsDistance) {
     // Without its data a shark neither swims nor strikes.
     const auto bare = On(0, [&] {
         return Net::Network::Get()
-            .Instantiate("Ulta/Cthulhu/Shark", {0, 0, 10}, Engine::Quat::Identity(), 0, {Net::Value(std::string("far"))})
+            .Instantiate("Ulta/Cthulhu/Shark", {0, 0, 10}, Engine::Quat::Identity(), 0,
+                         {Net::Value(std::string("far"))})
             ->GetComponent<Net::NetworkView>()
             ->ViewId();
     });
@@ -541,14 +697,16 @@ TEST_F(Ultas, OneSharkCatchesDragsAndReleasesItsCatchThenStrikes) {
     for (int c = 0; c < 3; ++c) {
         const auto sharks = All<CthulhuSharkMover>(c);
         ASSERT_EQ(sharks.size(), 1u) << "one shark on client " << c;
-        EXPECT_EQ(On(c, [&] { return sharks.front()->PathPoints().size(); }), 4u) << "distance 5, seen on " << c;
+        EXPECT_EQ(On(c, [&] { return sharks.front()->PathPoints().size(); }), 4u)
+            << "distance 5, seen on " << c;
     }
     EXPECT_FALSE(CanRun(1, enemy1)) << "caught on its owner's client";
     room.Step(10);
     EXPECT_GT(Position(1, enemy1).z, start1 + 1) << "carried along";
     room.Seconds(0.6);
     for (int c = 0; c < 3; ++c)
-        EXPECT_FALSE(On(c, [&] { return All<CthulhuSharkMover>(c).front()->IsCanMove(); })) << "surfaced on " << c;
+        EXPECT_FALSE(On(c, [&] { return All<CthulhuSharkMover>(c).front()->IsCanMove(); }))
+            << "surfaced on " << c;
     EXPECT_TRUE(CanRun(1, enemy1)) << "let go when it surfaced";
     EXPECT_NEAR(Position(1, enemy1).z - start1, 6, 1) << "carried the length of the path";
     room.Step(6);
@@ -560,15 +718,17 @@ TEST_F(Ultas, OneSharkCatchesDragsAndReleasesItsCatchThenStrikes) {
     }
     room.Seconds(1);
     for (int c = 0; c < 3; ++c) EXPECT_TRUE(All<CthulhuSharkMover>(c).empty()) << "gone from client " << c;
-    for (auto [client, view] : {std::pair{1, enemy1}, {2, enemy2}, {0, ally}}) EXPECT_TRUE(CanRun(client, view));
+    for (auto [client, view] : {std::pair{1, enemy1}, {2, enemy2}, {0, ally}})
+        EXPECT_TRUE(CanRun(client, view));
 }
 
 TEST_F(Ultas, ASharkTakenAwayMidSwimLeavesNoHeroHeld) {
     Battle(Iron);
     // A long swim through the enemy ahead of it, taken away by its owner before it surfaces.
     const auto view = On(0, [&] {
-        auto* shark = Net::Network::Get().Instantiate("Ulta/Cthulhu/Shark", {0, 0, 2}, Engine::Quat::Identity(), 0,
-                                                      CthulhuSharkMover::Data(40, Team::TeamOne));
+        auto* shark =
+            Net::Network::Get().Instantiate("Ulta/Cthulhu/Shark", {0, 0, 2}, Engine::Quat::Identity(), 0,
+                                            CthulhuSharkMover::Data(40, Team::TeamOne));
         return shark->GetComponent<Net::NetworkView>()->ViewId();
     });
     room.Step(8);
@@ -609,7 +769,8 @@ TEST_F(Ultas, AnAllyArmsTheSharksStopAtTheNextObstacleWithoutBeingCaught) {
         ASSERT_NE(shark, nullptr);
         EXPECT_FALSE(shark->IsCanMove()) << "stopped by the wall";
         EXPECT_LT(shark->transform()->Position().z, 6);
-        EXPECT_LT(shark->PathPoints().back().z - shark->transform()->Position().z, 19) << "not at its path's end";
+        EXPECT_LT(shark->PathPoints().back().z - shark->transform()->Position().z, 19)
+            << "not at its path's end";
     });
 }
 
@@ -634,13 +795,13 @@ TEST_F(Ultas, TheGiantJumpsAtACloseEnemyAndItsLandingDamagesOnce) {
         });
     const auto hits = CountHits(enemy1), allyHits = CountHits(ally);
     StartAndWaitForLogic(8);
-    auto form = [&] { return dynamic_cast<UltaMarioAnimationController*>(Ulta(0)->GetAnimationController()); };
+    auto form = [&] {
+        return dynamic_cast<UltaMarioAnimationController*>(Ulta(0)->GetAnimationController());
+    };
     On(0, [&] { ASSERT_NE(form(), nullptr) << "the big form drives the animation"; });
     room.Seconds(1);
     EXPECT_EQ(StateOn(0), State::us0_None) << "waits to grow before it stomps";
-    On(0, [&] {
-        EXPECT_GT(form()->transform()->LocalScale().x, 1.5f) << "growing";
-    });
+    On(0, [&] { EXPECT_GT(form()->transform()->LocalScale().x, 1.5f) << "growing"; });
     EXPECT_EQ(hits->on[1], 0);
     // Frames until the first landing has struck.
     int frames = 0;
@@ -658,7 +819,8 @@ TEST_F(Ultas, TheGiantJumpsAtACloseEnemyAndItsLandingDamagesOnce) {
         EXPECT_EQ(hits->on[static_cast<std::size_t>(c)], 1) << "one landing, one hit, seen on " << c;
         EXPECT_EQ(allyHits->on[static_cast<std::size_t>(c)], 0) << c;
     }
-    EXPECT_TRUE(On(0, [&] { return Get<Heroes::PlayerLogicRoot>(0, hero)->IsCanRun(); })) << "free after landing";
+    EXPECT_TRUE(On(0, [&] { return Get<Heroes::PlayerLogicRoot>(0, hero)->IsCanRun(); }))
+        << "free after landing";
     On(0, [&] { Ulta(0)->InstantEndUlta(); });
     room.Step(3);
     EXPECT_FALSE(Using(0));
@@ -715,7 +877,8 @@ TEST_F(Ultas, TheScreamStrikesTheBoxAheadAndThrowsEachEnemyOnceUpAndTwiceForward
         });
     }
     room.Seconds(2);
-    for (int c = 0; c < 3; ++c) EXPECT_TRUE(All<DovakinWhiteScreaMover>(c).empty()) << "gone after its time; " << c;
+    for (int c = 0; c < 3; ++c)
+        EXPECT_TRUE(All<DovakinWhiteScreaMover>(c).empty()) << "gone after its time; " << c;
 }
 
 TEST(UltaScream, AGroundPieceRisesFallsBackAndSinks) {
@@ -743,8 +906,8 @@ TEST(UltaPush, HeroesFlyTheSteeperTheCloserTheyStood) {
         Engine::Vector3 offset, direction;
     };
     const float half = std::sqrt(0.5f);
-    for (const Case c : {Case{{0, 0, 0}, {0, 1, 0}}, Case{{6, 0, 0}, {1, 0, 0}}, Case{{0, 0, -3}, {0, half, -half}},
-                         Case{{9, 0, 0}, {1, 0, 0}}})
+    for (const Case c : {Case{{0, 0, 0}, {0, 1, 0}}, Case{{6, 0, 0}, {1, 0, 0}},
+                         Case{{0, 0, -3}, {0, half, -half}}, Case{{9, 0, 0}, {1, 0, 0}}})
         EXPECT_LT(glm::length(UltaCuboVader::PushDirection(c.offset, 6) - c.direction), 1e-4)
             << c.offset.x << " " << c.offset.z;
 }
@@ -783,7 +946,9 @@ TEST_F(Ultas, TheForcePushHurlsEachEnemyOnceAndACreatureFromOneClient) {
 TEST_F(Ultas, TheCatRunsFasterAndItsWorldAlignedBiteReachesFurtherAlongZ) {
     Battle(Cat);
     // The cat faces world x; one enemy stands 2.5 to its side along z, the other 2.5 behind it along x.
-    On(0, [&] { Get<Heroes::PlayerLogicRoot>(0, hero)->transform()->SetRotation(Engine::Quat::Euler(0, 90, 0)); });
+    On(0, [&] {
+        Get<Heroes::PlayerLogicRoot>(0, hero)->transform()->SetRotation(Engine::Quat::Euler(0, 90, 0));
+    });
     On(1, [&] { Get<Heroes::PlayerLogicRoot>(1, enemy1)->transform()->SetPosition({0, 0, 2.5f}); });
     On(2, [&] { Get<Heroes::PlayerLogicRoot>(2, enemy2)->transform()->SetPosition({-2.5f, 0, 0}); });
     room.Step(20);
@@ -835,7 +1000,9 @@ TEST_F(Ultas, ACatEndedInItsFirstHalfSecondIsFreeAndVulnerableAtOnce) {
         EXPECT_TRUE(Get<Heroes::PlayerLogicRoot>(0, hero)->IsCanRun());
     });
     room.Seconds(1);
-    On(0, [&] { EXPECT_NEAR(Get<Heroes::PlayerLogicRoot>(0, hero)->SpeedFactor(), speed, 1e-5) << "never sped up"; });
+    On(0, [&] {
+        EXPECT_NEAR(Get<Heroes::PlayerLogicRoot>(0, hero)->SpeedFactor(), speed, 1e-5) << "never sped up";
+    });
 }
 
 TEST(UltaBombs, FiveDropPointsHighAboveAFixedWorldPattern) {
@@ -845,13 +1012,16 @@ TEST(UltaBombs, FiveDropPointsHighAboveAFixedWorldPattern) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_LT(glm::length(UltaCuboMouse::DropPoint(hero, 3, i) - (hero + expected[i])), 1e-5) << i;
         const auto still = UltaCuboMouse::DropPoint(hero, 0, i) - hero;
-        EXPECT_EQ(Engine::Vector2(still.x, still.z), Engine::Vector2(0, 0)) << "radius 0: straight above; " << i;
+        EXPECT_EQ(Engine::Vector2(still.x, still.z), Engine::Vector2(0, 0))
+            << "radius 0: straight above; " << i;
     }
 }
 
 TEST_F(Ultas, TheOwnerDropsOneSetOfFiveBombsThatEveryClientSees) {
     Battle(Mouse);
-    On(0, [&] { Get<Heroes::PlayerLogicRoot>(0, hero)->transform()->SetRotation(Engine::Quat::Euler(0, 60, 0)); });
+    On(0, [&] {
+        Get<Heroes::PlayerLogicRoot>(0, hero)->transform()->SetRotation(Engine::Quat::Euler(0, 60, 0));
+    });
     room.Step(3);
     for (int c = 0; c < 3; ++c) On(c, [&] { Ulta(c)->Logic()->currentParameters.radius = 3; });
     StartAndWaitForLogic(3);
@@ -865,9 +1035,11 @@ TEST_F(Ultas, TheOwnerDropsOneSetOfFiveBombsThatEveryClientSees) {
         });
         ASSERT_EQ(bombs.size(), 5u) << "one set, seen on client " << c;
         int matched = 0;
-        for (const Engine::Vector3 spot : {Engine::Vector3{0, 0, 0}, {6, 0, 6}, {6, 0, -6}, {-6, 0, -6}, {-6, 0, 6}})
+        for (const Engine::Vector3 spot :
+             {Engine::Vector3{0, 0, 0}, {6, 0, 6}, {6, 0, -6}, {-6, 0, -6}, {-6, 0, 6}})
             for (const auto& bomb : bombs)
-                if (std::abs(bomb.x - spot.x) < 0.2f && std::abs(bomb.z - spot.z) < 0.2f && bomb.y > 12) ++matched;
+                if (std::abs(bomb.x - spot.x) < 0.2f && std::abs(bomb.z - spot.z) < 0.2f && bomb.y > 12)
+                    ++matched;
         EXPECT_EQ(matched, 5) << "over the world-axis pattern, whatever the hero's facing; client " << c;
     }
 }
@@ -875,7 +1047,9 @@ TEST_F(Ultas, TheOwnerDropsOneSetOfFiveBombsThatEveryClientSees) {
 TEST_F(Ultas, TheDogCarriesTheAllyItBumpsIntoAndLetsItGoAtTheEnd) {
     Battle(Fin);
     // The dog runs along world x, into the allied bot beside it.
-    On(0, [&] { Get<Heroes::PlayerLogicRoot>(0, hero)->transform()->SetRotation(Engine::Quat::Euler(0, 90, 0)); });
+    On(0, [&] {
+        Get<Heroes::PlayerLogicRoot>(0, hero)->transform()->SetRotation(Engine::Quat::Euler(0, 90, 0));
+    });
     room.Step(3);
     const float allyStart = Position(0, ally).x;
     StartAndWaitForLogic(2);
@@ -889,8 +1063,10 @@ TEST_F(Ultas, TheDogCarriesTheAllyItBumpsIntoAndLetsItGoAtTheEnd) {
     room.Seconds(0.5);
     EXPECT_FALSE(CanRun(0, ally)) << "held while carried";
     EXPECT_GT(Position(0, ally).x, allyStart + 0.5f) << "carried along";
-    EXPECT_NEAR(Position(0, ally).x - Position(0, hero).x, offset, 0.05f) << "at its place in front of the dog";
-    EXPECT_TRUE(On(0, [&] { return Get<Heroes::PlayerLogicRoot>(0, hero)->IsCanRun(); })) << "the dog itself runs";
+    EXPECT_NEAR(Position(0, ally).x - Position(0, hero).x, offset, 0.05f)
+        << "at its place in front of the dog";
+    EXPECT_TRUE(On(0, [&] { return Get<Heroes::PlayerLogicRoot>(0, hero)->IsCanRun(); }))
+        << "the dog itself runs";
     room.Seconds(2.5);
     EXPECT_FALSE(Using(0));
     EXPECT_TRUE(CanRun(0, ally)) << "let go when the form was put away";

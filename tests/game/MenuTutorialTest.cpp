@@ -7,12 +7,12 @@
 
 #include "data/UserData.h"
 #include "foundation/start/CoroutineTicker.h"
+#include "foundation/widgets/TutorialElementPulsation.h"
 #include "foundation/windows/SpeakerWindow.h"
 #include "foundation/windows/WindowManager.h"
 #include "menu/MainMenuWindow.h"
 #include "menu/tutorial/CriteriaToStartEducation.h"
 #include "menu/tutorial/MetaTutorial.h"
-#include "menu/tutorial/TutorialElementPulsation.h"
 #include "menu/tutorial/TutorialStarter.h"
 #include "menu/tutorial/TutorialSteps.h"
 #include "menu/tutorial/ZarnMetaTutor.h"

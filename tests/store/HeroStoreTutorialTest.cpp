@@ -4,11 +4,11 @@
 #include "data/UserData.h"
 #include "data/inventory/WeaponsController.h"
 #include "effects/OutlinePulsator.h"
+#include "foundation/widgets/TutorialElementPulsation.h"
 #include "foundation/windows/ConfirmWindow.h"
 #include "foundation/windows/SpeakerWindow.h"
 #include "menu/MainMenuWindow.h"
 #include "menu/tutorial/MetaTutorial.h"
-#include "menu/tutorial/TutorialElementPulsation.h"
 #include "menu/tutorial/ZarnMetaTutor.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/rendering/Renderer.h"
@@ -128,8 +128,8 @@ TEST_F(HeroStoreTutorialTest, TheSecondWeaponTutorialHighlightsTheNewWeaponOnceT
     const std::optional<N::ClassCategory> category = weapons->GetCategoryWithJustTwoWeapons();
     ASSERT_EQ(category, N::ClassCategory::Firearm);
     // The double-barrel gun came second, as a chest reward would have recorded it.
-    Engine::Preferences::Current().SetString(
-        Data::WeaponsController::GetLastAddedWeaponKey(*category), kDoubleBarrel.ToString());
+    Engine::Preferences::Current().SetString(Data::WeaponsController::GetLastAddedWeaponKey(*category),
+                                             kDoubleBarrel.ToString());
     const std::optional<N::Guid> newWeapon = weapons->GetLastAddedWeaponInCategory(*category);
     ASSERT_EQ(newWeapon, kDoubleBarrel);
 

@@ -1,4 +1,4 @@
-#include "menu/tutorial/TutorialElementPulsation.h"
+#include "foundation/widgets/TutorialElementPulsation.h"
 
 #include <cmath>
 #include <numbers>
