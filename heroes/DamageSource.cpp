@@ -13,10 +13,9 @@ std::optional<std::string> DamageSource::Refusal(const HeroGlobalData& source, s
     // The master hits for the room's objects (a barrel's blast in its shooter's name, the creatures, the
     // bots), so its word on a source stands.
     if (master && master->actorNumber == sender) return std::nullopt;
-    if (source.IsEmpty()) {
-        if (client.ActsFor(sender, victimView)) return std::nullopt;
-        return std::string("a sourceless hit comes only from the one hit or the master");
-    }
+    // The owner of the one hit runs the effects thrown at it; their ticks name the thrower.
+    if (client.ActsFor(sender, victimView)) return std::nullopt;
+    if (source.IsEmpty()) return std::string("a sourceless hit comes only from the one hit or the master");
     Net::NetworkView* view = Net::Network::Get().FindView(source.OwnerViewID);
     if (!view) {
         // The source is gone (a hero that died with its grenade in the air): its player's own word only.
