@@ -1,6 +1,8 @@
 #include "battle/LevelController.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -98,9 +100,11 @@ std::optional<std::string> LevelController::GetGOResource(std::string_view name)
 }
 
 bool LevelController::IsKnownEffect(const std::string& path) {
+    const bool effect = std::any_of(std::begin(EffectFolders), std::end(EffectFolders),
+                                    [&](std::string_view folder) { return path.starts_with(folder); });
     // Not through the cache: a peer's names would grow it without end.
-    return !path.empty() && (Engine::Application::Require().GetResources().HasTemplate(path) ||
-                             Foundation::LocalObjectPool::FindTemplate(path));
+    return effect && (Engine::Application::Require().GetResources().HasTemplate(path) ||
+                      Foundation::LocalObjectPool::FindTemplate(path));
 }
 
 void LevelController::Awake() {

@@ -16,12 +16,14 @@ namespace Quornix::Battle {
 // client) for the scene-wide remote calls.
 class LevelController : public Heroes::BattleEffects {
 public:
-    // A peer names the template: only one this client knows as a template or a pooled one is taken.
+    // A peer names the template: only an effect (an explosion or a particle system) this client knows as a
+    // template or a pooled one is taken, never a hero, a prop or anything else that would stay in the scene.
     static bool IsKnownEffect(const std::string& path);
+    static constexpr std::string_view EffectFolders[] = {"Explosions/", "ParticleSystems/"};
     // Any client shows a scene effect for all; a finite place.
     static constexpr Net::RpcDecl CreateParticleCall{
         "CreateParticleSystem", Net::RpcSender::Anyone,
-        Net::RpcArg<std::string>{}.Known(&IsKnownEffect, "unknown template"),
+        Net::RpcArg<std::string>{}.Known(&IsKnownEffect, "not an effect template"),
         Net::RpcArg<Engine::Vector3>{}.Finite()};
 
     static constexpr int kMainMenuScene = 2;

@@ -48,6 +48,8 @@ public:
     virtual void CalculateTeamPower() {}
     // One kill, counted on the master client.
     virtual void KillDeathCounter(std::int16_t /*killer*/, std::int16_t /*target*/) {}
+    // Whether the attackers' respawn points may move forward now: the payload has come far enough.
+    virtual bool RespawnPointsMayMove() const { return false; }
 
     // Removes the dead fighter's first entry; the master then counts the kill.
     void OnSomebodyDead(std::int16_t killerId, std::int16_t deadId) override;

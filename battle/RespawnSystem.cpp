@@ -34,7 +34,14 @@ void EscortRespawnSystem::Awake() {
     if (_networkView) {
         _networkView->On(this, SpawnBotWithDelayCall,
                          [this](std::int64_t delay) { StartCoroutine(SpawnBotWithDelay(delay)); });
-        _networkView->On(this, ReplaceRespawnPointsCall, [this] { ReplaceRespawnPointsRPC(); });
+        _networkView->On(this, ReplaceRespawnPointsCall, [this](const Net::MessageInfo& info) {
+            const LevelModeControllerAbstract* mode = LevelModeControllerAbstract::Instance();
+            if (mode && mode->RespawnPointsMayMove()) return ReplaceRespawnPointsRPC();
+            Net::Network::Client().LogPeerRefusal(ReplaceRespawnPointsCall.name, info.senderActor,
+                                                  "[Respawn] ignored ReplaceRespawnPointsRPC from actor " +
+                                                      std::to_string(info.senderActor) +
+                                                      ": the crab has not come far enough");
+        });
     } else {
         Engine::Log::Error(
             "[Respawn] the respawn system has no network view: bots respawn without delay calls");
@@ -143,7 +150,9 @@ void EscortRespawnSystem::RespawnBot(const BotRespawnRecord& bot) {
 }
 
 void EscortRespawnSystem::ReplaceRespawnPoints() {
-    if (_networkView) _networkView->Send(ReplaceRespawnPointsCall, Net::RpcTarget::All);
+    ReplaceRespawnPointsRPC();
+    if (_networkView && Net::Network::Client().IsMasterClient())
+        _networkView->Send(ReplaceRespawnPointsCall, Net::RpcTarget::Others);
 }
 
 void EscortRespawnSystem::ReplaceRespawnPointsRPC() {

@@ -55,8 +55,9 @@ public:
     static constexpr Net::RpcDecl SpawnBotWithDelayCall{
         "SpawnBotWithDelayRPC", Net::RpcSender::Master,
         Net::RpcArg<std::int64_t>{}.Range(0, MaxRespawnDelay)};
-    // Every client sends it when the crab passes the point; the handler is idempotent.
-    static constexpr Net::RpcDecl ReplaceRespawnPointsCall{"ReplaceRespawnPointsRPC", Net::RpcSender::Anyone};
+    // Every client moves its own points when its crab passes the point and the master tells the others,
+    // which take its word only once their crab has come that far too; the handler is idempotent.
+    static constexpr Net::RpcDecl ReplaceRespawnPointsCall{"ReplaceRespawnPointsRPC", Net::RpcSender::Master};
 
     // Scene data; when the scene leaves them empty they are read from the map's spawn points at
     // creation (team 1; team 2's "start" and "replaced" groups), in the order of their index.

@@ -22,15 +22,31 @@ void ZarnTemporaryEffectHandler::Awake() {
     _networkView.Reset(GetComponent<Net::NetworkView>());
     auto* view = _networkView.Get();
     if (!view) return;
-    view->On(this, ThrowCall,
-             [this](std::int64_t high, std::int64_t low, std::int32_t level, std::int32_t dotLevel,
-                    std::int32_t source, std::int32_t gate, std::int32_t limit) {
-                 ThrownRPC(Recipe(high, low, level, dotLevel), source, gate, limit);
-             });
+    view->On(
+        this, ThrowCall,
+        [this](std::int64_t high, std::int64_t low, std::int32_t level, std::int32_t dotLevel,
+               std::int32_t source, std::int32_t gate, std::int32_t limit, const Net::MessageInfo& info) {
+            if (!ThrowerSpeaksForSource(source, info.senderActor)) return;
+            ThrownRPC(Recipe(high, low, level, dotLevel), source, gate, limit);
+        });
     view->On(this, WithdrawCall,
              [this](std::int64_t high, std::int64_t low, std::int32_t level, std::int32_t dotLevel) {
                  WithdrawRPC(Recipe(high, low, level, dotLevel));
              });
+}
+
+bool ZarnTemporaryEffectHandler::ThrowerSpeaksForSource(std::int32_t sourceView, std::int32_t sender) const {
+    Net::NetworkClient& client = Net::Network::Client();
+    const Net::PlayerPtr master = client.MasterClient();
+    // An effect without a source is the level's: only the master or this hero's owner throws one.
+    const bool speaks = sourceView ? client.ActsFor(sender, sourceView)
+                                   : (master && master->actorNumber == sender) ||
+                                         (_networkView && client.ActsFor(sender, _networkView->ViewId()));
+    if (!speaks)
+        client.LogPeerRefusal(ThrowCall.name, sender,
+                              "[Effects] ignored ThrowEffectRPC from actor " + std::to_string(sender) +
+                                  ": it does not speak for the source view " + std::to_string(sourceView));
+    return speaks;
 }
 
 void ZarnTemporaryEffectHandler::ThrownRPC(const ThrowRecipe& recipe, std::int32_t sourceView, int gate,

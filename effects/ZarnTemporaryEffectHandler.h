@@ -23,7 +23,7 @@ public:
     static constexpr int MaxThrownLevel = 1000;
     static constexpr int MaxThrownCopies = 1000;
     // Record id (high and low halves), level, damage-over-time level, the thrower's view, gate and copy
-    // limit: any client's hero may throw at this one; its owner runs the chain.
+    // limit: any client's hero may throw at this one, as itself only; its owner runs the chain.
     static constexpr Net::RpcDecl ThrowCall{"ThrowEffectRPC",
                                             Net::RpcSender::Anyone,
                                             Net::RpcArg<std::int64_t>{},
@@ -54,6 +54,8 @@ protected:
     void OnDisable() override;
 
 private:
+    // Whether the sender owns the thrower it names (or is the master, for the room's objects).
+    bool ThrowerSpeaksForSource(std::int32_t sourceView, std::int32_t sender) const;
     void ThrownRPC(const ThrowRecipe& recipe, std::int32_t sourceView, int gate, int copyLimit);
     void WithdrawRPC(const ThrowRecipe& recipe);
 

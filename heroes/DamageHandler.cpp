@@ -1,4 +1,5 @@
 #include "heroes/DamageHandler.h"
+#include "heroes/DamageSource.h"
 
 #include <cmath>
 #include <exception>
@@ -16,11 +17,19 @@ void DamageHandler::Awake() {
     identityComponent.Reset(GetComponent<HeroGlobalDataComponent>());
     auto* view = View();
     if (!view) return;
-    view->On(this, DamageCall,
-             [this](float damage, std::int32_t weapon, const HeroGlobalData& source,
-                    const std::optional<Engine::Vector3>& position) {
-                 DamageInternal(damage, weapon, source, position);
-             });
+    view->On(
+        this, DamageCall,
+        [this](float damage, std::int32_t weapon, const HeroGlobalData& source,
+               const std::optional<Engine::Vector3>& position, const Net::MessageInfo& info) {
+            if (auto why = DamageSource::Refusal(source, info.senderActor, View() ? View()->ViewId() : 0)) {
+                Net::Network::Client().LogPeerRefusal(std::string(DamageCall.name) + ": " + *why,
+                                                      info.senderActor,
+                                                      "[Damage] ignored DamageRPC from actor " +
+                                                          std::to_string(info.senderActor) + ": " + *why);
+                return;
+            }
+            DamageInternal(damage, weapon, source, position);
+        });
     view->On(this, HealCall, [this](float value) { HealRpc(value); });
     view->On(this, DeathCall,
              [this](std::int32_t weapon, const HeroGlobalData& source) { DeathInternal(weapon, source); });

@@ -12,6 +12,7 @@
 #include "battle/UIRootGame.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "heroes/BodyFixedPoints.h"
+#include "heroes/DamageSource.h"
 #include "heroes/WeaponsStaticLib.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
@@ -51,7 +52,15 @@ void MobHealthLogic::Awake() {
     if (!view) return;
     view->On(this, ClientInitCall, [this] { ClientInit(); });
     view->On(this, DamageCall,
-             [this](float damage, std::int32_t weapon, Engine::Vector3 at, Heroes::HeroGlobalData source) {
+             [this, viewId = view->ViewId()](float damage, std::int32_t weapon, Engine::Vector3 at,
+                                             Heroes::HeroGlobalData source, const Net::MessageInfo& info) {
+                 // No forged source: the kill goes to whoever really hit.
+                 if (auto why = Heroes::DamageSource::Refusal(source, info.senderActor, viewId)) {
+                     Net::Network::Client().LogPeerRefusal(
+                         std::string(DamageCall.name) + ": " + *why, info.senderActor,
+                         "[Mob] ignored Damage from actor " + std::to_string(info.senderActor) + ": " + *why);
+                     return;
+                 }
                  Damage(damage, weapon, at, source);
              });
     // "Death" is also the animation's call, without arguments: each takes the form it knows.

@@ -104,6 +104,12 @@ void EscortModeController::Awake() {
     });
 }
 
+bool EscortModeController::RespawnPointsMayMove() const {
+    if (_replaceSpawnPointCaptured) return true;
+    const KrabController* crab = KrabControl.Get();
+    return crab && crab->GameSplineCurrentFactor >= _replaceSpawnPointFactor - ReplacePointTolerance;
+}
+
 void EscortModeController::OnDestroyInternal() {
     disconnectedConnection.Disconnect();
     explodeConnection.Disconnect();

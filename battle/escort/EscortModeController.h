@@ -81,6 +81,9 @@ public:
     Engine::Ref<Escort::WoodGateControl> gateControl;
 
     EscortGameState CurrentState() const { return _currentState; }
+    // The master's word may come a little before this client's copy of the crab gets there.
+    static constexpr float ReplacePointTolerance = 0.05f;
+    bool RespawnPointsMayMove() const override;
     void SetCurrentState(EscortGameState state);
     float BattleTimer() const { return _currentBattleTimerSync; }
     int WinTeam() const { return _winTeam; }

@@ -7,13 +7,14 @@
 #include "battle/LevelModeControllerAbstract.h"
 #include "battle/net/BattleNetworkTypes.h"
 #include "battle/net/NetworkMessageInterceptor.h"
+#include "battle/net/RoomKeyOwners.h"
 #include "data/ServerData.h"
 #include "data/StaticUtilites.h"
 #include "data/UserData.h"
 #include "foundation/scenes/LevelLoader.h"
 #include "foundation/start/StartupSettings.h"
-#include "foundation/util/SceneInstance.h"
 #include "foundation/util/ConnectionState.h"
+#include "foundation/util/SceneInstance.h"
 #include "foundation/util/StaticUtilites.h"
 #include "platform/engine/core/AppServices.h"
 #include "platform/engine/core/Application.h"
@@ -360,6 +361,7 @@ void MultiplayerManager::CreateMatchmakingRoom(Net::RoomOptions options) {
 bool MultiplayerManager::SendCreateRoom() {
     if (!pendingCreate) return false;
     ++createAttempts;
+    pendingCreate->masterKeys = RoomKeyOwners::Master();
     const std::string name = CreateRandomName();
     Info("creating the room " + name);
     if (Client().CreateRoom(name, *pendingCreate, _mainLobby)) return true;
@@ -594,6 +596,14 @@ void MultiplayerManager::OnPlayerPropertiesChanged(const Net::PlayerPtr& player,
     auto it = changed.find(IdKey);
     if (it == changed.end() || it->second.As<std::int16_t>() != _myShortId) return;
     if (player->actorNumber > local->actorNumber) return;
+    // Once the battle is being prepared the ids name the statistics: nobody makes this client draw again.
+    if (handshakeStage != HandshakeStage::None) {
+        Client().LogPeerRefusal("short id", player->actorNumber,
+                                "[Multiplayer] kept the short id that actor " +
+                                    std::to_string(player->actorNumber) +
+                                    " took after the battle's prepare step");
+        return;
+    }
     _myShortId = DrawShortId();
     Info("short id taken by actor " + std::to_string(player->actorNumber) + "; now " +
          std::to_string(_myShortId));

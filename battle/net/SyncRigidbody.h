@@ -1,5 +1,8 @@
 #pragma once
+#include <glm/geometric.hpp>
+
 #include "battle/net/RpcBucket.h"
+#include "effects/ultas/UltaCuboVader.h"
 #include "heroes/HeroSeams.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Math.h"
@@ -26,9 +29,15 @@ public:
     static bool IsKnownForceMode(const std::int32_t& mode) {
         return mode == 0 || mode == 1 || mode == 2 || mode == 5;
     }
-    // Any client may push any hero (the ultas push their enemies); only the owner acts on it.
+    // The Vader ulta's push is the strongest the game sends on a hero; a little room for rounding.
+    static constexpr float MaxPushForce = Effects::Ulta::UltaCuboVader::PushForce * 1.01f;
+    static bool WithinLargestPush(const Engine::Vector3& force) { return glm::length(force) <= MaxPushForce; }
+    // Any client may push any hero (the ultas push their enemies), never harder than the game itself
+    // does; only the owner acts on it.
     static constexpr Net::RpcDecl AddForceCall{
-        "AddForceRPC", Net::RpcSender::Anyone, Net::RpcArg<Engine::Vector3>{}.Finite(),
+        "AddForceRPC", Net::RpcSender::Anyone,
+        Net::RpcArg<Engine::Vector3>{}.Finite().Known(&WithinLargestPush,
+                                                      "stronger than any push of the game"),
         Net::RpcArg<std::int32_t>{}.Known(&IsKnownForceMode, "unknown force mode")};
 
     // Sends "AddForceRPC" to all clients, this one included.

@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -24,10 +26,29 @@ struct RoomOptions {
     bool cleanupCacheOnLeave = true;
     // Any player may set any player's properties (otherwise only its own, and the master everyone's).
     bool anyoneSetsPlayerProperties = false;
+    // Room keys only the master client writes; an entry ending in '*' covers every key that starts with
+    // the rest. The relay refuses such a write from anyone else and clients ignore one that got through.
+    StringArray masterKeys;
     template <class A>
     void Fields(A& a) {
         a(isVisible, isOpen, maxPlayers, customRoomProperties, customRoomPropertiesForLobby,
-          cleanupCacheOnLeave, anyoneSetsPlayerProperties);
+          cleanupCacheOnLeave, anyoneSetsPlayerProperties, masterKeys);
+    }
+    bool MasterWrites(std::string_view key) const {
+        for (const std::string& owned : masterKeys) {
+            if (!owned.empty() && owned.back() == '*') {
+                if (key.starts_with(std::string_view(owned).substr(0, owned.size() - 1))) return true;
+            } else if (key == owned) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The first key of `changes` that only the master writes, or none.
+    std::optional<std::string> FirstMasterKey(const Hashtable& changes) const {
+        for (const auto& entry : changes)
+            if (MasterWrites(entry.first)) return entry.first;
+        return std::nullopt;
     }
 };
 

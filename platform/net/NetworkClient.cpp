@@ -247,7 +247,14 @@ bool NetworkClient::SetLocalPlayerCustomProperties(const Hashtable& properties) 
 }
 
 bool NetworkClient::SetRoomCustomProperties(const Hashtable& properties) {
-    if (!InRoom() || !Queue(Msg::SetRoomProperties{properties, 0})) return false;
+    if (!InRoom()) return false;
+    if (!IsMasterClient()) {
+        if (auto key = room.options.FirstMasterKey(properties)) {
+            Error("only the master client writes the room property \"" + *key + "\"");
+            return false;
+        }
+    }
+    if (!Queue(Msg::SetRoomProperties{properties, 0})) return false;
     ApplyChanges(room.options.customRoomProperties, properties);
     Raise([&](NetworkCallbacks& t) { t.OnCustomRoomPropertiesChanged(properties); });
     return true;
@@ -351,6 +358,14 @@ std::int32_t NetworkClient::OwnerOf(std::int32_t viewId) const {
     return viewId < FirstDynamicViewId ? 0 : -1;
 }
 
+bool NetworkClient::ActsFor(std::int32_t actor, std::int32_t viewId) const {
+    if (!InRoom() || !IsKnownView(viewId)) return false;
+    const std::int32_t owner = OwnerOf(viewId);
+    if (owner > 0) return owner == actor;
+    const PlayerPtr master = MasterClient();
+    return master && master->actorNumber == actor;
+}
+
 bool NetworkClient::IsMine(std::int32_t viewId) const {
     return Controls(viewId);
 }
@@ -445,7 +460,8 @@ void NetworkClient::HoldCallsForMissingViews(bool hold) {
         // One destroyed meanwhile has left `views`.
         auto it = views.find(viewId);
         if (it != views.end() && viewHost && !viewHost->OnNetworkInstantiate(it->second.info))
-            Error("could not instantiate " + it->second.info.prefabName + " for view " + std::to_string(viewId));
+            Error("could not instantiate " + it->second.info.prefabName + " for view " +
+                  std::to_string(viewId));
     }
     DeliverHeld();
     for (const auto& call : held)
@@ -546,11 +562,7 @@ void NetworkClient::Handle(Message& message) {
                        Raise([&](NetworkCallbacks& t) { t.OnPlayerConnected(player); });
                    },
                    [&](Msg::PlayerLeft& m) { HandlePlayerLeft(m); },
-                   [&](Msg::SetRoomProperties& m) {
-                       if (!InRoom()) return;
-                       ApplyChanges(room.options.customRoomProperties, m.properties);
-                       Raise([&](NetworkCallbacks& t) { t.OnCustomRoomPropertiesChanged(m.properties); });
-                   },
+                   [&](Msg::SetRoomProperties& m) { HandleRoomProperties(m); },
                    [&](Msg::SetPlayerProperties& m) { HandleProperties(m); },
                    [&](Msg::SetRoomFlags& m) {
                        room.options.isVisible = m.isVisible;
@@ -593,6 +605,28 @@ void NetworkClient::Handle(Message& message) {
                    },
                },
                message);
+}
+
+void NetworkClient::LogPeerRefusal(std::string_view kind, std::int32_t sender, std::string_view text,
+                                   Engine::LogLevel level) {
+    peerLog.Write(level, kind, sender, text, static_cast<double>(Now()) / 1000.0);
+}
+
+void NetworkClient::HandleRoomProperties(const Msg::SetRoomProperties& m) {
+    if (!InRoom()) return;
+    const PlayerPtr master = MasterClient();
+    if (!master || m.sender != master->actorNumber) {
+        // The relay refuses these; a change that still carries one is not applied at all.
+        if (auto key = room.options.FirstMasterKey(m.properties)) {
+            LogPeerRefusal("room property " + *key, m.sender,
+                           std::string(LogPrefix) + "ignored the room property \"" + *key + "\" from actor " +
+                               std::to_string(m.sender) + ", who is not the master client",
+                           Engine::LogLevel::Error);
+            return;
+        }
+    }
+    ApplyChanges(room.options.customRoomProperties, m.properties);
+    Raise([&](NetworkCallbacks& t) { t.OnCustomRoomPropertiesChanged(m.properties); });
 }
 
 void NetworkClient::HandleJoined(Msg::Joined& m) {

@@ -4,9 +4,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/core/LogThrottle.h"
 #include "platform/net/CustomTypes.h"
 #include "platform/net/Message.h"
 #include "platform/net/NetworkCallbacks.h"
@@ -103,6 +105,9 @@ public:
     const std::vector<PlayerPtr>& PlayerList() const { return players; }
     PlayerPtr FindPlayer(std::int32_t actorNumber) const;
     PlayerPtr MasterClient() const;
+    // Logs a refusal of something a peer sent, once per kind and sender per interval of this client's clock.
+    void LogPeerRefusal(std::string_view kind, std::int32_t sender, std::string_view text,
+                        Engine::LogLevel level = Engine::LogLevel::Warning);
     bool IsMasterClient() const { return InRoom() && localPlayer && localPlayer->isMasterClient; }
     void SetNickName(const std::string& name);
     const std::string& NickName() const { return nickName; }
@@ -131,6 +136,9 @@ public:
     // Owner's actor number: 0 for room objects and fixed scene views, -1 for an unknown view.
     std::int32_t OwnerOf(std::int32_t viewId) const;
     bool IsMine(std::int32_t viewId) const;
+    // Whether `actor` speaks for the view as this client knows it: its owner, or the master for one the
+    // room owns. False for a view this client does not know.
+    bool ActsFor(std::int32_t actor, std::int32_t viewId) const;
     bool IsKnownView(std::int32_t viewId) const;
     const InstantiateInfo* FindInstantiation(std::int32_t viewId) const;
 
@@ -196,6 +204,7 @@ private:
     void HandleFailed(const Msg::OperationFailed& m);
     void HandlePlayerLeft(const Msg::PlayerLeft& m);
     void HandleProperties(Msg::SetPlayerProperties& m);
+    void HandleRoomProperties(const Msg::SetRoomProperties& m);
     void HandleInstantiate(const Msg::Instantiate& m);
     void HandleDestroy(std::int32_t viewId);
     void DeliverRpc(std::int32_t viewId, const std::string& method, const ValueArray& args,
@@ -248,6 +257,8 @@ private:
     std::vector<HeldCall> held;
     // Views instantiated by others while the hold lasts, in arrival order; made when it ends.
     std::vector<std::int32_t> heldInstantiations;
+    // Lines about what a peer sent that this client ignores.
+    Engine::LogThrottle peerLog;
 };
 
 }  // namespace Quornix::Net

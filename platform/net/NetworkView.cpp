@@ -176,9 +176,12 @@ void NetworkView::Endpoint::OnNetworkRpc(const std::string& method, const ValueA
         else
             declared->second.check(arguments, why);
         if (!why.empty()) {
-            Engine::Log::Warning("[Net] ignored " + method + " from actor " +
-                                 std::to_string(info.senderActor) + " on view " +
-                                 std::to_string(view.viewId) + ": " + why);
+            // Once per call, reason and sender for a while: a peer that repeats itself does not flood the
+            // log.
+            Network::Client().LogPeerRefusal(method + ": " + why, info.senderActor,
+                                             "[Net] ignored " + method + " from actor " +
+                                                 std::to_string(info.senderActor) + " on view " +
+                                                 std::to_string(view.viewId) + ": " + why);
             return;
         }
     }

@@ -281,7 +281,21 @@ void RelayServer::Leave(Peer& peer) {
     Broadcast(*room, Msg::PlayerLeft{actor, room->master}, 0);
 }
 
+bool RelayServer::MayWriteRoomProperties(const Peer& peer, const Hashtable& changes) {
+    const Room& room = *peer.room;
+    if (peer.actor == room.master) return true;
+    const auto key = room.options.FirstMasterKey(changes);
+    if (!key) return true;
+    ++stats.droppedMessages;
+    ownershipLog.Write(Engine::LogLevel::Error, "room property " + *key, peer.actor,
+                       std::string(LogPrefix) + "actor " + std::to_string(peer.actor) +
+                           ": only the master client writes the room property \"" + *key + "\"",
+                       static_cast<double>(clock()) / 1000.0);
+    return false;
+}
+
 void RelayServer::HandleInRoom(Peer& peer, Msg::SetRoomProperties& m) {
+    if (!MayWriteRoomProperties(peer, m.properties)) return;
     ApplyProperties(peer.room->options.customRoomProperties, m.properties);
     m.sender = peer.actor;
     Broadcast(*peer.room, m, peer.actor);

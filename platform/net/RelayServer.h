@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/core/LogThrottle.h"
 #include "platform/net/ByteWriter.h"
 #include "platform/net/Message.h"
 #include "platform/net/NetworkTypes.h"
@@ -114,6 +115,9 @@ private:
     // Whether a message of `kind` from the peer is handled at all; refusals are logged here.
     bool Accepts(const Peer& peer, std::size_t kind);
     bool Controls(const Room& room, std::int32_t actor, std::int32_t viewId) const;
+    // Whether the peer may write every key of the change; a key the room gives to the master, written by
+    // anyone else, refuses the whole change with one line per sender and interval.
+    bool MayWriteRoomProperties(const Peer& peer, const Hashtable& changes);
     void Fail(PeerId id, Msg::Operation op, ErrorCode code, std::string text);
     void Reject(Peer& peer, std::string_view what);
     // Error lines about refused input, at most RefusalLinesPerSecond of them; the rest are counted and
@@ -153,6 +157,7 @@ private:
     std::int64_t refusalWindowMs = 0;
     int refusalLines = 0;
     std::uint64_t refusalsUnlogged = 0;
+    Engine::LogThrottle ownershipLog;
 };
 
 }  // namespace Quornix::Net

@@ -66,8 +66,13 @@ TEST_F(LevelEffects, UnknownTemplatesAndPositionsThatAreNoPlaceAreRefusedOnEvery
         const char* why;
     };
     const std::vector<Bad> calls = {
-        {"no such template", {Value("Explosions/No_Such"), Value(glm::vec3(0, 0, 0))}, "unknown template"},
-        {"no name", {Value(""), Value(glm::vec3(0, 0, 0))}, "unknown template"},
+        {"no such template",
+         {Value("Explosions/No_Such"), Value(glm::vec3(0, 0, 0))},
+         "not an effect template"},
+        {"no name", {Value(""), Value(glm::vec3(0, 0, 0))}, "not an effect template"},
+        // A whole object on every client that nothing returns.
+        {"a hero", {Value("Heroes/Hero"), Value(glm::vec3(0, 0, 0))}, "not an effect template"},
+        {"a player", {Value("PlayerPrefab"), Value(glm::vec3(0, 0, 0))}, "not an effect template"},
         {"not a number", {Value(Boom), Value(glm::vec3(Nan, 0, 0))}, "argument 2 is not finite"},
         {"infinitely far", {Value(Boom), Value(glm::vec3(0, Inf, 0))}, "argument 2 is not finite"},
         {"below infinity", {Value(Boom), Value(glm::vec3(0, 0, -Inf))}, "argument 2 is not finite"},
@@ -79,6 +84,8 @@ TEST_F(LevelEffects, UnknownTemplatesAndPositionsThatAreNoPlaceAreRefusedOnEvery
     for (const Bad& call : calls) {
         SCOPED_TRACE(call.name);
         for (int i = 0; i < 3; ++i) rig.App(i).GetLog().ClearCaptured();
+        // Past the interval in which a repeated refusal is written once: each row is a first refusal.
+        rig.Step(1, 6.0);
         Send(2, call.args);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(Level(i)->EffectsShown(), 0) << i;

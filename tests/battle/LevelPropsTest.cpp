@@ -158,8 +158,8 @@ TEST(LevelProps, ABarrelsBlastIsSentByOneClientAndHurtsByDistance) {
     // The second client's hero shoots the barrel with an explosive weapon.
     room.rig.On(1, [&] {
         auto* barrel = Engine::GameObject::Find("BarrelFire")->GetComponent<Heroes::ObjectDamageHandler>();
-        Heroes::HeroGlobalData shooter;
-        shooter.PlayerID = 2;
+        // The shooter's own identity, as its weapon names it.
+        const Heroes::HeroGlobalData shooter = room.Find<Heroes::HeroGlobalDataComponent>(1, far)->Data();
         barrel->Damage(5, 2, shooter);
     });
     room.Seconds(0.3);
@@ -263,7 +263,8 @@ TEST(LevelProps, ABlastStampsTheGroundUnderItOncePerColliderFound) {
         const int applied = ground->FilterTex->ApplyCount();
         blast->SetActive(true);
         EXPECT_EQ(ground->FilterTex->ApplyCount(), applied + targets) << targets;
-        EXPECT_NEAR(ground->FilterTex->GetPixel(0, 0).a, 0.2f * static_cast<float>(targets), 0.01f) << targets;
+        EXPECT_NEAR(ground->FilterTex->GetPixel(0, 0).a, 0.2f * static_cast<float>(targets), 0.01f)
+            << targets;
     }
 }
 

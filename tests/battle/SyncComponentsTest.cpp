@@ -54,7 +54,7 @@ TEST(SyncRigidbody, OnlyTheHerosOwnerAppliesAPush) {
     EXPECT_EQ(ground(0), SyncRigidbody::kGroundCheckOn) << "the second restore";
 }
 
-TEST(SyncRigidbody, AnUnknownForceModeOrAnEndlessForceIsRefused) {
+TEST(SyncRigidbody, AnUnknownForceModeOrAForceBeyondTheGamesPushesIsRefused) {
     HeroRoom room(2);
     const std::int32_t hero = room.Spawn(0, {0, 0, 0});
     room.Step(3);
@@ -65,12 +65,26 @@ TEST(SyncRigidbody, AnUnknownForceModeOrAnEndlessForceIsRefused) {
                   {Net::Value(Engine::Vector3(0, 0, 5)), Net::Value(std::int32_t{99})});
         view->RPC("AddForceRPC", Net::RpcTarget::Others,
                   {Net::Value(Engine::Vector3(0, INFINITY, 5)), Net::Value(std::int32_t{1})});
+        // Finite, and would fling the hero out of the map.
+        view->RPC("AddForceRPC", Net::RpcTarget::Others,
+                  {Net::Value(Engine::Vector3(0, 1e30f, 0)), Net::Value(std::int32_t{1})});
         return 0;
     });
     room.Step(6);
     EXPECT_EQ(room.Find<SyncRigidbody>(0, hero)->AppliedPushes(), 0);
     EXPECT_TRUE(room.rig.App(0).GetLog().Contains("unknown force mode"));
     EXPECT_TRUE(room.rig.App(0).GetLog().Contains("not finite"));
+    EXPECT_TRUE(room.rig.App(0).GetLog().Contains("stronger than any push of the game"));
+    // The strongest ulta push still goes through.
+    room.rig.On(1, [&] {
+        auto* view = Net::Network::Of(room.rig.App(1)).FindView(hero);
+        view->RPC("AddForceRPC", Net::RpcTarget::Others,
+                  {Net::Value(Engine::Vector3(0, 0, Effects::Ulta::UltaCuboVader::PushForce)),
+                   Net::Value(std::int32_t{1})});
+        return 0;
+    });
+    room.Step(6);
+    EXPECT_EQ(room.Find<SyncRigidbody>(0, hero)->AppliedPushes(), 1);
 }
 
 constexpr const char* Mob = "Test/PooledMob";

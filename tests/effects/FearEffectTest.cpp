@@ -216,7 +216,7 @@ Net::ValueArray StickyPayload(const HeroGlobalData& thrower, float delay) {
     d[10] = Value(std::int32_t{0});
     d[11] = Value(3.0f);
     d[12] = Value(0.0f);
-    d[13] = Value(std::string("Test/Boom"));
+    d[13] = Value(std::string(BoomEffect));
     return d;
 }
 

@@ -276,6 +276,8 @@ TEST_F(RpcDecls, MalformedCallsAndWrongSendersAreRefusedOnceEach) {
     for (const Bad& call : calls) {
         SCOPED_TRACE(call.name);
         ClearLogs();
+        // Past the interval in which a repeated refusal is written once: each row is a first refusal.
+        rig.Step(1, 6.0);
         const std::int32_t id = call.onRoomObject ? roomObject : owned;
         Raw(call.sender, id, call.method, call.args);
         const std::string line = std::string("[Net] ignored ") + call.method + " from actor " +
