@@ -8,11 +8,20 @@
 #include "data/ServerData.h"
 #include "foundation/util/SceneInstance.h"
 #include "heroes/WeaponsStaticLib.h"
+#include "platform/engine/core/Application.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Random.h"
 #include "platform/net/Network.h"
 
 namespace Quornix::AI {
+namespace {
+
+// How many bot ids this client has handed out; several clients in one process count apart.
+struct BotIdCount {
+    int made = 0;
+};
+
+}  // namespace
 
 std::unique_ptr<Heroes::BotBrain> EscortBotBehaviourModelSetter::Make(
     const Heroes::BotBrain::Request& request) {
@@ -82,14 +91,15 @@ void EscortBotBehaviourModelSetter::Death() {
 }
 
 void EscortBot::GenerateID() {
-    if (auto id = BotIds::MakeId(team, commandorIndex, _generalBotCount)) {
+    int& made = Engine::AppStatic<BotIdCount>::Get().made;
+    if (auto id = BotIds::MakeId(team, commandorIndex, made)) {
         ID = *id;
     } else {
         Engine::Log::Error("Bot of team " + std::to_string(team) + ", commander " +
                            std::to_string(commandorIndex) + " gets no id");
         ID = 0;
     }
-    ++_generalBotCount;
+    ++made;
 }
 
 void EscortBot::GenerateRandomNickname() {

@@ -44,7 +44,7 @@ public:
         _respawnTime = RESPAWN_TIME;
         OnDeath.Invoke();
     }
-    // A fresh id for the bot's team and commander from the count that runs over the program's life.
+    // A fresh id for the bot's team and commander from the count that runs over the application's life.
     void GenerateID();
     void SetBehaviour(BehaviourModel model) {
         if (model == behaviourModel) return;
@@ -57,7 +57,6 @@ private:
     int _respawnTime = RESPAWN_TIME;
     bool _canRespawn = true;
     BehaviourModel behaviourModel = BehaviourModel::None;
-    static inline int _generalBotCount = 0;
 };
 
 // One commander of a side: three bots, one of them in the battle at a time.

@@ -4,6 +4,7 @@
 #include "heroes/BattleRoster.h"
 #include "heroes/Weapon.h"
 #include "heroes/WeaponsStaticLib.h"
+#include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/navigation/NavMesh.h"
@@ -11,10 +12,10 @@
 namespace Quornix::AI {
 namespace {
 
-BotEscortBehaviourModel::PayloadFinder& Finder() {
-    static BotEscortBehaviourModel::PayloadFinder finder;
-    return finder;
-}
+// Where this client's defenders find the payload they guard.
+struct PayloadFinderSlot {
+    BotEscortBehaviourModel::PayloadFinder find;
+};
 
 bool Exists(const Engine::Transform* t) {
     return t && !t->IsDestroying() && !t->gameObject()->IsDestroying();
@@ -23,11 +24,12 @@ bool Exists(const Engine::Transform* t) {
 }  // namespace
 
 void BotEscortBehaviourModel::SetPayloadFinder(PayloadFinder finder) {
-    Finder() = std::move(finder);
+    Engine::AppStatic<PayloadFinderSlot>::Get().find = std::move(finder);
 }
 
 Engine::Transform* BotEscortBehaviourModel::FindPayload() {
-    auto* payload = Finder() ? Finder()() : nullptr;
+    auto* slot = Engine::AppStatic<PayloadFinderSlot>::Find();
+    auto* payload = slot && slot->find ? slot->find() : nullptr;
     return Exists(payload) ? payload : nullptr;
 }
 

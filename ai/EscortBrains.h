@@ -16,7 +16,7 @@ class EscortBot;
 // running battle's players-in-battle list.
 class BotEscortBehaviourModel : public BotBehaviourModel {
 public:
-    // Where the brains find the escorted payload; none outside an escort round or once it is gone.
+    // Where this client's brains find the escorted payload; none outside an escort round or once it is gone.
     using PayloadFinder = std::function<Engine::Transform*()>;
     static void SetPayloadFinder(PayloadFinder finder);
     static Engine::Transform* FindPayload();

@@ -21,16 +21,11 @@ void MainMenuScene::Start() { StartCoroutine(StartRoutine()); }
 Engine::Routine MainMenuScene::StartRoutine() {
     if (Store::CurrencyWidget* bar = Store::CurrencyWidget::Instance()) bar->Init();
     MainMenuWindow::ShowWindow();
-    if (hooks.showAvailableOffers)
-        hooks.showAvailableOffers();
-    else if (Store::ZarrnOffers::OffersManager* offers = Store::ZarrnOffers::OffersManager::Instance())
+    if (Store::ZarrnOffers::OffersManager* offers = Store::ZarrnOffers::OffersManager::Instance())
         offers->ShowAvailableOffers();
     CheckForRestorePurchase();
     co_await Engine::NextFrame{};
-    if (hooks.showRateUsIfNeed)
-        hooks.showRateUsIfNeed();
-    else
-        Ads::RateUsManager::ShowRateUsIfNeed();
+    Ads::RateUsManager::ShowRateUsIfNeed();
 }
 
 void MainMenuScene::CheckForRestorePurchase() {

@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Routine.h"
 
@@ -11,13 +9,6 @@ namespace Quornix::Menu {
 class MainMenuScene : public Engine::Component {
 public:
     static constexpr float kReclaimWaitMs = 100000;
-
-    // Filled by the layers that own the offers and the rating prompt.
-    struct Hooks {
-        std::function<void()> showAvailableOffers;
-        std::function<void()> showRateUsIfNeed;
-    };
-    static inline Hooks hooks;
 
     void CheckForRestorePurchase();
 

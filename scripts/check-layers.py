@@ -1,159 +1,125 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a folder that lies above its own layer.
+"""Fails when a source file includes a folder its row of layers.txt does not reach.
 
-The layers, lowest first, match the library targets of CMakeLists.txt and the README's layout (each
-subfolder of platform/engine is a layer of its own). Folders in one group may include each other; every
-other include must go downwards. A file directly in platform/engine, which no layer owns, is refused."""
+layers.txt names each folder, the target it builds and the folders it uses; the build links the same
+table, so an include is allowed exactly where the link is. A folder reaches itself, its uses and what they
+reach. A file belongs to the longest folder of the table its path starts with, and so does an include; an
+include of no folder of the table (a system header, a file beside the includer) is not checked. A file
+directly in platform/engine, which holds no code of its own, is refused."""
 import os
 import re
 import sys
 
-LAYERS = [
-    ["platform/engine/core"],
-    ["platform/engine/physics"],
-    ["platform/engine/navigation"],
-    ["platform/engine/rendering"],
-    ["platform/engine/audio"],
-    ["platform/engine/input"],
-    ["platform/engine/storage"],
-    ["platform/ui"],
-    ["platform/net"],
-    ["platform/services"],
-    ["backend"],
-    ["effects/core"],
-    ["foundation"],
-    ["data"],
-    ["heroes"],
-    ["effects"],
-    ["battle"],
-    ["ai"],
-    ["store"],
-    ["ads"],
-    ["arena"],
-    ["education"],
-    ["menu"],
-    ["devtools"],
-    ["app"],
-]
-RANK = {folder: i for i, group in enumerate(LAYERS) for folder in group}
-# Test code sits at the layer it links: each suite at the layer it tests, each shared fixture at the layer
-# it needs. A suite includes its own folder, the fixtures at or below its layer and the layers at or below
-# it; a fixture the same, other fixtures included; no suite includes another suite's folder.
-TEST_LAYERS = {
-    "tests/platform": "platform/ui",
-    "tests/ui": "platform/ui",
-    "tests/net": "platform/net",
-    "tests/services": "platform/services",
-    "tests/backend": "backend",
-    "tests/foundation": "foundation",
-    "tests/data": "data",
-    "tests/heroes": "ai",
-    "tests/effects": "ai",
-    "tests/battle": "ai",
-    "tests/ai": "ai",
-    "tests/store": "app",
-    "tests/localbackend": "devtools",
-    "tests/game": "app",
-    "bench": "app",
-    "tests/fixtures/paths": "platform/engine/core",
-    "tests/fixtures/engine": "platform/engine/storage",
-    "tests/fixtures/room": "platform/net",
-    "tests/fixtures/backend": "backend",
-    "tests/fixtures/windows": "foundation",
-    "tests/fixtures/data": "data",
-    "tests/fixtures/battle": "battle",
-    "tests/fixtures/localbackend": "devtools",
-    "tests/fixtures/client": "app",
-    "tests/fixtures/game": "app",
-}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+SOURCE = (".h", ".cpp")
 
 
-def folder_of(path):
-    parts = path.split("/")
-    if len(parts) < 2:
-        return None
-    if parts[0] == "platform" and parts[1:2] == ["engine"] and len(parts) > 3:
-        return "platform/engine/" + parts[2]
-    if parts[0] == "platform" and len(parts) > 2:
-        return "platform/" + parts[1]
-    if parts[0] == "effects" and len(parts) > 2 and parts[1] == "core":
-        return "effects/core"
-    return parts[0]
+class TableError(Exception):
+    pass
 
 
-def test_folder_of(path):
-    parts = path.split("/")
-    if parts[0] == "bench":
-        return "bench"
-    if parts[0] != "tests" or len(parts) < 3:
-        return None
-    if parts[1] == "fixtures":
-        return "/".join(parts[:3]) if len(parts) > 3 else None
-    return "/".join(parts[:2])
+def read_table(path):
+    """Rows of folder -> (target, uses), in the table's order; the same reading as CMakeLists.txt's."""
+    rows = {}
+    last = None
+    with open(path, encoding="utf-8") as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.split("#", 1)[0]
+            fields = line.split()
+            if not fields:
+                continue
+            if line[0] in " \t":
+                if last is None:
+                    raise TableError(f"{path}:{number}: an indented line with no row above")
+                rows[last][1].extend(fields)
+                continue
+            if len(fields) < 2:
+                raise TableError(f"{path}:{number}: a row names its folder and its target")
+            folder, target, uses = fields[0], fields[1], fields[2:]
+            if folder in rows:
+                raise TableError(f"{path}:{number}: {folder} has a second row")
+            rows[folder] = (target, list(uses))
+            last = folder
+    for folder, (_, uses) in rows.items():
+        for use in uses:
+            if use not in rows:
+                raise TableError(f"{path}: {folder} uses {use}, which has no row")
+            if use == folder:
+                raise TableError(f"{path}: {folder} uses itself")
+    return rows
 
 
-def check_tests(root, bad):
-    for top in ("tests", "bench"):
-        for dirpath, _, names in os.walk(os.path.join(root, top)):
-            for name in names:
-                if not name.endswith((".h", ".cpp")):
-                    continue
-                path = os.path.relpath(os.path.join(dirpath, name), root)
-                own = test_folder_of(path)
-                if own is None:
-                    continue
-                if own not in TEST_LAYERS:
-                    bad.append(f"{path}: {own} has no layer in TEST_LAYERS")
-                    continue
-                rank = RANK[TEST_LAYERS[own]]
-                with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-                    for number, line in enumerate(f, 1):
-                        m = INCLUDE.match(line)
-                        if not m:
-                            continue
-                        included = m.group(1)
-                        target = test_folder_of(included)
-                        if target is not None and target != own:
-                            if not target.startswith("tests/fixtures/"):
-                                bad.append(f"{path}:{number}: {own} includes {included} from another suite")
-                            elif target not in TEST_LAYERS or RANK[TEST_LAYERS[target]] > rank:
-                                bad.append(f"{path}:{number}: {own} includes {included} from a higher layer")
-                            continue
-                        layer = folder_of(included)
-                        if layer in RANK and RANK[layer] > rank:
-                            bad.append(f"{path}:{number}: {own} includes {included} from a higher layer")
+def reaches(rows):
+    """Each folder and every folder it may include; a loop in the table is refused."""
+    done = {}
+
+    def visit(folder, path):
+        if folder in done:
+            return done[folder]
+        if folder in path:
+            raise TableError("layers.txt: a loop of uses: " + " -> ".join(path[path.index(folder):] + [folder]))
+        reached = {folder}
+        for use in rows[folder][1]:
+            reached |= visit(use, path + [folder])
+        done[folder] = reached
+        return reached
+
+    for folder in rows:
+        visit(folder, [])
+    return done
 
 
-def main(root):
+def owner(path, folders):
+    """The longest folder of the table that holds path, or None."""
+    best = None
+    for folder in folders:
+        if path.startswith(folder + "/") and (best is None or len(folder) > len(best)):
+            best = folder
+    return best
+
+
+def check(root):
+    rows = read_table(os.path.join(root, "layers.txt"))
+    reach = reaches(rows)
+    folders = list(rows)
     bad = []
     engine = os.path.join(root, "platform", "engine")
     if os.path.isdir(engine):
         for name in sorted(os.listdir(engine)):
-            if name.endswith((".h", ".cpp")):
+            if name.endswith(SOURCE):
                 bad.append(f"platform/engine/{name}: belongs in one of the engine's subfolders")
-    check_tests(root, bad)
-    for top in RANK:
-        base = os.path.join(root, top)
-        for dirpath, _, names in os.walk(base):
-            for name in names:
-                if not name.endswith((".h", ".cpp")):
+    for top in sorted({folder.split("/")[0] for folder in folders}):
+        for dirpath, dirs, names in os.walk(os.path.join(root, top)):
+            dirs.sort()
+            for name in sorted(names):
+                if not name.endswith(SOURCE):
                     continue
-                path = os.path.relpath(os.path.join(dirpath, name), root)
-                own = folder_of(path)
-                if own != top:
+                path = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
+                own = owner(path, folders)
+                if own is None:
+                    if top == "tests" and path.count("/") >= 2:
+                        bad.append(f"{path}: its folder has no row in layers.txt")
                     continue
                 with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
                     for number, line in enumerate(f, 1):
                         m = INCLUDE.match(line)
                         if not m:
                             continue
-                        target = folder_of(m.group(1))
-                        if target in RANK and RANK[target] > RANK[own]:
-                            bad.append(f"{path}:{number}: {own} includes {m.group(1)} from a higher layer")
+                        target = owner(m.group(1), folders)
+                        if target is not None and target not in reach[own]:
+                            bad.append(f"{path}:{number}: {own} includes {m.group(1)}, which its uses do not reach")
+    return bad
+
+
+def main(root):
+    try:
+        bad = check(root)
+    except (TableError, OSError) as e:
+        print(e)
+        return 1
     for line in bad:
         print(line)
-    print(f"{len(bad)} upward includes" if bad else "layers hold: no upward include")
+    print(f"{len(bad)} includes the layers do not allow" if bad else "layers hold: every include is one the table allows")
     return 1 if bad else 0
 
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "backend/client/api/AuthClient.h"
 #include "backend/client/api/RepositoryClient.h"
@@ -137,6 +139,25 @@ struct ServerEnvironment {
         static constexpr std::string_view GetServerMaintenanceTime =
             "AnnouncementPlayer/GetServerMaintenanceTime";
     };
+    struct Mobs {
+        static constexpr std::string_view GetMobs = "MobsPlayer/GetMobs";
+    };
+    struct Tutorial {
+        static constexpr std::string_view GetProgress = "TutorialPlayer/GetProfileTutorialProgress";
+        static constexpr std::string_view SetProgress = "TutorialPlayer/SetProfileTutorialProgress";
+    };
+    struct Censure {
+        static constexpr std::string_view GetSettings = "CensurePlayer/GetSettings";
+    };
+    // The developers' routes of a test backend.
+    struct Testing {
+        static constexpr std::string_view ClearChests = "ChestsTest/ClearChests";
+        static constexpr std::string_view ClearAllChests = "ChestsTest/ClearAllChests";
+        static constexpr std::string_view TestChest = "ChestsPlayer/TestChest";
+        static constexpr std::string_view TestBattleChest = "ChestsPlayer/TestBattleChest";
+        static constexpr std::string_view SetLevel = "ProgressTest/SetLevel";
+        static constexpr std::string_view AddNewRandomCharacter = "CharacterTest/AddNewRandomCharacter";
+    };
     struct MapsSettings {
         static constexpr std::string_view Controller = "MapsSettingsPlayer/";
         static constexpr std::string_view GetMaps = "MapsSettingsPlayer/GetMaps";
@@ -148,6 +169,9 @@ struct ServerEnvironment {
         static AuthRoute Google() { return AuthRoute("GoogleAuth"); }
         static AuthRoute Testing() { return AuthRoute("TestingAuth"); }
     };
+
+    // Every route the client's calls send (the computed ones too): what a backend must serve for it.
+    static std::vector<std::string> Routes();
 };
 
 }  // namespace VantrelLab::Nivorn::Client

@@ -11,7 +11,7 @@ using RouteHelpers::Ok;
 using RouteHelpers::ReadBody;
 
 void BackendRoutes::AddAdvertisingRoutes() {
-    Add("AdvertisingPlayer/ViewAds", Needs::Profile, [this](Call& call) {
+    Add(Env::Advertising::ViewAds, Needs::Profile, [this](Call& call) {
         RouteReply refusal;
         const auto id = ReadBody<N::Guid>(call.route, call.body, refusal);
         if (!id) return refusal;
@@ -35,7 +35,7 @@ void BackendRoutes::AddAdvertisingRoutes() {
         });
         return reply;
     });
-    Add("AdvertisingPlayer/GetAllViews", Needs::Profile, [this](Call& call) {
+    Add(Env::Advertising::GetAllViews, Needs::Profile, [this](Call& call) {
         const auto profile = CurrentProfile(*call.session);
         if (!profile) return ServerErrors::ProfileNotFound(N::Guid{});
         N::RecordList<N::Advertising::AdvertisingProfileRelation> list;
@@ -51,7 +51,7 @@ void BackendRoutes::AddAdvertisingRoutes() {
         return Ok(list);
     });
     // No advert follows a won battle for some days after the last real-money purchase.
-    Add("AdvertisingPlayer/IsOnSkipAdvertisingPeriod", Needs::Profile, [this](Call& call) {
+    Add(Env::Advertising::IsOnSkipAdvertisingPeriod, Needs::Profile, [this](Call& call) {
         const auto profile = CurrentProfile(*call.session);
         if (!profile) return ServerErrors::ProfileNotFound(N::Guid{});
         N::Client::StructResponseData<bool> answer;

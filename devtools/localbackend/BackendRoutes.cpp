@@ -57,9 +57,9 @@ BackendRoutes::BackendRoutes(const GameData& data, ProfileStore& store, LogSink 
       log(std::move(log)),
       clock(clock ? std::move(clock) : Clock(SystemNow)),
       random(seed ? *seed : std::random_device{}()) {
-    AddAuthRoutes("NativeAuth", "Native");
-    AddAuthRoutes("GoogleAuth", "Google");
-    AddAuthRoutes("TestingAuth", "Testing");
+    AddAuthRoutes(Env::Auth::Native(), "Native");
+    AddAuthRoutes(Env::Auth::Google(), "Google");
+    AddAuthRoutes(Env::Auth::Testing(), "Testing");
     AddProfileRoutes();
     AddInventoryRoutes();
     AddUpgradeRoutes();
@@ -67,15 +67,15 @@ BackendRoutes::BackendRoutes(const GameData& data, ProfileStore& store, LogSink 
     AddBattleRoutes();
     AddAdvertisingRoutes();
     AddOfferRoutes();
-    Add("TimePlayer/GetServerTime", Needs::Nothing,
+    Add(Env::Time::GetTime, Needs::Nothing,
         [this](Call&) { return Ok(N::Client::StructResponseData<N::DateTime>{UtcNow()}); });
-    Add("LocalizationPlayer/GetCsv", Needs::Nothing, [this](Call&) {
+    Add(Env::Localization::GetFullCsv, Needs::Nothing, [this](Call&) {
         return RouteReply{200, this->data.LocalizationCsv(), "text/csv; charset=utf-8"};
     });
 }
 
-void BackendRoutes::Add(std::string route, Needs needs, Handler handler) {
-    routes.insert_or_assign(std::move(route), Route{needs, std::move(handler)});
+void BackendRoutes::Add(std::string_view route, Needs needs, Handler handler) {
+    routes.insert_or_assign(std::string(route), Route{needs, std::move(handler)});
 }
 
 RouteReply BackendRoutes::Handle(std::string_view route, std::string_view body, std::string_view cookieHeader,
@@ -144,16 +144,15 @@ RouteReply BackendRoutes::ChangeProfile(Call& call,
     return reply;
 }
 
-void BackendRoutes::AddAuthRoutes(std::string_view controller, std::string_view providerName) {
-    const std::string prefix = std::string(controller) + "/";
+void BackendRoutes::AddAuthRoutes(const N::Client::AuthRoute& route, std::string_view providerName) {
     const std::string provider(providerName);
-    Add(prefix + "CheckAccount", Needs::Nothing, [this, provider](Call& call) {
+    Add(route.CheckAccount(), Needs::Nothing, [this, provider](Call& call) {
         RouteReply refusal;
         const auto login = ReadBody<std::string>(call.route, call.body, refusal);
         if (!login) return refusal;
         return Ok(N::Client::StructResponseData<bool>{store.FindAccount(provider, *login).has_value()});
     });
-    Add(prefix + "Register", Needs::Nothing, [this, provider](Call& call) {
+    Add(route.Register(), Needs::Nothing, [this, provider](Call& call) {
         RouteReply refusal;
         const auto login = ReadBody<std::string>(call.route, call.body, refusal);
         if (!login) return refusal;
@@ -162,7 +161,7 @@ void BackendRoutes::AddAuthRoutes(std::string_view controller, std::string_view 
         if (!account) return ServerErrors::StoreFailure();
         return Ok(N::Authorization::AccountSignInResponseData{*account});
     });
-    Add(prefix + "Login", Needs::Nothing, [this, provider](Call& call) {
+    Add(route.Login(), Needs::Nothing, [this, provider](Call& call) {
         RouteReply refusal;
         const auto login = ReadBody<std::string>(call.route, call.body, refusal);
         if (!login) return refusal;
@@ -177,7 +176,7 @@ void BackendRoutes::AddAuthRoutes(std::string_view controller, std::string_view 
         return reply;
     });
     // The client logs off before its first sign-in too, so no session is needed here.
-    Add(prefix + "Logoff", Needs::Nothing, [this](Call& call) {
+    Add(route.Logoff(), Needs::Nothing, [this](Call& call) {
         if (!call.token.empty()) sessions.Close(call.token);
         return RouteReply{200, std::string(EmptyReply)};
     });
@@ -189,9 +188,9 @@ void BackendRoutes::AddProfileRoutes() {
         if (reply.status == 200) reply.setCookie = SessionTable::SetCookieText(token);
         return reply;
     };
-    Add("ProfilesPlayer/GetProfiles", Needs::Account,
+    Add(Env::Profile::GetProfiles, Needs::Account,
         [this](Call& call) { return Ok(store.Profiles(call.session->account)); });
-    Add("ProfilesPlayer/NewProfile", Needs::Account, [this](Call& call) {
+    Add(Env::Profile::NewProfile, Needs::Account, [this](Call& call) {
         const auto profile = store.NewProfile(call.session->account, data);
         if (!profile) return ServerErrors::StoreFailure();
         log("[LocalBackend] new profile " + profile->Id.ToString());
@@ -199,7 +198,7 @@ void BackendRoutes::AddProfileRoutes() {
     });
     // The first change of the nickname is free, later ones cost the nickname price in gems. Names
     // shorter than 4 characters, blank ones and those with a banned word are refused.
-    Add("NicksPlayer/ChangeNick", Needs::Profile, [this](Call& call) {
+    Add(Env::Nicks::ChangeNick, Needs::Profile, [this](Call& call) {
         RouteReply refusal;
         const auto nick = ReadBody<std::string>(call.route, call.body, refusal);
         if (!nick) return refusal;
@@ -222,7 +221,7 @@ void BackendRoutes::AddProfileRoutes() {
         });
     });
     // The store-rating reward is granted once per profile.
-    Add("EconomicsPlayer/StoreRatingReward", Needs::Profile, [this](Call& call) {
+    Add(Env::Economics::StoreRatingReward, Needs::Profile, [this](Call& call) {
         return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
             if (profile.isGoogleStoreRatingSet) {
                 reply = ServerErrors::BadRequest("The rating reward was granted already");
@@ -234,11 +233,11 @@ void BackendRoutes::AddProfileRoutes() {
             return true;
         });
     });
-    Add("ProfilesPlayer/GetCurrentProfile", Needs::Profile, [this](Call& call) {
+    Add(Env::Profile::GetCurrentProfile, Needs::Profile, [this](Call& call) {
         const auto profile = CurrentProfile(*call.session);
         return profile ? Ok(*profile) : ServerErrors::ProfileNotFound(N::Guid{});
     });
-    Add("ProfilesPlayer/SetCurrentProfile", Needs::Account, [this, withCookie](Call& call) {
+    Add(Env::Profile::SetCurrentProfile, Needs::Account, [this, withCookie](Call& call) {
         RouteReply refusal;
         const auto id = ReadBody<N::Guid>(call.route, call.body, refusal);
         if (!id) return refusal;
@@ -250,7 +249,7 @@ void BackendRoutes::AddProfileRoutes() {
         return withCookie(RouteReply{200, std::string(EmptyReply)}, call.token);
     });
     // Only a profile of the signed-in account may be deleted or moved.
-    Add("ProfilesPlayer/DeleteProfile", Needs::Account, [this, withCookie](Call& call) {
+    Add(Env::Profile::DeleteCurrentProfile, Needs::Account, [this, withCookie](Call& call) {
         RouteReply refusal;
         const auto id = ReadBody<N::Guid>(call.route, call.body, refusal);
         if (!id) return refusal;
@@ -263,7 +262,7 @@ void BackendRoutes::AddProfileRoutes() {
         sessions.Update(call.token, session);
         return withCookie(RouteReply{200, std::string(EmptyReply)}, call.token);
     });
-    Add("ProfilesPlayer/ChangeOwner", Needs::Account, [this, withCookie](Call& call) {
+    Add(Env::Profile::ChangeOwner, Needs::Account, [this, withCookie](Call& call) {
         RouteReply refusal;
         const auto request = ReadBody<N::Profiles::ChangeOwnerRequest>(call.route, call.body, refusal);
         if (!request) return refusal;
@@ -284,19 +283,19 @@ void BackendRoutes::AddProfileRoutes() {
         sessions.Update(call.token, session);
         return withCookie(RouteReply{200, std::string(EmptyReply)}, call.token);
     });
-    Add("ProfilesPlayer/SaveLastLoginDate", Needs::Profile, [this](Call& call) {
+    Add(Env::Profile::SaveLastLoginDate, Needs::Profile, [this](Call& call) {
         auto profile = CurrentProfile(*call.session);
         if (!profile) return ServerErrors::ProfileNotFound(N::Guid{});
         profile->LastLoginDate = UtcNow();
         return store.SaveProfile(*profile) ? RouteReply{200, std::string(EmptyReply)}
                                            : ServerErrors::StoreFailure();
     });
-    Add("TutorialPlayer/GetProfileTutorialProgress", Needs::Profile, [this](Call& call) {
+    Add(Env::Tutorial::GetProgress, Needs::Profile, [this](Call& call) {
         const auto profile = CurrentProfile(*call.session);
         if (!profile) return ServerErrors::ProfileNotFound(N::Guid{});
         return Ok(store.Tutorials(profile->Id));
     });
-    Add("TutorialPlayer/SetProfileTutorialProgress", Needs::Profile, [this](Call& call) {
+    Add(Env::Tutorial::SetProgress, Needs::Profile, [this](Call& call) {
         RouteReply refusal;
         const auto request = ReadBody<N::Tutorial::TutorialState>(call.route, call.body, refusal);
         if (!request) return refusal;
@@ -320,7 +319,7 @@ void BackendRoutes::AddInventoryRoutes() {
             return body(call, profile->Id);
         };
     };
-    Add("CharactersPlayer/GetProperties", Needs::Profile, withProfile([this](Call&, const N::Guid& profile) {
+    Add(Env::Characters().GetProperties, Needs::Profile, withProfile([this](Call&, const N::Guid& profile) {
             N::RecordList<N::Characters::CharacterProfileRelation> list;
             for (const auto& owned : store.OwnedItems(profile, ItemKind::Hero)) {
                 if (auto hero = data.Hero(owned.itemId))
@@ -328,7 +327,7 @@ void BackendRoutes::AddInventoryRoutes() {
             }
             return Ok(list);
         }));
-    Add("WeaponPlayer/GetProperties", Needs::Profile, withProfile([this](Call&, const N::Guid& profile) {
+    Add(Env::Weapons().GetProperties, Needs::Profile, withProfile([this](Call&, const N::Guid& profile) {
             N::RecordList<N::Weapons::WeaponProfileRelation> list;
             for (const auto& owned : store.OwnedItems(profile, ItemKind::Weapon)) {
                 if (auto weapon = data.Weapon(owned.itemId))
@@ -336,7 +335,7 @@ void BackendRoutes::AddInventoryRoutes() {
             }
             return Ok(list);
         }));
-    Add("TicketsPlayer/GetCharacterProperties", Needs::Profile,
+    Add(Env::Tickets::GetCharacterProperties, Needs::Profile,
         withProfile([this](Call&, const N::Guid& profile) {
             N::RecordList<N::Tickets::TicketCharacterProfileRelation> list;
             for (const auto& card : store.Cards(profile, ItemKind::Hero)) {
@@ -348,8 +347,7 @@ void BackendRoutes::AddInventoryRoutes() {
             }
             return Ok(list);
         }));
-    Add("TicketsPlayer/GetWeaponProperties", Needs::Profile,
-        withProfile([this](Call&, const N::Guid& profile) {
+    Add(Env::Tickets::GetWeaponProperties, Needs::Profile, withProfile([this](Call&, const N::Guid& profile) {
             N::RecordList<N::Tickets::TicketWeaponProfileRelation> list;
             for (const auto& card : store.Cards(profile, ItemKind::Weapon)) {
                 auto relation = std::make_shared<N::Tickets::TicketWeaponProfileRelation>();
@@ -361,8 +359,7 @@ void BackendRoutes::AddInventoryRoutes() {
             return Ok(list);
         }));
     // No booster is on sale: every owned item is listed as not available.
-    Add("BoostersPlayer/GetCharacterProperties", Needs::Profile,
-        withProfile([this](Call&, const N::Guid& profile) {
+    Add(Env::Boosters::CharacterProprties, Needs::Profile, withProfile([this](Call&, const N::Guid& profile) {
             N::RecordList<N::Boosters::BoosterCharacterProfileRelation> list;
             for (const auto& owned : store.OwnedItems(profile, ItemKind::Hero)) {
                 auto relation = std::make_shared<N::Boosters::BoosterCharacterProfileRelation>();
@@ -374,8 +371,7 @@ void BackendRoutes::AddInventoryRoutes() {
             }
             return Ok(list);
         }));
-    Add("BoostersPlayer/GetWeaponProperties", Needs::Profile,
-        withProfile([this](Call&, const N::Guid& profile) {
+    Add(Env::Boosters::WeaponProperties, Needs::Profile, withProfile([this](Call&, const N::Guid& profile) {
             N::RecordList<N::Boosters::BoosterWeaponProfileRelation> list;
             for (const auto& owned : store.OwnedItems(profile, ItemKind::Weapon)) {
                 auto relation = std::make_shared<N::Boosters::BoosterWeaponProfileRelation>();
@@ -387,7 +383,7 @@ void BackendRoutes::AddInventoryRoutes() {
             }
             return Ok(list);
         }));
-    Add("ChestsPlayer/GetProperties", Needs::Profile, withProfile([this](Call&, const N::Guid& profile) {
+    Add(Env::Chests::GetProperties, Needs::Profile, withProfile([this](Call&, const N::Guid& profile) {
             N::RecordList<N::Chests::ChestProfileRelation> list;
             for (const auto& row : store.Chests(profile))
                 if (auto relation = ChestRelation(row)) list.push_back(relation);
@@ -410,7 +406,7 @@ void BackendRoutes::AddInventoryRoutes() {
             if (owned.itemId == item) return true;
         return false;
     };
-    Add("SlotsPlayer/GetSlotCharacters", Needs::Profile, withProfile([this](Call&, const N::Guid& profile) {
+    Add(Env::Slots::GetSlotCharacters, Needs::Profile, withProfile([this](Call&, const N::Guid& profile) {
             N::RecordList<N::Slots::SlotProfileRelation> list;
             for (const auto& row : store.Slots(profile)) {
                 auto slot = std::make_shared<N::Slots::SlotProfileRelation>();
@@ -421,7 +417,7 @@ void BackendRoutes::AddInventoryRoutes() {
             }
             return Ok(list);
         }));
-    Add("SlotsPlayer/SetCharacterInSlot", Needs::Profile,
+    Add(Env::Slots::SetCharacterInSlot, Needs::Profile,
         withProfile([this, slotOf, owns](Call& call, const N::Guid& profile) {
             RouteReply refusal;
             const auto request =
@@ -437,7 +433,7 @@ void BackendRoutes::AddInventoryRoutes() {
                 return ServerErrors::StoreFailure();
             return slotOf(profile, request->Category);
         }));
-    Add("SlotsPlayer/SetWeaponInSlot", Needs::Profile,
+    Add(Env::Slots::SetWeaponInSlot, Needs::Profile,
         withProfile([this, slotOf, owns](Call& call, const N::Guid& profile) {
             RouteReply refusal;
             const auto request = ReadBody<N::Slots::SetWeaponInSlotRequest>(call.route, call.body, refusal);
@@ -526,13 +522,13 @@ void BackendRoutes::AddUpgradeRoutes() {
             });
         };
     };
-    Add("TicketsPlayer/UpgradeCharacter", Needs::Profile,
+    Add(Env::Tickets::UpgradeCharacter, Needs::Profile,
         upgrade(
             ItemKind::Hero, [this](const N::Guid& id) { return data.Hero(id); },
             [](const auto& item, const OwnedItem& owned) {
                 return OwnedRelation<N::Characters::CharacterProfileRelation>(item, owned);
             }));
-    Add("TicketsPlayer/UpgradeWeapon", Needs::Profile,
+    Add(Env::Tickets::UpgradeWeapon, Needs::Profile,
         upgrade(
             ItemKind::Weapon, [this](const N::Guid& id) { return data.Weapon(id); },
             [](const auto& item, const OwnedItem& owned) {

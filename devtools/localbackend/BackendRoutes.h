@@ -64,7 +64,7 @@ private:
         Handler handler;
     };
 
-    void AddAuthRoutes(std::string_view controller, std::string_view provider);
+    void AddAuthRoutes(const VantrelLab::Nivorn::Client::AuthRoute& route, std::string_view provider);
     void AddProfileRoutes();
     void AddInventoryRoutes();
     // Hero and weapon upgrades bought with cards and gold at the price table's rates.
@@ -82,7 +82,7 @@ private:
     // Real-money purchases: the store's signed token checked, each order credited once.
     void AddOfferRoutes();
     VantrelLab::Nivorn::DateTime UtcNow() const { return clock(); }
-    void Add(std::string route, Needs needs, Handler handler);
+    void Add(std::string_view route, Needs needs, Handler handler);
     // Runs one change of the session's profile in a store transaction. `change` sets the reply and returns
     // true, or returns false with a refusal set (or the store's failure left in place): then nothing is
     // written.

@@ -70,12 +70,12 @@ void BackendRoutes::AddBattleRoutes() {
             });
         };
     };
-    Add("BattlesPlayer/Victory", Needs::Profile, report(BattleResultType::Win));
-    Add("BattlesPlayer/Defeat", Needs::Profile, report(BattleResultType::Lose));
+    Add(Env::Battles::Victory, Needs::Profile, report(BattleResultType::Win));
+    Add(Env::Battles::Defeat, Needs::Profile, report(BattleResultType::Lose));
 
     // The rating moves once per reported battle, by that battle's outcome against the enemies' average;
     // with no battle waiting for it the request is refused and nothing changes.
-    Add("EloPlayer/RatingCalculate", Needs::Profile, [this](Call& call) {
+    Add(Env::Elo::RatingCalculate, Needs::Profile, [this](Call& call) {
         RouteReply refusal;
         const auto average = ReadBody<std::int32_t>(call.route, call.body, refusal);
         if (!average) return refusal;
@@ -105,7 +105,7 @@ void BackendRoutes::AddBattleRoutes() {
             return true;
         });
     });
-    Add("EloPlayer/BattleResults", Needs::Profile, [this](Call& call) {
+    Add(Env::Elo::BattleResults, Needs::Profile, [this](Call& call) {
         const auto profile = CurrentProfile(*call.session);
         if (!profile) return ServerErrors::ProfileNotFound(N::Guid{});
         N::RecordList<N::Elo::EloResultModel> list;

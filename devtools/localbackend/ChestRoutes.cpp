@@ -42,7 +42,7 @@ std::int32_t OpenNowPrice(const ChestRow& row, const N::Chests::ChestItemModel& 
 
 void BackendRoutes::AddChestRoutes() {
     // The change returns true with the reply set, or false with a refusal (or a store failure) set.
-    Add("ChestsPlayer/SwitchOpeningChest", Needs::Profile, [this](Call& call) {
+    Add(Env::Chests::SwitchOpeningChest, Needs::Profile, [this](Call& call) {
         RouteReply refusal;
         const auto slot = ReadBody<std::int32_t>(call.route, call.body, refusal);
         if (!slot) return refusal;
@@ -97,7 +97,7 @@ void BackendRoutes::AddChestRoutes() {
         reply = Ok(*content);
         return true;
     };
-    Add("ChestsPlayer/OpenChest", Needs::Profile, [this, grant](Call& call) {
+    Add(Env::Chests::OpenChest, Needs::Profile, [this, grant](Call& call) {
         RouteReply refusal;
         const auto slot = ReadBody<std::int32_t>(call.route, call.body, refusal);
         if (!slot) return refusal;
@@ -138,7 +138,7 @@ void BackendRoutes::AddChestRoutes() {
             });
         };
     };
-    Add("ChestsPlayer/BuyChest", Needs::Profile,
+    Add(Env::Chests::BuyChest, Needs::Profile,
         onRegularChest([this, grant](N::Profile& profile, const ChestRow& row,
                                      const N::Chests::ChestItemModel& chest, RouteReply& reply) {
             const std::int32_t price = OpenNowPrice(row, chest, data.ChestRules().CostPerMinute, UtcNow());
@@ -151,7 +151,7 @@ void BackendRoutes::AddChestRoutes() {
         }));
     // An advert watched on the chest placement, and not spent yet, shortens one opening by the standard
     // reduce time; without one the request is refused and nothing changes.
-    Add("ChestsPlayer/ReduceWaitingTime", Needs::Profile,
+    Add(Env::Chests::ReduceWaitingTime, Needs::Profile,
         onRegularChest([this](N::Profile& profile, const ChestRow& row, const N::Chests::ChestItemModel&,
                               RouteReply& reply) {
             const N::DateTime now = UtcNow();
@@ -182,7 +182,7 @@ void BackendRoutes::AddChestRoutes() {
             reply = Ok(*ChestRelation(changed));
             return true;
         }));
-    Add("BattlesPlayer/IncreaseSpecialChestCounter", Needs::Profile, [this](Call& call) {
+    Add(Env::Battles::IncreaseSpecialChestCounter, Needs::Profile, [this](Call& call) {
         return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
             reply = RouteReply{200, "{}"};
             return CountSpecialVictory(profile, reply);
@@ -190,7 +190,7 @@ void BackendRoutes::AddChestRoutes() {
     });
     // The next rank bought with gems: the missing experience at the rank price, rounded half to even and
     // never below zero, then granted as experience (the rank's reward with it). The reply is the profile.
-    Add("ProgressLevelsPlayer/UpgradeToNextMilestoneRank", Needs::Profile, [this](Call& call) {
+    Add(Env::Progress::UpgradeToNextMilestoneRank, Needs::Profile, [this](Call& call) {
         return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
             const auto& ranks = data.Ranks();
             const auto next = static_cast<std::size_t>(profile.Rank + 1);
@@ -217,7 +217,7 @@ void BackendRoutes::AddChestRoutes() {
             return true;
         });
     });
-    Add("EconomicsPlayer/BuyProduct", Needs::Profile, [this](Call& call) {
+    Add(Env::Economics::BuyProduct, Needs::Profile, [this](Call& call) {
         RouteReply refusal;
         const auto id = ReadBody<N::Guid>(call.route, call.body, refusal);
         if (!id) return refusal;

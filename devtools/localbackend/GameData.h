@@ -8,9 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "backend/client/ServerEnvironment.h"
 #include "backend/records/Records.h"
 
 namespace Quornix::LocalBackend {
+
+// The client's declarations of its routes: the local backend serves each under the client's own text.
+using Env = VantrelLab::Nivorn::Client::ServerEnvironment;
 
 // Where a load failure or warning goes; the server passes its own log.
 using LogSink = std::function<void(std::string_view line)>;

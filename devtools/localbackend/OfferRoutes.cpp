@@ -39,7 +39,7 @@ void SetReward(N::Offers::OfferPurchaseModel& purchase, const T& reward) {
 }  // namespace
 
 void BackendRoutes::AddOfferRoutes() {
-    Add("OfferPlayer/BuyOffer", Needs::Profile, [this](Call& call) {
+    Add(Env::Offers::BuyOfferAsync, Needs::Profile, [this](Call& call) {
         RouteReply refusal;
         const auto request = ReadBody<N::Billing::BuyProductRequest>(call.route, call.body, refusal);
         if (!request) return refusal;
@@ -123,7 +123,7 @@ void BackendRoutes::AddOfferRoutes() {
             return true;
         });
     });
-    Add("OfferPlayer/GetPurchasedOffers", Needs::Profile, [this](Call& call) {
+    Add(Env::Offers::GetPurchasedOffers, Needs::Profile, [this](Call& call) {
         const auto session = CurrentProfile(*call.session);
         if (!session) return ServerErrors::ProfileNotFound(N::Guid{});
         N::RecordList<N::Offers::OfferPurchaseModel> purchases;
@@ -134,7 +134,7 @@ void BackendRoutes::AddOfferRoutes() {
         return Ok(purchases);
     });
     // The daily gold of the running daily-gold offers, at most once per server day each, in one reward.
-    Add("OfferPlayer/CheckLoginRewards", Needs::Profile, [this](Call& call) {
+    Add(Env::Offers::CheckLoginRewards, Needs::Profile, [this](Call& call) {
         return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
             const N::DateTime now = UtcNow();
             std::int32_t gold = 0;
@@ -157,7 +157,7 @@ void BackendRoutes::AddOfferRoutes() {
     });
     // The account's purchases of the store before this one come back once as the gems they granted; the
     // profile is then marked, and later calls reclaim nothing.
-    Add("ReclaimPlayer/ReclaimPurchases", Needs::Profile, [this](Call& call) {
+    Add(Env::Reclaim::ReclaimPurchases, Needs::Profile, [this](Call& call) {
         const N::Guid account = call.session->account;
         return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
             std::int32_t gems = 0;

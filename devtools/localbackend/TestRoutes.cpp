@@ -21,7 +21,7 @@ constexpr std::int32_t kTestChestNumber = 1;
 
 void BackendRoutes::AddTestRoutes() {
     // A test chest in the first free general slot.
-    Add("ChestsPlayer/AddChest", Needs::Profile, [this](Call& call) {
+    Add(Env::Chests::AddChest, Needs::Profile, [this](Call& call) {
         return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
             const auto chest = data.ChestByNumber(kTestChestNumber);
             if (!chest) {
@@ -50,7 +50,7 @@ void BackendRoutes::AddTestRoutes() {
             return false;
         });
     });
-    Add("ChestsPlayer/ClearChests", Needs::Profile, [this](Call& call) {
+    Add(Env::Chests::ClearChests, Needs::Profile, [this](Call& call) {
         return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
             for (const ChestRow& row : store.Chests(profile.Id))
                 if (!store.RemoveChest(profile.Id, row.slot)) return false;
@@ -59,7 +59,7 @@ void BackendRoutes::AddTestRoutes() {
         });
     });
     // Cards for every owned hero and weapon.
-    Add("TicketsPlayer/AddTestCards", Needs::Profile, [this](Call& call) {
+    Add(Env::Tickets::AddTestCards, Needs::Profile, [this](Call& call) {
         return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
             for (const ItemKind kind : {ItemKind::Hero, ItemKind::Weapon})
                 for (const OwnedItem& owned : store.OwnedItems(profile.Id, kind))
@@ -68,7 +68,7 @@ void BackendRoutes::AddTestRoutes() {
             return true;
         });
     });
-    Add("ProfilesPlayer/AddTestCurrency", Needs::Profile, [this](Call& call) {
+    Add(Env::Profile::AddTestCurrency, Needs::Profile, [this](Call& call) {
         return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
             profile.SoftCurrencyCount += kTestCurrency;
             profile.HardCurrencyCount += kTestCurrency;
@@ -77,7 +77,7 @@ void BackendRoutes::AddTestRoutes() {
         });
     });
     // Experience, with the levels and ranks it reaches and their rewards.
-    Add("ProgressLevelsPlayer/AddTestScores", Needs::Profile, [this](Call& call) {
+    Add(Env::Progress::AddTestScores, Needs::Profile, [this](Call& call) {
         RouteReply refusal;
         const auto scores = ReadBody<std::int32_t>(call.route, call.body, refusal);
         if (!scores) return refusal;

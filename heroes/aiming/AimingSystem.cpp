@@ -14,11 +14,15 @@ using Heroes::PlayerInBattle;
 
 void AimingSystem::Init(const Weapon& weaponData, Engine::Transform* shooter, const HeroGlobalData& teamData,
                         BaseSight* sight) {
-    auto* mode = Heroes::BattleRoster::Current();
-    _playersInBattle = mode ? &mode->GetPlayers() : nullptr;
+    _roster.Reset(Heroes::BattleRoster::Current());
     _teamNumber = teamData.team;
     _shooter.Reset(shooter);
     SetInternalParametres(weaponData, sight);
+}
+
+const std::list<PlayerInBattle>* AimingSystem::Players() const {
+    BattleRoster* roster = _roster.Get();
+    return roster ? &roster->GetPlayers() : nullptr;
 }
 
 void AimingSystem::FoundEnemy(const PlayerInBattle& enemy) {
@@ -30,11 +34,12 @@ void AimingSystem::FoundEnemy(const PlayerInBattle& enemy) {
 
 PlayerInBattle AimingSystem::ChooseCandidate(const std::function<bool(Engine::Transform*)>& test) {
     PlayerInBattle best = PlayerInBattle::Empty();
-    if (!_playersInBattle || !_shooter) return best;
+    const auto* players = Players();
+    if (!players || !_shooter) return best;
     const Vector3 origin = _shooter->Position();
     float bestDistance = 0;
     bool found = false;
-    for (const auto& player : *_playersInBattle) {
+    for (const auto& player : *players) {
         if (!IsPlayerEnemy(player) || player.IsInvulnerable()) continue;
         Engine::Transform* root = player.transform.Get();
         if (!test(root)) continue;
@@ -71,8 +76,9 @@ bool AimingSystem::RectangleTest(Engine::Transform* target, float distance, floa
 }
 
 PlayerInBattle AimingSystem::Refresh(const PlayerInBattle& player) const {
-    if (player.IsEmpty() || !_playersInBattle) return PlayerInBattle::Empty();
-    for (const auto& p : *_playersInBattle)
+    const auto* players = Players();
+    if (player.IsEmpty() || !players) return PlayerInBattle::Empty();
+    for (const auto& p : *players)
         if (p.ID == player.ID) return p;
     return PlayerInBattle::Empty();
 }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <list>
 
+#include "heroes/BattleRoster.h"
 #include "heroes/HeroGlobalData.h"
 #include "heroes/PlayerInBattle.h"
 #include "heroes/aiming/Sights.h"
@@ -48,7 +49,10 @@ protected:
     // The entry with the id of `player` in the list now, or Empty.
     Heroes::PlayerInBattle Refresh(const Heroes::PlayerInBattle& player) const;
 
-    std::list<Heroes::PlayerInBattle>* _playersInBattle = nullptr;
+    // The running battle's players-in-battle list; none once its roster is gone.
+    const std::list<Heroes::PlayerInBattle>* Players() const;
+
+    Engine::Ref<BattleRoster> _roster;
     bool _enemyWasFound = false;
     Team _teamNumber = Team::Standalone;
     Engine::Ref<Engine::Transform> _shooter;

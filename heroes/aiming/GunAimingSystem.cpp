@@ -156,9 +156,10 @@ PlayerInBattle GrenadeAimingSystem::EnemyAtLandingPoint() {
     Vector3 landing;
     if (!IsSightOnGround(landing)) return PlayerInBattle::Empty();
     if (_grenadeSight) _grenadeSight->Move(landing);
-    if (!_playersInBattle) return PlayerInBattle::Empty();
+    const auto* players = Players();
+    if (!players) return PlayerInBattle::Empty();
     const float r = _explosionRadius * _explosionAimingRadiusMultiplier;
-    for (const auto& player : *_playersInBattle) {
+    for (const auto& player : *players) {
         if (!IsPlayerEnemy(player) || player.IsInvulnerable() || !player.transform) continue;
         if (Engine::Vec::SqrMagnitude(player.transform->Position() - landing) < r * r) {
             _enemyWasFound = true;

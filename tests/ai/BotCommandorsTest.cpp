@@ -67,6 +67,7 @@ TEST(BotIds, IdsAndKeysStayOutOfThePlayersRangeAndKeysFollowTheCommander) {
 }
 
 TEST(BotIds, ACommandorsBotsGetDistinctIdsOfItsSide) {
+    Engine::Application app;
     auto commandor = Commandor(2, 1, "a");
     std::set<std::int16_t> ids;
     for (const auto& bot : commandor->GetBotTeam()) {

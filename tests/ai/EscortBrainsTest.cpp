@@ -61,11 +61,12 @@ protected:
             krab.Reset(Engine::GameObject::Create("Krab"));
             krab->transform()->SetPosition({0, 0, -44});
         });
-        BotEscortBehaviourModel::SetPayloadFinder([this]() -> Engine::Transform* {
-            return krab ? krab->transform() : nullptr;
-        });
+        for (int i = 0; i < room.Count(); ++i)
+            room.rig.On(i, [&] {
+                BotEscortBehaviourModel::SetPayloadFinder(
+                    [this]() -> Engine::Transform* { return krab ? krab->transform() : nullptr; });
+            });
     }
-    void TearDown() override { BotEscortBehaviourModel::SetPayloadFinder({}); }
 
     // A bot hero of team two on client i.
     Heroes::PlayerLogicRoot* BotHero(const Vector3& at, int i = 0) {

@@ -39,6 +39,20 @@ TEST_F(RoutesTest, EveryOperationOfTheRouteTable) {
     EXPECT_EQ(routes.size(), 100u);
 }
 
+// The client's list of its routes is what its calls send, no more and no less: the backends' checks go by it.
+TEST_F(RoutesTest, TheDeclaredRoutesAreTheRoutesTheCallsSend) {
+    std::set<std::string> sent;
+    for (const auto& c : AccountRouteCases()) sent.insert(c.route);
+    for (const auto& c : GameRouteCases()) sent.insert(c.route);
+    const std::vector<std::string> list = ServerEnvironment::Routes();
+    const std::set<std::string> declared(list.begin(), list.end());
+    EXPECT_EQ(declared.size(), list.size()) << "a route is listed twice";
+    for (const auto& route : sent)
+        EXPECT_TRUE(declared.contains(route)) << route << " is sent but not listed";
+    for (const auto& route : declared)
+        EXPECT_TRUE(sent.contains(route)) << route << " is listed but sent by no call";
+}
+
 TEST_F(RoutesTest, TheRegistryIsOnePerApplication) {
     EXPECT_EQ(&ServerAPI::Chests(), &ServerAPI::Chests());
     EXPECT_EQ(&ServerAPI::Auth::Google(), &ServerAPI::Auth::Google());

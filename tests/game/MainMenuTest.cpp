@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "ads/RateUsManager.h"
+#include "battle/net/MultiplayerManager.h"
 #include "data/UserData.h"
 #include "foundation/windows/SpeakerWindow.h"
 #include "foundation/windows/WindowManager.h"
-#include "battle/net/MultiplayerManager.h"
-#include "menu/MainMenuScene.h"
 #include "menu/MainMenuWindow.h"
 #include "platform/ui/Button.h"
 #include "store/RewardWindow.h"
@@ -17,11 +17,10 @@ namespace Quornix::Testing {
 namespace {
 
 constexpr const char* kReclaim = "/ReclaimPlayer/ReclaimPurchases";
+constexpr const char* kPurchasedOffers = "/OfferPlayer/GetPurchasedOffers";
 
 class MainMenuTest : public StartupRig {
 protected:
-    ~MainMenuTest() override { Menu::MainMenuScene::hooks = {}; }
-
     void ProfileReclaimed(bool reclaimed) {
         const std::string flag = reclaimed ? "true" : "false";
         server.On("/ProfilesPlayer/GetProfiles",
@@ -41,6 +40,12 @@ protected:
         const auto* profiles = Data::UserData::profileController();
         return profiles && profiles->CurrentProfile() && profiles->CurrentProfile()->RewardReclaimed;
     }
+    template <class W>
+    static W* Shown() {
+        auto* manager = Foundation::WindowManager::Instance();
+        W* window = manager ? manager->GetWindowByType<W>() : nullptr;
+        return window && window->isShown ? window : nullptr;
+    }
     static bool RewardShown() {
         auto* manager = Foundation::WindowManager::Instance();
         auto* reward = manager ? manager->GetWindowByType<Store::RewardWindow>() : nullptr;
@@ -48,13 +53,12 @@ protected:
     }
 };
 
-TEST_F(MainMenuTest, StartShowsTheHubWithTheCurrencyBarThenOffersAndOneFrameLaterTheRatingPrompt) {
-    std::vector<std::string> calls;
-    Menu::MainMenuScene::hooks.showAvailableOffers = [&] {
-        calls.push_back(Window() && Window()->isShown ? "offers over the menu" : "offers alone");
-    };
-    Menu::MainMenuScene::hooks.showRateUsIfNeed = [&] { calls.push_back("rate us"); };
-    // A player past the first menu tutorial: no guide over the hub.
+TEST_F(MainMenuTest, StartShowsTheHubWithTheCurrencyBarAsksForOffersAndPromptsAfterTheRunsFirstBattle) {
+    // An unrated player of the prompt's level, past the first menu tutorial: no guide over the hub.
+    const std::string profile = R"({"Id":"0f0f0f0f-0000-0000-0000-000000000002","Level":3,)"
+                                R"("isGoogleStoreRatingSet":false,"IsBanned":false,"RewardReclaimed":true})";
+    server.On("/ProfilesPlayer/GetProfiles", FakeBackend::Answer(200, "[" + profile + "]"));
+    server.On("/ProfilesPlayer/GetCurrentProfile", FakeBackend::Answer(200, profile));
     for (const char* route :
          {"/TutorialPlayer/GetProfileTutorialProgress", "/TutorialPlayer/SetProfileTutorialProgress"})
         server.On(route, FakeBackend::Answer(200, R"({"BattleAndChestTutorialComplete":true,)"
@@ -69,7 +73,15 @@ TEST_F(MainMenuTest, StartShowsTheHubWithTheCurrencyBarThenOffersAndOneFrameLate
     EXPECT_TRUE(Window()->showLevelPanel);
     EXPECT_TRUE(Window()->enableBankButton);
     EXPECT_FALSE(Window()->_testRoomButton->ActiveSelf());
-    EXPECT_EQ(calls, (std::vector<std::string>{"offers over the menu", "rate us"}));
+    EXPECT_EQ(RequestCount(kPurchasedOffers), 1) << "the offers are asked for on the menu's start";
+    EXPECT_EQ(Shown<Ads::RateUsWindow>(), nullptr) << "no prompt before the run's first battle";
+
+    // Back from the run's first battle: the offers again, and the prompt.
+    Data::UserData::BattleCountInOneGame() = 1;
+    app.Scenes().LoadScene(Game::SceneSetup::kMainMenuScene);
+    Seconds(0.2);
+    EXPECT_EQ(RequestCount(kPurchasedOffers), 2);
+    EXPECT_NE(Shown<Ads::RateUsWindow>(), nullptr);
 }
 
 struct ReclaimCase {

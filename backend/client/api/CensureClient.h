@@ -19,7 +19,7 @@ public:
     std::shared_ptr<IResponseHandler<std::shared_ptr<::VantrelLab::Nivorn::Censure::CensureSettings>>>
     GetSettingsAsync() const {
         return CallServerAsync<std::shared_ptr<::VantrelLab::Nivorn::Censure::CensureSettings>>(
-            std::string_view("CensurePlayer/GetSettings"), CookieAction::Ignore);
+            ServerEnvironment::Censure::GetSettings, CookieAction::Ignore);
     }
 };
 

@@ -12,7 +12,7 @@ namespace VantrelLab::Nivorn::Client {
 class CharacterTestClient : public BaseServerAPI {
 public:
     std::shared_ptr<IResponseHandler<EmptyResponseData>> AddNewRandomCharacter() const {
-        return CallServerAsync<EmptyResponseData>(std::string_view("CharacterTest/AddNewRandomCharacter"),
+        return CallServerAsync<EmptyResponseData>(ServerEnvironment::Testing::AddNewRandomCharacter,
                                                   CookieAction::Ignore);
     }
 };

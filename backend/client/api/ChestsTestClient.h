@@ -12,22 +12,22 @@ namespace VantrelLab::Nivorn::Client {
 class ChestsTestClient : public BaseServerAPI {
 public:
     std::shared_ptr<IResponseHandler<EmptyResponseData>> ClearChest(std::int32_t slot) const {
-        return CallServerAsync<EmptyResponseData>(std::string_view("ChestsTest/ClearChests"), slot,
+        return CallServerAsync<EmptyResponseData>(ServerEnvironment::Testing::ClearChests, slot,
                                                   CookieAction::Ignore);
     }
     std::shared_ptr<IResponseHandler<EmptyResponseData>> ClearAllChests() const {
-        return CallServerAsync<EmptyResponseData>(std::string_view("ChestsTest/ClearAllChests"),
+        return CallServerAsync<EmptyResponseData>(ServerEnvironment::Testing::ClearAllChests,
                                                   CookieAction::Ignore);
     }
     std::shared_ptr<IResponseHandler<std::shared_ptr<::VantrelLab::Nivorn::Chests::ChestProfileRelation>>>
     AddChest() const {
         return CallServerAsync<std::shared_ptr<::VantrelLab::Nivorn::Chests::ChestProfileRelation>>(
-            std::string_view("ChestsPlayer/TestChest"), CookieAction::Ignore);
+            ServerEnvironment::Testing::TestChest, CookieAction::Ignore);
     }
     std::shared_ptr<IResponseHandler<std::shared_ptr<::VantrelLab::Nivorn::Chests::ChestProfileRelation>>>
     AddBattleChest() const {
         return CallServerAsync<std::shared_ptr<::VantrelLab::Nivorn::Chests::ChestProfileRelation>>(
-            std::string_view("ChestsPlayer/TestBattleChest"), CookieAction::Ignore);
+            ServerEnvironment::Testing::TestBattleChest, CookieAction::Ignore);
     }
 };
 

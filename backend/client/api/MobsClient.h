@@ -19,7 +19,7 @@ public:
     std::shared_ptr<IResponseHandler<RecordList<::VantrelLab::Nivorn::Mobs::MobItemModel>>> GetMobsAsync()
         const {
         return CallServerAsync<RecordList<::VantrelLab::Nivorn::Mobs::MobItemModel>>(
-            std::string_view("MobsPlayer/GetMobs"), CookieAction::Ignore);
+            ServerEnvironment::Mobs::GetMobs, CookieAction::Ignore);
     }
 };
 

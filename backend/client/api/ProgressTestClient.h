@@ -12,7 +12,7 @@ namespace VantrelLab::Nivorn::Client {
 class ProgressTestClient : public BaseServerAPI {
 public:
     std::shared_ptr<IResponseHandler<EmptyResponseData>> SetLevelAsync(std::int32_t level) const {
-        return CallServerAsync<EmptyResponseData>(std::string_view("ProgressTest/SetLevel"), level,
+        return CallServerAsync<EmptyResponseData>(ServerEnvironment::Testing::SetLevel, level,
                                                   CookieAction::Ignore);
     }
 };

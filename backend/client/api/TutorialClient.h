@@ -20,13 +20,13 @@ public:
         IResponseHandler<std::shared_ptr<::VantrelLab::Nivorn::Tutorial::ProfileTutorialItemModel>>>
     GetProfileTutorialProgressAsync() const {
         return CallServerAsync<std::shared_ptr<::VantrelLab::Nivorn::Tutorial::ProfileTutorialItemModel>>(
-            std::string_view("TutorialPlayer/GetProfileTutorialProgress"), CookieAction::Ignore);
+            ServerEnvironment::Tutorial::GetProgress, CookieAction::Ignore);
     }
     std::shared_ptr<
         IResponseHandler<std::shared_ptr<::VantrelLab::Nivorn::Tutorial::ProfileTutorialItemModel>>>
     SetProfileTutorialProgressAsync(TutorialVariants tutorial, bool state) const {
         return CallServerAsync<std::shared_ptr<::VantrelLab::Nivorn::Tutorial::ProfileTutorialItemModel>>(
-            std::string_view("TutorialPlayer/SetProfileTutorialProgress"),
+            ServerEnvironment::Tutorial::SetProgress,
             ::VantrelLab::Nivorn::Tutorial::TutorialState(tutorial, state), CookieAction::Ignore);
     }
 };
