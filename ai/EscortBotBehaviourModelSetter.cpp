@@ -3,13 +3,16 @@
 #include "ai/BotCommandorAndTeamGenerator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/LevelModeControllerAbstract.h"
+#include "battle/net/NetworkMessageInterceptor.h"
 #include "data/ServerData.h"
 #include "foundation/util/SceneInstance.h"
 #include "heroes/WeaponsStaticLib.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Random.h"
+#include "platform/engine/core/Time.h"
 #include "platform/net/Network.h"
 
 namespace Quornix::AI {
@@ -23,6 +26,7 @@ std::unique_ptr<Heroes::BotBrain> EscortBotBehaviourModelSetter::Make(
     if (!record)
         Engine::Log::Error("[Bot] No record for bot " + std::to_string(request.playerId) + " of commander " +
                            std::to_string(request.commanderIndex) + ": the hero stands without a brain");
+    if (record) commanders->BotEntered(request.playerId);
     brain->SetData(std::move(record), request.hero, request.agent);
     return brain;
 }
@@ -33,13 +37,14 @@ EscortBotBehaviourModelSetter::~EscortBotBehaviourModelSetter() {
 }
 
 void EscortBotBehaviourModelSetter::SetData(std::shared_ptr<EscortBot> record, Engine::GameObject* hero,
-                                           Engine::NavMeshAgent* agent, BotUlta* ulta) {
+                                            Engine::NavMeshAgent* agent, BotUlta* ulta) {
     bot = std::move(record);
     heroObject.Reset(hero);
     navAgent.Reset(agent);
     ownUlta.reset();
     if (!ulta) {
-        ownUlta = std::make_unique<HeroBotUlta>(hero ? hero->GetComponent<Effects::Ulta::UltaController>() : nullptr);
+        ownUlta = std::make_unique<HeroBotUlta>(hero ? hero->GetComponent<Effects::Ulta::UltaController>()
+                                                     : nullptr);
         ulta = ownUlta.get();
     }
     ultaController = ulta;
@@ -154,28 +159,34 @@ std::shared_ptr<EscortBot> EscortBotCommandor::TryGetBotForSpawn() {
 
 std::shared_ptr<EscortBot> EscortBotCommandor::GetClosestRespawnBot() {
     if (_botTeam.empty()) return nullptr;
-    const bool allReady = !std::any_of(_botTeam.begin(), _botTeam.end(),
-                                       [](const auto& bot) { return !bot->CanRespawn(); });
+    const bool allReady =
+        !std::any_of(_botTeam.begin(), _botTeam.end(), [](const auto& bot) { return !bot->CanRespawn(); });
     for (auto& bot : _botTeam) bot->MakeRespawnable();
-    _currentBotInFight =
-        allReady ? _botTeam.front()
-                 : _botTeam[static_cast<std::size_t>(Engine::Random::RangeInt(0, static_cast<int>(_botTeam.size())))];
+    _currentBotInFight = allReady ? _botTeam.front()
+                                  : _botTeam[static_cast<std::size_t>(
+                                        Engine::Random::RangeInt(0, static_cast<int>(_botTeam.size())))];
     return _currentBotInFight;
 }
 
 int EscortBotCommandor::GetRoleByAttackLogic(int attackLogic) {
     using L = Heroes::WeaponAttackLogic;
     switch (static_cast<L>(attackLogic)) {
-        case L::HandGrenade: return Grenade;
+        case L::HandGrenade:
+            return Grenade;
         case L::GrenadeLouncher:
-        case L::SuperGrenadeLouncher: return Rocket;
+        case L::SuperGrenadeLouncher:
+            return Rocket;
         case L::ShotGun:
-        case L::GenericGun: return Gun;
-        case L::Melee: return Melee;
+        case L::GenericGun:
+            return Gun;
+        case L::Melee:
+            return Melee;
         case L::ElectroCharge:
         case L::ElectroRailGun:
-        case L::ElectroChain: return Electricity;
-        default: return -1;
+        case L::ElectroChain:
+            return Electricity;
+        default:
+            return -1;
     }
 }
 
@@ -189,9 +200,11 @@ std::shared_ptr<EscortBot> EscortBotCommandor::GetBotByID(std::int16_t id) const
     return nullptr;
 }
 
-std::shared_ptr<EscortBot> BotCommandorController::GetBotData(std::int16_t playerId, std::uint8_t commandorIndex,
+std::shared_ptr<EscortBot> BotCommandorController::GetBotData(std::int16_t playerId,
+                                                              std::uint8_t commandorIndex,
                                                               Heroes::Team team) {
-    const auto* commandor = GetCommandorByIndex(GetCommandorTeamByNumber(static_cast<int>(team)), commandorIndex);
+    const auto* commandor =
+        GetCommandorByIndex(GetCommandorTeamByNumber(static_cast<int>(team)), commandorIndex);
     return commandor ? commandor->GetBotByID(playerId) : nullptr;
 }
 
@@ -205,7 +218,8 @@ std::shared_ptr<EscortBot> BotCommandorController::GetBotData(std::int16_t id) c
 std::vector<std::uint8_t> BotCommandorController::CommandorIndicesFor(int playerCount, int maxPlayerInTeam) {
     const int places = std::clamp(maxPlayerInTeam, 0, MaxPlacesInTeam);
     std::vector<std::uint8_t> indices;
-    for (int i = std::clamp(playerCount, 0, places); i < places; ++i) indices.push_back(static_cast<std::uint8_t>(i));
+    for (int i = std::clamp(playerCount, 0, places); i < places; ++i)
+        indices.push_back(static_cast<std::uint8_t>(i));
     return indices;
 }
 
@@ -288,7 +302,8 @@ bool BotCommandorController::TryReadRoom() {
 
 void BotCommandorController::MakeCommandor(const TeamInfo& info, std::uint8_t index) {
     if (!makeCommandor) {
-        Engine::Log::Error("No bot generator: side " + std::to_string(info.teamNumber) + " keeps its place empty");
+        Engine::Log::Error("No bot generator: side " + std::to_string(info.teamNumber) +
+                           " keeps its place empty");
         return;
     }
     auto commandor = makeCommandor(info, index);
@@ -302,21 +317,30 @@ void BotCommandorController::PrepareTeams(const TeamInfo& teamOneInfo, const Tea
     _teamOneInfo = teamOneInfo;
     _teamTwoInfo = teamTwoInfo;
     _maxPlayerInTeam = std::clamp(maxPlayerInTeam, 0, MaxPlacesInTeam);
+    _teamsPrepared = true;
     if (!Net::Network::Client().IsMasterClient()) {
         StartReading(CommandorIndicesFor(_teamOneInfo.playerCount, _maxPlayerInTeam).size() +
                      CommandorIndicesFor(_teamTwoInfo.playerCount, _maxPlayerInTeam).size());
         return;
     }
-    for (const TeamInfo* info : {&_teamOneInfo, &_teamTwoInfo})
-        for (std::uint8_t index : CommandorIndicesFor(info->playerCount, _maxPlayerInTeam))
+    // A handshake restarted on a new master goes on with the commanders the old one published, and a
+    // place a leaver's replacement already holds is not filled twice.
+    TryReadRoom();
+    for (const TeamInfo* info : {&_teamOneInfo, &_teamTwoInfo}) {
+        const auto indices = CommandorIndicesFor(info->playerCount, _maxPlayerInTeam);
+        for (std::uint8_t index : indices) {
+            if (GetCommandorTeamByNumber(info->teamNumber).size() >= indices.size()) break;
             MakeCommandor(*info, index);
+        }
+    }
     Publish();
     ready = true;
     OnBotTeamReady.Invoke(true);
 }
 
 void BotCommandorController::PlayerInTeamDisconnected(int teamNumber) {
-    if (_roundEnd) return;
+    // Before the commanders are made the preparation fills the leaver's place with the others.
+    if (_roundEnd || !_teamsPrepared) return;
     const int side = teamNumber == 1 ? 1 : 2;
     const auto index = ReplacementIndex(side);
     ready = false;
@@ -335,14 +359,58 @@ void BotCommandorController::PlayerInTeamDisconnected(int teamNumber) {
     Publish();
     ready = true;
     OnBotTeamReady.Invoke(true);
-    if (!added) return;
+    // Before the start the start brings every commander's first bot in.
+    if (!_battleStarted) return;
     SetBehaviour();
-    SpawnFirstBot(*added);
+    if (added) SpawnFirstBot(*added);
+}
+
+void BotCommandorController::OnBecameMaster() {
+    if (!_battleStarted || _roundEnd) return;
+    SetBehaviour();
+    for (int team : {1, 2})
+        for (auto& commandor : GetCommandorTeamByNumber(team)) {
+            const CommandorKey key{team, commandor->commandorIndex};
+            if (!_inBattle.contains(key) && !_awaited.contains(key)) SpawnFirstBot(*commandor);
+        }
+}
+
+void BotCommandorController::BotEntered(std::int16_t botId) {
+    for (int team : {1, 2})
+        for (const auto& commandor : GetCommandorTeamByNumber(team))
+            if (commandor->GetBotByID(botId)) {
+                const CommandorKey key{team, commandor->commandorIndex};
+                _awaited.erase(key);
+                _inBattle.insert(key);
+                return;
+            }
+}
+
+void BotCommandorController::AwaitBot(const EscortBotCommandor& commandor, const EscortBot& bot,
+                                      std::int64_t seconds) {
+    const CommandorKey key{commandor.Team, commandor.commandorIndex};
+    _inBattle.erase(key);
+    _awaited[key] = {RespawnRecordOf(bot), Engine::Time::SinceStart() + static_cast<double>(seconds)};
+}
+
+std::vector<Battle::BotRespawnRecord> BotCommandorController::WaitingBots() const {
+    std::vector<std::pair<double, Battle::BotRespawnRecord>> waiting;
+    const double now = Engine::Time::SinceStart();
+    for (const auto& [key, awaited] : _awaited) waiting.emplace_back(awaited.dueAt, awaited.record);
+    std::stable_sort(waiting.begin(), waiting.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Battle::BotRespawnRecord> records;
+    for (auto& [dueAt, record] : waiting) {
+        record.respawnTime = static_cast<std::int64_t>(std::ceil(std::max(0.0, dueAt - now)));
+        records.push_back(std::move(record));
+    }
+    return records;
 }
 
 void BotCommandorController::StartReading(std::size_t expectedCommandors) {
     if (reading) StopCoroutine(reading);
-    reading = StartCoroutine(ReadWhenPublished(Engine::Ref<BotCommandorController>(this), expectedCommandors));
+    reading =
+        StartCoroutine(ReadWhenPublished(Engine::Ref<BotCommandorController>(this), expectedCommandors));
 }
 
 // The list only grows, so an old list read early brings fewer commanders than this client waits for: it
@@ -379,6 +447,7 @@ void BotCommandorController::Awake() {
 void BotCommandorController::OnDestroy() {
     startBinding.Disconnect();
     endBinding.Disconnect();
+    masterBinding.Disconnect();
     commandorDeaths.clear();
     Foundation::ClearInstance<BotCommandorController>(this);
 }
@@ -388,12 +457,17 @@ Engine::Routine BotCommandorController::BindToMode(Engine::Ref<BotCommandorContr
     if (!self) co_return;
     auto* mode = Battle::LevelModeControllerAbstract::Instance();
     self->startBinding = mode->OnStartGame.Connect([raw = self.Get()] { raw->StartBattle(); });
+    if (auto* interceptor = Battle::NetworkMessageInterceptor::Instance())
+        self->masterBinding =
+            interceptor->MasterClientSwitchedEvent.Connect([raw = self.Get()](const Net::PlayerPtr& master) {
+                if (master && master->isLocal) raw->OnBecameMaster();
+            });
     self->endBinding = mode->OnEndRound.Connect([raw = self.Get()] { raw->RoundEnd(); });
 }
 
 void BotCommandorController::Subscribe(EscortBotCommandor& commandor) {
-    commandorDeaths.push_back(commandor.OnBotDeath.Connect(
-        [this](std::uint8_t index, int team) { AnyBotDeath(index, team); }));
+    commandorDeaths.push_back(
+        commandor.OnBotDeath.Connect([this](std::uint8_t index, int team) { AnyBotDeath(index, team); }));
 }
 
 void BotCommandorController::RoundEnd() {
@@ -413,12 +487,13 @@ void BotCommandorController::SetBehaviour() {
         if (list.empty()) continue;
         const int defender = Engine::Random::RangeInt(0, static_cast<int>(list.size()));
         for (int i = 0; i < static_cast<int>(list.size()); ++i)
-            list[static_cast<std::size_t>(i)]->SetCurrentBehaviourModel(i == defender ? BehaviourModel::Defender
-                                                                                      : BehaviourModel::Attack);
+            list[static_cast<std::size_t>(i)]->SetCurrentBehaviourModel(
+                i == defender ? BehaviourModel::Defender : BehaviourModel::Attack);
     }
 }
 
 void BotCommandorController::StartBattle() {
+    _battleStarted = true;
     if (!Net::Network::Client().IsMasterClient() || _roundEnd) return;
     SetBehaviour();
     for (int team : {1, 2}) StartCoroutine(SpawnTeam(Engine::Ref<BotCommandorController>(this), team));
@@ -446,28 +521,39 @@ Battle::BotRespawnRecord BotCommandorController::RespawnRecordOf(const EscortBot
 }
 
 void BotCommandorController::SpawnBotInCommandorTeam(EscortBotCommandor& commandor, bool isBotDeath) {
-    if (!Net::Network::Client().IsMasterClient()) return;
+    // Every client keeps the commander's bookkeeping (who is next, and when), so that a new master goes
+    // on from it; only the master brings the bots in.
+    const bool master = Net::Network::Client().IsMasterClient();
     auto* respawn = dynamic_cast<Battle::EscortRespawnSystem*>(Battle::RespawnSystem::Instance());
-    if (!respawn) {
+    if (master && !respawn) {
         Engine::Log::Error("[Bots] No escort respawn system: commander " +
                            std::to_string(commandor.commandorIndex) + " brings no bot in");
         return;
     }
     if (auto bot = commandor.TryGetBotForSpawn()) {
-        if (isBotDeath)
-            StartCoroutine(RespawnAfterDeath(Engine::Ref<BotCommandorController>(this), RespawnRecordOf(*bot),
-                                             bot->GetRespawnTime()));
-        else
+        if (isBotDeath) {
+            AwaitBot(commandor, *bot, bot->GetRespawnTime());
+            if (master)
+                StartCoroutine(RespawnAfterDeath(Engine::Ref<BotCommandorController>(this),
+                                                 RespawnRecordOf(*bot), bot->GetRespawnTime()));
+        } else if (master) {
+            _inBattle.insert({commandor.Team, commandor.commandorIndex});
             respawn->SpawnBot(RespawnRecordOf(*bot));
+        }
         return;
     }
-    if (auto bot = commandor.GetClosestRespawnBot()) respawn->AddBotToPlan(RespawnRecordOf(*bot));
+    if (auto bot = commandor.GetClosestRespawnBot()) {
+        AwaitBot(commandor, *bot, bot->RespawnAfter());
+        if (master) respawn->AddBotToPlan(RespawnRecordOf(*bot));
+    }
 }
 
 Engine::Routine BotCommandorController::RespawnAfterDeath(Engine::Ref<BotCommandorController> self,
-                                                          Battle::BotRespawnRecord bot, std::int64_t seconds) {
+                                                          Battle::BotRespawnRecord bot,
+                                                          std::int64_t seconds) {
     co_await Engine::WaitForSeconds{static_cast<double>(seconds)};
-    if (!self || self->_roundEnd) co_return;
+    // A master that left meanwhile hands the respawn to the new one, which plans it from its own record.
+    if (!self || self->_roundEnd || !Net::Network::Client().IsMasterClient()) co_return;
     if (auto* respawn = dynamic_cast<Battle::EscortRespawnSystem*>(Battle::RespawnSystem::Instance()))
         respawn->SpawnBot(bot);
 }
@@ -476,13 +562,15 @@ void BotCommandorController::AnyBotDeath(std::uint8_t commandorIndex, int team) 
     auto& list = GetCommandorTeamByNumber(team);
     auto* commandor = GetCommandorByIndex(list, commandorIndex);
     if (!commandor) return;
-    if (commandor->CurrentBehaviourModel() == BehaviourModel::Defender) ResetBehaviourModel(list, commandorIndex);
+    if (commandor->CurrentBehaviourModel() == BehaviourModel::Defender)
+        ResetBehaviourModel(list, commandorIndex);
     if (!_roundEnd) SpawnBotInCommandorTeam(*commandor, true);
 }
 
 namespace {
 
-// The first of the lowest role value among commanders with a bot in fight; the first of all when none has one.
+// The first of the lowest role value among commanders with a bot in fight; the first of all when none has
+// one.
 EscortBotCommandor* BestDefender(const std::vector<EscortBotCommandor*>& list) {
     EscortBotCommandor* best = list.empty() ? nullptr : list.front();
     std::optional<int> bestRole;
