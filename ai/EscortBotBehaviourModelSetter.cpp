@@ -3,14 +3,17 @@
 #include "ai/BotCommandorAndTeamGenerator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/LevelModeControllerAbstract.h"
+#include "battle/net/NetworkMessageInterceptor.h"
 #include "data/ServerData.h"
 #include "foundation/util/SceneInstance.h"
 #include "heroes/WeaponsStaticLib.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Random.h"
+#include "platform/engine/core/Time.h"
 #include "platform/net/Network.h"
 
 namespace Quornix::AI {
@@ -32,6 +35,7 @@ std::unique_ptr<Heroes::BotBrain> EscortBotBehaviourModelSetter::Make(
     if (!record)
         Engine::Log::Error("[Bot] No record for bot " + std::to_string(request.playerId) + " of commander " +
                            std::to_string(request.commanderIndex) + ": the hero stands without a brain");
+    if (record) commanders->BotEntered(request.playerId);
     brain->SetData(std::move(record), request.hero, request.agent);
     return brain;
 }
@@ -331,21 +335,30 @@ void BotCommandorController::PrepareTeams(const TeamInfo& teamOneInfo, const Tea
     _teamOneInfo = teamOneInfo;
     _teamTwoInfo = teamTwoInfo;
     _maxPlayerInTeam = std::clamp(maxPlayerInTeam, 0, MaxPlacesInTeam);
+    _teamsPrepared = true;
     if (!Net::Network::Client().IsMasterClient()) {
         StartReading(CommandorIndicesFor(_teamOneInfo.playerCount, _maxPlayerInTeam).size() +
                      CommandorIndicesFor(_teamTwoInfo.playerCount, _maxPlayerInTeam).size());
         return;
     }
-    for (const TeamInfo* info : {&_teamOneInfo, &_teamTwoInfo})
-        for (std::uint8_t index : CommandorIndicesFor(info->playerCount, _maxPlayerInTeam))
+    // A handshake restarted on a new master goes on with the commanders the old one published, and a
+    // place a leaver's replacement already holds is not filled twice.
+    TryReadRoom();
+    for (const TeamInfo* info : {&_teamOneInfo, &_teamTwoInfo}) {
+        const auto indices = CommandorIndicesFor(info->playerCount, _maxPlayerInTeam);
+        for (std::uint8_t index : indices) {
+            if (GetCommandorTeamByNumber(info->teamNumber).size() >= indices.size()) break;
             MakeCommandor(*info, index);
+        }
+    }
     Publish();
     ready = true;
     OnBotTeamReady.Invoke(true);
 }
 
 void BotCommandorController::PlayerInTeamDisconnected(int teamNumber) {
-    if (_roundEnd) return;
+    // Before the commanders are made the preparation fills the leaver's place with the others.
+    if (_roundEnd || !_teamsPrepared) return;
     const int side = teamNumber == 1 ? 1 : 2;
     const auto index = ReplacementIndex(side);
     ready = false;
@@ -364,9 +377,52 @@ void BotCommandorController::PlayerInTeamDisconnected(int teamNumber) {
     Publish();
     ready = true;
     OnBotTeamReady.Invoke(true);
-    if (!added) return;
+    // Before the start the start brings every commander's first bot in.
+    if (!_battleStarted) return;
     SetBehaviour();
-    SpawnFirstBot(*added);
+    if (added) SpawnFirstBot(*added);
+}
+
+void BotCommandorController::OnBecameMaster() {
+    if (!_battleStarted || _roundEnd) return;
+    SetBehaviour();
+    for (int team : {1, 2})
+        for (auto& commandor : GetCommandorTeamByNumber(team)) {
+            const CommandorKey key{team, commandor->commandorIndex};
+            if (!_inBattle.contains(key) && !_awaited.contains(key)) SpawnFirstBot(*commandor);
+        }
+}
+
+void BotCommandorController::BotEntered(std::int16_t botId) {
+    for (int team : {1, 2})
+        for (const auto& commandor : GetCommandorTeamByNumber(team))
+            if (commandor->GetBotByID(botId)) {
+                const CommandorKey key{team, commandor->commandorIndex};
+                _awaited.erase(key);
+                _inBattle.insert(key);
+                return;
+            }
+}
+
+void BotCommandorController::AwaitBot(const EscortBotCommandor& commandor, const EscortBot& bot,
+                                      std::int64_t seconds) {
+    const CommandorKey key{commandor.Team, commandor.commandorIndex};
+    _inBattle.erase(key);
+    _awaited[key] = {RespawnRecordOf(bot), Engine::Time::SinceStart() + static_cast<double>(seconds)};
+}
+
+std::vector<Battle::BotRespawnRecord> BotCommandorController::WaitingBots() const {
+    std::vector<std::pair<double, Battle::BotRespawnRecord>> waiting;
+    const double now = Engine::Time::SinceStart();
+    for (const auto& [key, awaited] : _awaited) waiting.emplace_back(awaited.dueAt, awaited.record);
+    std::stable_sort(waiting.begin(), waiting.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Battle::BotRespawnRecord> records;
+    for (auto& [dueAt, record] : waiting) {
+        record.respawnTime = static_cast<std::int64_t>(std::ceil(std::max(0.0, dueAt - now)));
+        records.push_back(std::move(record));
+    }
+    return records;
 }
 
 void BotCommandorController::StartReading(std::size_t expectedCommandors) {
@@ -409,6 +465,7 @@ void BotCommandorController::Awake() {
 void BotCommandorController::OnDestroy() {
     startBinding.Disconnect();
     endBinding.Disconnect();
+    masterBinding.Disconnect();
     commandorDeaths.clear();
     Foundation::ClearInstance<BotCommandorController>(this);
 }
@@ -418,6 +475,11 @@ Engine::Routine BotCommandorController::BindToMode(Engine::Ref<BotCommandorContr
     if (!self) co_return;
     auto* mode = Battle::LevelModeControllerAbstract::Instance();
     self->startBinding = mode->OnStartGame.Connect([raw = self.Get()] { raw->StartBattle(); });
+    if (auto* interceptor = Battle::NetworkMessageInterceptor::Instance())
+        self->masterBinding =
+            interceptor->MasterClientSwitchedEvent.Connect([raw = self.Get()](const Net::PlayerPtr& master) {
+                if (master && master->isLocal) raw->OnBecameMaster();
+            });
     self->endBinding = mode->OnEndRound.Connect([raw = self.Get()] { raw->RoundEnd(); });
 }
 
@@ -464,6 +526,7 @@ void BotCommandorController::SetBehaviour() {
 }
 
 void BotCommandorController::StartBattle() {
+    _battleStarted = true;
     if (!Net::Network::Client().IsMasterClient() || _roundEnd) return;
     SetBehaviour();
     for (int team : {1, 2}) StartCoroutine(SpawnTeam(Engine::Ref<BotCommandorController>(this), team));
@@ -491,29 +554,39 @@ Battle::BotRespawnRecord BotCommandorController::RespawnRecordOf(const EscortBot
 }
 
 void BotCommandorController::SpawnBotInCommandorTeam(EscortBotCommandor& commandor, bool isBotDeath) {
-    if (!Net::Network::Client().IsMasterClient()) return;
+    // Every client keeps the commander's bookkeeping (who is next, and when), so that a new master goes
+    // on from it; only the master brings the bots in.
+    const bool master = Net::Network::Client().IsMasterClient();
     auto* respawn = dynamic_cast<Battle::EscortRespawnSystem*>(Battle::RespawnSystem::Instance());
-    if (!respawn) {
+    if (master && !respawn) {
         Engine::Log::Error("[Bots] No escort respawn system: commander " +
                            std::to_string(commandor.commandorIndex) + " brings no bot in");
         return;
     }
     if (auto bot = commandor.TryGetBotForSpawn()) {
-        if (isBotDeath)
-            StartCoroutine(RespawnAfterDeath(Engine::Ref<BotCommandorController>(this), RespawnRecordOf(*bot),
-                                             bot->GetRespawnTime()));
-        else
+        if (isBotDeath) {
+            AwaitBot(commandor, *bot, bot->GetRespawnTime());
+            if (master)
+                StartCoroutine(RespawnAfterDeath(Engine::Ref<BotCommandorController>(this),
+                                                 RespawnRecordOf(*bot), bot->GetRespawnTime()));
+        } else if (master) {
+            _inBattle.insert({commandor.Team, commandor.commandorIndex});
             respawn->SpawnBot(RespawnRecordOf(*bot));
+        }
         return;
     }
-    if (auto bot = commandor.GetClosestRespawnBot()) respawn->AddBotToPlan(RespawnRecordOf(*bot));
+    if (auto bot = commandor.GetClosestRespawnBot()) {
+        AwaitBot(commandor, *bot, bot->RespawnAfter());
+        if (master) respawn->AddBotToPlan(RespawnRecordOf(*bot));
+    }
 }
 
 Engine::Routine BotCommandorController::RespawnAfterDeath(Engine::Ref<BotCommandorController> self,
                                                           Battle::BotRespawnRecord bot,
                                                           std::int64_t seconds) {
     co_await Engine::WaitForSeconds{static_cast<double>(seconds)};
-    if (!self || self->_roundEnd) co_return;
+    // A master that left meanwhile hands the respawn to the new one, which plans it from its own record.
+    if (!self || self->_roundEnd || !Net::Network::Client().IsMasterClient()) co_return;
     if (auto* respawn = dynamic_cast<Battle::EscortRespawnSystem*>(Battle::RespawnSystem::Instance()))
         respawn->SpawnBot(bot);
 }

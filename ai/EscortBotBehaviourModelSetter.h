@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,15 @@ public:
     // A player of this side left: the master adds one commander in the free place and publishes the whole
     // list again; every other client reads it. Nothing once the round has ended.
     void PlayerInTeamDisconnected(int teamNumber);
+    // A client that has become master goes on with the battle: roles dealt again (the brains live only on
+    // the master), and a commander with no bot in the battle and none waiting brings one in at once.
+    void OnBecameMaster();
+    // A bot hero of a commander has come into the battle on this client.
+    void BotEntered(std::int16_t botId);
+    // The bots waiting for a respawn, each with the seconds left of its wait (rounded up), soonest first:
+    // every client keeps them, so a new master can bring them in on time.
+    std::vector<Battle::BotRespawnRecord> WaitingBots() const;
+    bool BattleStarted() const { return _battleStarted; }
     // The round is over: no replacement nor respawn any more, and every bot's brain stops.
     void RoundEnd();
     bool IsRoundEnd() const { return _roundEnd; }
@@ -262,17 +273,33 @@ private:
     void StartReading(std::size_t expectedCommandors);
     std::size_t CommandorCount() const { return botCommandorTeamOne.size() + botCommandorTeamTwo.size(); }
     void MakeCommandor(const TeamInfo& info, std::uint8_t index);
+    // Every client: the commander's next bot waits `seconds` from now.
+    void AwaitBot(const EscortBotCommandor& commandor, const EscortBot& bot, std::int64_t seconds);
+
+    using CommandorKey = std::pair<int, std::uint8_t>;
+    struct AwaitedBot {
+        Battle::BotRespawnRecord record;
+        double dueAt = 0;
+    };
 
     CommandorMaker makeCommandor;
     TeamInfo _teamOneInfo, _teamTwoInfo;
     int _maxPlayerInTeam = MaxPlacesInTeam;
     bool _roundEnd = false;
     bool ready = false;
+    // The commanders are known on this client (made or read); a leaver before that leaves a free place
+    // the preparation fills.
+    bool _teamsPrepared = false;
+    bool _battleStarted = false;
+    // Commanders whose bot is in the battle (or, on the master, on its way in), and those whose next bot
+    // waits for its respawn.
+    std::set<CommandorKey> _inBattle;
+    std::map<CommandorKey, AwaitedBot> _awaited;
     Engine::RoutineHandle reading;
     std::vector<std::unique_ptr<EscortBotCommandor>> botCommandorTeamOne;
     std::vector<std::unique_ptr<EscortBotCommandor>> botCommandorTeamTwo;
     std::vector<Engine::Connection> commandorDeaths;
-    Engine::Connection startBinding, endBinding;
+    Engine::Connection startBinding, endBinding, masterBinding;
 };
 
 }  // namespace Quornix::AI

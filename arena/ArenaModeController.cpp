@@ -111,6 +111,7 @@ void ArenaModeController::NextRound(int round) {
     }
     Engine::Log::Error("NextRound");
     _currentRound = round;
+    if (AI::MobRoundSpawnerController* spawner = _mobRoundSpawner.Get()) spawner->RoundOver();
     ArenaUIController* hud = ArenaUIController::Instance();
     if (_currentRound <= _maxRound && hud) hud->NextRound(_currentRound, _score, 10, true);
     Battle::UIRootGame* ui = Battle::UIRootGame::Instance();

@@ -32,6 +32,7 @@ void MobRoundSpawnerController::OnDestroy() {
 
 void MobRoundSpawnerController::RoundInit(int /*round*/, std::function<void()> roundEnd) {
     _roundEnd = std::move(roundEnd);
+    _roundOpen = true;
     for (const auto& spawner : _mobSpawners)
         if (MobSpawner* s = spawner.Get()) s->InitAllMobDeathAction([this] { OneSpawnerWorked(); });
 }
@@ -45,7 +46,10 @@ void MobRoundSpawnerController::OneSpawnerWorked() {
         return;
     }
     --_activeSpawners;
-    if (_activeSpawners <= 0 && _roundEnd) _roundEnd();
+    if (_activeSpawners <= 0 && _roundEnd) {
+        _roundOpen = false;
+        _roundEnd();
+    }
 }
 
 void ZombieBirdRoundSpawnerController::Init() {
@@ -79,6 +83,7 @@ void ZombieBirdRoundSpawnerController::RoundInit(int round, std::function<void()
         Engine::Log::Error("[Mob] round " + std::to_string(round) +
                            " has no spawn table: it brings no creatures");
         _activeSpawners = 0;
+        _roundOpen = false;
         if (_roundEnd) _roundEnd();
         return;
     }
@@ -137,7 +142,10 @@ void ZombieBirdRoundSpawnerController::StartSpawn(int points, int round) {
             ++_activeSpawners;
     }
     // A round that sends nothing is over at once, or the arena would wait for it for ever.
-    if (_activeSpawners == 0 && _roundEnd) _roundEnd();
+    if (_activeSpawners == 0 && _roundEnd) {
+        _roundOpen = false;
+        _roundEnd();
+    }
 }
 
 void ZombieBirdRoundSpawnerController::OnMasterClientSwitched(const Net::PlayerPtr& newMaster) {
@@ -146,13 +154,20 @@ void ZombieBirdRoundSpawnerController::OnMasterClientSwitched(const Net::PlayerP
         Engine::Log::Error(std::to_string(_activeSpawners));
         int count = 0;
         for (std::size_t i = 0; i < _mobSpawners.size(); ++i) {
-            const MobSpawner* spawner = _mobSpawners[i].Get();
+            MobSpawner* spawner = _mobSpawners[i].Get();
+            if (spawner) spawner->RecountLiving();
             if (!spawner || !spawner->IsActive()) continue;
             Engine::Log::Error("i = " + std::to_string(i) + " spawners = " + std::to_string(count));
             ++count;
         }
         if (const BossRoundSpawner* boss = _nemesisSpawner.Get(); boss && boss->IsActive()) ++count;
         _activeSpawners = count;
+        // The last creature died as the old master left, before its end of the round went out.
+        if (count == 0 && _roundOpen && _roundEnd) {
+            Engine::Log::Info("[Mob] the round's last creature is dead: the round ends here");
+            _roundOpen = false;
+            _roundEnd();
+        }
     }
     Engine::Log::Error(std::to_string(_activeSpawners));
 }

@@ -25,6 +25,10 @@ public:
     virtual void RoundInit(int round, std::function<void()> roundEnd);
     virtual void OneSpawnerWorked();
     int ActiveSpawners() const { return _activeSpawners; }
+    // The round's end has been told (every client hears it from the mode): a new master does not end it
+    // again.
+    void RoundOver() { _roundOpen = false; }
+    bool RoundOpen() const { return _roundOpen; }
 
 protected:
     void Awake() override;
@@ -33,6 +37,7 @@ protected:
 
     int _activeSpawners = 0;
     std::function<void()> _roundEnd;
+    bool _roundOpen = false;
 };
 
 // One row of a round's weighted table.

@@ -36,6 +36,20 @@ bool MobSpawner::Init(int number, const std::string& name) {
     return true;
 }
 
+void MobSpawner::RecountLiving() {
+    Battle::NetworkObjectPool* pool = mobPool.Get();
+    if (!pool) return;
+    int living = 0;
+    for (Net::NetworkView* view : pool->Members())
+        if (const MobRelation* relation = view->GetComponent<MobRelation>();
+            relation && relation->currentState != MobState::inPull)
+            ++living;
+    if (living != aliveNumber)
+        Engine::Log::Info("[Mob] " + gameObject()->Name() + ": " + std::to_string(living) +
+                          " creatures live, not the " + std::to_string(aliveNumber) + " last streamed");
+    aliveNumber = living;
+}
+
 void MobSpawner::StartSpawn() {
     if (spawnRoutine) StopCoroutine(spawnRoutine);
     spawnRoutine = StartCoroutine(StartSpawnCoroutine());

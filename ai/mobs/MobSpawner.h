@@ -54,6 +54,9 @@ public:
     // Every client: parks the creature 1.5 s later.
     void ReturnToPool(MobRelation* mobRelation);
     bool IsMaster() const;
+    // A new master's count of the family's creatures out of the pool, read from the creatures themselves
+    // rather than from the old master's last stream, which may be a death behind.
+    void RecountLiving();
 
 protected:
     void Awake() override;

@@ -6,6 +6,7 @@
 #include "ai/EscortBotBehaviourModelSetter.h"
 #include "ai/EscortBrains.h"
 #include "app/game/BattleSceneSetup.h"
+#include "battle/RespawnSystem.h"
 #include "battle/escort/CatapultaController.h"
 #include "battle/escort/EscortBotLink.h"
 #include "battle/escort/EscortFinale.h"
@@ -150,6 +151,12 @@ void EscortSceneSetup::AddEscortObjects(const json& map) {
     LinkBotCommanders();
     const json escort = Section(map, "escort");
     GameObject::Create("BotCommandors")->AddComponent<AI::BotCommandorController>();
+    // A client that becomes master brings in the bots that wait for their respawn, on time.
+    if (auto* respawns = GameObject::FindObjectOfType<Battle::EscortRespawnSystem>(true))
+        respawns->waitingBots = [] {
+            AI::BotCommandorController* commanders = AI::BotCommandorController::Instance();
+            return commanders ? commanders->WaitingBots() : std::vector<Battle::BotRespawnRecord>{};
+        };
     const Payload payload = AddPayloadObjects(map);
     GameObject::Build("EscortMode", [&](GameObject& g) {
         g.AddComponent<Net::NetworkView>()->SetViewId(BattleSceneSetup::kModeViewId);

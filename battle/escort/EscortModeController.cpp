@@ -112,6 +112,8 @@ bool EscortModeController::RespawnPointsMayMove() const {
 
 void EscortModeController::OnDestroyInternal() {
     disconnectedConnection.Disconnect();
+    connectedConnection.Disconnect();
+    masterConnection.Disconnect();
     explodeConnection.Disconnect();
     jumpPadConnection.Disconnect();
     botReadyConnection.Disconnect();
@@ -188,9 +190,16 @@ void EscortModeController::StartPrepareState() {
     _currentBattleTimerSync = MAX_BATTLE_TIMER;
     if (UIRootGame* ui = UIRootGame::Instance()) _escortUI.Reset(ui->GetEscortUIController());
     if (!KrabControl) KrabControl.Reset(KrabController::Instance());
-    if (auto* interceptor = NetworkMessageInterceptor::Instance())
+    if (auto* interceptor = NetworkMessageInterceptor::Instance()) {
         disconnectedConnection = interceptor->PlayerDisconnectedEvent.Connect(
             [this](const Net::PlayerPtr& player) { PlayerDisconnected(player); });
+        connectedConnection = interceptor->PlayerConnectedEvent.Connect(
+            [this](const Net::PlayerPtr& player) { PlayerConnected(player); });
+        masterConnection =
+            interceptor->MasterClientSwitchedEvent.Connect([this](const Net::PlayerPtr& master) {
+                if (master && master->isLocal) OnBecameMaster();
+            });
+    }
     if (KrabController* crab = KrabControl.Get()) {
         explodeConnection = crab->OnCrabExplode.Connect([this] { OnKrabEndExplode(); });
         jumpPadConnection = crab->OnCrabOnJumpPad.Connect([this] { KrabOnJumpPad(); });
@@ -229,12 +238,36 @@ void EscortModeController::StartInternal() {
     }
 }
 
+namespace {
+
+int TeamOf(const Net::PlayerPtr& p) {
+    return p->Get<std::int32_t>(std::string(LevelModeControllerAbstract::TeamKey)).value_or(0);
+}
+
+int RatingOf(const Net::PlayerPtr& p) {
+    return p->Get<std::int32_t>(std::string(MultiplayerManager::PlayerRatingKey)).value_or(0);
+}
+
+}  // namespace
+
 void EscortModeController::FillTeam() {
     if (!IsMaster()) return;
     std::vector<Net::PlayerPtr> players;
-    for (const auto& p : Client().PlayerList())
-        if (p) players.push_back(p);
     std::array<int, 2> sizes{0, 0};
+    _teamRatings = {0, 0};
+    // A handshake restarted on a new master keeps the sides the old one made; only players without one
+    // are placed.
+    std::optional<int> kept;
+    for (const auto& p : Client().PlayerList()) {
+        if (!p) continue;
+        if (const int team = TeamOf(p); team == 1 || team == 2) {
+            ++sizes[static_cast<std::size_t>(team - 1)];
+            _teamRatings[static_cast<std::size_t>(team - 1)] += RatingOf(p);
+            kept = team;
+        } else {
+            players.push_back(p);
+        }
+    }
     // A side never takes a fourth player: the other side takes the rest.
     const auto capped = [&](int team) {
         const int other = team == 1 ? 2 : 1;
@@ -244,19 +277,16 @@ void EscortModeController::FillTeam() {
     std::optional<MatchmakingPlayer> master;
     if (manager && manager->playerSource) master = manager->playerSource();
     if (master && master->level < 2) {
-        const int team = Foundation::StaticUtilites::CoinToss() ? 1 : 2;
+        const int team = kept ? *kept : (Foundation::StaticUtilites::CoinToss() ? 1 : 2);
         for (const auto& p : players) {
             const int chosen = capped(team);
             ++sizes[static_cast<std::size_t>(chosen - 1)];
             AddPlayerToTeam(p->actorNumber, chosen);
         }
     } else {
-        const auto rating = [](const Net::PlayerPtr& p) {
-            return p->Get<std::int32_t>(std::string(MultiplayerManager::PlayerRatingKey)).value_or(0);
-        };
         std::stable_sort(
             players.begin(), players.end(),
-            [&](const Net::PlayerPtr& a, const Net::PlayerPtr& b) { return rating(a) < rating(b); });
+            [&](const Net::PlayerPtr& a, const Net::PlayerPtr& b) { return RatingOf(a) < RatingOf(b); });
         for (const auto& p : players) {
             int team;
             if (_teamRatings[0] == 0 && _teamRatings[1] == 0)
@@ -265,18 +295,39 @@ void EscortModeController::FillTeam() {
                 team = _teamRatings[1] < _teamRatings[0] ? 2 : 1;
             team = capped(team);
             ++sizes[static_cast<std::size_t>(team - 1)];
-            _teamRatings[static_cast<std::size_t>(team - 1)] += rating(p);
+            _teamRatings[static_cast<std::size_t>(team - 1)] += RatingOf(p);
             AddPlayerToTeam(p->actorNumber, team);
             Engine::Log::Info(
                 "[Escort] " + p->Get<std::string>(std::string(MultiplayerManager::NickKey)).value_or("?") +
-                " (rating " + std::to_string(rating(p)) + ") joins team " + std::to_string(team));
+                " (rating " + std::to_string(RatingOf(p)) + ") joins team " + std::to_string(team));
         }
     }
+    _teamsFilled = true;
     LevelController::SetTeam();
     CalculateTeamPower();
 }
 
+void EscortModeController::PlayerConnected(const Net::PlayerPtr& player) {
+    // A join the relay accepted just before the room closed is heard after the sides were made: that
+    // player takes the side with fewer players.
+    if (!player || !IsMaster() || !_teamsFilled || _isGameStart) return;
+    if (const int team = TeamOf(player); team == 1 || team == 2) return;
+    std::array<int, 2> sizes{0, 0};
+    for (const auto& p : Client().PlayerList())
+        if (p && p != player)
+            if (const int team = TeamOf(p); team == 1 || team == 2)
+                ++sizes[static_cast<std::size_t>(team - 1)];
+    const int team = sizes[1] < sizes[0] ? 2 : 1;
+    Engine::Log::Info("[Escort] " +
+                      player->Get<std::string>(std::string(MultiplayerManager::NickKey)).value_or("?") +
+                      ", admitted as the room closed, joins team " + std::to_string(team));
+    AddPlayerToTeam(player->actorNumber, team);
+}
+
 void EscortModeController::CalculateTeamPower() {
+    // A restarted handshake counts again from nothing.
+    _teamOnePlayerCount = _teamOneAverageWeaponPower = _teamOneAverageCharPower = 0;
+    _teamTwoPlayerCount = _teamTwoAverageWeaponPower = _teamTwoAverageCharPower = 0;
     for (const auto& p : Client().PlayerList()) {
         if (!p) continue;
         const int team = p->Get<std::int32_t>(std::string(TeamKey)).value_or(0);
@@ -460,14 +511,34 @@ void EscortModeController::Serialize(Net::NetworkStream& stream) {
 void EscortModeController::PlayerDisconnected(const Net::PlayerPtr& player) {
     if (!player) return;
     const bool master = IsMaster();
-    if (master) {
-        if (auto id = player->Get<std::int16_t>(std::string(MultiplayerManager::IdKey))) DropStatistics(*id);
-    }
+    // A client that is master now goes on from the published counts before the leaver's are dropped.
+    ContinueCounting();
+    // Every client drops the leaver, so that a later master does not bring the leaver back.
+    if (auto id = player->Get<std::int16_t>(std::string(MultiplayerManager::IdKey)))
+        DropStatistics(*id, master);
     if (auto& tell = EscortBotLink::Current().playerInTeamDisconnected)
         tell(player->Get<std::int32_t>(std::string(TeamKey)).value_or(0));
     if (master) {
         UpdateRoomProperties();
         UpdateNameAndTeam();
+    }
+}
+
+}  // namespace Quornix::Battle
+
+namespace Quornix::Battle {
+
+void EscortModeController::OnBecameMaster() {
+    Engine::Log::Info("[Escort] this client is the master now");
+    ContinueCounting();
+    if (!_isGameStart) return;
+    UpdateRoomProperties();
+    UpdateNameAndTeam();
+    // The crab exploded here while the old master's word had not gone out: this client gives it.
+    if (_currentState == EscortGameState::EndRound && !_decidedWinner) {
+        Engine::Log::Info("[Escort] the master left before naming the winner; team " +
+                          std::to_string(_winTeam) + " is named here");
+        RPC_EscortEndRoundResult(_winTeam);
     }
 }
 

@@ -114,6 +114,9 @@ public:
     void KrabOnJumpPad() { SetCurrentState(EscortGameState::FourthStage); }
     void OnKrabEndExplode() { SetCurrentState(EscortGameState::EndRound); }
     void PlayerDisconnected(const Net::PlayerPtr& player);
+    void PlayerConnected(const Net::PlayerPtr& player);
+    // This client has become the master: it goes on with the counts and the round's end.
+    void OnBecameMaster();
     void RPC_EscortEndRoundResult(int winner);
 
     // Statistics (the master counts, every client registers).
@@ -139,8 +142,11 @@ private:
     void EnterEndRound();
     void EscortEndRoundResult(int winner);
     void Serialize(Net::NetworkStream& stream);
-    void DropStatistics(std::int16_t key);
-    int RoomSize() const;
+    // The leaver's counts; on the master also its entry in the players in battle.
+    void DropStatistics(std::int16_t key, bool fromRoster);
+    // Once this client is master: the counts the old master published are taken over before any count
+    // or write here.
+    void ContinueCounting();
     static Engine::Routine LoadResultScreen(Engine::Ref<EscortModeController> self, float seconds);
 
     float _nearKrabTime = 0;
@@ -159,6 +165,8 @@ private:
     int _teamOnePlayerCount = 0, _teamOneAverageWeaponPower = 0, _teamOneAverageCharPower = 0;
     int _teamTwoPlayerCount = 0, _teamTwoAverageWeaponPower = 0, _teamTwoAverageCharPower = 0;
     bool _botTeamFilled = false;
+    bool _teamsFilled = false;
+    bool _countingHere = false;
     bool _isGameStart = false;
     // The master's stream said the time is out (a non-master's own timer never decides).
     bool _masterTimeOut = false;
@@ -167,8 +175,8 @@ private:
     // The crab's progress told in the log, in tenths of its way.
     int _loggedTenths = 0;
     std::optional<int> _decidedWinner;
-    Engine::Connection disconnectedConnection, explodeConnection, jumpPadConnection, botReadyConnection,
-        endReadyConnection;
+    Engine::Connection disconnectedConnection, connectedConnection, masterConnection, explodeConnection,
+        jumpPadConnection, botReadyConnection, endReadyConnection;
 };
 
 }  // namespace Quornix::Battle

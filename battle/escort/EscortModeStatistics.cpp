@@ -16,10 +16,31 @@ void EscortModeController::OnSomebodyAwake(std::int16_t id, Engine::Transform* h
     AddPlayerToStatitstics(hero, id);
 }
 
-int EscortModeController::RoomSize() const {
-    const Net::Room* room = Net::Network::Client().CurrentRoom();
-    const int max = room ? room->MaxPlayers() : 0;
-    return max > 0 ? std::min(max, MAX_PLAYER) : MAX_PLAYER;
+void EscortModeController::ContinueCounting() {
+    if (_countingHere || !Net::Network::Client().IsMasterClient()) return;
+    _countingHere = true;
+    const auto room = EscortStatisticPanelController::ReadRoom();
+    if (!room.heroes) return;
+    // The published counts are the old master's; this client registered the same participants, in its
+    // own order, and counted nothing. The room's order is kept, this client's own entries after it.
+    std::vector<std::int16_t> order;
+    for (const EscortHeroData& published : *room.heroes) {
+        if (published.PlayerID == 0) continue;
+        auto it = _playerAndBotsEscortData.find(published.PlayerID);
+        if (it == _playerAndBotsEscortData.end()) continue;
+        EscortHeroData& here = it->second;
+        here.Kills = std::max(here.Kills, published.Kills);
+        here.Death = std::max(here.Death, published.Death);
+        here.Assists = std::max(here.Assists, published.Assists);
+        here.EscortPoints = std::max(here.EscortPoints, published.EscortPoints);
+        if (std::find(order.begin(), order.end(), published.PlayerID) == order.end())
+            order.push_back(published.PlayerID);
+    }
+    for (std::int16_t key : _order)
+        if (std::find(order.begin(), order.end(), key) == order.end()) order.push_back(key);
+    _order = std::move(order);
+    Engine::Log::Info("[Escort] the counts of " + std::to_string(room.heroes->size()) +
+                      " published places are taken over");
 }
 
 void EscortModeController::AddPlayerToStatitstics(Engine::Transform* hero, std::int16_t id) {
@@ -32,11 +53,12 @@ void EscortModeController::AddPlayerToStatitstics(Engine::Transform* hero, std::
         key = CreateInternalIDForBot(key);
     }
     if (!_playerAndBotsEscortData.contains(key)) {
-        // The published arrays hold one entry per place of the room: a participant past them would be
-        // counted nowhere, so it is refused here rather than overrun the arrays.
-        if (static_cast<int>(_playerAndBotsEscortData.size()) >= RoomSize()) {
+        // The published arrays hold one entry per fighter of the battle, players and bots, whatever the
+        // room's player places: a participant past them would be counted nowhere, so it is refused here
+        // rather than overrun the arrays.
+        if (static_cast<int>(_playerAndBotsEscortData.size()) >= MAX_PLAYER) {
             Engine::Log::Error("[Escort] no statistics place is left for participant " + std::to_string(key) +
-                               "; " + std::to_string(RoomSize()) + " are counted already");
+                               "; " + std::to_string(MAX_PLAYER) + " are counted already");
             return;
         }
         _playerAndBotsEscortData[key] = EscortHeroData(key);
@@ -58,6 +80,7 @@ void EscortModeController::AddPlayerToStatitstics(Engine::Transform* hero, std::
     }
     _playerExcludeAssist[key].clear();
     if (Net::Network::Client().IsMasterClient()) {
+        ContinueCounting();
         UpdateRoomProperties();
         UpdateNameAndTeam();
     }
@@ -90,6 +113,7 @@ void EscortModeController::EscortPointCounter(float dt) {
 }
 
 void EscortModeController::CountPointForTeams() {
+    ContinueCounting();
     const KrabController* crab = KrabControl.Get();
     if (!crab) return;
     for (const Heroes::PlayerInBattle& player : GetPlayers()) {
@@ -124,6 +148,7 @@ void EscortModeController::AssistCounter(std::int16_t dealer, std::int16_t targe
 void EscortModeController::KillDeathCounter(std::int16_t killer, std::int16_t target) {
     const std::int16_t killerKey = ReturnBotIDIfNeed(killer);
     const std::int16_t targetKey = ReturnBotIDIfNeed(target);
+    ContinueCounting();
     AddAssists(killerKey, targetKey);
     if (auto it = _playerAndBotsEscortData.find(targetKey); it != _playerAndBotsEscortData.end())
         ++it->second.Death;
@@ -169,6 +194,7 @@ std::vector<T> Published(const std::vector<std::int16_t>& order, const std::map<
 }  // namespace
 
 void EscortModeController::UpdateRoomProperties() {
+    ContinueCounting();
     if (IsGameEnd()) return;
     Net::Network::Client().SetRoomCustomProperties(
         {{std::string(StatisticsKey),
@@ -183,11 +209,12 @@ void EscortModeController::UpdateNameAndTeam() {
                                   Published(_order, _playerAndBotsConstData, MAX_PLAYER))}});
 }
 
-void EscortModeController::DropStatistics(std::int16_t key) {
+void EscortModeController::DropStatistics(std::int16_t key, bool fromRoster) {
     _playerAndBotsConstData.erase(key);
     _playerAndBotsEscortData.erase(key);
     _playerExcludeAssist.erase(key);
     std::erase(_order, key);
+    if (!fromRoster) return;
     auto& players = GetPlayers();
     if (auto it = std::find_if(players.begin(), players.end(), [key](const auto& p) { return p.ID == key; });
         it != players.end())

@@ -78,4 +78,11 @@ void NetworkObjectPool::ReturnToPool(Net::NetworkView* view) {
     UpdateLength();
 }
 
+std::vector<Net::NetworkView*> NetworkObjectPool::Members() const {
+    std::vector<Net::NetworkView*> members;
+    for (Net::NetworkView* view : Engine::GameObject::FindObjectsOfType<Net::NetworkView>(true))
+        if (view->PrefabName() == _name) members.push_back(view);
+    return members;
+}
+
 }  // namespace Quornix::Battle

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Math.h"
@@ -46,6 +47,8 @@ public:
     // Activates the pooled object with that view id and takes it out; nothing when it is not pooled here.
     void RemoveFromPool(std::int32_t viewId);
     void RPC_RemoveFromPool(std::int32_t viewId);
+    // Every object of this pool's template on this client, parked or out.
+    std::vector<Net::NetworkView*> Members() const;
 
 protected:
     void Awake() override;

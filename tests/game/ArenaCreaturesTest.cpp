@@ -340,6 +340,52 @@ TEST(ArenaCreatures, ANewMasterResumesTheCreaturesAndTheRoundEndsOnce) {
     EXPECT_EQ(room.Crows(master)->aliveNumber, 0);
 }
 
+// The master kills the round's last crow and leaves before its next stream: the others have the death but
+// a stream that still counts the crow alive. The new master counts the living crows from the crows
+// themselves, finds none and ends the round, once.
+TEST(ArenaCreatures, ARoundWhoseLastCreatureDiesAsTheMasterLeavesEndsOnTheNewMaster) {
+    Creatures room(3);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    std::vector<int> ends(3, 0);
+    room.rig.Each([&](int i) {
+        auto* rounds = static_cast<AI::ZombieBirdRoundSpawnerController*>(room.Spawner(i));
+        rounds->spawnDataRounds[0].mobs = {{{"crow", 1}, 5}};
+        rounds->RoundInit(0, [&ends, i] { ++ends[static_cast<std::size_t>(i)]; });
+    });
+    const auto landed = [&] {
+        const auto mobs = room.Mobs(0);
+        return room.Crows(0)->remainingNumber <= 0 && !mobs.empty() &&
+               static_cast<int>(mobs.size()) == room.Crows(0)->aliveNumber &&
+               std::all_of(mobs.begin(), mobs.end(), [&](MobCommon* mob) {
+                   return room.On(0, [&] { return mob->GetComponent<MobRelation>()->currentState; }) ==
+                          MobState::Life;
+               });
+    };
+    for (int f = 0; f < 600 && !landed(); ++f) room.rig.Step();
+    ASSERT_TRUE(landed());
+    auto mobs = room.Mobs(0);
+    ASSERT_GE(mobs.size(), 2u);
+    MobCommon* last = mobs.back();
+    mobs.pop_back();
+    for (MobCommon* mob : mobs) room.Hit(0, mob, AI::MobHealthLogic::MaxDamage);
+    room.rig.Settle();
+    ASSERT_EQ(room.Crows(0)->aliveNumber, 1);
+    ASSERT_EQ(room.Crows(1)->aliveNumber, 1) << "streamed";
+    EXPECT_EQ(ends, (std::vector<int>{0, 0, 0}));
+
+    room.Hit(0, last, AI::MobHealthLogic::MaxDamage);
+    room.On(0, [&] { room.rig.Client(0).LeaveRoom(); });
+    EXPECT_EQ(ends[0], 1) << "the old master ended the round for itself";
+    room.rig.Settle();
+    const int master = room.rig.Client(1).IsMasterClient() ? 1 : 2;
+    ASSERT_TRUE(room.rig.Client(master).IsMasterClient());
+    room.Seconds(2);
+    EXPECT_EQ(ends[static_cast<std::size_t>(master)], 1) << "the round ends on the new master";
+    EXPECT_EQ(ends[static_cast<std::size_t>(3 - master)], 0);
+    EXPECT_EQ(room.Crows(master)->aliveNumber, 0);
+    EXPECT_EQ(room.Spawner(master)->ActiveSpawners(), 0);
+}
+
 // Ducks: never a drop while two are alive; a landing kills the player 4.9 units away, not the one 5.1
 // away; the puke's six recounts launch at 8 to 13 and strike a player inside its radius six times, and its
 // drawn arc then fades point by point.
