@@ -445,12 +445,15 @@ void NetworkClient::HoldCallsForMissingViews(bool hold) {
         // One destroyed meanwhile has left `views`.
         auto it = views.find(viewId);
         if (it != views.end() && viewHost && !viewHost->OnNetworkInstantiate(it->second.info))
-            Error("could not instantiate " + it->second.info.prefabName + " for view " + std::to_string(viewId));
+            PeerLine(Engine::LogLevel::Error, "instantiation", it->second.info.creatorActor,
+                     std::string(LogPrefix) + "could not instantiate " + it->second.info.prefabName +
+                         " for view " + std::to_string(viewId));
     }
     DeliverHeld();
     for (const auto& call : held)
-        Engine::Log::Warning(std::string(LogPrefix) + "call " + call.method + " for view " +
-                             std::to_string(call.viewId) + " dropped: the view did not appear");
+        PeerLine(Engine::LogLevel::Warning, "missing view", call.sender,
+                 std::string(LogPrefix) + "call " + call.method + " for view " + std::to_string(call.viewId) +
+                     " dropped: the view did not appear");
     held.clear();
 }
 
@@ -464,6 +467,11 @@ void NetworkClient::DeliverHeld() {
         else
             held.push_back(std::move(call));
     }
+}
+
+void NetworkClient::PeerLine(Engine::LogLevel level, std::string_view kind, std::int32_t sender,
+                             const std::string& text) {
+    peerLines.Write(level, kind, sender, text, static_cast<double>(Now()) / 1000.0);
 }
 
 void NetworkClient::Service() {
@@ -680,7 +688,9 @@ void NetworkClient::HandleInstantiate(const Msg::Instantiate& m) {
         return;
     }
     if (viewHost && !viewHost->OnNetworkInstantiate(views[m.viewId].info))
-        Error("could not instantiate " + m.prefabName + " for view " + std::to_string(m.viewId));
+        PeerLine(Engine::LogLevel::Error, "instantiation", m.sender,
+                 std::string(LogPrefix) + "could not instantiate " + m.prefabName + " for view " +
+                     std::to_string(m.viewId));
 }
 
 void NetworkClient::HandleDestroy(std::int32_t viewId) {
@@ -696,13 +706,15 @@ void NetworkClient::DeliverRpc(std::int32_t viewId, const std::string& method, c
             held.push_back({viewId, method, args, sender, timestamp});
             return;
         }
-        Error("too many calls wait for views; " + method + " for view " + std::to_string(viewId) +
-              " dropped");
+        PeerLine(Engine::LogLevel::Error, "held calls", sender,
+                 std::string(LogPrefix) + "too many calls wait for views; " + method + " for view " +
+                     std::to_string(viewId) + " dropped");
         return;
     }
     if (it == endpoints.end()) {
-        Engine::Log::Warning(std::string(LogPrefix) + "call " + method + " for view " +
-                             std::to_string(viewId) + " that does not exist here");
+        PeerLine(Engine::LogLevel::Warning, "missing view", sender,
+                 std::string(LogPrefix) + "call " + method + " for view " + std::to_string(viewId) +
+                     " that does not exist here");
         return;
     }
     MessageInfo info{FindPlayer(sender), sender, timestamp, viewId};

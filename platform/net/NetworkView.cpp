@@ -176,9 +176,11 @@ void NetworkView::Endpoint::OnNetworkRpc(const std::string& method, const ValueA
         else
             declared->second.check(arguments, why);
         if (!why.empty()) {
-            Engine::Log::Warning("[Net] ignored " + method + " from actor " +
-                                 std::to_string(info.senderActor) + " on view " +
-                                 std::to_string(view.viewId) + ": " + why);
+            // Keyed by the call and the reason: both come from this view's declarations, a bounded set.
+            Network::Client().PeerLine(Engine::LogLevel::Warning, method + ": " + why, info.senderActor,
+                                       "[Net] ignored " + method + " from actor " +
+                                           std::to_string(info.senderActor) + " on view " +
+                                           std::to_string(view.viewId) + ": " + why);
             return;
         }
     }
@@ -201,7 +203,9 @@ void NetworkView::Endpoint::OnNetworkRpc(const std::string& method, const ValueA
     }
     for (const auto& handler : more) (*handler)(arguments, info);
     if (!handled)
-        Engine::Log::Error("[Net] no handler for call " + method + " on view " + std::to_string(view.viewId));
+        Network::Client().PeerLine(
+            Engine::LogLevel::Error, "unknown method", info.senderActor,
+            "[Net] no handler for call " + method + " on view " + std::to_string(view.viewId));
 }
 
 void NetworkView::Endpoint::OnNetworkSerialize(NetworkStream& stream, const MessageInfo& info) {

@@ -162,6 +162,22 @@ TEST_F(ServerHardeningTest, AProfileMovesOnlyIntoAnAccountTheSameDeviceSignedInT
     EXPECT_EQ(PostFrom("127.0.0.1", port, "ProfilesPlayer/ChangeOwner", move, owner).status, 200);
 }
 
+// A second backend on a taken port would share it and split the traffic; it fails to start instead,
+// saying why, and the first one goes on serving.
+TEST_F(ServerHardeningTest, ASecondBackendOnATakenPortFailsToStartWithAClearError) {
+    LocalBackend::LocalBackendOptions options;
+    options.dataDir = dataDir / "second";
+    std::filesystem::create_directories(options.dataDir);
+    options.address = backend->Address();
+    options.port = backend->Port();
+    options.log = [](std::string_view) {};
+    std::string error;
+    EXPECT_EQ(LocalBackend::LocalBackend::Start(options, &error), nullptr);
+    EXPECT_NE(error.find("port is taken"), std::string::npos) << error;
+    EXPECT_NE(error.find(std::to_string(backend->Port())), std::string::npos) << error;
+    EXPECT_TRUE(Call<N::Client::StructResponseData<N::DateTime>>("TimePlayer/GetServerTime")) << lastError;
+}
+
 TEST_F(ServerHardeningTest, ManyParallelClientsEachSeeOnlyTheirOwnAccount) {
     constexpr int clients = 48;
     const int port = backend->Port();

@@ -275,6 +275,8 @@ TEST_F(RpcDecls, MalformedCallsAndWrongSendersAreRefusedOnceEach) {
     };
     for (const Bad& call : calls) {
         SCOPED_TRACE(call.name);
+        // Past the interval in which a sender's repeated refusals are held back.
+        rig.Step(1, NetworkClient::PeerLineInterval);
         ClearLogs();
         const std::int32_t id = call.onRoomObject ? roomObject : owned;
         Raw(call.sender, id, call.method, call.args);
