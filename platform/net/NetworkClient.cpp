@@ -1,5 +1,6 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/net/Overload.h"
+#include "platform/net/PeerLog.h"
 
 #include <algorithm>
 #include <chrono>
@@ -445,15 +446,17 @@ void NetworkClient::HoldCallsForMissingViews(bool hold) {
         // One destroyed meanwhile has left `views`.
         auto it = views.find(viewId);
         if (it != views.end() && viewHost && !viewHost->OnNetworkInstantiate(it->second.info))
-            PeerLine(Engine::LogLevel::Error, "instantiation", it->second.info.creatorActor,
-                     std::string(LogPrefix) + "could not instantiate " + it->second.info.prefabName +
-                         " for view " + std::to_string(viewId));
+            PeerLog::Write(Engine::LogLevel::Error, "instantiation", it->second.info.creatorActor,
+                           std::string(LogPrefix) + "could not instantiate " + it->second.info.prefabName +
+                               " for view " + std::to_string(viewId),
+                           Time());
     }
     DeliverHeld();
     for (const auto& call : held)
-        PeerLine(Engine::LogLevel::Warning, "missing view", call.sender,
-                 std::string(LogPrefix) + "call " + call.method + " for view " + std::to_string(call.viewId) +
-                     " dropped: the view did not appear");
+        PeerLog::Write(Engine::LogLevel::Warning, "missing view", call.sender,
+                       std::string(LogPrefix) + "call " + call.method + " for view " +
+                           std::to_string(call.viewId) + " dropped: the view did not appear",
+                       Time());
     held.clear();
 }
 
@@ -467,11 +470,6 @@ void NetworkClient::DeliverHeld() {
         else
             held.push_back(std::move(call));
     }
-}
-
-void NetworkClient::PeerLine(Engine::LogLevel level, std::string_view kind, std::int32_t sender,
-                             const std::string& text) {
-    peerLines.Write(level, kind, sender, text, static_cast<double>(Now()) / 1000.0);
 }
 
 void NetworkClient::Service() {
@@ -688,9 +686,10 @@ void NetworkClient::HandleInstantiate(const Msg::Instantiate& m) {
         return;
     }
     if (viewHost && !viewHost->OnNetworkInstantiate(views[m.viewId].info))
-        PeerLine(Engine::LogLevel::Error, "instantiation", m.sender,
-                 std::string(LogPrefix) + "could not instantiate " + m.prefabName + " for view " +
-                     std::to_string(m.viewId));
+        PeerLog::Write(Engine::LogLevel::Error, "instantiation", m.sender,
+                       std::string(LogPrefix) + "could not instantiate " + m.prefabName + " for view " +
+                           std::to_string(m.viewId),
+                       Time());
 }
 
 void NetworkClient::HandleDestroy(std::int32_t viewId) {
@@ -706,15 +705,17 @@ void NetworkClient::DeliverRpc(std::int32_t viewId, const std::string& method, c
             held.push_back({viewId, method, args, sender, timestamp});
             return;
         }
-        PeerLine(Engine::LogLevel::Error, "held calls", sender,
-                 std::string(LogPrefix) + "too many calls wait for views; " + method + " for view " +
-                     std::to_string(viewId) + " dropped");
+        PeerLog::Write(Engine::LogLevel::Error, "held calls", sender,
+                       std::string(LogPrefix) + "too many calls wait for views; " + method + " for view " +
+                           std::to_string(viewId) + " dropped",
+                       Time());
         return;
     }
     if (it == endpoints.end()) {
-        PeerLine(Engine::LogLevel::Warning, "missing view", sender,
-                 std::string(LogPrefix) + "call " + method + " for view " + std::to_string(viewId) +
-                     " that does not exist here");
+        PeerLog::Write(Engine::LogLevel::Warning, "missing view", sender,
+                       std::string(LogPrefix) + "call " + method + " for view " + std::to_string(viewId) +
+                           " that does not exist here",
+                       Time());
         return;
     }
     MessageInfo info{FindPlayer(sender), sender, timestamp, viewId};

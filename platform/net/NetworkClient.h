@@ -4,11 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine/core/LogThrottle.h"
 #include "platform/net/CustomTypes.h"
 #include "platform/net/Message.h"
 #include "platform/net/NetworkCallbacks.h"
@@ -169,12 +167,6 @@ public:
     // Sends every queued message now.
     void SendOutgoingCommands();
 
-    // Warnings and errors another peer can cause (a call for a missing view, an unknown method): one line
-    // per kind and sender per interval, with a count of the ones held back.
-    static constexpr double PeerLineInterval = 5.0;
-    void PeerLine(Engine::LogLevel level, std::string_view kind, std::int32_t sender,
-                  const std::string& text);
-
     // Messages sent and received, for tests and the benchmark.
     std::uint64_t BytesSent() const { return bytesSent; }
     std::uint64_t BytesReceived() const { return bytesReceived; }
@@ -256,7 +248,6 @@ private:
     std::vector<HeldCall> held;
     // Views instantiated by others while the hold lasts, in arrival order; made when it ends.
     std::vector<std::int32_t> heldInstantiations;
-    Engine::LogThrottle peerLines{PeerLineInterval};
 };
 
 }  // namespace Quornix::Net

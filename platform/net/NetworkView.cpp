@@ -6,6 +6,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Resources.h"
 #include "platform/net/Network.h"
+#include "platform/net/PeerLog.h"
 
 namespace Quornix::Net {
 
@@ -177,10 +178,10 @@ void NetworkView::Endpoint::OnNetworkRpc(const std::string& method, const ValueA
             declared->second.check(arguments, why);
         if (!why.empty()) {
             // Keyed by the call and the reason: both come from this view's declarations, a bounded set.
-            Network::Client().PeerLine(Engine::LogLevel::Warning, method + ": " + why, info.senderActor,
-                                       "[Net] ignored " + method + " from actor " +
-                                           std::to_string(info.senderActor) + " on view " +
-                                           std::to_string(view.viewId) + ": " + why);
+            PeerLog::Write(Engine::LogLevel::Warning, method + ": " + why, info.senderActor,
+                           "[Net] ignored " + method + " from actor " + std::to_string(info.senderActor) +
+                               " on view " + std::to_string(view.viewId) + ": " + why,
+                           Network::Client().Time());
             return;
         }
     }
@@ -203,9 +204,9 @@ void NetworkView::Endpoint::OnNetworkRpc(const std::string& method, const ValueA
     }
     for (const auto& handler : more) (*handler)(arguments, info);
     if (!handled)
-        Network::Client().PeerLine(
-            Engine::LogLevel::Error, "unknown method", info.senderActor,
-            "[Net] no handler for call " + method + " on view " + std::to_string(view.viewId));
+        PeerLog::Write(Engine::LogLevel::Error, "unknown method", info.senderActor,
+                       "[Net] no handler for call " + method + " on view " + std::to_string(view.viewId),
+                       Network::Client().Time());
 }
 
 void NetworkView::Endpoint::OnNetworkSerialize(NetworkStream& stream, const MessageInfo& info) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "backend/records/Records.h"
+#include "devtools/localbackend/SessionTable.h"
 #include "tests/fixtures/localbackend/LocalBackendFixture.h"
 
 namespace Quornix::Testing {
@@ -114,6 +115,30 @@ TEST_F(ServerHardeningTest, SessionsExpireWhenUnusedForTheirLifetime) {
     EXPECT_EQ(Post("ProfilesPlayer/GetProfiles", "{}", cookie)->status, 401);
     EXPECT_FALSE(SignInFrom("127.0.0.1", backend->Port(), "device-idle", "NativeAuth").empty())
         << "the account signs in again";
+}
+
+// Past its cap the table lets the session unused longest go, so a sign-in flood cannot grow it; the
+// sessions in use stay, and expiry still drops the idle ones.
+TEST(SessionTableBounds, PastTheCapTheSessionUnusedLongestGoes) {
+    std::int64_t now = 0;
+    LocalBackend::SessionTable table([&] { return now; }, 4);
+    const auto open = [&](int i) {
+        ++now;
+        return table.Open({N::Guid::New(), "NativeAuth", std::nullopt, "device-" + std::to_string(i)});
+    };
+    const std::string kept = open(0);
+    std::vector<std::string> tokens;
+    for (int i = 1; i < 40; ++i) {
+        tokens.push_back(open(i));
+        ++now;
+        EXPECT_TRUE(table.Find(kept)) << "the session in use stays, sign-in " << i;
+        EXPECT_LE(table.Count(), 4u);
+    }
+    EXPECT_FALSE(table.Find(tokens.front()));
+    EXPECT_TRUE(table.Find(tokens.back()));
+    now += LocalBackend::SessionTable::LifetimeMs;
+    EXPECT_FALSE(table.Find(kept));
+    EXPECT_EQ(table.Count(), 0u);
 }
 
 TEST_F(ServerHardeningTest, RecordBodiesMissingAMemberAreRefusedAsBadRequests) {
