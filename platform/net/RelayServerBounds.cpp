@@ -79,9 +79,13 @@ void RelayServer::ReleaseViewBlocks(Peer& peer, Room& room) {
     // A view still in play (the room keeps a leaver's objects unless told to clean up) keeps its block
     // from being granted twice.
     std::set<std::int64_t> inUse;
-    for (const auto& [viewId, view] : room.views)
+    const auto hold = [&](std::int32_t viewId) {
         if (viewId >= FirstDynamicViewId)
             inUse.insert((std::int64_t{viewId} - FirstDynamicViewId) / ViewIdBlockSize);
+    };
+    for (const auto& [viewId, view] : room.views) hold(viewId);
+    // Kept calls for an id hold it too, so a later owner of the id does not get them.
+    for (const auto& event : room.buffer) hold(event.viewId);
     for (std::int64_t block : peer.viewBlocks) {
         room.blockOwners.erase(block);
         if (!inUse.contains(block)) room.freeBlocks.insert(block);
