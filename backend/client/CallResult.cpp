@@ -1,4 +1,5 @@
 #include "backend/client/CallResult.h"
+#include "backend/client/ReportCall.h"
 
 #include "platform/engine/core/Log.h"
 
@@ -9,6 +10,11 @@ std::string DescribeFailure(const std::optional<CallFailure>& failure,
     if (failure == CallFailure::NoReplyInTime) return "no reply in time";
     if (error) return error->kind + " : " + error->message;
     return "no data in the reply";
+}
+
+bool IsUnauthorized(const std::optional<ErrorInfo>& error) {
+    // The transport keeps a refusal's status in its text: "... returned an error: (401) ...".
+    return error && error->kind == "WebException" && error->message.find("(401)") != std::string::npos;
 }
 
 void LogNotSent(const CallLabel& label, std::string_view reason) {

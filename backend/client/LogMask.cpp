@@ -180,7 +180,10 @@ std::string LogMask::Json(std::string_view json) {
 std::string LogMask::Body(std::string_view route, std::string_view json) {
     const bool signIn = std::any_of(kSignInActions.begin(), kSignInActions.end(),
                                     [&](std::string_view action) { return route.ends_with(action); });
-    if (signIn && json.starts_with('"')) return std::string("\"").append(kMask).append("\"");
+    // A sign-in's body is the login itself, however much blank comes before it.
+    const auto start = json.find_first_not_of(kJsonBlank);
+    if (signIn && start != std::string_view::npos && json[start] == '"')
+        return "\"" + std::string(kMask) + "\"";
     return Json(json);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backend/client/CallResult.h"
+#include "backend/client/ReportCall.h"
 #include "backend/client/ServerAPI.h"
 #include "battle/escort/EscortBattleController.h"
 #include "battle/net/MultiplayerManager.h"
@@ -192,9 +193,13 @@ Engine::Routine EscortResultController::AfterBattleReward() {
     const auto& battle = Data::ServerData::Consts().Battle;
     const bool win = _win;
     const bool chestFlag = win ? battle.IsAddChestVictory : battle.IsAddChestDefeat;
-    const auto reply = co_await Client::SendAndWait({"[Result] ", win ? "Victory" : "Defeat"}, [win] {
-        return win ? Client::ServerAPI::Battles().VictoryAsync() : Client::ServerAPI::Battles().DefeatAsync();
-    });
+    // A report refused for a lost session (a backend restart mid-battle) goes once more after the new
+    // sign-in, so the battle still counts.
+    const auto reply =
+        co_await Client::SendAgainAfterSignIn({"[Result] ", win ? "Victory" : "Defeat"}, [win] {
+            return win ? Client::ServerAPI::Battles().VictoryAsync()
+                       : Client::ServerAPI::Battles().DefeatAsync();
+        });
     if (!reply.Ok()) {
         // Nothing was counted or granted: the player may go on, the rating is still reported.
         Engine::Log::Error("[Result] the battle report failed: " + reply.FailureText());
@@ -315,9 +320,9 @@ Engine::Routine EscortResultController::ChangeEloRating() {
     const int average =
         AverageEnemyRating(record.NameTeamsRating.value_or(std::vector<HeroNameTeamRatingData>{}),
                            record.EscortLastBattleMyTeam);
-    const auto reply = co_await Client::SendAndWait({"[Result] ", "EloPlayer/RatingCalculate"}, [average] {
-        return Client::ServerAPI::Elo().RatingCalculateAsync(average);
-    });
+    const auto reply = co_await Client::SendAgainAfterSignIn(
+        {"[Result] ", "EloPlayer/RatingCalculate"},
+        [average] { return Client::ServerAPI::Elo().RatingCalculateAsync(average); });
     if (!reply.Ok() || !reply.Data() || !*reply.Data()) {
         Engine::Log::Error("[Result] the rating was not changed: " + reply.FailureText());
         co_return;

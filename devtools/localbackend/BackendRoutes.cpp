@@ -283,12 +283,13 @@ void BackendRoutes::AddProfileRoutes() {
         sessions.Update(call.token, session);
         return withCookie(RouteReply{200, std::string(EmptyReply)}, call.token);
     });
+    // Read and written in one transaction, so a paid change made meanwhile is not written over.
     Add(Env::Profile::SaveLastLoginDate, Needs::Profile, [this](Call& call) {
-        auto profile = CurrentProfile(*call.session);
-        if (!profile) return ServerErrors::ProfileNotFound(N::Guid{});
-        profile->LastLoginDate = UtcNow();
-        return store.SaveProfile(*profile) ? RouteReply{200, std::string(EmptyReply)}
-                                           : ServerErrors::StoreFailure();
+        return ChangeProfile(call, [&](N::Profile& profile, RouteReply& reply) {
+            profile.LastLoginDate = UtcNow();
+            reply = RouteReply{200, std::string(EmptyReply)};
+            return true;
+        });
     });
     Add(Env::Tutorial::GetProgress, Needs::Profile, [this](Call& call) {
         const auto profile = CurrentProfile(*call.session);
@@ -311,12 +312,19 @@ void BackendRoutes::AddProfileRoutes() {
 }
 
 void BackendRoutes::AddInventoryRoutes() {
-    // Each inventory route works on the session's current profile.
+    // Each inventory route works on the session's current profile, in one transaction over what it reads
+    // and writes; a refusal leaves everything as it was.
     const auto withProfile = [this](auto&& body) {
         return [this, body](Call& call) -> RouteReply {
             const auto profile = CurrentProfile(*call.session);
             if (!profile) return ServerErrors::ProfileNotFound(N::Guid{});
-            return body(call, profile->Id);
+            RouteReply reply = ServerErrors::StoreFailure();
+            const bool committed = store.Transaction([&] {
+                reply = body(call, profile->Id);
+                return reply.status == 200;
+            });
+            if (reply.status == 200 && !committed) return ServerErrors::StoreFailure();
+            return reply;
         };
     };
     Add(Env::Characters().GetProperties, Needs::Profile, withProfile([this](Call&, const N::Guid& profile) {

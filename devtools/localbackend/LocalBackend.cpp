@@ -1,6 +1,8 @@
 #include "devtools/localbackend/LocalBackend.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <iostream>
@@ -38,6 +40,14 @@ constexpr int ReadTimeoutSeconds = 3;
 constexpr int WriteTimeoutSeconds = 5;
 constexpr int KeepAliveSeconds = 3;
 constexpr std::size_t KeepAliveRequests = 100;
+
+// The library's own options share the port with any other listener (SO_REUSEPORT): two backends on one
+// port would each get part of the traffic. Only a restart's lingering connections may share it.
+void ExclusiveSocketOptions(socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
 
 LogSink StandardErrorLog() {
     auto mutex = std::make_shared<std::mutex>();
@@ -96,7 +106,7 @@ std::unique_ptr<LocalBackend> LocalBackend::Start(LocalBackendOptions options, s
     // The library listens with a queue of 5; the listening socket is kept to listen again with more.
     int listening = -1;
     server.set_socket_options([&listening](socket_t sock) {
-        httplib::default_socket_options(sock);
+        ExclusiveSocketOptions(sock);
         listening = sock;
     });
     server.Post(R"(/(.+))", [&routes](const httplib::Request& request, httplib::Response& response) {
@@ -124,11 +134,12 @@ std::unique_ptr<LocalBackend> LocalBackend::Start(LocalBackendOptions options, s
         impl->port = -1;
     }
     if (impl->port <= 0) {
-        return fail("cannot listen on " + options.address + ":" + std::to_string(options.port));
+        return fail("cannot listen on " + options.address + ":" + std::to_string(options.port) +
+                    ": the port is taken (another backend?) or not ours to use");
     }
     if (listening < 0 || ::listen(listening, ListenBacklog) != 0)
         log("[LocalBackend] the listen queue stays at the library's default");
-    server.set_socket_options(httplib::default_socket_options);
+    server.set_socket_options(ExclusiveSocketOptions);
     impl->options = std::move(options);
     Impl* running = impl.get();
     impl->thread = std::thread([running] { running->server.listen_after_bind(); });

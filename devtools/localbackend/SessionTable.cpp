@@ -19,21 +19,58 @@ std::string RandomToken() {
 
 }  // namespace
 
-SessionTable::SessionTable(Clock clock) : clock(std::move(clock)) {}
+SessionTable::SessionTable(Clock clock, std::size_t maxSessions)
+    : clock(std::move(clock)), maxSessions(maxSessions) {}
 
 void SessionTable::Expire(std::int64_t now) {
-    std::erase_if(sessions, [&](const auto& kv) { return now - kv.second.lastUsedMs >= LifetimeMs; });
-    std::erase_if(signIns, [&](const auto& kv) { return now - kv.second >= LifetimeMs; });
+    while (!sessionsByUse.empty() && now - sessionsByUse.begin()->first >= LifetimeMs)
+        Drop(sessions.find(sessionsByUse.begin()->second));
+    while (!signInsByTime.empty() && now - signInsByTime.begin()->first >= LifetimeMs) {
+        signIns.erase(signInsByTime.begin()->second);
+        signInsByTime.erase(signInsByTime.begin());
+    }
+}
+
+void SessionTable::Touch(std::map<std::string, Entry, std::less<>>::iterator at, std::int64_t now) {
+    sessionsByUse.erase({at->second.lastUsedMs, at->first});
+    at->second.lastUsedMs = now;
+    sessionsByUse.emplace(now, at->first);
+}
+
+void SessionTable::Drop(std::map<std::string, Entry, std::less<>>::iterator at) {
+    if (at == sessions.end()) return;
+    sessionsByUse.erase({at->second.lastUsedMs, at->first});
+    sessions.erase(at);
+}
+
+std::size_t SessionTable::Count() {
+    std::lock_guard lock(mutex);
+    Expire(clock());
+    return sessions.size();
 }
 
 std::string SessionTable::Open(Session session) {
     std::lock_guard lock(mutex);
     const std::int64_t now = clock();
     Expire(now);
+    while (sessions.size() >= maxSessions && !sessionsByUse.empty())
+        Drop(sessions.find(sessionsByUse.begin()->second));
+    while (signIns.size() >= maxSessions && !signInsByTime.empty()) {
+        signIns.erase(signInsByTime.begin()->second);
+        signInsByTime.erase(signInsByTime.begin());
+    }
     std::string token = RandomToken();
     while (sessions.contains(token)) token = RandomToken();
-    signIns[{session.device, session.account}] = now;
+    SignInKey key{session.device, session.account};
+    if (auto known = signIns.find(key); known != signIns.end()) {
+        signInsByTime.erase({known->second, key});
+        known->second = now;
+    } else {
+        signIns.emplace(key, now);
+    }
+    signInsByTime.emplace(now, std::move(key));
     sessions.emplace(token, Entry{std::move(session), now});
+    sessionsByUse.emplace(now, token);
     return token;
 }
 
@@ -44,10 +81,10 @@ std::optional<Session> SessionTable::Find(std::string_view token) {
     if (found == sessions.end()) return std::nullopt;
     const std::int64_t now = clock();
     if (now - found->second.lastUsedMs >= LifetimeMs) {
-        sessions.erase(found);
+        Drop(found);
         return std::nullopt;
     }
-    found->second.lastUsedMs = now;
+    Touch(found, now);
     return found->second.session;
 }
 
@@ -67,8 +104,7 @@ bool SessionTable::Update(std::string_view token, const Session& session) {
 
 void SessionTable::Close(std::string_view token) {
     std::lock_guard lock(mutex);
-    const auto found = sessions.find(token);
-    if (found != sessions.end()) sessions.erase(found);
+    Drop(sessions.find(token));
 }
 
 std::string SessionTable::TokenOf(std::string_view header) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -21,16 +22,19 @@ struct Session {
 };
 
 // Sessions by cookie token. Tokens are 256 random bits; sessions live in memory, so a restarted backend
-// asks every client to sign in again. A session unused for Lifetime expires.
+// asks every client to sign in again. A session unused for Lifetime expires; past MaxSessions the one
+// unused longest goes. Every operation costs a lookup, never a pass over all sessions.
 class SessionTable {
 public:
     static constexpr std::string_view CookieName = "QuornixSession";
     static constexpr std::int64_t LifetimeMs = 24LL * 60 * 60 * 1000;
+    static constexpr std::size_t MaxSessions = 100000;
     // Milliseconds of the server's clock.
     using Clock = std::function<std::int64_t()>;
 
-    explicit SessionTable(Clock clock);
+    explicit SessionTable(Clock clock, std::size_t maxSessions = MaxSessions);
 
+    std::size_t Count();
     std::string Open(Session session);
     // The live session of a token; using it keeps it alive.
     std::optional<Session> Find(std::string_view token);
@@ -48,14 +52,20 @@ private:
         Session session;
         std::int64_t lastUsedMs = 0;
     };
-    // Drops what is older than the lifetime; under the lock.
+    using SignInKey = std::pair<std::string, VantrelLab::Nivorn::Guid>;
+    // Drops what is older than the lifetime, oldest first; under the lock.
     void Expire(std::int64_t now);
+    void Touch(std::map<std::string, Entry, std::less<>>::iterator at, std::int64_t now);
+    void Drop(std::map<std::string, Entry, std::less<>>::iterator at);
 
     Clock clock;
+    std::size_t maxSessions;
     std::mutex mutex;
     std::map<std::string, Entry, std::less<>> sessions;
-    // Sign-ins by device and account, to their time.
-    std::map<std::pair<std::string, VantrelLab::Nivorn::Guid>, std::int64_t> signIns;
+    std::set<std::pair<std::int64_t, std::string>> sessionsByUse;  // last use, token
+    // Sign-ins by device and account, to their time, and the same by time.
+    std::map<SignInKey, std::int64_t> signIns;
+    std::set<std::pair<std::int64_t, SignInKey>> signInsByTime;
 };
 
 }  // namespace Quornix::LocalBackend

@@ -1,5 +1,6 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/net/Overload.h"
+#include "platform/net/PeerLog.h"
 
 #include <algorithm>
 #include <chrono>
@@ -460,13 +461,17 @@ void NetworkClient::HoldCallsForMissingViews(bool hold) {
         // One destroyed meanwhile has left `views`.
         auto it = views.find(viewId);
         if (it != views.end() && viewHost && !viewHost->OnNetworkInstantiate(it->second.info))
-            Error("could not instantiate " + it->second.info.prefabName + " for view " +
-                  std::to_string(viewId));
+            PeerLog::Write(Engine::LogLevel::Error, "instantiation", it->second.info.creatorActor,
+                           std::string(LogPrefix) + "could not instantiate " + it->second.info.prefabName +
+                               " for view " + std::to_string(viewId),
+                           Time());
     }
     DeliverHeld();
     for (const auto& call : held)
-        Engine::Log::Warning(std::string(LogPrefix) + "call " + call.method + " for view " +
-                             std::to_string(call.viewId) + " dropped: the view did not appear");
+        PeerLog::Write(Engine::LogLevel::Warning, "missing view", call.sender,
+                       std::string(LogPrefix) + "call " + call.method + " for view " +
+                           std::to_string(call.viewId) + " dropped: the view did not appear",
+                       Time());
     held.clear();
 }
 
@@ -609,7 +614,7 @@ void NetworkClient::Handle(Message& message) {
 
 void NetworkClient::LogPeerRefusal(std::string_view kind, std::int32_t sender, std::string_view text,
                                    Engine::LogLevel level) {
-    peerLog.Write(level, kind, sender, text, static_cast<double>(Now()) / 1000.0);
+    PeerLog::Write(level, kind, sender, std::string(text), static_cast<double>(Now()) / 1000.0);
 }
 
 void NetworkClient::HandleRoomProperties(const Msg::SetRoomProperties& m) {
@@ -714,7 +719,10 @@ void NetworkClient::HandleInstantiate(const Msg::Instantiate& m) {
         return;
     }
     if (viewHost && !viewHost->OnNetworkInstantiate(views[m.viewId].info))
-        Error("could not instantiate " + m.prefabName + " for view " + std::to_string(m.viewId));
+        PeerLog::Write(Engine::LogLevel::Error, "instantiation", m.sender,
+                       std::string(LogPrefix) + "could not instantiate " + m.prefabName + " for view " +
+                           std::to_string(m.viewId),
+                       Time());
 }
 
 void NetworkClient::HandleDestroy(std::int32_t viewId) {
@@ -730,13 +738,17 @@ void NetworkClient::DeliverRpc(std::int32_t viewId, const std::string& method, c
             held.push_back({viewId, method, args, sender, timestamp});
             return;
         }
-        Error("too many calls wait for views; " + method + " for view " + std::to_string(viewId) +
-              " dropped");
+        PeerLog::Write(Engine::LogLevel::Error, "held calls", sender,
+                       std::string(LogPrefix) + "too many calls wait for views; " + method + " for view " +
+                           std::to_string(viewId) + " dropped",
+                       Time());
         return;
     }
     if (it == endpoints.end()) {
-        Engine::Log::Warning(std::string(LogPrefix) + "call " + method + " for view " +
-                             std::to_string(viewId) + " that does not exist here");
+        PeerLog::Write(Engine::LogLevel::Warning, "missing view", sender,
+                       std::string(LogPrefix) + "call " + method + " for view " + std::to_string(viewId) +
+                           " that does not exist here",
+                       Time());
         return;
     }
     MessageInfo info{FindPlayer(sender), sender, timestamp, viewId};

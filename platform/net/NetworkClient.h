@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine/core/LogThrottle.h"
 #include "platform/net/CustomTypes.h"
 #include "platform/net/Message.h"
 #include "platform/net/NetworkCallbacks.h"
@@ -257,8 +256,6 @@ private:
     std::vector<HeldCall> held;
     // Views instantiated by others while the hold lasts, in arrival order; made when it ends.
     std::vector<std::int32_t> heldInstantiations;
-    // Lines about what a peer sent that this client ignores.
-    Engine::LogThrottle peerLog;
 };
 
 }  // namespace Quornix::Net

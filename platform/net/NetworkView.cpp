@@ -6,6 +6,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Resources.h"
 #include "platform/net/Network.h"
+#include "platform/net/PeerLog.h"
 
 namespace Quornix::Net {
 
@@ -204,7 +205,9 @@ void NetworkView::Endpoint::OnNetworkRpc(const std::string& method, const ValueA
     }
     for (const auto& handler : more) (*handler)(arguments, info);
     if (!handled)
-        Engine::Log::Error("[Net] no handler for call " + method + " on view " + std::to_string(view.viewId));
+        PeerLog::Write(Engine::LogLevel::Error, "unknown method", info.senderActor,
+                       "[Net] no handler for call " + method + " on view " + std::to_string(view.viewId),
+                       Network::Client().Time());
 }
 
 void NetworkView::Endpoint::OnNetworkSerialize(NetworkStream& stream, const MessageInfo& info) {

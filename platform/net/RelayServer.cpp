@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/engine/core/Log.h"
 #include "platform/net/MessageCodec.h"
@@ -254,12 +255,11 @@ void RelayServer::Leave(Peer& peer) {
     const std::int32_t actor = peer.actor;
     peer.room = nullptr;
     peer.actor = 0;
-    for (std::int64_t block : peer.viewBlocks) room->blockOwners.erase(block);
-    peer.viewBlocks.clear();
     room->order.erase(std::remove(room->order.begin(), room->order.end(), actor), room->order.end());
     room->actorPeers.erase(actor);
     room->players.erase(actor);
     if (room->order.empty()) {
+        peer.viewBlocks.clear();
         rooms.erase(std::remove_if(rooms.begin(), rooms.end(), [&](auto& r) { return r.get() == room; }),
                     rooms.end());
         return;
@@ -270,13 +270,14 @@ void RelayServer::Leave(Peer& peer) {
             if (view.owner == actor) gone.push_back(viewId);
         std::sort(gone.begin(), gone.end());
         for (std::int32_t viewId : gone) {
-            room->views.erase(viewId);
+            ForgetView(*room, viewId);
             Broadcast(*room, Msg::Destroy{viewId, actor}, 0);
         }
-        std::erase_if(room->buffer, [&](const BufferedEvent& e) {
-            return e.sender == actor || std::find(gone.begin(), gone.end(), e.viewId) != gone.end();
+        EraseBuffered(*room, [&](const BufferedEvent& e) {
+            return e.sender == actor || std::binary_search(gone.begin(), gone.end(), e.viewId);
         });
     }
+    ReleaseViewBlocks(peer, *room);
     if (room->master == actor) room->master = room->order.front();
     Broadcast(*room, Msg::PlayerLeft{actor, room->master}, 0);
 }
@@ -334,9 +335,12 @@ void RelayServer::HandleInRoom(Peer& peer, Msg::Instantiate& m) {
         return Reject(peer, "instantiation with view id " + std::to_string(m.viewId) + " not granted to it");
     if (m.sceneObject && peer.actor != room.master)
         return Reject(peer, "only the master client instantiates room objects");
-    room.views[m.viewId] = ViewState{m.sceneObject ? 0 : peer.actor, m.sceneObject};
+    if (!MayMakeObject(peer, room, m.sceneObject)) return;
+    const std::int32_t owner = m.sceneObject ? 0 : peer.actor;
     m.sender = peer.actor;
-    room.buffer.push_back({m.viewId, m.sceneObject ? 0 : peer.actor, EncodeBody(m)});
+    if (!Buffer(peer, room, {m.viewId, owner, EncodeBody(m), peer.actor, false})) return;
+    room.views[m.viewId] = ViewState{owner, m.sceneObject};
+    ++room.objects[owner];
     Broadcast(room, m, peer.actor);
 }
 
@@ -350,8 +354,8 @@ void RelayServer::HandleInRoom(Peer& peer, Msg::Destroy& m) {
     Room& room = *peer.room;
     if (!Controls(room, peer.actor, m.viewId))
         return Reject(peer, "may not destroy view " + std::to_string(m.viewId));
-    room.views.erase(m.viewId);
-    std::erase_if(room.buffer, [&](const BufferedEvent& e) { return e.viewId == m.viewId; });
+    ForgetView(room, m.viewId);
+    EraseBuffered(room, [&](const BufferedEvent& e) { return e.viewId == m.viewId; });
     m.sender = peer.actor;
     Broadcast(room, m, peer.actor);
 }
@@ -362,7 +366,8 @@ void RelayServer::HandleInRoom(Peer& peer, Msg::Rpc& m) {
     m.serverTimeMs = clock();
     switch (static_cast<Msg::RpcTargetWire>(m.target)) {
         case Msg::RpcTargetWire::Others:
-            if (m.buffered) room.buffer.push_back({m.viewId, peer.actor, EncodeBody(m)});
+            if (m.buffered && !Buffer(peer, room, {m.viewId, peer.actor, EncodeBody(m), peer.actor, true}))
+                return;
             Broadcast(room, m, peer.actor);
             return;
         case Msg::RpcTargetWire::Master:
@@ -381,11 +386,8 @@ void RelayServer::HandleInRoom(Peer& peer, Msg::RemoveRpcs& m) {
     Room& room = *peer.room;
     if (!Controls(room, peer.actor, m.viewId))
         return Reject(peer, "may not remove the buffered calls of view " + std::to_string(m.viewId));
-    std::erase_if(room.buffer, [&](const BufferedEvent& e) {
-        // The instantiation of the view stays; only its calls go.
-        return e.viewId == m.viewId && e.message.size() > 0 &&
-               e.message[0] == MessageCodec::KindOf<Msg::Rpc>();
-    });
+    // The instantiation of the view stays; only its calls go.
+    EraseBuffered(room, [&](const BufferedEvent& e) { return e.viewId == m.viewId && e.call; });
 }
 
 void RelayServer::HandleInRoom(Peer& peer, Msg::Stream& m) {
@@ -406,13 +408,19 @@ void RelayServer::HandleInRoom(PeerId id, Peer& peer, Msg::RequestViewIds&) {
 
 std::optional<std::int32_t> RelayServer::GrantViewIds(Peer& peer, Room& room) {
     if (peer.viewBlocks.size() >= MaxViewIdBlocksPerPlayer) return std::nullopt;
-    if (room.nextViewId + ViewIdBlockSize - 1 > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-    const auto first = static_cast<std::int32_t>(room.nextViewId);
-    const std::int64_t block = (room.nextViewId - FirstDynamicViewId) / ViewIdBlockSize;
+    std::int64_t block = 0;
+    if (!room.freeBlocks.empty()) {
+        block = *room.freeBlocks.begin();
+        room.freeBlocks.erase(room.freeBlocks.begin());
+    } else {
+        if (room.nextViewId + ViewIdBlockSize - 1 > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+        block = (room.nextViewId - FirstDynamicViewId) / ViewIdBlockSize;
+        room.nextViewId += ViewIdBlockSize;
+    }
     room.blockOwners[block] = peer.actor;
     peer.viewBlocks.push_back(block);
-    room.nextViewId += ViewIdBlockSize;
-    return first;
+    return static_cast<std::int32_t>(FirstDynamicViewId + block * ViewIdBlockSize);
 }
 
 bool RelayServer::Granted(const Peer& peer, std::int32_t viewId) const {
@@ -457,6 +465,11 @@ void RelayServer::SendEncoded(PeerId id, std::span<const std::uint8_t> encoded) 
     auto it = peers.find(id);
     if (it == peers.end() || encoded.empty()) return;
     Bytes& outbox = it->second.outbox;
+    // A joiner's state can outgrow one packet: it goes on in the next, split between messages.
+    if (outbox.size() > 1 && outbox.size() + encoded.size() > MessageCodec::MaxPacketSize) {
+        it->second.sealed.push_back(std::move(outbox));
+        outbox = Bytes{};
+    }
     if (outbox.empty()) {
         outbox.reserve(it->second.lastPacketSize);
         outbox.push_back(MessageCodec::ProtocolVersion);
@@ -483,7 +496,13 @@ void RelayServer::Flush() {
     ready.swap(dirty);
     for (PeerId id : ready) {
         auto it = peers.find(id);
-        if (it == peers.end() || it->second.outbox.empty()) continue;
+        if (it == peers.end()) continue;
+        for (Bytes& full : std::exchange(it->second.sealed, {})) {
+            ++stats.packetsOut;
+            stats.bytesOut += full.size();
+            send(id, std::move(full));
+        }
+        if (it->second.outbox.empty()) continue;
         Bytes packet;
         packet.swap(it->second.outbox);
         it->second.lastPacketSize = packet.size();

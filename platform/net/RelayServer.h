@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,18 @@ public:
     // Blocks of view ids one player may hold in a room: far more than a battle uses.
     static constexpr std::size_t MaxViewIdBlocksPerPlayer = 256;
     static constexpr int RefusalLinesPerSecond = 20;
+    // What one player can make everyone else hold. A hero with its projectiles and effects stays far
+    // below these; room objects (pools, bots, creatures) are the master's and have their own share.
+    static constexpr std::size_t MaxObjectsPerPlayer = 128;
+    static constexpr std::size_t MaxRoomObjects = 1024;
+    // Buffered messages are replayed to every joiner: their calls by count, all of them by bytes. The room's
+    // share can outgrow one packet; a joiner gets it over several.
+    static constexpr std::size_t MaxBufferedCallsPerPlayer = 1024;
+    static constexpr std::size_t MaxBufferedCallsPerRoom = 4096;
+    static constexpr std::size_t MaxBufferedBytesPerPlayer = 1024 * 1024;
+    static constexpr std::size_t MaxBufferedBytesPerRoom = 8 * 1024 * 1024;
+    // Seconds between two lines about one player hitting one bound.
+    static constexpr double BoundLineInterval = 5.0;
 
     using SendFunction = std::function<void(PeerId, Bytes&&)>;
     // Milliseconds of the relay's clock, the room's network time.
@@ -38,6 +51,7 @@ public:
         std::uint64_t bytesOut = 0;
         std::uint64_t droppedMessages = 0;
         std::uint64_t unloggedRefusals = 0;
+        std::uint64_t overBound = 0;  // messages refused for a volume bound
     };
 
     RelayServer(SendFunction send, ClockFunction clock);
@@ -63,6 +77,8 @@ private:
         std::int32_t actor = 0;
         std::vector<std::int64_t> viewBlocks;  // indices of the blocks granted in the room
         Bytes outbox;
+        // Full packets waiting for the next flush, ahead of the outbox.
+        std::vector<Bytes> sealed;
         // The size the last packet sent reached: the next one starts with that room.
         std::size_t lastPacketSize = 0;
     };
@@ -72,8 +88,14 @@ private:
     };
     struct BufferedEvent {
         std::int32_t viewId = 0;
-        std::int32_t sender = 0;
-        Bytes message;  // encoded kind, length and body
+        std::int32_t sender = 0;  // 0 for a room object's instantiation
+        Bytes message;            // encoded kind, length and body
+        std::int32_t author = 0;  // the actor its bytes are counted against
+        bool call = false;
+    };
+    struct BufferUse {
+        std::size_t calls = 0;
+        std::size_t bytes = 0;
     };
     struct Room {
         std::string name;
@@ -91,6 +113,10 @@ private:
         std::unordered_map<std::int64_t, std::int32_t> blockOwners;  // block index to actor
         std::unordered_map<std::int32_t, ViewState> views;
         std::vector<BufferedEvent> buffer;
+        std::unordered_map<std::int32_t, BufferUse> bufferUse;  // by author
+        BufferUse bufferTotal;
+        std::unordered_map<std::int32_t, std::size_t> objects;  // live views by owner, 0 the room's
+        std::set<std::int64_t> freeBlocks;  // blocks given back, granted again lowest first
     };
 
     void Handle(PeerId id, Peer& peer, Message& message);
@@ -123,6 +149,16 @@ private:
     // Error lines about refused input, at most RefusalLinesPerSecond of them; the rest are counted and
     // the count is logged when the next second's first refusal comes.
     void LogRefusal(const std::string& line);
+
+    // Volume bounds. Each refusal is one throttled line per player and bound.
+    bool MayMakeObject(Peer& peer, Room& room, bool sceneObject);
+    void ForgetView(Room& room, std::int32_t viewId);
+    // Keeps the message for joiners unless that would take its author or the room past a bound.
+    bool Buffer(Peer& peer, Room& room, BufferedEvent event);
+    void EraseBuffered(Room& room, const std::function<bool(const BufferedEvent&)>& drop);
+    // Gives the leaving player's blocks back, except those with a view still in play.
+    void ReleaseViewBlocks(Peer& peer, Room& room);
+    void RefuseOverBound(const Peer& peer, std::string_view bound, const std::string& text);
 
     void SendTo(PeerId id, const Message& message);
     void SendEncoded(PeerId id, std::span<const std::uint8_t> encoded);
@@ -158,6 +194,7 @@ private:
     int refusalLines = 0;
     std::uint64_t refusalsUnlogged = 0;
     Engine::LogThrottle ownershipLog;
+    Engine::LogThrottle boundLines{BoundLineInterval};
 };
 
 }  // namespace Quornix::Net

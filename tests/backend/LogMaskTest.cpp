@@ -58,6 +58,13 @@ TEST(LogMaskTest, HostileNestingIsMaskedWithoutDescending) {
     EXPECT_EQ(LogMask::Json(secretInside), R"({"Signature":"***"})");
 }
 
+TEST(LogMaskTest, ASignInBodyIsMaskedWhateverBlankComesFirst) {
+    for (std::string_view body : {R"("device-1")", R"(  "device-1")", "\n\t\"device-1\"", " \r\n\"\""})
+        EXPECT_EQ(LogMask::Body("NativeAuth/Login", body), "\"***\"") << body;
+    EXPECT_EQ(LogMask::Body("TimePlayer/GetServerTime", R"( "x")"), R"( "x")")
+        << "only sign-ins hide a plain text";
+}
+
 TEST(LogMaskTest, CookieValuesAreMaskedHeaderByHeader) {
     struct Case {
         std::string cookie;

@@ -335,6 +335,29 @@ TEST_F(ResultSceneTest, ADefeatGrantsNoChestAndContinueComesBackWithTheReply) {
     EXPECT_EQ(SceneName(), Game::ResultSceneSetup::kVersionCheckScene);
 }
 
+// The backend restarts during the battle and forgets the session: the report meets a 401, the client
+// signs in again, and the victory and the rating reach the backend once each after the new sign-in.
+TEST_F(ResultSceneTest, AReportRefusedForALostSessionIsSentOnceMoreAfterTheNewSignIn) {
+    Launch();
+    const N::Guid profile = Profile()->Id;
+    const int port = backend->Port();
+    StartBackend(port);
+    EscortResultController* result = EndRound(2, 2);
+    ASSERT_NE(result, nullptr);
+    result->HideWindow();
+    ASSERT_TRUE(StepUntil([&] { return ContinueEnabled(*result); }, 3000));
+    ASSERT_TRUE(StepUntil([&] { return Store()->GetProfile(profile)->EloRating != 1000; }, 3000));
+    for (int f = 0; f < 100; ++f) Frame();
+    const auto store = Store();
+    const auto stored = store->GetProfile(profile);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->VictoryCount, 1);
+    EXPECT_EQ(store->BattleResults(profile).size(), 1u) << "reported once";
+    EXPECT_EQ(stored->EloRating,
+              N::Elo::EloManager::RatingRecalculation(1000, 1001, N::Battles::BattleResultType::Win));
+    EXPECT_EQ(Data::UserData::VictoryCountInOneGame(), 1);
+}
+
 TEST_F(ResultSceneTest, AFailedReportCountsNothingAndLetsThePlayerGoOn) {
     Launch();
     const int battles = Data::UserData::BattleCountInOneGame();

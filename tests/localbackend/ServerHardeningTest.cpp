@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "backend/records/Records.h"
+#include "devtools/localbackend/SessionTable.h"
 #include "tests/fixtures/localbackend/LocalBackendFixture.h"
 
 namespace Quornix::Testing {
@@ -116,6 +117,30 @@ TEST_F(ServerHardeningTest, SessionsExpireWhenUnusedForTheirLifetime) {
         << "the account signs in again";
 }
 
+// Past its cap the table lets the session unused longest go, so a sign-in flood cannot grow it; the
+// sessions in use stay, and expiry still drops the idle ones.
+TEST(SessionTableBounds, PastTheCapTheSessionUnusedLongestGoes) {
+    std::int64_t now = 0;
+    LocalBackend::SessionTable table([&] { return now; }, 4);
+    const auto open = [&](int i) {
+        ++now;
+        return table.Open({N::Guid::New(), "NativeAuth", std::nullopt, "device-" + std::to_string(i)});
+    };
+    const std::string kept = open(0);
+    std::vector<std::string> tokens;
+    for (int i = 1; i < 40; ++i) {
+        tokens.push_back(open(i));
+        ++now;
+        EXPECT_TRUE(table.Find(kept)) << "the session in use stays, sign-in " << i;
+        EXPECT_LE(table.Count(), 4u);
+    }
+    EXPECT_FALSE(table.Find(tokens.front()));
+    EXPECT_TRUE(table.Find(tokens.back()));
+    now += LocalBackend::SessionTable::LifetimeMs;
+    EXPECT_FALSE(table.Find(kept));
+    EXPECT_EQ(table.Count(), 0u);
+}
+
 TEST_F(ServerHardeningTest, RecordBodiesMissingAMemberAreRefusedAsBadRequests) {
     SignIn("device-careless");
     const auto profile = Call<N::Profile>("ProfilesPlayer/NewProfile");
@@ -160,6 +185,22 @@ TEST_F(ServerHardeningTest, AProfileMovesOnlyIntoAnAccountTheSameDeviceSignedInT
     EXPECT_EQ(PostFrom("127.0.0.1", port, "ProfilesPlayer/ChangeOwner", move, owner).status, 404);
     EXPECT_EQ(PostFrom("127.0.0.1", port, "GoogleAuth/Login", Quoted("gp-elsewhere")).status, 200);
     EXPECT_EQ(PostFrom("127.0.0.1", port, "ProfilesPlayer/ChangeOwner", move, owner).status, 200);
+}
+
+// A second backend on a taken port would share it and split the traffic; it fails to start instead,
+// saying why, and the first one goes on serving.
+TEST_F(ServerHardeningTest, ASecondBackendOnATakenPortFailsToStartWithAClearError) {
+    LocalBackend::LocalBackendOptions options;
+    options.dataDir = dataDir / "second";
+    std::filesystem::create_directories(options.dataDir);
+    options.address = backend->Address();
+    options.port = backend->Port();
+    options.log = [](std::string_view) {};
+    std::string error;
+    EXPECT_EQ(LocalBackend::LocalBackend::Start(options, &error), nullptr);
+    EXPECT_NE(error.find("port is taken"), std::string::npos) << error;
+    EXPECT_NE(error.find(std::to_string(backend->Port())), std::string::npos) << error;
+    EXPECT_TRUE(Call<N::Client::StructResponseData<N::DateTime>>("TimePlayer/GetServerTime")) << lastError;
 }
 
 TEST_F(ServerHardeningTest, ManyParallelClientsEachSeeOnlyTheirOwnAccount) {

@@ -2,6 +2,7 @@
 // relay's memory or flood its log.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "platform/engine/core/Application.h"
@@ -83,9 +84,9 @@ TEST(NetRelayHostile, ViewIdBlocksAreCappedPerPlayerAndNeverReachAnotherPlayers)
     EXPECT_EQ(rig.Received(1).size(), 1u);
 }
 
-// Players that join, fill their share and leave, over and over, run the room's ids out: the grants stop
-// at the top of the id range instead of wrapping into the ids below.
-TEST(NetRelayHostile, ViewIdCounterStopsAtTheTopInsteadOfWrapping) {
+// Players that join, fill their share and leave, over and over, get the blocks the leavers gave back:
+// the room's ids are never spent, and a block is never granted to two players at once.
+TEST(NetRelayHostile, LeaversBlocksAreGrantedAgainSoALoopNeverSpendsTheIds) {
     RelayRig rig;
     rig.Greet(1);
     rig.Greet(2);
@@ -93,26 +94,168 @@ TEST(NetRelayHostile, ViewIdCounterStopsAtTheTopInsteadOfWrapping) {
     const Bytes join = MessageCodec::Encode(Msg::JoinRoom{"R", {}}, nullptr);
     const Bytes cycle = Repeated(
         Msg::LeaveRoom{}, 1, Repeated(Msg::RequestViewIds{}, RelayServer::MaxViewIdBlocksPerPlayer, join));
-    std::int64_t last = 0;
-    std::size_t grants = 0;
-    bool ranOut = false;
+    const auto master = rig.BlocksOf(1);
+    ASSERT_EQ(master.size(), 1u);
     Engine::Application app;
     Engine::Application::Scope scope(app);  // the refusals go to this log, not the test's output
-    for (int round = 0; round < 10000 && !ranOut; ++round) {
+    std::int32_t highest = 0;
+    for (int round = 0; round < 2000; ++round) {
         rig.out.clear();
         rig.Send(2, cycle);
         const auto blocks = rig.BlocksOf(2);
+        ASSERT_EQ(blocks.size(), RelayServer::MaxViewIdBlocksPerPlayer) << "round " << round;
         for (std::int32_t first : blocks) {
-            ASSERT_GT(first, last) << "the counter went back";
+            ASSERT_NE(first, master[0]) << "the master's block granted again";
             ASSERT_LE(std::int64_t{first} + ViewIdBlockSize - 1, std::numeric_limits<std::int32_t>::max());
-            last = first;
+            highest = std::max(highest, first);
         }
-        grants += blocks.size();
-        ranOut = blocks.size() < RelayServer::MaxViewIdBlocksPerPlayer;
     }
-    EXPECT_TRUE(ranOut);
-    EXPECT_EQ(grants + 1, (std::int64_t{std::numeric_limits<std::int32_t>::max()} - FirstDynamicViewId + 1) /
-                              ViewIdBlockSize);
+    EXPECT_LE(highest,
+              FirstDynamicViewId + std::int32_t{RelayServer::MaxViewIdBlocksPerPlayer} * ViewIdBlockSize)
+        << "the loop keeps to the first blocks";
+    // A later joiner still gets ids, and the master's new block is none of the others'.
+    rig.Greet(3);
+    rig.out.clear();
+    rig.Send(3, Msg::JoinRoom{"R", {}});
+    EXPECT_EQ(rig.BlocksOf(3).size(), 1u);
+}
+
+// A leaver's objects that the room keeps hold their block: its ids are not granted to the next player.
+TEST(NetRelayHostile, ABlockWithAKeptObjectIsNotGrantedAgain) {
+    RelayRig rig;
+    rig.Greet(1);
+    rig.Greet(2);
+    RoomOptions keep;
+    keep.cleanupCacheOnLeave = false;
+    rig.Send(1, Msg::CreateRoom{"R", "L", keep, {}});
+    rig.Send(2, Msg::JoinRoom{"R", {}});
+    const std::int32_t first = rig.BlocksOf(2).at(0);
+    rig.Send(2, Msg::Instantiate{first + 3, "Hero", {}, {1, 0, 0, 0}, 0, false, {}, 0});
+    rig.Send(2, Msg::LeaveRoom{});
+    rig.out.clear();
+    rig.Send(2, Msg::JoinRoom{"R", {}});
+    ASSERT_EQ(rig.BlocksOf(2).size(), 1u);
+    EXPECT_NE(rig.BlocksOf(2)[0], first);
+}
+
+// One player floods the room with what others must hold: objects, buffered calls, big buffered calls.
+// Past each bound the rest is refused with one line per interval, the honest player's own objects and
+// calls still go through, and a joiner gets the whole room state in packets within the limit.
+TEST(NetRelayHostile, WhatOnePlayerMakesOthersHoldIsBounded) {
+    struct Case {
+        const char* what;
+        std::function<Bytes(std::int32_t firstId)> flood;
+        std::size_t reaching;  // messages of the flood that reach the others
+        const char* line;
+    };
+    const auto heroes = [](std::int32_t firstId, std::size_t count) {
+        Bytes packet;
+        for (std::size_t i = 0; i < count; ++i)
+            MessageCodec::Append(
+                packet,
+                Msg::Instantiate{
+                    firstId + static_cast<std::int32_t>(i), "Hero", {}, {1, 0, 0, 0}, 0, false, {}, 0},
+                nullptr);
+        return packet;
+    };
+    const auto calls = [](std::int32_t viewId, std::size_t count, std::size_t bytes) {
+        Msg::Rpc call{viewId, "Mark", static_cast<std::uint8_t>(Msg::RpcTargetWire::Others),
+                      0,      true,   {Value(std::string(bytes, 'x'))},
+                      0};
+        return Repeated(call, count);
+    };
+    const std::size_t bigCall = 200 * 1024;
+    const std::size_t bigReaching = RelayServer::MaxBufferedBytesPerPlayer / (bigCall + 64);
+    const Case cases[] = {
+        {"an instantiation flood", [&](std::int32_t id) { return heroes(id, 900); },
+         RelayServer::MaxObjectsPerPlayer, "objects already"},
+        {"small buffered calls", [&](std::int32_t id) { return calls(id, 3000, 8); },
+         RelayServer::MaxBufferedCallsPerPlayer, "too many buffered calls"},
+        {"big buffered calls", [&](std::int32_t id) { return calls(id, 15, bigCall); }, bigReaching,
+         "bytes' bound"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RelayRig rig;
+        Engine::Application app;
+        Engine::Application::Scope scope(app);
+        app.GetLog().StartCapture();
+        rig.Greet(1);
+        rig.Greet(2);
+        rig.Send(1, Msg::CreateRoom{"R", "L", {}, {}});
+        rig.Send(2, Msg::JoinRoom{"R", {}});
+        const std::int32_t hostile = rig.BlocksOf(2).at(0);
+        const std::int32_t honest = rig.BlocksOf(1).at(0);
+        rig.out.clear();
+        rig.Send(2, c.flood(hostile));
+        EXPECT_EQ(rig.Received(1).size(), c.reaching);
+        EXPECT_EQ(LogCount(app, c.line), 1) << "one line however long the flood";
+        // The honest player is not held back by the other's flood.
+        rig.out.clear();
+        rig.Send(1, heroes(honest, 1));
+        rig.Send(1, calls(honest, 1, 8));
+        EXPECT_EQ(rig.Received(2).size(), 2u);
+        // A joiner gets Joined and every kept message, in packets within the limit.
+        rig.Greet(3);
+        rig.out.clear();
+        rig.Send(3, Msg::JoinRoom{"R", {}});
+        std::size_t kept = 0;
+        bool joined = false;
+        for (const auto& [to, packet] : rig.out) {
+            if (to != 3) continue;
+            EXPECT_LE(packet.size(), MessageCodec::MaxPacketSize);
+            for (const auto& m : MessageCodec::Decode(packet, nullptr).messages) {
+                if (std::holds_alternative<Msg::Joined>(m))
+                    joined = std::get<Msg::Joined>(m).viewIdCount > 0;
+                else
+                    ++kept;
+            }
+        }
+        EXPECT_TRUE(joined) << "joined with its ids";
+        EXPECT_EQ(kept, c.reaching + 2);
+        // Later in the same interval nothing more is written; after it, one line with the count.
+        rig.Send(2, c.flood(hostile + 950));
+        EXPECT_EQ(LogCount(app, c.line), 1);
+        rig.nowMs += static_cast<std::int64_t>(RelayServer::BoundLineInterval * 1000);
+        rig.Send(2, c.flood(hostile + 950));
+        EXPECT_EQ(LogCount(app, c.line), 2);
+        EXPECT_EQ(LogCount(app, "more like it"), 1);
+    }
+}
+
+// The room's own bound holds across players, and a joiner gets a state bigger than one packet over
+// several, each within the limit.
+TEST(NetRelayHostile, TheRoomsBufferIsBoundedAcrossPlayersAndSplitForAJoiner) {
+    RelayRig rig;
+    Engine::Application app;
+    Engine::Application::Scope scope(app);
+    rig.Greet(1);
+    rig.Send(1, Msg::CreateRoom{"R", "L", {}, {}});
+    for (PeerId p = 2; p <= 10; ++p) {
+        rig.Greet(p);
+        rig.Send(p, Msg::JoinRoom{"R", {}});
+        const std::int32_t view = rig.BlocksOf(p).at(0);
+        Msg::Rpc call{view, "Mark", static_cast<std::uint8_t>(Msg::RpcTargetWire::Others),
+                      0,    true,   {Value(std::string(250 * 1024, 'x'))},
+                      0};
+        rig.Send(p, Repeated(call, 5));
+    }
+    rig.Greet(11);
+    rig.out.clear();
+    rig.Send(11, Msg::JoinRoom{"R", {}});
+    std::size_t bytes = 0;
+    std::size_t packets = 0;
+    for (const auto& [to, packet] : rig.out)
+        if (to == 11) {
+            ++packets;
+            bytes += packet.size();
+            EXPECT_LE(packet.size(), MessageCodec::MaxPacketSize);
+        }
+    EXPECT_LE(bytes, RelayServer::MaxBufferedBytesPerRoom + 64 * 1024);
+    EXPECT_GE(bytes, RelayServer::MaxBufferedBytesPerRoom - 300 * 1024) << "the room's share is used";
+    EXPECT_GE(packets, 2u);
+    EXPECT_EQ(rig.Received(11).size(), 1 + RelayServer::MaxBufferedBytesPerRoom / (250 * 1024 + 64))
+        << "Joined and the calls within the room's bound";
 }
 
 TEST(NetRelayHostile, MessagesBeforeTheGreetingAreRefusedUndecoded) {

@@ -442,6 +442,28 @@ TEST(EnginePreferences, SurviveReopeningAndACorruptFileDoesNotCrash) {
         p.SetInt("Fresh", 1);
         EXPECT_TRUE(p.Save());
     }
+    // One damaged page in an otherwise sound file: reported as damaged, not as a library message.
+    {
+        Application app;
+        Preferences p(file);
+        for (int i = 0; i < 400; ++i) p.SetString("Key" + std::to_string(i), std::string(100, 'v'));
+        ASSERT_TRUE(p.Save());
+    }
+    {
+        std::filesystem::remove(file.string() + "-wal");
+        std::filesystem::remove(file.string() + "-shm");
+        std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+        io.seekp(4096 * 3 + 16);
+        io << std::string(512, '\x7f');
+    }
+    {
+        Application app;
+        app.GetLog().StartCapture();
+        Preferences p(file);
+        EXPECT_TRUE(p.KeptAside().has_value());
+        EXPECT_TRUE(app.GetLog().Contains(LogLevel::Error, "kept aside"));
+        EXPECT_FALSE(app.GetLog().Contains(LogLevel::Error, "not an error"));
+    }
     std::filesystem::remove_all(folder);
 }
 

@@ -21,7 +21,15 @@ bool Exec(sqlite3* db, const char* sql) {
 }  // namespace
 
 Preferences::Preferences(std::filesystem::path f) : file(std::move(f)) {
-    if (!Open() || !Load()) KeepAsideAndRecreate(db ? std::string(sqlite3_errmsg(db)) : "cannot open");
+    if (Open() && Load()) return;
+    // A page that fails the quick check is no SQLite error: the library's message would read "not an
+    // error" for a damaged file.
+    if (!db)
+        KeepAsideAndRecreate("cannot open");
+    else if (sqlite3_errcode(db) == SQLITE_OK)
+        KeepAsideAndRecreate("damaged: its integrity check failed");
+    else
+        KeepAsideAndRecreate(sqlite3_errmsg(db));
 }
 
 Preferences::~Preferences() {
