@@ -184,14 +184,6 @@ void RegisterWindowTemplates(Engine::Resources& resources) {
     Menu::MenuTemplates::Register(resources);
 }
 
-// The interface root: on the UI layer, with the camera that takes the player's touches on it.
-void AddInterfaceCamera(GameObject& uiRoot) {
-    uiRoot.SetLayer(Engine::LayerMask::NameToLayer("UI"));
-    GameObject* camera = AddChildObject(uiRoot, "UICamera");
-    camera->AddComponent<Engine::Camera>()->orthographic = true;
-    camera->AddComponent<UI::UICamera>();
-}
-
 WindowManager* AddWindowManager(GameObject& uiRoot, std::vector<std::string> templates) {
     auto* manager = AddChild<WindowManager>(uiRoot, "WindowManager");
     manager->windowTemplates = std::move(templates);

@@ -150,6 +150,7 @@ TEST_F(RealMoneyPurchase, AChargedPurchaseTheClientNeverSentSurvivesItsEndAndIsC
     Launch();
     const int gemsBefore = ServerProfile().HardCurrencyCount;
     ASSERT_TRUE(Tap("BankButton"));
+    // The gem packs come with the store's prices; the tab shows once they are there.
     ASSERT_TRUE(TapWhenThere("GemsButton", [] { return Within<Store::BankWindow>(); }));
     ASSERT_TRUE(Tap("BuyButton", ShownWindow<Store::BankWindow>()->gemsGrid->gameObject()));
     // The store has charged it; the client ends before its credit goes out.

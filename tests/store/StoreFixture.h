@@ -36,6 +36,7 @@
 #include "store/ChestsController.h"
 #include "store/CurrencyWidget.h"
 #include "store/LevelUpRewardController.h"
+#include "store/OfferWindow.h"
 #include "store/Purchaser.h"
 #include "store/RewardWindow.h"
 #include "tests/fixtures/backend/Replies.h"
@@ -120,11 +121,13 @@ protected:
         UI::UICamera* camera = UI::UICamera::Main();
         return camera && camera->ClickButton(name, root);
     }
-    // Touches the button once it is there; false when it never comes up.
+    // Touches the button once it is there, closing an offer that pops up over it; false when it never comes.
     bool TapWhenThere(std::string_view name, const std::function<Engine::GameObject*()>& root) {
         return StepUntil([&] {
             Engine::GameObject* under = root();
-            return under && Tap(name, under);
+            if (under && Tap(name, under)) return true;
+            if (Engine::GameObject* offer = Within<Store::OfferWindow>()) Tap("CloseButton", offer);
+            return false;
         });
     }
     template <class W>
