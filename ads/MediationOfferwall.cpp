@@ -75,7 +75,9 @@ Engine::Routine MediationOfferwall::UpdateHardCurrency() {
     Data::ProfileController* profiles = Data::UserData::profileController();
     const auto local = profiles ? profiles->CurrentProfile() : nullptr;
     if (!local) co_return;
-    const int diff = (*reply.Data())->HardCurrencyCount - local->HardCurrencyCount;
+    // What the count-ups still running will add is in the server's count already.
+    const int diff = (*reply.Data())->HardCurrencyCount - local->HardCurrencyCount -
+                     profiles->PendingCredit(Data::CurrencyType::Gems);
     if (diff <= 0) co_return;
     // The count-up adds the difference at its end, so the local count then equals the server's.
     if (Store::CurrencyWidget* bar = Store::CurrencyWidget::Instance())

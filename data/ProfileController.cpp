@@ -1,6 +1,8 @@
 #include "data/ProfileController.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -78,6 +80,8 @@ std::string ProfileController::LoginOf(LoginProvider provider) {
 }
 
 void ProfileController::SetCurrentProfile(ProfilePtr profile) {
+    // The server's profile holds every credit still being shown.
+    if (profile != _currentProfile) _pendingCredits.clear();
     _currentProfile = std::move(profile);
     OnSetCurrentProfile.Invoke();
 }
@@ -430,21 +434,61 @@ void ProfileController::UpdateLevelIfNeed() {
     _currentProfile->Level = level;
 }
 
+namespace {
+// The local mirror never shows less than nothing.
+void Change(std::int32_t& count, long long by) {
+    count = static_cast<std::int32_t>(std::clamp<long long>(count + by, 0, INT32_MAX));
+}
+}  // namespace
+
 void ProfileController::AddGold(int value) {
-    if (_currentProfile) _currentProfile->SoftCurrencyCount += value;
+    if (_currentProfile) Change(_currentProfile->SoftCurrencyCount, value);
 }
 
 void ProfileController::AddGems(int value) {
-    if (_currentProfile) _currentProfile->HardCurrencyCount += value;
+    if (_currentProfile) Change(_currentProfile->HardCurrencyCount, value);
 }
 
 void ProfileController::RemoveGold(int value) {
-    if (_currentProfile) _currentProfile->SoftCurrencyCount -= value;
+    if (_currentProfile) Change(_currentProfile->SoftCurrencyCount, -static_cast<long long>(value));
     OnCurrencyChanged().Invoke();
 }
 
 void ProfileController::RemoveGems(int value) {
-    if (_currentProfile) _currentProfile->HardCurrencyCount -= value;
+    if (_currentProfile) Change(_currentProfile->HardCurrencyCount, -static_cast<long long>(value));
+    OnCurrencyChanged().Invoke();
+}
+
+int ProfileController::BeginCredit(CurrencyType currency, int amount) {
+    _pendingCredits.push_back({++_lastCreditId, currency, amount});
+    return _lastCreditId;
+}
+
+void ProfileController::EndCredit(int credit, bool add) {
+    const auto it = std::find_if(_pendingCredits.begin(), _pendingCredits.end(),
+                                 [credit](const PendingCreditEntry& e) { return e.id == credit; });
+    if (it == _pendingCredits.end()) return;
+    const PendingCreditEntry entry = *it;
+    _pendingCredits.erase(it);
+    if (!add) return;
+    if (entry.currency == CurrencyType::Gold)
+        AddGold(entry.amount);
+    else
+        AddGems(entry.amount);
+}
+
+int ProfileController::PendingCredit(CurrencyType currency) const {
+    int sum = 0;
+    for (const PendingCreditEntry& e : _pendingCredits)
+        if (e.currency == currency) sum += e.amount;
+    return sum;
+}
+
+void ProfileController::TakeServerCurrency(int gold, int gems) {
+    _pendingCredits.clear();
+    if (!_currentProfile) return;
+    _currentProfile->SoftCurrencyCount = std::max(gold, 0);
+    _currentProfile->HardCurrencyCount = std::max(gems, 0);
     OnCurrencyChanged().Invoke();
 }
 

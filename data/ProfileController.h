@@ -8,6 +8,7 @@
 #include "backend/records/Guid.h"
 #include "backend/records/ProfileRecords.h"
 #include "backend/records/TutorialRecords.h"
+#include "data/CurrencyType.h"
 #include "data/LoginProvider.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Event.h"
@@ -62,6 +63,17 @@ public:
     void RemoveGold(int value);
     void RemoveGems(int value);
     void AddExp(int value);
+
+    // A currency credit shown before it is added (a count-up): begun when it starts and added when it ends,
+    // unless the local counts were taken from the server meanwhile (a new profile, the server's counts),
+    // which hold every credit the server has granted. So no credit is ever counted twice.
+    int BeginCredit(CurrencyType currency, int amount);
+    // Adds the credit when it is still pending and `add`; either way it is no longer pending.
+    void EndCredit(int credit, bool add = true);
+    // What the pending credits of `currency` will still add.
+    int PendingCredit(CurrencyType currency) const;
+    // The local counts become the given ones (the server's, less what a presentation still adds).
+    void TakeServerCurrency(int gold, int gems);
 
     // Routines for the account window, which runs them inside its waiting window.
     Engine::Routine EnterWithGoogle();
@@ -130,6 +142,13 @@ private:
         return provider == LoginProvider::Google ? _googleAccHasProgress : _nativeAccHasProgress;
     }
 
+    struct PendingCreditEntry {
+        int id = 0;
+        CurrencyType currency = CurrencyType::Gold;
+        int amount = 0;
+    };
+    std::vector<PendingCreditEntry> _pendingCredits;
+    int _lastCreditId = 0;
     ProfilePtr _currentProfile;
     ProfilePtr _nativeProfile;
     ProfilePtr _remoteProfile;

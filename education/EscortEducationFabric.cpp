@@ -24,7 +24,7 @@ struct FabricState {
 FabricState& State() {
     return Engine::AppStatic<FabricState>::Get();
 }
-constexpr float FallbackAttackRange = 5;
+constexpr int kRangeWeaponId = 1;
 }  // namespace
 
 std::int16_t EscortEducationFabric::NextCount() {
@@ -99,8 +99,8 @@ Engine::GameObject* EscortEducationFabric::GenerateBot() {
     Engine::GameObject* bot = respawns->SpawnBot(record);
     if (!bot) return nullptr;
     auto* brain = bot->AddComponent<EducationBotBehaviourModel>();
-    // Each bot fights at its own weapon's distance.
-    brain->SetData(Heroes::WeaponsStaticLib::GetWeaponDistance(weaponId).value_or(FallbackAttackRange));
+    // Every tutorial bot fights at the first weapon's distance, whatever it carries.
+    brain->SetData(Heroes::WeaponsStaticLib::GetWeapon(kRangeWeaponId, 0).WeaponDistance());
     brain->StartBehaviour();
     FillListSpawnedBots(record);
     Engine::Log::Info("[Education] bot " + std::to_string(record.ID) + " with hero " +

@@ -16,7 +16,9 @@ namespace Quornix::Menu {
 
 namespace N = VantrelLab::Nivorn;
 
-void MainMenuScene::Start() { StartCoroutine(StartRoutine()); }
+void MainMenuScene::Start() {
+    StartCoroutine(StartRoutine());
+}
 
 Engine::Routine MainMenuScene::StartRoutine() {
     if (Store::CurrencyWidget* bar = Store::CurrencyWidget::Instance()) bar->Init();
@@ -41,9 +43,7 @@ Engine::Routine MainMenuScene::GetOldPurchases() {
         kReclaimWaitMs);
     if (!reply.Data() || !*reply.Data()) co_return;
     const int gems = (*reply.Data())->GemAmount;
-    // The backend refuses a second reclaim; marking it here spares every later menu load the request.
-    if (const auto* profiles = Data::UserData::profileController())
-        if (const auto& profile = profiles->CurrentProfile()) profile->RewardReclaimed = true;
+    // The flag is the backend's: a profile reloaded from it carries it; until then each menu load asks.
     if (gems <= 0) co_return;
     Engine::Ref<SpeakerWindow> speech(
         SpeakerWindow::ShowWindow(Foundation::RuntimeValues::GeneralTexts().RestoreOldPurchase));

@@ -1,7 +1,12 @@
 #include "menu/TermsWindow.h"
 
+#include <string>
+
 #include "foundation/settings/PlayerPrefsController.h"
 #include "foundation/windows/WindowManager.h"
+#include "platform/engine/core/AppServices.h"
+#include "platform/engine/core/Application.h"
+#include "platform/services/LinkOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 
@@ -27,6 +32,24 @@ void TermsWindow::OnHide() {
 
 void TermsWindow::Refresh() {
     if (UI::Button* b = acceptButton.Get()) b->SetIsEnabled(confirmToggle && confirmToggle->Value());
+}
+
+std::string_view TermsWindow::TermsPage(std::string_view systemLanguage) {
+    return systemLanguage == "Russian" ? TERMS_OF_USE_RUS : TERMS_OF_USE_ENG;
+}
+
+std::string_view TermsWindow::PrivacyPage(std::string_view systemLanguage) {
+    return systemLanguage == "Korean" ? PRIVACY_POLICY_KOREAN : PRIVACY_POLICY_ENG;
+}
+
+void TermsWindow::OnButtonTermsClick() {
+    Services::LinkOpener::Current().Open(
+        std::string(TermsPage(Engine::Application::Require().Services().DeviceLanguage())));
+}
+
+void TermsWindow::OnButtonPrivacyPolicyClick() {
+    Services::LinkOpener::Current().Open(
+        std::string(PrivacyPage(Engine::Application::Require().Services().DeviceLanguage())));
 }
 
 void TermsWindow::Accept() {

@@ -238,8 +238,8 @@ Engine::Routine BattlePassWindow::UpRank(Engine::Ref<BattlePassWindow> self) {
         if (*currency->Event == N::LevelUpEvents::AddGold) rewardGold = currency->Amount;
         if (*currency->Event == N::LevelUpEvents::AddGems) rewardGems = currency->Amount;
     }
-    profile->SoftCurrencyCount = bought.SoftCurrencyCount - rewardGold;
-    profiles->RemoveGems(profile->HardCurrencyCount - (bought.HardCurrencyCount - rewardGems));
+    profiles->TakeServerCurrency(bought.SoftCurrencyCount - rewardGold,
+                                 bought.HardCurrencyCount - rewardGems);
     if (self) ++self->rankUpsBought;
     if (RewardManager* rewards = RewardManager::Instance(); rewards && item)
         co_await rewards->ShowRankReward(item);

@@ -4,17 +4,18 @@
 
 #include "backend/client/CallResult.h"
 #include "backend/client/ServerAPI.h"
+#include "battle/net/InternetProblemWindow.h"
 #include "data/ProfileController.h"
 #include "data/ServerData.h"
 #include "data/UserData.h"
 #include "foundation/util/ConnectionState.h"
 #include "foundation/windows/WaitingWindow.h"
 #include "foundation/windows/WindowManager.h"
-#include "store/PreviewCamera.h"
 #include "platform/engine/core/Log.h"
 #include "platform/services/PlatformIdentity.h"
 #include "platform/ui/Localization.h"
 #include "store/ChestsController.h"
+#include "store/PreviewCamera.h"
 #include "store/RewardManager.h"
 #include "store/StoreSeams.h"
 
@@ -59,10 +60,21 @@ void ChestWindow::Start() {
     if (Foundation::WindowManager* manager = Foundation::WindowManager::Instance())
         topWindowHandler = manager->OnSomeWindowVisible.Connect(
             [this](Foundation::BaseWindow* top) { CheckForTopWindow(top); });
+    pingHandler = Foundation::ConnectionState::Current().OnCheckForPing.Connect(
+        [this](bool connected) { ShowInternetProblemWindow(connected); });
+}
+
+void ChestWindow::ShowInternetProblemWindow(bool connected) {
+    if (connected == !Battle::InternetProblemWindow::WasShown()) return;
+    if (connected)
+        Battle::InternetProblemWindow::HideWindow();
+    else
+        Battle::InternetProblemWindow::ShowWindow();
 }
 
 void ChestWindow::OnDestroy() {
     topWindowHandler.Disconnect();
+    pingHandler.Disconnect();
     StopChestTimer();
     if (openingEndHandler)
         for (const auto& model : _chests)

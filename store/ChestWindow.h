@@ -66,6 +66,8 @@ public:
     void OnButtonOpenGemsClick();
     void OnButtonSpeedUpClick();
     void OnTapToStartClick();
+    // The connection check's answer, about once a second: the connection-problem window follows it.
+    void ShowInternetProblemWindow(bool connected);
 
     WindowState State() const { return state; }
     int SpeedPrice() const { return _speedPrice; }
@@ -126,6 +128,7 @@ private:
     int openingsStarted = 0;
 
     Engine::Connection topWindowHandler;
+    Engine::Connection pingHandler;
     int timerEndHandler = 0;
     int timerTickHandler = 0;
     int openingEndHandler = 0;

@@ -190,12 +190,20 @@ void CurrencyWidget::ShowSmallCurrencyReward(CurrencyType currency, int amount,
 
 Engine::Routine CurrencyWidget::MoveCurrencyUp(CurrencyType currency, int amount) {
     const bool gold = currency == CurrencyType::Gold;
-    // Counted while the routine lives, stopped or not.
+    // Counted while the routine lives, stopped or not; a count-up stopped early credits nothing.
     struct Running {
         int& count;
+        int credit = 0;
+        bool done = false;
         explicit Running(int& c) : count(c) { ++count; }
-        ~Running() { --count; }
+        ~Running() {
+            --count;
+            if (Data::ProfileController* profiles = Data::UserData::profileController())
+                profiles->EndCredit(credit, done);
+        }
     } running(countUps);
+    if (Data::ProfileController* profiles = Data::UserData::profileController())
+        running.credit = profiles->BeginCredit(currency, amount);
     const int start = gold ? Data::UserData::CurrentGold() : Data::UserData::CurrentGems();
     bool soundPlayed = false;
     double t = 0;
@@ -215,12 +223,7 @@ Engine::Routine CurrencyWidget::MoveCurrencyUp(CurrencyType currency, int amount
             }
         }
         if (t >= LITTLE_COIN_FLYING_TIME) {
-            if (Data::ProfileController* profiles = Data::UserData::profileController()) {
-                if (gold)
-                    profiles->AddGold(amount);
-                else
-                    profiles->AddGems(amount);
-            }
+            running.done = true;
             co_return;
         }
         co_await Engine::NextFrame{};

@@ -162,10 +162,10 @@ std::shared_ptr<BaseOffer> ProductParser::CreateOffer(const Offers::OfferModel& 
     made->discountPercent = offer.Discount;
     made->type = GetOfferType(offer.OfferTypeName);
     made->rarity = offer.Rarity;
-    if (made->type == OfferType::None) {
-        Engine::Log::Error("[Offers] The offer " + made->productID + " is of a kind the client cannot show");
-        return nullptr;
-    }
+    // A kind the client does not know stays an offer of no kind, without a content.
+    if (made->type == OfferType::None)
+        Engine::Log::Warning("[Offers] The offer " + made->productID +
+                             " is of a kind the client does not know");
     if (!Purchaser::Instance() || !Purchaser::Instance()->GetProduct(made->productID)) {
         Engine::Log::Error("[Offers] The offer " + made->productID + " is not a product of the store");
         return nullptr;
@@ -184,7 +184,7 @@ std::shared_ptr<BaseOffer> ProductParser::CreateOffer(const Offers::OfferModel& 
         case OfferType::None:
             break;
     }
-    if (!made->specialData) {
+    if (!made->specialData && made->type != OfferType::None) {
         Engine::Log::Error("[Offers] The offer " + made->productID + " carries a content of another kind");
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "store/Purchaser.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -10,10 +11,11 @@
 #include "backend/records/ServerExceptions.h"
 #include "data/UserData.h"
 #include "foundation/util/SceneInstance.h"
-#include "store/OffersManager.h"
+#include "foundation/windows/WindowManager.h"
 #include "platform/engine/core/Log.h"
 #include "platform/services/InAppPurchasing.h"
 #include "platform/services/PlatformIdentity.h"
+#include "store/OffersManager.h"
 #include "store/RewardManager.h"
 #include "store/StoreSeams.h"
 
@@ -96,7 +98,8 @@ void Purchaser::RestorePurchases() {
     }
     const auto& platform = Services::PlatformIdentity::Current();
     if (!platform.IsApple()) {
-        Engine::Log::Info("RestorePurchases FAIL. Not supported on this platform. Current = " + platform.Name());
+        Engine::Log::Info("RestorePurchases FAIL. Not supported on this platform. Current = " +
+                          platform.Name());
         return;
     }
     Engine::Log::Info("RestorePurchases started ...");
@@ -156,7 +159,8 @@ Engine::Routine Purchaser::CreditPurchase(Services::Product product) {
     try {
         handle = Client::ServerAPI::Offers().BuyOfferAsync(*token, id);
     } catch (const std::exception& error) {
-        Engine::Log::Error(std::string("[IAP] The purchase could not be sent; it stays pending: ") + error.what());
+        Engine::Log::Error(std::string("[IAP] The purchase could not be sent; it stays pending: ") +
+                           error.what());
         co_return;
     }
     co_await Client::ResponseHelper::WaitUntilComplete(handle, Client::kReplyWaitMs);
@@ -169,8 +173,8 @@ Engine::Routine Purchaser::CreditPurchase(Services::Product product) {
             storeController->ConfirmPendingPurchase(product);
             co_return;
         }
-        Engine::Log::Warning("[IAP] The backend refused '" + id + "'; the purchase stays pending: " +
-                             error->message);
+        Engine::Log::Warning("[IAP] The backend refused '" + id +
+                             "'; the purchase stays pending: " + error->message);
         co_return;
     }
     const auto& data = handle->Data();
@@ -184,12 +188,22 @@ Engine::Routine Purchaser::CreditPurchase(Services::Product product) {
         report(id, product.metadata.localizedPriceString);
     Data::UserData::OnUpdateData().Invoke();
     OnRealProductBuy.Invoke();
-    if (RewardManager* rewards = RewardManager::Instance())
-        rewards->ParseOfferPurchaseModel(purchase);
-    else
-        Engine::Log::Warning("[IAP] No reward manager in the scene; the purchase is credited without a show");
+    if (!RewardManager::Instance() || !MenuIsUp()) {
+        // Reported at start-up, before the menu: shown, and so added to the local counts, once it is up.
+        Engine::Log::Info("[IAP] The purchase of '" + id + "' is shown once the main menu is up");
+        while (!RewardManager::Instance() || !MenuIsUp()) co_await Engine::NextFrame{};
+    }
+    RewardManager::Instance()->ParseOfferPurchaseModel(purchase);
     if (ZarrnOffers::OffersManager* offers = ZarrnOffers::OffersManager::Instance())
         offers->DeleteAllOffersIfNeed(id);
+}
+
+bool Purchaser::MenuIsUp() {
+    const Foundation::WindowManager* windows = Foundation::WindowManager::Instance();
+    if (!windows) return false;
+    const auto shown = windows->ShownWindows();
+    return std::any_of(shown.begin(), shown.end(),
+                       [](const Foundation::BaseWindow* w) { return w->IsHubWindow(); });
 }
 
 }  // namespace Quornix::Store

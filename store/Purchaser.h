@@ -64,6 +64,8 @@ protected:
 private:
     void InitializeStore();
     Engine::Routine CreditPurchase(Services::Product product);
+    // The main menu's hub window is shown, under other windows or not.
+    static bool MenuIsUp();
 
     Services::IStoreController* storeController = nullptr;
     Services::IExtensionProvider* extensionProvider = nullptr;

@@ -79,10 +79,27 @@ ChestItem* AddChestModel(GameObject& parent, const std::string& name) {
     return item;
 }
 
+// A card's own animation: it comes in (`appearEvent` fires as it lands), waits for the player's tap and
+// goes out, the out clip sending `outEvents`; the last one removes the card.
+void AddCardAnimation(GameObject& go, const std::string& appearEvent,
+                      std::vector<Engine::AnimationEvent> outEvents) {
+    auto* anim = go.AddComponent<Engine::Animator>();
+    std::vector<Engine::AnimationEvent> appear;
+    if (!appearEvent.empty()) appear.push_back({StoreScene::kCardAppearLength, appearEvent, {}});
+    anim->AddState("Appear", Engine::AnimationClip(StoreScene::kCardAppearLength, false, std::move(appear)),
+                   "Wait");
+    anim->AddState("Wait", Engine::AnimationClip(1, true));
+    anim->AddState("Out", Engine::AnimationClip(StoreScene::kCardOutLength, false, std::move(outEvents)));
+    anim->AddTriggerTransition("Out", "Out", "Wait");
+    auto* tap = go.AddComponent<UI::Button>();
+    tap->onClick.Add([anim] { anim->SetTrigger("Out"); });
+}
+
 void RegisterRewardCards(Engine::Resources& resources) {
     resources.RegisterTemplate(std::string(StoreScene::kGoldGemCard), [](GameObject& go) {
         go.AddComponent<UI::Widget>();
         auto* card = go.AddComponent<BankRewardGoldGemController>();
+        go.AddComponent<UI::Button>()->onClick.Add([card] { card->OnClick(); });
         card->rewardPicture = AddChild<UI::UITexture>(go, "Picture");
         card->rewardIcon = AddChild<UI::Sprite>(go, "Icon");
         card->rewardLabel = AddChild<UI::Label>(go, "Amount");
@@ -98,6 +115,8 @@ void RegisterRewardCards(Engine::Resources& resources) {
         card->_rewardPictureExp = AddChildObject(go, "ExperiencePicture");
         card->_rewardPictureExp->SetActive(false);
         card->_rewardIcon = AddChildObject(go, "CurrencyIcon");
+        AddCardAnimation(go, {},
+                         {{0, "DisableCollider", {}}, {StoreScene::kCardOutLength, "HideThisReward", {}}});
     });
     resources.RegisterTemplate(std::string(StoreScene::kItemCard), [](GameObject& go) {
         go.AddComponent<UI::Widget>();
@@ -117,6 +136,10 @@ void RegisterRewardCards(Engine::Resources& resources) {
         card->_littleStar1 = std::string(StoreScene::kFlyingSparkle);
         card->_ticketsTweenScale = AddChild<UI::TweenScale>(go, "CountPulse");
         card->_fullColor = Engine::Color{0.3f, 0.9f, 0.3f, 1};
+        AddCardAnimation(go, "StartTicketCountUpAnimation",
+                         {{0, "HideAddedTickets", {}},
+                          {0, "DisableCollider", {}},
+                          {StoreScene::kCardOutLength, "HideThisReward", {}}});
     });
     resources.RegisterTemplate(std::string(StoreScene::kNewMapCard), [](GameObject& go) {
         go.AddComponent<UI::Widget>();
@@ -125,6 +148,7 @@ void RegisterRewardCards(Engine::Resources& resources) {
         card->_backgroundStar = AddChildObject(go, "Star");
         card->_rewardPicture = AddChild<UI::UITexture>(go, "Picture");
         card->_rewardSubText = AddChild<UI::Label>(go, "Text");
+        go.AddComponent<UI::Button>()->onClick.Add([card] { card->Hidereward(); });
     });
     for (std::string_view path : {StoreScene::kFlyingCoin, StoreScene::kFlyingSparkle}) {
         resources.RegisterTemplate(std::string(path), [](GameObject& go) {
@@ -160,7 +184,10 @@ void RegisterWindows(Engine::Resources& resources) {
         auto* window = go.AddComponent<LevelUpWindow>();
         window->levelLabel = AddChild<UI::Label>(go, "Level");
         window->RankLabel = AddChild<UI::Label>(go, "Rank");
-        window->mainShield = AddChildObject(go, "Shield");
+        auto* shield = AddChild<UI::Button>(go, "Shield");
+        shield->gameObject()->AddComponent<UI::Sprite>();
+        shield->onClick.Add([window] { window->LevelShiedDisable(); });
+        window->mainShield = shield->gameObject();
         auto* scale = AddChild<Foundation::TweenScaleController>(go, "Scale");
         scale->scaleShowOn = AddChild<UI::TweenScale>(*scale->gameObject(), "Show");
         scale->scaleHideOn = AddChild<UI::TweenScale>(*scale->gameObject(), "Hide");
@@ -222,6 +249,8 @@ void RegisterWindows(Engine::Resources& resources) {
         bar->_widget = widget;
         bar->_toBankButton = bank;
         bar->_levelButton = rank;
+        bank->onClick.Add([bar] { bar->OnBankButtonClick(); });
+        rank->onClick.Add([bar] { bar->OnRankButtonClick(); });
         bar->_rankWidgetHider = AddChild<UI::TweenPosition>(*widget, "RankPart");
         bar->_goldLabel = AddChild<UI::Label>(*widget, "Gold");
         bar->_gemsLabel = AddChild<UI::Label>(*widget, "Gems");
@@ -267,6 +296,7 @@ void RegisterWinstreakWidget(Engine::Resources& resources) {
         timer->gameObject()->SetActive(false);
         widget->_winstreakTimer = timer;
         widget->_timerText = timer->_clock;
+        go.AddComponent<UI::Button>()->onClick.Add([widget] { widget->ClickOnWidget(); });
         widget->_collider = AddChildObject(go, "Blocker");
         widget->_collider->SetActive(false);
     });
@@ -363,7 +393,8 @@ void RegisterProductCards(Engine::Resources& resources) {
         card->_headerReward = AddChild<UI::Label>(go, "Title");
         card->_header = card->_headerReward->gameObject();
         GameObject* pictures = AddChildObject(go, "Chests");
-        for (const char* name : {"Simple", "Middle", "Epic"}) AddChildObject(*pictures, name)->SetActive(false);
+        for (const char* name : {"Simple", "Middle", "Epic"})
+            AddChildObject(*pictures, name)->SetActive(false);
         card->_RewardParent = pictures;
         card->_infolGrayOutPanel = AddChild<UI::Panel>(go, "GrayOut");
         card->_infoGrayOut = card->_infolGrayOutPanel->gameObject();
@@ -371,9 +402,10 @@ void RegisterProductCards(Engine::Resources& resources) {
         card->_visualPanel = AddChild<UI::Panel>(go, "Bubble");
         card->_infoVisual = card->_visualPanel->gameObject();
         card->_grid = AddChild<UI::Table>(*card->_infoVisual, "Cards");
-        for (auto [widget, count, name] : {std::tuple{&card->_greenCard, &card->_greenCardCount, "SimpleCards"},
-                                           {&card->_blueCard, &card->_blueCardCount, "MiddleCards"},
-                                           {&card->_purpleCard, &card->_purpleCardCount, "EpicCards"}}) {
+        for (auto [widget, count, name] :
+             {std::tuple{&card->_greenCard, &card->_greenCardCount, "SimpleCards"},
+              {&card->_blueCard, &card->_blueCardCount, "MiddleCards"},
+              {&card->_purpleCard, &card->_purpleCardCount, "EpicCards"}}) {
             GameObject* cards = AddChildObject(*card->_grid->gameObject(), name);
             *widget = cards;
             *count = AddChild<UI::Label>(*cards, "Count");
@@ -495,7 +527,8 @@ void RegisterOfferWindow(Engine::Resources& resources) {
         window->_flashBackground = AddChild<UI::Widget>(go, "Flash");
         auto* chest = AddCurrencyPad<OfferWindowChest>(go, "ChestPad");
         chest->_chestImage = AddChild<UI::UITexture>(*chest->gameObject(), "Chest");
-        for (auto [card, name] : {std::pair{&chest->_greenCard, "SimpleCards"}, {&chest->_blueCard, "MiddleCards"},
+        for (auto [card, name] : {std::pair{&chest->_greenCard, "SimpleCards"},
+                                  {&chest->_blueCard, "MiddleCards"},
                                   {&chest->_purpleCard, "EpicCards"}}) {
             auto* item = AddChild<OfferWindowCardItem>(*chest->gameObject(), name);
             item->_cardImage = item->gameObject()->AddComponent<UI::UITexture>();
@@ -512,7 +545,8 @@ void RegisterOfferWindow(Engine::Resources& resources) {
         gold->_goldMaximum = AddChild<UI::Label>(*gold->gameObject(), "Maximum");
         gold->_dayCountFull = AddChild<UI::Label>(*gold->gameObject(), "Days");
         window->_goldPad = gold;
-        for (GameObject* pad : {chest->gameObject(), hero->gameObject(), gold->gameObject()}) pad->SetActive(false);
+        for (GameObject* pad : {chest->gameObject(), hero->gameObject(), gold->gameObject()})
+            pad->SetActive(false);
         window->_discountValue = AddChild<UI::Label>(go, "Discount");
         auto* buy = AddButtonWith(go, "BuyButton");
         window->_priceValue = AddChild<UI::Label>(*buy->gameObject(), "Price");
@@ -531,6 +565,8 @@ void RegisterChestSlot(Engine::Resources& resources) {
         anim->AddTriggerTransition(std::string(ChestInSlot::NEW_CHEST_TRIGGER), "Shake");
         auto* slot = go.AddComponent<ChestInSlot>();
         slot->_anim = anim;
+        go.AddComponent<UI::Widget>();
+        go.AddComponent<UI::Button>()->onClick.Add([slot] { slot->OnChestClick(); });
         slot->_empty = AddChildObject(go, "Empty");
         GameObject* occupied = AddChildObject(go, "Chest");
         slot->_noEmpty = occupied;
@@ -561,8 +597,8 @@ void StoreScene::RegisterTemplates(Engine::Resources& resources) {
 }
 
 std::vector<std::string> StoreScene::MainMenuWindows() {
-    return {std::string(kRewardWindow), std::string(kLevelUpWindow), std::string(kChestWindow),
-            std::string(kBattlePassWindow), std::string(kBankWindow), std::string(kOfferWindow),
+    return {std::string(kRewardWindow),     std::string(kLevelUpWindow), std::string(kChestWindow),
+            std::string(kBattlePassWindow), std::string(kBankWindow),    std::string(kOfferWindow),
             std::string(kHeroStoreWindow)};
 }
 
@@ -575,7 +611,7 @@ void StoreScene::AddToMainMenu(GameObject& uiRoot) {
     Engine::Application::Require().GetResources().Instantiate(kCurrencyWidget, uiRoot.transform());
 }
 
-void StoreScene::AddOfferWidget(GameObject& mainMenuWindow) {
+UI::Button* StoreScene::AddOfferWidget(GameObject& mainMenuWindow) {
     auto* button = AddChild<UI::Button>(mainMenuWindow, "OffersButton");
     button->gameObject()->AddComponent<UI::Sprite>();
     auto* widget = button->gameObject()->AddComponent<OfferWidget>();
@@ -585,6 +621,7 @@ void StoreScene::AddOfferWidget(GameObject& mainMenuWindow) {
     widget->_scaleTweener = button->gameObject()->AddComponent<UI::TweenScale>();
     widget->_scaleTweener->SetEnabled(false);
     button->onClick.Add([widget] { widget->OnClickButton(); });
+    return button;
 }
 
 MainMenuWindowChests* StoreScene::AddChestStrip(GameObject& mainMenuWindow) {

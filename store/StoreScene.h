@@ -9,6 +9,9 @@ namespace Quornix::Engine {
 class GameObject;
 class Resources;
 }  // namespace Quornix::Engine
+namespace Quornix::UI {
+class Button;
+}  // namespace Quornix::UI
 
 namespace Quornix::Store {
 
@@ -51,6 +54,9 @@ struct StoreScene {
     // The chest models' opening: the glow at this time, the end of the opening at the clip's end.
     static constexpr double kOpeningGlowAt = 0.3;
     static constexpr double kOpeningLength = 0.6;
+    // A reward card's way in (its count-up starts as it lands) and its way out after the player's tap.
+    static constexpr double kCardAppearLength = 0.4;
+    static constexpr double kCardOutLength = 0.3;
 
     static constexpr std::string_view kHeroStoreWindow = "UI/Windows/HeroStoreWindow";
     static constexpr std::string_view kHeroStoreCard = "UI/HeroStore/Card";
@@ -64,7 +70,7 @@ struct StoreScene {
     // The reward manager, the level check, the rank road and the currency bar (kept across scenes once made).
     static void AddToMainMenu(Engine::GameObject& uiRoot);
     // The offers button on the main menu's window.
-    static void AddOfferWidget(Engine::GameObject& mainMenuWindow);
+    static UI::Button* AddOfferWidget(Engine::GameObject& mainMenuWindow);
     // The chest strip on the main menu's window.
     static MainMenuWindowChests* AddChestStrip(Engine::GameObject& mainMenuWindow);
     // The card-progress widget of one hero slot, under `parent`.

@@ -35,9 +35,11 @@
 #include "platform/net/NetworkView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UICamera.h"
 #include "store/ChestInSlot.h"
 #include "store/ChestWindow.h"
 #include "store/MainMenuWindowChests.h"
+#include "store/RewardWindow.h"
 
 namespace Quornix::Game {
 
@@ -67,6 +69,7 @@ HeadlessPlayer::~HeadlessPlayer() {
 }
 
 void HeadlessPlayer::Frame() {
+    Rewards();
     if (options.playTutorial) {
         FollowGuides();
         TutorialChest();
@@ -78,6 +81,29 @@ void HeadlessPlayer::Frame() {
     ChooseHero();
     Result();
     if (options.playTutorial) TutorialBattle();
+}
+
+// A finger on the named button below `root`, through the interface camera: it lands only on a button the
+// player could touch (shown, enabled, not blocked).
+bool HeadlessPlayer::Tap(std::string_view name, const Engine::GameObject* root) {
+    if (!root) return false;
+    UI::UICamera* camera = uiCamera.Get();
+    if (!camera || !camera->IsActiveAndEnabled()) {
+        camera = UI::UICamera::Main();
+        uiCamera.Reset(camera);
+    }
+    return camera && camera->ClickButton(name, root);
+}
+
+// Whatever a reward window shows is tapped away: the gold or gems fly into the bar, a card goes.
+void HeadlessPlayer::Rewards() {
+    auto* manager = Foundation::WindowManager::Instance();
+    auto* window = manager ? manager->GetWindowByType<Store::RewardWindow>() : nullptr;
+    Engine::GameObject* reward = window && window->isShown ? window->CurrentReward() : nullptr;
+    if (!reward || !Tap(reward->Name(), window->gameObject())) return;
+    if (window->Showings() == rewardTapped) return;
+    rewardTapped = window->Showings();
+    Engine::Log::Info("[Player] Taps the reward");
 }
 
 bool HeadlessPlayer::ControlsAnswer() {
@@ -102,7 +128,7 @@ void HeadlessPlayer::MarkTutorialPlayed() {
 void HeadlessPlayer::FollowGuides() {
     if (auto* speech = ShownWindow<SpeakerWindow>(Foundation::WindowManager::Instance());
         speech && !speech->IsInactive())
-        speech->Proceed();
+        Tap("Tap", speech->gameObject());
     auto* education = Education::EscortEducationController::EducationInstance();
     auto* horse = education ? education->HorseControl.Get() : nullptr;
     if (auto* guide = horse ? horse->Guide() : nullptr; guide && !guide->IsInactive()) guide->Proceed();
@@ -145,27 +171,23 @@ void HeadlessPlayer::TutorialChest() {
     if (!manager) return;
     const int chestStep = Engine::Preferences::Current().GetInt("chest tutor key Step", -1);
     if (auto* chest = ShownWindow<Store::ChestWindow>(manager)) {
-        if (chest->State() == Store::ChestWindow::WindowState::NeedTap && chestStep == 3) {
-            Engine::Log::Info("[Player] Taps the chest");
-            chest->_buttonTap->OnClick();
-        } else if (chest->State() == Store::ChestWindow::WindowState::ReadyForOpen) {
-            Engine::Log::Info("[Player] Opens the chest");
-            chest->_buttonOpen->OnClick();
-        } else if (UI::Button* gems = chest->_buttonOpenWithGems.Get();
-                   chest->State() == Store::ChestWindow::WindowState::WaitForOpen && gems &&
-                   gems->IsEnabled()) {
-            Engine::Log::Info("[Player] Opens the chest at once for gems");
-            gems->OnClick();
+        using State = Store::ChestWindow::WindowState;
+        Engine::GameObject* window = chest->gameObject();
+        if (chest->State() == State::NeedTap && chestStep == 3) {
+            if (Tap("TapButton", window)) Engine::Log::Info("[Player] Taps the chest");
+        } else if (chest->State() == State::ReadyForOpen) {
+            if (Tap("OpenButton", window)) Engine::Log::Info("[Player] Opens the chest");
+        } else if (chest->State() == State::WaitForOpen) {
+            if (Tap("GemsButton", window)) Engine::Log::Info("[Player] Opens the chest at once for gems");
         }
         return;
     }
     auto* menu = ShownWindow<Menu::MainMenuWindow>(manager);
     if (chestStep != 1 || ShownWindow<SpeakerWindow>(manager) || !menu) return;
     auto* strip = menu->gameObject()->GetComponentInChildren<Store::MainMenuWindowChests>(true);
-    if (Store::ChestInSlot* slot = strip ? strip->FirstChest() : nullptr) {
+    if (Store::ChestInSlot* slot = strip ? strip->FirstChest() : nullptr;
+        slot && Tap(slot->gameObject()->Name(), strip->gameObject()))
         Engine::Log::Info("[Player] Taps the new chest");
-        slot->OnChestClick();
-    }
 }
 
 void HeadlessPlayer::Result() {
@@ -239,10 +261,10 @@ void HeadlessPlayer::Menu() {
                 ++tutorialWait;
                 continue;
             }
+            if (!Tap(battle->gameObject()->Name(), menu->gameObject())) continue;
             menuPressed = true;
             ++battlePresses;
             Engine::Log::Info("[Player] Presses the battle button");
-            battle->OnClick();
         }
     }
     // Back in the menu after a battle, the button is pressed again.

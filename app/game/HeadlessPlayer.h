@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -9,13 +10,17 @@
 
 namespace Quornix::Engine {
 class Application;
-}
+class GameObject;
+}  // namespace Quornix::Engine
 namespace Quornix::Heroes {
 class DamageHandler;
 class PlayerLogicRoot;
 }  // namespace Quornix::Heroes
 namespace Quornix::Battle {
 class EscortResultController;
+}
+namespace Quornix::UI {
+class UICamera;
 }
 
 namespace Quornix::Game {
@@ -53,11 +58,15 @@ private:
     void FollowGuides();
     void TutorialBattle();
     void TutorialChest();
+    void Rewards();
+    bool Tap(std::string_view name, const Engine::GameObject* root);
     static bool ControlsAnswer();
 
     Engine::Application& app;
     Options options;
     bool tutorialMarked = false;
+    Engine::Ref<UI::UICamera> uiCamera;
+    int rewardTapped = 0;
     int hook = 0;
     int battlePresses = 0;
     int termsAccepted = 0;

@@ -123,6 +123,7 @@ void BuildChestPanel(GameObject& root, Battle::EscortResultController& result) {
 
 void ResultSceneSetup::BuildResultScene(Engine::Scene&) {
     GameObject* root = GameObject::Create("EscortResult");
+    Foundation::AddInterfaceCamera(*root);
     auto* result = root->AddComponent<Battle::EscortResultController>();
     result->backgroundTexture.Reset(AddChild<UI::UITexture>(*root, "Background"));
 

@@ -14,6 +14,7 @@
 #include "ai/EscortBotBehaviourModelSetter.h"
 #include "app/game/BattleSceneSetup.h"
 #include "app/game/EscortSceneSetup.h"
+#include "battle/net/InternetProblemWindow.h"
 #include "battle/net/MultiplayerManager.h"
 #include "battle/net/NetworkMessageInterceptor.h"
 #include "data/GameVersionCheck.h"
@@ -73,6 +74,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/TweenAlpha.h"
 #include "platform/ui/TweenPosition.h"
+#include "platform/ui/UICamera.h"
 #include "store/BankWindow.h"
 #include "store/BattlePassController.h"
 #include "store/BattlePassWindow.h"
@@ -133,6 +135,8 @@ void RegisterWindowTemplates(Engine::Resources& resources) {
         auto* window = go.AddComponent<Menu::TermsWindow>();
         window->confirmToggle = toggle;
         window->acceptButton = accept;
+        AddButton(go, "TermsButton")->onClick.Add([window] { window->OnButtonTermsClick(); });
+        AddButton(go, "PrivacyButton")->onClick.Add([window] { window->OnButtonPrivacyPolicyClick(); });
     });
     resources.RegisterTemplate(std::string(SceneSetup::kAccountWindow), [](GameObject& go) {
         Menu::MenuTemplates::BuildAccountWindow(go);
@@ -148,8 +152,13 @@ void RegisterWindowTemplates(Engine::Resources& resources) {
         window->_battle_Button = AddButton(go, "BattleButton");
         window->gameSettings = AddButton(go, "GameSettingsButton");
         window->winStreakButton = AddButton(go, "WinStreakButton");
-        window->_offerWidget = AddChildObject(go, "OfferWidget");
-        window->_offerwallWidget = AddChildObject(go, "OfferwallWidget");
+        window->_offerWidget = Store::StoreScene::AddOfferWidget(go)->gameObject();
+        // The offer-wall button, its highlight lit while the menu window is on top.
+        UI::Button* offerwallButton = AddButton(go, "OfferwallButton");
+        auto* offerwall = offerwallButton->gameObject()->AddComponent<Ads::OfferwallWidget>();
+        offerwall->_vfx = AddChildObject(*offerwallButton->gameObject(), "Highlight");
+        offerwallButton->onClick.Add([offerwall] { offerwall->OnClickButton(); });
+        window->_offerwallWidget = offerwallButton->gameObject();
         UI::Button* testRoomButton = AddButton(go, "TestRoomButton");
         window->_testRoomButton = testRoomButton->gameObject();
 #ifdef QUORNIX_DEBUG_ROOM
@@ -170,7 +179,6 @@ void RegisterWindowTemplates(Engine::Resources& resources) {
             window->_ticketWidgets.emplace_back(Store::StoreScene::AddTicketWidget(go, category));
         }
         Store::StoreScene::AddChestStrip(go);
-        Store::StoreScene::AddOfferWidget(go);
     });
     Store::StoreScene::RegisterTemplates(resources);
     Menu::MenuTemplates::Register(resources);
@@ -207,8 +215,9 @@ void AddBackgroundMusic() {
     GameObject* go = GameObject::Create("BackgroundMusic");
     Engine::Object::DontDestroyOnLoad(go);
     auto mixer = std::make_shared<Engine::AudioMixer>();
-    for (const std::string_view level : {PlayerPrefsController::UIVolumeName, PlayerPrefsController::SFXVolumeName,
-                                         PlayerPrefsController::MusicVolumeName})
+    for (const std::string_view level :
+         {PlayerPrefsController::UIVolumeName, PlayerPrefsController::SFXVolumeName,
+          PlayerPrefsController::MusicVolumeName})
         mixer->ExposeParameter(std::string(level));
     auto* music = go->AddComponent<AudioSystem::BackgroundMusicController>();
     music->GeneralAudioMixer = std::move(mixer);
@@ -249,6 +258,7 @@ void BuildStartScene(Engine::Scene&) {
     Ads::AdvertisingController::Ensure();
     Ads::AdvertisingViewer::Ensure();
     GameObject::Build("UIRoot", [](GameObject& root) {
+        AddInterfaceCamera(root);
         AddWindowManager(root,
                          {std::string(SceneSetup::kConfirmWindow), std::string(SceneSetup::kWaitingWindow),
                           std::string(SceneSetup::kTermsWindow), std::string(SceneSetup::kAccountWindow)});
@@ -298,19 +308,18 @@ void BuildMainMenuScene(Engine::Scene&) {
     CoroutineTicker::Ensure();
     EnsureMultiplayerManager();
     GameObject::Build("UIRoot", [](GameObject& root) {
-        std::vector<std::string> windows{
-            std::string(SceneSetup::kMainMenuWindow), std::string(SceneSetup::kConfirmWindow),
-            std::string(SceneSetup::kWaitingWindow), std::string(SceneSetup::kAccountWindow),
-            std::string(Menu::MenuTemplates::kGameSettingsWindow), std::string(Menu::MenuTemplates::kSpeakerWindow),
-            std::string(Menu::MenuTemplates::kRateUsWindow)};
+        std::vector<std::string> windows{std::string(SceneSetup::kMainMenuWindow),
+                                         std::string(SceneSetup::kConfirmWindow),
+                                         std::string(SceneSetup::kWaitingWindow),
+                                         std::string(SceneSetup::kAccountWindow),
+                                         std::string(Menu::MenuTemplates::kGameSettingsWindow),
+                                         std::string(Menu::MenuTemplates::kSpeakerWindow),
+                                         std::string(Menu::MenuTemplates::kRateUsWindow),
+                                         std::string(Battle::InternetProblemWindow::TemplatePath)};
         for (std::string& window : Store::StoreScene::MainMenuWindows()) windows.push_back(std::move(window));
+        AddInterfaceCamera(root);
         AddWindowManager(root, std::move(windows));
         Store::StoreScene::AddToMainMenu(root);
-        // The offer-wall button, its highlight lit while the menu window is on top.
-        UI::Button* offerwallButton = AddButton(root, "OfferwallButton");
-        auto* offerwall = offerwallButton->gameObject()->AddComponent<Ads::OfferwallWidget>();
-        offerwall->_vfx = AddChildObject(*offerwallButton->gameObject(), "Highlight");
-        offerwallButton->onClick.Add([offerwall] { offerwall->OnClickButton(); });
         AddChild<Ads::RateUsManager>(root, "RateUsManager");
         AddChild<Menu::TutorUiBlockHelper>(root, "TutorUiBlock");
         AddChild<Menu::MainMenuScene>(root, "MainMenu");
@@ -419,7 +428,8 @@ void SceneSetup::Compose() {
     Heroes::BotBrain::SetFactory(&AI::EscortBotBehaviourModelSetter::Make);
     Battle::MultiplayerManager::SetAnalytics(
         {&Ads::AnalyticsEvents::CreateRoom, &Ads::AnalyticsEvents::TutorialFirstBattle});
-    Heroes::CharacterAnimatorController::SetUltaAnimationSource(&Effects::Ulta::UltaAssigner::GetUltaAnimationByID);
+    Heroes::CharacterAnimatorController::SetUltaAnimationSource(
+        &Effects::Ulta::UltaAssigner::GetUltaAnimationByID);
 }
 
 std::vector<Engine::ApplicationModule> SceneSetup::EngineModules() {

@@ -13,6 +13,7 @@
 #include "platform/engine/rendering/Material.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/TweenAlpha.h"
+#include "platform/ui/UICamera.h"
 
 namespace Quornix::Battle {
 
@@ -143,6 +144,9 @@ void BuildRoot(Engine::GameObject& root) {
     uiCamera->orthographicSize = 1;
     uiCamera->transform()->SetLocalPosition({0, 0, -10});
     ui->UICamera.Reset(uiCamera);
+    // The touches on the battle interface go through it.
+    root.SetLayer(Engine::LayerMask::NameToLayer("UI"));
+    uiCamera->gameObject()->AddComponent<UI::UICamera>();
     auto* mapCamera = Child(root, "MapCamera");
     mapCamera->AddComponent<Engine::Camera>();
     mapCamera->AddComponent<Engine::GrayscaleEffect>();

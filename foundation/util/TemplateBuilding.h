@@ -2,9 +2,12 @@
 #include <string>
 
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/LayerMask.h"
 #include "platform/engine/core/Transform.h"
+#include "platform/engine/rendering/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/UICamera.h"
 
 namespace Quornix::Foundation {
 
@@ -25,6 +28,14 @@ inline UI::Button* AddButton(Engine::GameObject& parent, const std::string& name
     auto* button = AddChild<UI::Button>(parent, name);
     button->gameObject()->AddComponent<UI::Sprite>();
     return button;
+}
+
+// An interface root: on the UI layer, with the camera that takes the player's touches on it.
+inline void AddInterfaceCamera(Engine::GameObject& uiRoot) {
+    uiRoot.SetLayer(Engine::LayerMask::NameToLayer("UI"));
+    Engine::GameObject* camera = AddChildObject(uiRoot, "UICamera");
+    camera->AddComponent<Engine::Camera>()->orthographic = true;
+    camera->AddComponent<UI::UICamera>();
 }
 
 }  // namespace Quornix::Foundation

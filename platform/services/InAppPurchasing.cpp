@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/Time.h"
@@ -67,7 +71,83 @@ const char* ToString(PurchaseFailureReason reason) {
     return "Unknown";
 }
 
-InAppPurchasing::InAppPurchasing() : delivery(std::make_unique<MainThreadDelivery>()) {}
+// The store's own record of charged purchases not yet confirmed, in the app's data folder.
+static std::filesystem::path LedgerFile() {
+    auto* app = Engine::Application::Current();
+    if (!app || app->Settings().dataFolder.empty()) return {};
+    return app->Settings().dataFolder / "store-purchases.json";
+}
+
+InAppPurchasing::InAppPurchasing()
+    : delivery(std::make_unique<MainThreadDelivery>()), ledgerFile(LedgerFile()) {
+    LoadLedger();
+}
+
+void InAppPurchasing::LoadLedger() {
+    std::error_code ec;
+    if (ledgerFile.empty() || !std::filesystem::exists(ledgerFile, ec)) return;
+    std::ifstream in(ledgerFile, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const nlohmann::json stored = nlohmann::json::parse(text, nullptr, false);
+    std::vector<StorePurchase> read;
+    bool sound = stored.is_array();
+    for (const auto& e : sound ? stored : nlohmann::json::array()) {
+        const auto field = [&e](const char* key) -> std::optional<std::string> {
+            const auto it = e.is_object() ? e.find(key) : e.end();
+            if (it == e.end() || !it->is_string()) return std::nullopt;
+            return it->get<std::string>();
+        };
+        auto product = field("productId"), transaction = field("transactionId");
+        auto token = field("purchaseToken"), receipt = field("receipt");
+        if (!product || !transaction || !token || !receipt) {
+            sound = false;
+            break;
+        }
+        read.push_back({*product, *transaction, *token, *receipt});
+    }
+    if (!sound) {
+        // Kept aside for a look, never overwritten; the store starts without unconfirmed purchases.
+        Log::Error("[IAP] The store's record of unconfirmed purchases is unreadable; kept as " +
+                   ledgerFile.filename().string() + ".bad");
+        std::filesystem::rename(ledgerFile, ledgerFile.string() + ".bad", ec);
+        return;
+    }
+    ledger = std::move(read);
+}
+
+void InAppPurchasing::SaveLedger() const {
+    if (ledgerFile.empty()) return;
+    nlohmann::json stored = nlohmann::json::array();
+    for (const auto& p : ledger)
+        stored.push_back({{"productId", p.productId},
+                          {"transactionId", p.transactionId},
+                          {"purchaseToken", p.purchaseToken},
+                          {"receipt", p.receipt}});
+    // Written aside and moved over, so a kill leaves the old record or the new one, never half of one.
+    const std::filesystem::path temporary = ledgerFile.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << stored.dump();
+        out.flush();
+        if (!out) {
+            Log::Error("[IAP] The store's record of unconfirmed purchases could not be written");
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, ledgerFile, ec);
+    if (ec)
+        Log::Error("[IAP] The store's record of unconfirmed purchases could not be replaced: " +
+                   ec.message());
+}
+
+void InAppPurchasing::AddPendingPurchase(StorePurchase purchase) {
+    const bool known = std::any_of(ledger.begin(), ledger.end(),
+                                   [&](const auto& p) { return p.transactionId == purchase.transactionId; });
+    if (known) return;
+    ledger.push_back(std::move(purchase));
+    SaveLedger();
+}
 InAppPurchasing::~InAppPurchasing() = default;
 
 InAppPurchasing& InAppPurchasing::Current() {
@@ -190,6 +270,7 @@ void InAppPurchasing::FinishPurchase(const std::string& productId, PurchaseScrip
     StorePurchase purchase = MakePurchase(productId);
     if (script.receipt) purchase.receipt = *script.receipt;
     ledger.push_back(purchase);
+    SaveLedger();
     Log::Info("[IAP] Purchase of '" + productId + "' charged, transaction " + Tail(purchase.transactionId));
     Report(purchase);
 }
@@ -222,6 +303,7 @@ void InAppPurchasing::Report(const StorePurchase& purchase) {
                            [&](auto& p) { return p.transactionId == purchase.transactionId; });
     if (it == ledger.end()) return;  // confirmed from inside the listener already
     ledger.erase(it);
+    SaveLedger();
     confirmations.push_back(
         {purchase.productId, purchase.transactionId, ConfirmationKind::ProcessedComplete});
 }
@@ -241,6 +323,7 @@ void InAppPurchasing::ConfirmPendingPurchase(const Product& product) {
     confirmations.push_back({it->productId, it->transactionId, ConfirmationKind::ConfirmedPending});
     Log::Info("[IAP] Purchase of '" + it->productId + "' confirmed, transaction " + Tail(it->transactionId));
     ledger.erase(it);
+    SaveLedger();
 }
 
 void InAppPurchasing::RestoreTransactions(std::function<void(bool)> done) {
@@ -280,6 +363,7 @@ StorePurchase InAppPurchasing::MakePurchase(const std::string& productId) {
 
 const StorePurchase& InAppPurchasing::AddPendingPurchase(const std::string& productId) {
     ledger.push_back(MakePurchase(productId));
+    SaveLedger();
     return ledger.back();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -91,7 +92,8 @@ public:
     // A purchase charged in an earlier run and never confirmed.
     const StorePurchase& AddPendingPurchase(const std::string& productId);
     // The same, carried over from another application's store (a restart across applications).
-    void AddPendingPurchase(StorePurchase purchase) { ledger.push_back(std::move(purchase)); }
+    // One already held (by its transaction) is not added again.
+    void AddPendingPurchase(StorePurchase purchase);
     const std::vector<StorePurchase>& PendingPurchases() const { return ledger; }
     const std::vector<StoreConfirmation>& Confirmations() const { return confirmations; }
     const std::vector<PurchaseAttempt>& PurchaseAttempts() const { return attempts; }
@@ -102,6 +104,8 @@ public:
     void SimulateRestart();
 
 private:
+    void LoadLedger();
+    void SaveLedger() const;
     void FinishInitialize();
     void FinishPurchase(const std::string& productId, PurchaseScript script);
     void FailPurchase(const std::string& productId, PurchaseFailureReason reason);
@@ -123,7 +127,9 @@ private:
     int failCount = 0;
     std::deque<PurchaseScript> scripts;
     std::vector<std::string> inFlight;
+    // Kept in the app's data folder, so a kill or restart of the app loses none.
     std::vector<StorePurchase> ledger;
+    std::filesystem::path ledgerFile;
     std::vector<StoreConfirmation> confirmations;
     std::vector<PurchaseAttempt> attempts;
     int initializeCount = 0;

@@ -1,6 +1,8 @@
 #include "platform/ui/UICamera.h"
 
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/ui/Button.h"
 
 namespace Quornix::UI {
 
@@ -8,8 +10,44 @@ UICamera* UICamera::Main() {
     return Engine::GameObject::FindObjectOfType<UICamera>();
 }
 
+int UICamera::TouchLayer(const Engine::GameObject& target) {
+    for (const Engine::Transform* t = target.transform(); t; t = t->Parent())
+        if (const int layer = t->gameObject()->Layer(); layer != 0) return layer;
+    return 0;
+}
+
 bool UICamera::Accepts(const Engine::GameObject* target) const {
-    return target && target->ActiveInHierarchy() && eventReceiverMask.Contains(target->Layer());
+    return target && target->ActiveInHierarchy() && eventReceiverMask.Contains(TouchLayer(*target));
+}
+
+namespace {
+Engine::GameObject* FindButton(const Engine::Transform& t, std::string_view name, const UICamera& camera) {
+    Engine::GameObject* go = t.gameObject();
+    if (!go->ActiveSelf()) return nullptr;
+    if (go->Name() == name) {
+        const Button* button = go->GetComponent<Button>();
+        if (button && button->IsEnabled() && button->IsActiveAndEnabled() && camera.Accepts(go)) return go;
+    }
+    for (const Engine::Transform* child : t.Children())
+        if (Engine::GameObject* hit = FindButton(*child, name, camera)) return hit;
+    return nullptr;
+}
+}  // namespace
+
+Engine::GameObject* UICamera::Raycast(std::string_view name, const Engine::GameObject* root) const {
+    if (root) {
+        if (!root->ActiveInHierarchy()) return nullptr;
+        return FindButton(*root->transform(), name, *this);
+    }
+    for (Button* button : Engine::GameObject::FindObjectsOfType<Button>()) {
+        Engine::GameObject* go = button->gameObject();
+        if (go->Name() == name && button->IsEnabled() && Accepts(go)) return go;
+    }
+    return nullptr;
+}
+
+bool UICamera::ClickButton(std::string_view name, const Engine::GameObject* root) {
+    return Click(Raycast(name, root));
 }
 
 bool UICamera::Press(Engine::GameObject* target) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/core/Component.h"
@@ -11,6 +12,8 @@ namespace Quornix::UI {
 // The interface camera: decides which objects receive pointer events (by layer, through its event mask)
 // and delivers press, release, click, drag and drag-end to the components of the pressed object.
 // Headless: the touch target is named by the caller (tests, the client's scripted input) instead of a ray.
+// An object on the Default layer is touched on the layer of its nearest ancestor that has one, so an
+// interface root on the UI layer puts every window and card made under it there.
 class UICamera : public Engine::Component {
 public:
     Engine::LayerMask eventReceiverMask = Engine::LayerMask::Everything();
@@ -33,6 +36,14 @@ public:
     bool Click(Engine::GameObject* target);
     // The touch goes away without a click (a window hid the pressed object).
     void Cancel();
+
+    // What a touch on the button called `name` hits: the first active object of that name below `root`
+    // (or in the loaded scenes) whose button is enabled and whose layer this camera takes; none otherwise.
+    Engine::GameObject* Raycast(std::string_view name, const Engine::GameObject* root = nullptr) const;
+    // A still touch on that button. False when nothing there takes the touch.
+    bool ClickButton(std::string_view name, const Engine::GameObject* root = nullptr);
+    // The layer a touch on `target` is judged by.
+    static int TouchLayer(const Engine::GameObject& target);
 
     Engine::GameObject* PressedObject() const { return pressed.Get(); }
     bool IsDragging() const { return dragging; }

@@ -108,7 +108,7 @@ protected:
         std::vector<Engine::Vector3> botSpawns;
         bool replacedAtOnce = false;
         int playerEscortPoints = -1;
-        bool ownRange = true;
+        bool firstWeaponRange = true;
     };
 
     // One frame of the player in the tutorial battle.
@@ -130,17 +130,11 @@ protected:
                 spawned.push_back(bot->PlayerID());
                 seen.botSpawns.push_back(at);
                 botAge = 0;
-                // It fights at its own weapon's distance.
+                // Every tutorial bot fights at the first weapon's distance, whatever it carries.
                 auto* brain = bot->GetComponent<Education::EducationBotBehaviourModel>();
-                const auto* view = bot->GetComponent<Net::NetworkView>();
-                const auto weapon =
-                    view ? view->InstantiationData()[Heroes::PlayerInstantData::WEAPON_ID_INDEX]
-                               .As<std::int32_t>()
-                         : std::nullopt;
-                const auto distance =
-                    weapon ? Heroes::WeaponsStaticLib::GetWeaponDistance(*weapon) : std::nullopt;
-                seen.ownRange = seen.ownRange && brain && distance &&
-                                brain->AttackRange() == static_cast<float>(*distance);
+                seen.firstWeaponRange =
+                    seen.firstWeaponRange && brain &&
+                    brain->AttackRange() == Heroes::WeaponsStaticLib::GetWeapon(1, 0).WeaponDistance();
             }
         }
         Heroes::InputController* input = Heroes::InputController::Instance();
@@ -279,7 +273,7 @@ TEST_F(EducationBattleTest, AFreshPlayerPlaysTheFirstTutorialThroughTheTutorialB
     auto& prefs = Engine::Preferences::Current();
     EXPECT_EQ(prefs.GetInt("GameTutorial_GameStart"), 1);
     EXPECT_TRUE(seen.replacedAtOnce) << "the dead player's hero is replaced at once";
-    EXPECT_TRUE(seen.ownRange) << "each bot's attack range is its own weapon's distance";
+    EXPECT_TRUE(seen.firstWeaponRange) << "each bot's attack range is the first weapon's distance";
     EXPECT_GT(seen.playerEscortPoints, 0) << "the player stood by the crab";
     EXPECT_DOUBLE_EQ(Engine::Time::TimeScale(), 1) << "no slow motion after the battle";
     // The bots come in at the defenders' last or first point, in turn with every other placement (the

@@ -8,6 +8,7 @@
 #include "data/UserData.h"
 #include "foundation/windows/SpeakerWindow.h"
 #include "foundation/windows/WindowManager.h"
+#include "menu/MainMenuScene.h"
 #include "menu/MainMenuWindow.h"
 #include "platform/ui/Button.h"
 #include "store/RewardWindow.h"
@@ -25,7 +26,8 @@ protected:
         const std::string flag = reclaimed ? "true" : "false";
         server.On("/ProfilesPlayer/GetProfiles",
                   FakeBackend::Answer(200, R"([{"Id":"0f0f0f0f-0000-0000-0000-000000000002","Level":0,)"
-                                           R"("RewardReclaimed":)" + flag + "}]"));
+                                           R"("RewardReclaimed":)" +
+                                               flag + "}]"));
         server.On("/ProfilesPlayer/GetCurrentProfile",
                   FakeBackend::Answer(200, R"({"IsBanned":false,"RewardReclaimed":)" + flag + "}"));
     }
@@ -67,7 +69,8 @@ TEST_F(MainMenuTest, StartShowsTheHubWithTheCurrencyBarAsksForOffersAndPromptsAf
                                                   R"("CharacterUpgradeTutorialComplete":false})"));
     EnterMenu();
     ASSERT_NE(Window(), nullptr);
-    EXPECT_EQ(dynamic_cast<Menu::MainMenuWindow*>(Foundation::WindowManager::Instance()->TopWindow()), Window())
+    EXPECT_EQ(dynamic_cast<Menu::MainMenuWindow*>(Foundation::WindowManager::Instance()->TopWindow()),
+              Window())
         << "a guide over the hub";
     EXPECT_TRUE(Window()->showWidget);
     EXPECT_TRUE(Window()->showLevelPanel);
@@ -93,7 +96,8 @@ struct ReclaimCase {
 
 class MainMenuReclaimTest : public MainMenuTest, public ::testing::WithParamInterface<ReclaimCase> {};
 
-// A successful reclaim marks the profile, so a second visit of the menu asks no more.
+// Only the backend marks a profile reclaimed: until a reloaded profile carries the flag, every visit of the
+// menu asks again.
 TEST_P(MainMenuReclaimTest, AsksOnlyUnreclaimedProfilesOnceAndShowsOnlyPositiveGems) {
     const ReclaimCase c = GetParam();
     ProfileReclaimed(c.alreadyReclaimed);
@@ -101,20 +105,19 @@ TEST_P(MainMenuReclaimTest, AsksOnlyUnreclaimedProfilesOnceAndShowsOnlyPositiveG
     EnterMenu();
     ASSERT_NE(Window(), nullptr);
     EXPECT_EQ(RequestCount(kReclaim), c.requests);
-    EXPECT_TRUE(Reclaimed());
+    EXPECT_EQ(Reclaimed(), c.alreadyReclaimed) << "the client never sets the flag itself";
     // The reward follows the guide's speech, which the player taps through.
-    StepUntil(
-        [] { return RewardShown(); },
-        [] {
-            auto* speech = Foundation::WindowManager::Instance()->GetWindowByType<SpeakerWindow>();
-            if (speech && speech->isShown) speech->Proceed();
-        },
-        5);
+    StepUntil([] { return RewardShown(); },
+              [] {
+                  auto* speech = Foundation::WindowManager::Instance()->GetWindowByType<SpeakerWindow>();
+                  if (speech && speech->isShown) speech->Proceed();
+              },
+              5);
     EXPECT_EQ(RewardShown(), c.rewardShown);
 
     app.Scenes().LoadScene(Game::SceneSetup::kMainMenuScene);
     Seconds(0.2);
-    EXPECT_EQ(RequestCount(kReclaim), c.requests);
+    EXPECT_EQ(RequestCount(kReclaim), 2 * c.requests);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, MainMenuReclaimTest,
@@ -140,7 +143,8 @@ TEST_F(MainMenuTest, BattleButtonStartsTheTutorialBattleOnceHoweverOftenItIsPres
     battle->OnClick();
     battle->OnClick();
     EXPECT_TRUE(Window()->JoinRequested());
-    EXPECT_EQ(Battle::MultiplayerManager::Instance()->GetCurrentGameMode(), Battle::GameModeType::EscortEducation);
+    EXPECT_EQ(Battle::MultiplayerManager::Instance()->GetCurrentGameMode(),
+              Battle::GameModeType::EscortEducation);
     Seconds(0.1);
     EXPECT_EQ(LogCount("[Loader] Loading the loader scene"), 1);
 }
@@ -157,7 +161,8 @@ TEST_F(MainMenuTest, TutorialSetsKeepTheBattleButtonOrNothingAndEnableAllGivesEv
         return s;
     };
     w->DisableNotStartButton();
-    EXPECT_EQ(state(), (std::vector<bool>{true, false, false, false, false, false, false, false, false, false}));
+    EXPECT_EQ(state(),
+              (std::vector<bool>{true, false, false, false, false, false, false, false, false, false}));
     w->DisableAll();
     EXPECT_EQ(state(), std::vector<bool>(10, false));
     w->EnableAll();

@@ -351,7 +351,7 @@ TEST_F(BankAndOffersTest, TheOfferWindowColoursAndFillsItsPadByKind) {
     }
 }
 
-TEST_F(BankAndOffersTest, OffersOfUnknownKindsOrContentsOrProductsAreSkippedWithALog) {
+TEST_F(BankAndOffersTest, OffersOfUnknownContentsOrProductsAreSkippedWithALogAndUnknownKindsKeptAsNone) {
     Launch();
     WaitForStore();
     const auto offer = [](N::Offers::OfferVariats kind, std::string billing, std::string type,
@@ -369,8 +369,6 @@ TEST_F(BankAndOffersTest, OffersOfUnknownKindsOrContentsOrProductsAreSkippedWith
         std::string logged;
     };
     const Case cases[] = {
-        {offer(static_cast<N::Offers::OfferVariats>(9), "chestoffer1", chest, "{}"),
-         "of a kind the client cannot"},
         {offer(N::Offers::OfferVariats::ChestOffer, "chestoffer1", gold, R"({"GoldAmount":5})"),
          "content of another"},
         {offer(N::Offers::OfferVariats::ChestOffer, "chestoffer1", chest, "{not json"), "content of another"},
@@ -385,6 +383,13 @@ TEST_F(BankAndOffersTest, OffersOfUnknownKindsOrContentsOrProductsAreSkippedWith
     }
     EXPECT_TRUE(Store::ZarrnOffers::ProductParser::CreateOffer(offer(
         N::Offers::OfferVariats::ChestOffer, "chestoffer1", chest, R"({"GoldAmount":5,"GemAmount":1})")));
+    const int before = LogCount(Engine::Application::Require(), "of a kind the client does not know");
+    const auto unknown = Store::ZarrnOffers::ProductParser::CreateOffer(
+        offer(static_cast<N::Offers::OfferVariats>(9), "chestoffer1", chest, "{}"));
+    ASSERT_TRUE(unknown) << "an offer of a kind the client does not know is kept";
+    EXPECT_EQ(unknown->type, Store::ZarrnOffers::OfferType::None);
+    EXPECT_FALSE(unknown->specialData);
+    EXPECT_EQ(LogCount(Engine::Application::Require(), "of a kind the client does not know"), before + 1);
 }
 
 TEST_F(BankAndOffersTest, TheOffersButtonSlidesInPulsesOnTheFourthMenuShowingAndOpensTheBank) {

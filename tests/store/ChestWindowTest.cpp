@@ -3,6 +3,7 @@
 #include "ads/AdvertisingViewer.h"
 #include "ads/MediationAdsManager.h"
 #include "ads/VideoAdsManager.h"
+#include "battle/net/InternetProblemWindow.h"
 #include "data/ServerData.h"
 #include "foundation/util/ConnectionState.h"
 #include "foundation/windows/WindowManager.h"
@@ -99,6 +100,15 @@ TEST_F(ChestWindowTest, TheStateFollowsTheChestAndTheOtherSlots) {
         window->OnButtonBackClick();
         Frame();
     }
+}
+
+TEST_F(ChestWindowTest, TheConnectionProblemWindowComesWithALostConnectionAndGoesWithItsReturn) {
+    ChestsController::Current()->SetData({Chest(0, 600s)});
+    ASSERT_TRUE(Open(0));
+    client->app.Services().SetHostLookupOverride(Engine::HostLookup::Failed);
+    ASSERT_TRUE(StepUntil([] { return Battle::InternetProblemWindow::WasShown(); }));
+    client->app.Services().SetHostLookupOverride(Engine::HostLookup::Resolved);
+    ASSERT_TRUE(StepUntil([] { return !Battle::InternetProblemWindow::WasShown(); }));
 }
 
 TEST_F(ChestWindowTest, TheGemPriceIsRoundedUpAndHeldWhileTheWindowStaysOpen) {
@@ -238,7 +248,8 @@ TEST_F(ChestWindowTest, AFailedReloadOfTheAdvertViewsKeepsTheRecordsHeld) {
     StartFirstChest(*window);
     N::Advertising::AdvertisingProfileRelation held;
     held.AdvertisingId = N::Guid::New();
-    Data::UserData::SetPlayerAdvertisingInfo(Data::MakeTable(N::RecordList<decltype(held)>{std::make_shared<decltype(held)>(held)}));
+    Data::UserData::SetPlayerAdvertisingInfo(
+        Data::MakeTable(N::RecordList<decltype(held)>{std::make_shared<decltype(held)>(held)}));
     const auto before = Data::UserData::PlayerAdvertisingInfo();
     client->transport->Refuse("AdvertisingPlayer/GetAllViews");
     Services::AdMediation& network = Services::AdMediation::Current();

@@ -8,6 +8,7 @@
 #include "backend/client/ServerAPI.h"
 #include "backend/records/ServerExceptions.h"
 #include "platform/services/PurchaseSigning.h"
+#include "store/BankWindow.h"
 #include "store/OffersManager.h"
 #include "tests/store/StoreFixture.h"
 
@@ -143,6 +144,38 @@ TEST_F(RealMoneyPurchase, APurchaseMadeWhileTheBackendIsDownIsCreditedOnceWhenTh
     EXPECT_EQ(ServerPurchases().size(), 1u);
     EXPECT_TRUE(shown.empty());
     EXPECT_TRUE(StoreService().PendingPurchases().empty());
+}
+
+TEST_F(RealMoneyPurchase, AChargedPurchaseTheClientNeverSentSurvivesItsEndAndIsCreditedOnceAtTheNextStart) {
+    Launch();
+    const int gemsBefore = ServerProfile().HardCurrencyCount;
+    ASSERT_TRUE(Tap("BankButton"));
+    // The gem packs come with the store's prices; the tab shows once they are there.
+    ASSERT_TRUE(TapWhenThere("GemsButton", [] { return Within<Store::BankWindow>(); }));
+    ASSERT_TRUE(Tap("BuyButton", ShownWindow<Store::BankWindow>()->gemsGrid->gameObject()));
+    // The store has charged it; the client ends before its credit goes out.
+    ASSERT_TRUE(StepUntil([] { return StoreService().PendingPurchases().size() == 1; }));
+    const std::string product = StoreService().PendingPurchases()[0].productId;
+    EXPECT_TRUE(ServerPurchases().empty());
+    client.reset();
+
+    // The next run's store has it from the data folder and reports it at its start-up.
+    Launch();
+    ASSERT_TRUE(FinishRewards());
+    ASSERT_TRUE(StepUntil([] { return StoreService().PendingPurchases().empty(); }));
+    ASSERT_EQ(StoreService().Confirmations().size(), 1u);
+    EXPECT_EQ(StoreService().Confirmations()[0].productId, product);
+    ASSERT_EQ(ServerPurchases().size(), 1u);
+    EXPECT_GT(ServerProfile().HardCurrencyCount, gemsBefore);
+    EXPECT_EQ(shown, (std::vector<Store::RewardType>{Store::RewardType::Gems})) << "shown in the menu";
+    EXPECT_EQ(Data::UserData::CurrentGems(), ServerProfile().HardCurrencyCount);
+
+    // Nothing is left for a third start.
+    Launch();
+    Seconds(3);
+    EXPECT_TRUE(StoreService().PendingPurchases().empty());
+    EXPECT_EQ(ServerPurchases().size(), 1u);
+    EXPECT_EQ(Data::UserData::CurrentGems(), ServerProfile().HardCurrencyCount);
 }
 
 TEST_F(RealMoneyPurchase, TheBackendRefusesForgedAndMismatchedTokensAndAnswersARepeatByName) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game/SceneSetup.h"
@@ -28,11 +29,14 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/InAppPurchasing.h"
 #include "platform/services/ServiceConfig.h"
+#include "platform/ui/UICamera.h"
 #include "store/BankRewardGoldGemController.h"
 #include "store/ChestRewardCardController.h"
 #include "store/ChestRewardGoldController.h"
 #include "store/ChestsController.h"
+#include "store/CurrencyWidget.h"
 #include "store/LevelUpRewardController.h"
+#include "store/OfferWindow.h"
 #include "store/Purchaser.h"
 #include "store/RewardWindow.h"
 #include "tests/fixtures/backend/Replies.h"
@@ -111,6 +115,53 @@ protected:
             item->HideThisReward();
         else if (auto* map = reward->GetComponent<Store::LevelUpRewardController>())
             map->Hidereward();
+    }
+    // A touch through the interface camera on the named button below `root` (anywhere without one).
+    static bool Tap(std::string_view name, const Engine::GameObject* root = nullptr) {
+        UI::UICamera* camera = UI::UICamera::Main();
+        return camera && camera->ClickButton(name, root);
+    }
+    // Touches the button once it is there, closing an offer that pops up over it; false when it never comes.
+    bool TapWhenThere(std::string_view name, const std::function<Engine::GameObject*()>& root) {
+        return StepUntil([&] {
+            Engine::GameObject* under = root();
+            if (under && Tap(name, under)) return true;
+            if (Engine::GameObject* offer = Within<Store::OfferWindow>()) Tap("CloseButton", offer);
+            return false;
+        });
+    }
+    template <class W>
+    static W* ShownWindow() {
+        auto* windows = Foundation::WindowManager::Instance();
+        auto* window = windows ? windows->GetWindowByType<W>() : nullptr;
+        return window && window->isShown ? window : nullptr;
+    }
+    template <class W>
+    static Engine::GameObject* Within() {
+        W* window = ShownWindow<W>();
+        return window ? window->gameObject() : nullptr;
+    }
+    // The player's touch on whatever the reward window shows; the kinds shown are kept in order.
+    void TapRewards() {
+        auto* window = ShownWindow<Store::RewardWindow>();
+        if (!window) return;
+        if (window->Showings() != seenShowings) {
+            seenShowings = window->Showings();
+            shown.push_back(window->Shown().rewardType);
+            onRewardShown(window->Shown());
+        }
+        if (Engine::GameObject* reward = window->CurrentReward()) Tap(reward->Name(), window->gameObject());
+    }
+    // Touches rewards until nothing has been shown nor counted up for a while.
+    bool FinishRewards() {
+        int quiet = 0;
+        return StepUntil([&] {
+            TapRewards();
+            const Store::CurrencyWidget* bar = Store::CurrencyWidget::Instance();
+            const bool busy = ShownWindow<Store::RewardWindow>() || (bar && bar->IsCountingUp());
+            quiet = busy ? 0 : quiet + 1;
+            return quiet > 100;
+        });
     }
     // Frames with the player tapping until `done`.
     bool PlayUntil(const std::function<bool()>& done, int maxFrames = 30000) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -66,6 +68,42 @@ TEST(UICameraTest, TheEventMaskDecidesWhichLayersReceiveTouches) {
     go->SetActive(false);
     s.camera->eventReceiverMask = LayerMask::Everything();
     EXPECT_FALSE(s.camera->Click(go)) << "inactive objects get no touches";
+}
+
+TEST(UICameraTest, ATouchOnANamedButtonLandsOnlyWhereThePlayerCouldTouchIt) {
+    UiScene s;
+    GameObject* root = GameObject::Create("UIRoot");
+    root->SetLayer(LayerMask::NameToLayer("UI"));
+    int clicks = 0;
+    const auto button = [&](GameObject& parent, const std::string& name) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetParent(parent.transform(), false);
+        auto* b = go->AddComponent<UI::Button>();
+        b->onClick.Add([&clicks] { ++clicks; });
+        return b;
+    };
+    GameObject* window = GameObject::Create("Window");
+    window->transform()->SetParent(root->transform(), false);
+    UI::Button* shown = button(*window, "Buy");
+    UI::Button* elsewhere = button(*root, "Buy");
+
+    EXPECT_EQ(s.camera->Raycast("Buy", window), shown->gameObject()) << "found below the given root";
+    EXPECT_EQ(UI::UICamera::TouchLayer(*shown->gameObject()), LayerMask::NameToLayer("UI"))
+        << "on the layer of the interface root it is made under";
+    shown->SetIsEnabled(false);
+    EXPECT_FALSE(s.camera->ClickButton("Buy", window)) << "a disabled button takes no touch";
+    shown->SetIsEnabled(true);
+    window->SetActive(false);
+    EXPECT_FALSE(s.camera->ClickButton("Buy", window)) << "nor a hidden one";
+    EXPECT_EQ(s.camera->Raycast("Buy"), elsewhere->gameObject()) << "without a root: any the player sees";
+    window->SetActive(true);
+    s.camera->eventReceiverMask = ~LayerMask::GetMask({"UI"});
+    EXPECT_FALSE(s.camera->ClickButton("Buy", window)) << "nor one the camera is blocked for";
+    EXPECT_EQ(clicks, 0);
+    s.camera->eventReceiverMask = LayerMask::Everything();
+    EXPECT_TRUE(s.camera->ClickButton("Buy", window));
+    EXPECT_FALSE(s.camera->ClickButton("Sell", window));
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(ButtonTest, StateColoursEnabledFlagAndClick) {
