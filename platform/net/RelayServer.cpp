@@ -56,9 +56,10 @@ bool RelayServer::Accepts(const Peer& peer, std::size_t kind) {
         LogRefusal(std::string(LogPrefix) + "actor " + std::to_string(peer.actor) + ": " + what);
         return false;
     };
-    const std::string name = MessageCodec::KindName(kind);
+    // Named only when refused: the accepted ones are the stream of every frame.
+    auto name = [kind] { return std::string(MessageCodec::KindName(kind)); };
     if (!peer.greeted)
-        return kind == MessageCodec::KindOf<Msg::Hello>() || refuse("message before the greeting: " + name);
+        return kind == MessageCodec::KindOf<Msg::Hello>() || refuse("message before the greeting: " + name());
     switch (kind) {
         case MessageCodec::KindOf<Msg::CreateRoom>():
         case MessageCodec::KindOf<Msg::JoinRandomRoom>():
@@ -75,9 +76,9 @@ bool RelayServer::Accepts(const Peer& peer, std::size_t kind) {
         case MessageCodec::KindOf<Msg::Rpc>():
         case MessageCodec::KindOf<Msg::RemoveRpcs>():
         case MessageCodec::KindOf<Msg::Stream>():
-            return peer.room || refuse(name + " outside a room");
+            return peer.room || refuse(name() + " outside a room");
         default:
-            return refuse("a client may not send " + name);
+            return refuse("a client may not send " + name());
     }
 }
 
@@ -224,6 +225,7 @@ void RelayServer::Join(PeerId id, Peer& peer, Room& room, const Hashtable& playe
     peer.actor = actor;
     peer.viewBlocks.clear();
     room.order.push_back(actor);
+    room.members.emplace_back(id, &peer);
     room.actorPeers[actor] = id;
     PlayerRecord record{actor, peer.nickName, {}};
     ApplyProperties(record.customProperties, playerProperties);
@@ -256,7 +258,10 @@ void RelayServer::Leave(Peer& peer) {
     peer.actor = 0;
     for (std::int64_t block : peer.viewBlocks) room->blockOwners.erase(block);
     peer.viewBlocks.clear();
-    room->order.erase(std::remove(room->order.begin(), room->order.end(), actor), room->order.end());
+    if (auto at = std::find(room->order.begin(), room->order.end(), actor); at != room->order.end()) {
+        room->members.erase(room->members.begin() + (at - room->order.begin()));
+        room->order.erase(at);
+    }
     room->actorPeers.erase(actor);
     room->players.erase(actor);
     if (room->order.empty()) {
@@ -441,10 +446,14 @@ std::span<const std::uint8_t> RelayServer::EncodeScratch(const Message& message)
 
 void RelayServer::SendEncoded(PeerId id, std::span<const std::uint8_t> encoded) {
     auto it = peers.find(id);
-    if (it == peers.end() || encoded.empty()) return;
-    Bytes& outbox = it->second.outbox;
+    if (it != peers.end()) SendEncoded(id, it->second, encoded);
+}
+
+void RelayServer::SendEncoded(PeerId id, Peer& peer, std::span<const std::uint8_t> encoded) {
+    if (encoded.empty()) return;
+    Bytes& outbox = peer.outbox;
     if (outbox.empty()) {
-        outbox.reserve(it->second.lastPacketSize);
+        outbox.reserve(peer.lastPacketSize);
         outbox.push_back(MessageCodec::ProtocolVersion);
         dirty.push_back(id);
     }
@@ -457,8 +466,8 @@ void RelayServer::SendTo(PeerId id, const Message& message) {
 
 void RelayServer::Broadcast(Room& room, const Message& message, std::int32_t except) {
     const auto encoded = EncodeScratch(message);
-    for (std::int32_t actor : room.order)
-        if (actor != except) SendEncoded(room.actorPeers[actor], encoded);
+    for (std::size_t i = 0; i < room.order.size(); ++i)
+        if (room.order[i] != except) SendEncoded(room.members[i].first, *room.members[i].second, encoded);
 }
 
 void RelayServer::Flush() {
