@@ -4,6 +4,9 @@
 // frame of one client, its allocations and the log lines per frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -57,12 +60,41 @@ void BM_EscortBattleSixClients(benchmark::State& state) {
     state.counters["simulated_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.counters["client_frame_s"] =
         benchmark::Counter(clientFrames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_client_frame"] = clientFrames > 0 ? static_cast<double>(allocations) / clientFrames : 0;
+    state.counters["allocs_per_client_frame"] =
+        clientFrames > 0 ? static_cast<double>(allocations) / clientFrames : 0;
     state.counters["log_lines_per_frame"] = frames > 0 ? static_cast<double>(lines) / frames : 0;
     // That the battle was played out: its game seconds and the winner every client took.
     state.counters["battle_s"] = battles > 0 ? simulated / battles : 0;
     state.counters["winner"] = winner;
 }
 BENCHMARK(BM_EscortBattleSixClients)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The same battle traced frame by frame (stages, crab progress, winner, kills and deaths of every client),
+// reported as a digest of the whole trace: two builds that play the battle alike show the same label.
+void BM_EscortBattleTrace(benchmark::State& state) {
+    const Bench::LogCounter log;
+    for (auto _ : state) {
+        Testing::WholeBattle battle(Clients, Options(log), Frame);
+        battle.room.join.captureLog = false;
+        if (!battle.Start({1000, 1150, 1050, 1125, 1025, 1100})) {
+            state.SkipWithError("the round did not start on every client");
+            return;
+        }
+        std::uint64_t digest = 1469598103934665603ull;
+        std::string last;
+        battle.afterFrame = [&](int frame) {
+            last = battle.TraceFrame(frame);
+            for (unsigned char ch : last) digest = (digest ^ ch) * 1099511628211ull;
+        };
+        const auto seen = battle.PlayToTheEnd(static_cast<int>(240 / Frame));
+        char label[40];
+        std::snprintf(label, sizeof label, "trace %016llx", static_cast<unsigned long long>(digest));
+        state.SetLabel(label);
+        state.counters["frames"] = seen.frames;
+        state.counters["winner"] = seen.winner;
+        std::fprintf(stderr, "%s", last.c_str());
+    }
+}
+BENCHMARK(BM_EscortBattleTrace)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

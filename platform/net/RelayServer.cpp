@@ -57,9 +57,10 @@ bool RelayServer::Accepts(const Peer& peer, std::size_t kind) {
         LogRefusal(std::string(LogPrefix) + "actor " + std::to_string(peer.actor) + ": " + what);
         return false;
     };
-    const std::string name = MessageCodec::KindName(kind);
+    // Named only when refused: the accepted ones are the stream of every frame.
+    auto name = [kind] { return std::string(MessageCodec::KindName(kind)); };
     if (!peer.greeted)
-        return kind == MessageCodec::KindOf<Msg::Hello>() || refuse("message before the greeting: " + name);
+        return kind == MessageCodec::KindOf<Msg::Hello>() || refuse("message before the greeting: " + name());
     switch (kind) {
         case MessageCodec::KindOf<Msg::CreateRoom>():
         case MessageCodec::KindOf<Msg::JoinRandomRoom>():
@@ -76,9 +77,9 @@ bool RelayServer::Accepts(const Peer& peer, std::size_t kind) {
         case MessageCodec::KindOf<Msg::Rpc>():
         case MessageCodec::KindOf<Msg::RemoveRpcs>():
         case MessageCodec::KindOf<Msg::Stream>():
-            return peer.room || refuse(name + " outside a room");
+            return peer.room || refuse(name() + " outside a room");
         default:
-            return refuse("a client may not send " + name);
+            return refuse("a client may not send " + name());
     }
 }
 
@@ -225,6 +226,7 @@ void RelayServer::Join(PeerId id, Peer& peer, Room& room, const Hashtable& playe
     peer.actor = actor;
     peer.viewBlocks.clear();
     room.order.push_back(actor);
+    room.members.emplace_back(id, &peer);
     room.actorPeers[actor] = id;
     PlayerRecord record{actor, peer.nickName, {}};
     ApplyProperties(record.customProperties, playerProperties);
@@ -255,7 +257,10 @@ void RelayServer::Leave(Peer& peer) {
     const std::int32_t actor = peer.actor;
     peer.room = nullptr;
     peer.actor = 0;
-    room->order.erase(std::remove(room->order.begin(), room->order.end(), actor), room->order.end());
+    if (auto at = std::find(room->order.begin(), room->order.end(), actor); at != room->order.end()) {
+        room->members.erase(room->members.begin() + (at - room->order.begin()));
+        room->order.erase(at);
+    }
     room->actorPeers.erase(actor);
     room->players.erase(actor);
     if (room->order.empty()) {
@@ -463,15 +468,19 @@ std::span<const std::uint8_t> RelayServer::EncodeScratch(const Message& message)
 
 void RelayServer::SendEncoded(PeerId id, std::span<const std::uint8_t> encoded) {
     auto it = peers.find(id);
-    if (it == peers.end() || encoded.empty()) return;
-    Bytes& outbox = it->second.outbox;
+    if (it != peers.end()) SendEncoded(id, it->second, encoded);
+}
+
+void RelayServer::SendEncoded(PeerId id, Peer& peer, std::span<const std::uint8_t> encoded) {
+    if (encoded.empty()) return;
+    Bytes& outbox = peer.outbox;
     // A joiner's state can outgrow one packet: it goes on in the next, split between messages.
     if (outbox.size() > 1 && outbox.size() + encoded.size() > MessageCodec::MaxPacketSize) {
-        it->second.sealed.push_back(std::move(outbox));
+        peer.sealed.push_back(std::move(outbox));
         outbox = Bytes{};
     }
     if (outbox.empty()) {
-        outbox.reserve(it->second.lastPacketSize);
+        outbox.reserve(peer.lastPacketSize);
         outbox.push_back(MessageCodec::ProtocolVersion);
         dirty.push_back(id);
     }
@@ -484,8 +493,8 @@ void RelayServer::SendTo(PeerId id, const Message& message) {
 
 void RelayServer::Broadcast(Room& room, const Message& message, std::int32_t except) {
     const auto encoded = EncodeScratch(message);
-    for (std::int32_t actor : room.order)
-        if (actor != except) SendEncoded(room.actorPeers[actor], encoded);
+    for (std::size_t i = 0; i < room.order.size(); ++i)
+        if (room.order[i] != except) SendEncoded(room.members[i].first, *room.members[i].second, encoded);
 }
 
 void RelayServer::Flush() {

@@ -105,6 +105,8 @@ private:
         std::uint64_t sequence = 0;
         std::vector<std::int32_t> order;  // actors in join order
         std::unordered_map<std::int32_t, PeerId> actorPeers;
+        // The players' peers in join order, beside `order`: a broadcast reaches them without a lookup.
+        std::vector<std::pair<PeerId, Peer*>> members;
         std::map<std::int32_t, PlayerRecord> players;
         std::int32_t master = 0;
         std::int32_t nextActor = 1;
@@ -162,6 +164,7 @@ private:
 
     void SendTo(PeerId id, const Message& message);
     void SendEncoded(PeerId id, std::span<const std::uint8_t> encoded);
+    void SendEncoded(PeerId id, Peer& peer, std::span<const std::uint8_t> encoded);
     // The message's body in `scratch`, whose room is kept from message to message.
     std::span<const std::uint8_t> EncodeScratch(const Message& message);
     // To every player of the room but `except`.

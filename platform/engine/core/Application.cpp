@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/engine/core/AppServices.h"
+#include "platform/engine/core/ComponentIndex.h"
 #include "platform/engine/core/FileStore.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Random.h"
@@ -116,6 +117,7 @@ Application::Application(ApplicationSettings s) : settings(std::move(s)) {
     resources = std::make_unique<Resources>(settings.assetsFolder.string());
     services = std::make_unique<AppServices>(settings.version, settings.deviceLanguage, settings.dataFolder,
                                              settings.hostLookupBound, link);
+    componentIndex = std::make_unique<ComponentIndex>();
     scenes = std::make_unique<SceneManager>();
     for (const auto& module : settings.modules)
         if (module) module(*this);

@@ -20,6 +20,7 @@ namespace Quornix::Engine {
 
 class Application;
 class Component;
+class ComponentIndex;
 class GameObject;
 class SceneManager;
 class RoutineScheduler;
@@ -132,6 +133,7 @@ public:
     Clock& GetClock() { return *clock; }
     Random& GetRandom() { return *random; }
     SceneManager& Scenes() { return *scenes; }
+    ComponentIndex& Components() { return *componentIndex; }
     RoutineScheduler& Routines() { return *routines; }
     Resources& GetResources() { return *resources; }
     FileStore& Files();
@@ -259,6 +261,8 @@ private:
     ApplicationSettings settings;
     AppContext context;
     std::unique_ptr<LogChannel> log;
+    // Outlives the scenes, whose components leave it as they go.
+    std::unique_ptr<ComponentIndex> componentIndex;
     std::shared_ptr<AppLink> link;
     std::unique_ptr<TimeState> time;
     std::unique_ptr<Clock> clock;

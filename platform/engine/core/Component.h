@@ -1,8 +1,10 @@
 #pragma once
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/core/Object.h"
@@ -80,6 +82,7 @@ protected:
 private:
     friend class GameObject;
     friend class Application;
+    friend class ComponentIndex;
     void Attach(GameObject* object) { owner = object; }
     // Engine-driven transitions, each guarded by the state flags below.
     void DoAwake();
@@ -96,7 +99,31 @@ private:
     bool startQueued = false;
     bool registered = false;
     std::size_t behaviourIndex = 0;
+    // Its place in the application's index by type.
+    bool indexed = false;
+    // False for a type that keeps every contact call of its base: contacts pass it by.
+    bool hearsContacts = true;
+    const void* exactType = nullptr;
+    std::uint32_t typeBucket = 0;
+    std::uint32_t bucketSlot = 0;
+    std::uint64_t attachOrder = 0;
 };
+
+// Whether a T may answer contact calls: false only when it plainly keeps every one of Component's (an
+// override out of reach here counts as one).
+template <class T>
+constexpr bool HearsContacts() {
+    using Trigger = void (Component::*)(Collider*);
+    using Touch = void (Component::*)(const Collision&);
+    return !requires {
+        requires std::is_same_v<decltype(&T::OnTriggerEnter), Trigger>;
+        requires std::is_same_v<decltype(&T::OnTriggerStay), Trigger>;
+        requires std::is_same_v<decltype(&T::OnTriggerExit), Trigger>;
+        requires std::is_same_v<decltype(&T::OnCollisionEnter), Touch>;
+        requires std::is_same_v<decltype(&T::OnCollisionStay), Touch>;
+        requires std::is_same_v<decltype(&T::OnCollisionExit), Touch>;
+    };
+}
 
 }  // namespace Quornix::Engine
 

@@ -11,18 +11,25 @@ GameObject::GameObject(std::string n, Scene* s) : name(std::move(n)), scene(s) {
 
 GameObject::~GameObject() {
     // Components go in reverse order; the transform, added first, goes last.
-    while (!components.empty()) components.pop_back();
+    while (!components.empty()) {
+        index->Remove(components.back().get());
+        if (components.back()->hearsContacts) --contactListeners;
+        components.pop_back();
+    }
 }
 
 GameObject* GameObject::CreateIn(std::string name, Scene* scene) {
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name), scene));
     GameObject* raw = object.get();
+    raw->index = &Application::Require().Components();
     raw->sceneSlot = scene->objects.size();
     scene->objects.push_back(std::move(object));
     auto t = std::make_unique<Transform>();
     t->Attach(raw);
     t->awakened = true;
     raw->transformComponent = t.get();
+    t->hearsContacts = false;
+    raw->index->Add(t.get(), ComponentIndex::KeyOf<Transform>());
     raw->components.push_back(std::move(t));
     if (ConstructionScope::Active()) ConstructionScope::Defer(raw);
     return raw;
@@ -72,9 +79,13 @@ void GameObject::SetLayerRecursively(int l) {
     ForEachInHierarchy([l](GameObject& go) { go.layer = l; });
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+void GameObject::AttachComponent(std::unique_ptr<Component> component, ComponentIndex::TypeKey exactType,
+                                 bool hearsContacts) {
     Component* c = component.get();
     c->Attach(this);
+    c->hearsContacts = hearsContacts;
+    if (hearsContacts) ++contactListeners;
+    index->Add(c, exactType);
     components.push_back(std::move(component));
     auto& app = Application::Require();
     if (c->WantsFrameCalls()) app.RegisterBehaviour(c);
@@ -86,6 +97,8 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 void GameObject::DetachComponent(Component* component) {
     for (auto it = components.begin(); it != components.end(); ++it) {
         if (it->get() == component) {
+            index->Remove(component);
+            if (component->hearsContacts) --contactListeners;
             components.erase(it);
             return;
         }
@@ -178,6 +191,25 @@ void GameObject::MoveToScene(Scene* target) {
         go->sceneSlot = target->objects.size();
         target->objects.push_back(std::move(owned));
     }
+}
+
+GameObject::LoadedScenes GameObject::Loaded() {
+    auto& scenes = Application::Require().Scenes();
+    return {&scenes.ActiveScene(), &scenes.KeptScene()};
+}
+
+ComponentIndex& GameObject::Index() {
+    return Application::Require().Components();
+}
+
+bool GameObject::Searched(const Component& c, const LoadedScenes& loaded, bool includeInactive,
+                          SearchOrder& order) {
+    const GameObject* go = c.owner;
+    if (!go || go->IsDestroying() || (!includeInactive && !go->activeInHierarchy)) return false;
+    const int rank = go->scene == loaded.active ? 0 : go->scene == loaded.kept ? 1 : -1;
+    if (rank < 0) return false;
+    order = {rank, go->sceneSlot, c.attachOrder};
+    return true;
 }
 
 // ---- ConstructionScope ----

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/ComponentIndex.h"
 #include "platform/engine/core/LayerMask.h"
 #include "platform/engine/core/Math.h"
 
@@ -57,7 +58,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        AttachComponent(std::move(component));
+        AttachComponent(std::move(component), ComponentIndex::KeyOf<T>(), HearsContacts<T>());
         return raw;
     }
     template <class T>
@@ -68,22 +69,24 @@ public:
 
     template <class T>
     T* GetComponent() const {
+        auto& query = index->QueryOf(ComponentIndex::KeyOf<T>());
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (index->Is<T>(query, c->typeBucket, c.get())) return ComponentIndex::As<T>(c.get());
         return nullptr;
     }
     // Exact type only, not subclasses.
     template <class T>
     T* GetComponentExact() const {
         for (auto& c : components)
-            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            if (c->exactType == ComponentIndex::KeyOf<T>()) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        auto& query = index->QueryOf(ComponentIndex::KeyOf<T>());
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (index->Is<T>(query, c->typeBucket, c.get())) out.push_back(ComponentIndex::As<T>(c.get()));
         return out;
     }
     template <class T>
@@ -93,6 +96,9 @@ public:
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    // How many of its components may answer contact calls (none: contacts need not visit it).
+    int ContactListeners() const { return contactListeners; }
+    static bool ComponentHearsContacts(const Component& c) { return c.hearsContacts; }
 
     // Calls OnMessage on every component of this object (and, broadcast, of every active descendant).
     bool SendMessage(std::string_view message, const std::any& argument = {});
@@ -111,7 +117,25 @@ private:
     friend class ConstructionScope;
     friend class Component;
     GameObject(std::string name, Scene* scene);
-    void AttachComponent(std::unique_ptr<Component> component);
+    void AttachComponent(std::unique_ptr<Component> component, ComponentIndex::TypeKey exactType,
+                         bool hearsContacts);
+    // Where a search of the loaded scenes meets this object's component `c`; false when it does not.
+    struct SearchOrder {
+        int scene;
+        std::size_t slot;
+        std::uint64_t attach;
+        bool operator<(const SearchOrder& o) const {
+            return scene != o.scene ? scene < o.scene : slot != o.slot ? slot < o.slot : attach < o.attach;
+        }
+    };
+    struct LoadedScenes {
+        const Scene* active;
+        const Scene* kept;
+    };
+    static LoadedScenes Loaded();
+    static ComponentIndex& Index();
+    static bool Searched(const Component& c, const LoadedScenes& loaded, bool includeInactive,
+                         SearchOrder& order);
     void RefreshActive(bool parentActive);
     void ActivateComponents();
     void DeactivateComponents();
@@ -126,6 +150,8 @@ private:
     bool constructing = false;
     Scene* scene = nullptr;
     std::size_t sceneSlot = 0;
+    ComponentIndex* index = nullptr;
+    int contactListeners = 0;
     Transform* transformComponent = nullptr;
     std::vector<std::unique_ptr<Component>> components;
 };

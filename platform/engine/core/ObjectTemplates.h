@@ -1,5 +1,8 @@
 #pragma once
 // Component lookups that need both the object and the transform complete; reached through Transform.h.
+#include <algorithm>
+#include <utility>
+
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
 
@@ -52,21 +55,29 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
 }
 template <class T>
 T* GameObject::FindObjectOfType(bool includeInactive) {
-    T* found = nullptr;
-    SceneManager::ForEachLoadedObject([&](GameObject& go) {
-        if (found || (!includeInactive && !go.ActiveInHierarchy())) return;
-        if (T* t = go.GetComponent<T>()) found = t;
+    const LoadedScenes loaded = Loaded();
+    Component* best = nullptr;
+    SearchOrder bestOrder{}, order{};
+    Index().ForEach<T>([&](Component* c) {
+        if (Searched(*c, loaded, includeInactive, order) && (!best || order < bestOrder)) {
+            best = c;
+            bestOrder = order;
+        }
     });
-    return found;
+    return best ? ComponentIndex::As<T>(best) : nullptr;
 }
 template <class T>
 std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
-    std::vector<T*> out;
-    SceneManager::ForEachLoadedObject([&](GameObject& go) {
-        if (!includeInactive && !go.ActiveInHierarchy()) return;
-        auto found = go.GetComponents<T>();
-        out.insert(out.end(), found.begin(), found.end());
+    const LoadedScenes loaded = Loaded();
+    std::vector<std::pair<SearchOrder, Component*>> found;
+    SearchOrder order{};
+    Index().ForEach<T>([&](Component* c) {
+        if (Searched(*c, loaded, includeInactive, order)) found.emplace_back(order, c);
     });
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<T*> out;
+    out.reserve(found.size());
+    for (auto& [o, c] : found) out.push_back(ComponentIndex::As<T>(c));
     return out;
 }
 

@@ -549,9 +549,10 @@ struct PhysicsWorldImpl {
         Ref<Collider> otherRef(other);
         for (auto& receiver : receivers) {
             GameObject* go = receiver.Get();
-            if (!go) continue;
+            if (!go || go->ContactListeners() == 0) continue;
             components.clear();
-            for (auto& c : go->Components()) components.emplace_back(c.get());
+            for (auto& c : go->Components())
+                if (GameObject::ComponentHearsContacts(*c)) components.emplace_back(c.get());
             for (auto& ref : components) {
                 Component* c = ref.Get();
                 if (!c || !otherRef || !c->Enabled() || !go->ActiveInHierarchy()) continue;
