@@ -177,11 +177,9 @@ void NetworkView::Endpoint::OnNetworkRpc(const std::string& method, const ValueA
         else
             declared->second.check(arguments, why);
         if (!why.empty()) {
-            // Keyed by the call and the reason: both come from this view's declarations, a bounded set.
-            PeerLog::Write(Engine::LogLevel::Warning, method + ": " + why, info.senderActor,
-                           "[Net] ignored " + method + " from actor " + std::to_string(info.senderActor) +
-                               " on view " + std::to_string(view.viewId) + ": " + why,
-                           Network::Client().Time());
+            Engine::Log::Warning("[Net] ignored " + method + " from actor " +
+                                 std::to_string(info.senderActor) + " on view " +
+                                 std::to_string(view.viewId) + ": " + why);
             return;
         }
     }
