@@ -6,7 +6,6 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Resources.h"
 #include "platform/net/NetworkView.h"
-#include "platform/net/PeerLog.h"
 #include "tests/fixtures/room/RoomRig.h"
 
 namespace Quornix::Testing {
@@ -276,8 +275,6 @@ TEST_F(RpcDecls, MalformedCallsAndWrongSendersAreRefusedOnceEach) {
     };
     for (const Bad& call : calls) {
         SCOPED_TRACE(call.name);
-        // Past the interval in which a sender's repeated refusals are held back.
-        rig.Step(1, PeerLog::Interval);
         ClearLogs();
         // Past the interval in which a repeated refusal is written once: each row is a first refusal.
         rig.Step(1, 6.0);
