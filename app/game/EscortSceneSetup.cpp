@@ -132,6 +132,24 @@ EscortSceneSetup::Payload EscortSceneSetup::AddPayloadObjects(const json& map) {
     auto* fall = castle->AddComponent<Battle::GameOverExplosion>();
     fall->CenterExplosions = castle->transform();
     fall->IslandDownVFX = island;
+    // The castle body sinks (its mover) while a child of it shakes (its shaker), on game time.
+    GameObject* body = GameObject::Create("Castle");
+    body->transform()->SetParent(castle->transform(), false);
+    auto* sink = body->AddComponent<UI::TweenPosition>();
+    sink->to = {0, -ReadFloat(castleData, "sinkDepth", 10), 0};
+    sink->duration = ReadFloat(castleData, "sinkTime", 10);
+    sink->ignoreTimeScale = false;
+    fall->castleObjectMover = sink;
+    GameObject* shaking = GameObject::Create("CastleShake");
+    shaking->transform()->SetParent(body->transform(), false);
+    auto* shake = shaking->AddComponent<UI::TweenPosition>();
+    const float amplitude = ReadFloat(castleData, "shakeAmplitude", 0.15f);
+    shake->from = {-amplitude, 0, 0};
+    shake->to = {amplitude, 0, 0};
+    shake->duration = ReadFloat(castleData, "shakePeriod", 0.1f);
+    shake->style = UI::TweenStyle::PingPong;
+    shake->ignoreTimeScale = false;
+    fall->castleObjectShaker = shake;
 
     // The attackers' ship lowers its gangway after the start.
     GameObject::Build("Ship", [&](GameObject& g) {
@@ -142,8 +160,17 @@ EscortSceneSetup::Payload EscortSceneSetup::AddPayloadObjects(const json& map) {
         animator->AddTriggerTransition("OpenTrail", "Open", "Closed");
         g.AddComponent<Battle::ShipOpenTrail>()->_animator = animator;
     });
-    // The props the castle's fall hits: the map's destructible props, when it has them.
-    GameObject::Create("FinalExplosions")->AddComponent<Battle::FinalExplosions>();
+    // The props the castle's fall hits: the map's props named in its castle section.
+    auto* hits = GameObject::Create("FinalExplosions")->AddComponent<Battle::FinalExplosions>();
+    if (const auto names = castleData.find("props"); names != castleData.end() && names->is_array())
+        for (const json& name : *names) {
+            GameObject* prop = name.is_string() ? GameObject::Find(name.get<std::string>()) : nullptr;
+            auto* handler = prop ? prop->GetComponentInChildren<Heroes::DamageHandler>() : nullptr;
+            if (handler)
+                hits->destroyingObjects.emplace_back(handler);
+            else
+                Engine::Log::Error("[Escort] the castle's fall names a prop the map lacks: " + name.dump());
+        }
     return {crab, fall};
 }
 

@@ -207,6 +207,8 @@ void GameOverExplosion::StartExplosion() {
     if (started) return;
     started = true;
     if (Engine::GameObject* vfx = IslandDownVFX.Get()) vfx->SetActive(true);
+    if (UI::TweenPosition* shaker = castleObjectShaker.Get()) shaker->PlayForward();
+    if (UI::TweenPosition* mover = castleObjectMover.Get()) mover->PlayForward();
     StartCoroutine(Series(Engine::Ref<GameOverExplosion>(this)));
 }
 

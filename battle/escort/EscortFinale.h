@@ -15,6 +15,7 @@
 #include "platform/engine/rendering/Animator.h"
 #include "platform/engine/rendering/Camera.h"
 #include "platform/engine/rendering/Renderer.h"
+#include "platform/ui/TweenPosition.h"
 
 namespace Quornix::Battle {
 
@@ -145,6 +146,9 @@ class GameOverExplosion : public Engine::Component {
 public:
     Engine::Ref<Engine::Transform> CenterExplosions;
     Engine::Ref<Engine::GameObject> IslandDownVFX;
+    // The castle shakes and sinks while the series goes off.
+    Engine::Ref<UI::TweenPosition> castleObjectShaker;
+    Engine::Ref<UI::TweenPosition> castleObjectMover;
     int CountGameOverExplosions = 50;
     float IntervalBetweenExplosions = 0.2f;
     Engine::Vector2 RadiusZone{6, 9};

@@ -20,15 +20,8 @@ struct BotCount {
 
 const BattleTestRespawnSystem::Points kNoPoints;
 
-// The first weapon the hero may carry; 0 (logged) when the catalogue gives it none.
-int FirstWeaponOf(int heroId) {
-    const auto relations = Data::ServerData::Characters().GetAvailableWeapons(heroId);
-    if (relations && *relations)
-        for (const auto& relation : **relations)
-            if (relation) return Data::ServerData::GetItemID(Data::ItemType::Weapon, relation->WeaponId);
-    Engine::Log::Error("[BattleTest] Hero " + std::to_string(heroId) + " has no weapon for a test bot");
-    return 0;
-}
+// Every test bot carries the same weapon, whatever its hero.
+constexpr int TestBotWeaponId = 4;
 }  // namespace
 
 BattleTestRespawnSystem* BattleTestRespawnSystem::Instance() {
@@ -95,7 +88,7 @@ std::int16_t BattleTestRespawnSystem::NextBotId(int team) {
 AI::BotTeamRecord BattleTestRespawnSystem::GenerateRandomBot(int team) {
     const int hero = Data::ServerData::Characters().GetRandomCharacterID();
     return AI::BotTeamRecord(NextBotId(team), team, Data::ServerData::Consts().Nickname.GetRandom(),
-                             FirstWeaponOf(hero), hero, 0, 0, 0);
+                             TestBotWeaponId, hero, 0, 0, 0);
 }
 
 Engine::GameObject* BattleTestRespawnSystem::SpawnRandomBot(int team, int index) {

@@ -11,6 +11,8 @@
 #include "ai/mobs/MobRelation.h"
 #include "battle/net/NetworkObjectPool.h"
 #include "data/ServerData.h"
+#include "effects/ultas/UltaCuboVader.h"
+#include "effects/ultas/UltaHeroes.h"
 #include "heroes/PlayerDamageHandler.h"
 #include "heroes/WeaponsStaticLib.h"
 #include "platform/engine/physics/Collider.h"
@@ -462,9 +464,9 @@ TEST(ArenaCreatures, DucksDropWhileFewerThanTwoLiveLandingKillsWithinFiveAndPuke
     EXPECT_FALSE(room.On(0, [&] { return puke->endPoint->ActiveSelf(); })) << "the end marker goes with it";
 }
 
-// Calls only the master sends are refused from another client, pushes stronger or longer than a melee
-// hit's are refused, and a push asked by another client pauses that client's transform stream while its
-// own copy is pushed.
+// Calls only the master sends are refused from another client, pushes stronger or longer than any the
+// game sends are refused, and a push as strong as the Vader ulta's, asked by another client, pushes the
+// master's creature and pauses that client's transform stream while its own copy is pushed.
 TEST(ArenaCreatures, MasterOnlyCallsAndOversizedPushesFromAnotherClientAreRefused) {
     Creatures room(2);
     ASSERT_TRUE(room.Start(kNoRounds));
@@ -482,26 +484,49 @@ TEST(ArenaCreatures, MasterOnlyCallsAndOversizedPushesFromAnotherClientAreRefuse
     raw("ReturnToPool", {});
     raw("SyncInit", {});
     raw("Death", {Net::Value::Custom(Heroes::HeroGlobalData::NetworkTypeCode, room.Source(1))});
-    raw("PushBackMaster", {Net::Value(Engine::Vector3(1, 0, 0)), Net::Value(100.0f), Net::Value(0.5f)});
+    raw("PushBackMaster", {Net::Value(Engine::Vector3(1, 0, 0)), Net::Value(200.0f), Net::Value(0.5f)});
     raw("PushBackMaster", {Net::Value(Engine::Vector3(1, 0, 0)), Net::Value(30.0f), Net::Value(5.0f)});
+    raw("PushBackMaster", {Net::Value(Engine::Vector3(100, 0, 0)), Net::Value(10.0f), Net::Value(0.5f)});
     EXPECT_EQ(room.On(0, [&] { return crow->GetComponent<MobRelation>()->currentState; }), MobState::Life);
     EXPECT_EQ(room.Crows(0)->aliveNumber, alive);
     EXPECT_TRUE(crow->gameObject()->ActiveSelf());
     EXPECT_FALSE(crow->IsDead());
     EXPECT_FALSE(crow->IsPushed());
 
-    // A push within the limits from client 1: the master pushes the body, client 1 its own copy, its
-    // stream paused meanwhile.
+    // The Vader ulta's push (force 100 for 1 s) from client 1: the master pushes the body, client 1 its
+    // own copy, its stream paused meanwhile.
     auto* stream = room.On(1, [&] { return seen->GetComponent<Net::TransformStreamView>(); });
     const int skippedBefore = stream->SkippedWhilePaused();
-    room.On(1, [&] { seen->PushBack({1, 0, 0}, MobCommon::PUSH_FORCE, MobCommon::PUSH_TIME); });
+    room.On(1, [&] { seen->PushBack({1, 0, 0}, 100, 1); });
     room.rig.Step(2);
     EXPECT_TRUE(crow->IsPushed());
     EXPECT_FALSE(stream->Enabled());
-    room.Seconds(0.4);
+    room.Seconds(0.6);
     EXPECT_GT(stream->SkippedWhilePaused(), skippedBefore);
-    room.Seconds(0.4);
+    room.Seconds(0.6);
     EXPECT_TRUE(stream->Enabled()) << "resumed after the push time and 0.1 s";
+}
+
+// The pushes heroes send creatures all pass the bound another client's push is held to.
+TEST(ArenaCreatures, EveryPushTheHeroesSendIsWithinTheBound) {
+    struct Case {
+        const char* what;
+        Engine::Vector3 direction;
+        float force, time;
+    };
+    const float diagonal = std::sqrt(2.0f);
+    for (const Case c :
+         {Case{"melee", {1, 0, 0}, MobCommon::PUSH_FORCE, MobCommon::PUSH_TIME},
+          Case{"Vader", {0, 0, 1}, Effects::Ulta::UltaCuboVader::MobPushForce, 1},
+          Case{"Dator", {1, 1, 0}, Effects::Ulta::UltaCubodator::PUSH_FORCE, 1},
+          Case{"Dator, facing up a slope", {0, 2, 0}, Effects::Ulta::UltaCubodator::PUSH_FORCE, 1},
+          Case{"Kin", {0, 70, 0}, 1, 1}, Case{"shark", {0, 0, 2}, 1, 0.1f}}) {
+        EXPECT_TRUE(MobCommon::IsPushDirection(c.direction)) << c.what;
+        EXPECT_TRUE(MobCommon::IsWithinPushBound(c.direction, c.force)) << c.what;
+        EXPECT_LE(c.force, MobCommon::MaxPushStrength) << c.what;
+        EXPECT_LE(c.time, MobCommon::MaxPushTime) << c.what;
+    }
+    EXPECT_FALSE(MobCommon::IsWithinPushBound({diagonal, diagonal, 0}, 100)) << "twice the Vader's throw";
 }
 
 // The spawn pairs: a pick never repeats the one before and the first is never the first pair; a holder
@@ -664,10 +689,25 @@ TEST(ArenaCreatures, TheArenaMapBringsGriffinsWithTheirWorms) {
     });
 }
 
+TEST(ArenaCreatures, TheGriffinBlastGrowsWithDistanceUpToItsReach) {
+    Engine::Application app;
+    Engine::Application::Scope scope{app};
+    auto* blast = Engine::GameObject::Create("Griffin")->AddComponent<AI::GriffinAttackLogic>();
+    blast->distance = 4;
+    blast->damage = 40;
+    struct Case {
+        float at, share;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 0.25f}, Case{2, 0.5f}, Case{3.9f, 0.975f}, Case{4.5f, 0}})
+        EXPECT_NEAR(blast->DamageAt(c.at), 40 * c.share, 1e-4) << c.at << " units away";
+    blast->distance = 0;
+    EXPECT_EQ(blast->DamageAt(0.5f), 0) << "no reach, no blast";
+}
+
 // Two heroes within reach in the same frame start one explosion; at its end, with three clients, the
-// master alone deals the blast, weaker with distance: 1 unit of a reach of 4 takes three quarters, 3.9
-// units a fortieth, 4.5 units nothing. Four worms string out from the burst, set up at once, turned only
-// about the vertical, and the round waits for the last of them.
+// master alone deals the blast, stronger with distance: 1 unit of a reach of 4 takes a quarter, 3.9
+// units 0.975 of the damage, 4.5 units nothing. Four worms string out from the burst, set up at once, turned
+// only about the vertical, and the round waits for the last of them.
 TEST(ArenaCreatures, AGriffinBlowsUpOnceAndItsWormsHoldTheRound) {
     Creatures room(3);
     ASSERT_TRUE(room.Start(kNoRounds));
@@ -712,10 +752,11 @@ TEST(ArenaCreatures, AGriffinBlowsUpOnceAndItsWormsHoldTheRound) {
         expected[static_cast<std::size_t>(i)] = room.On(i, [&] {
             Heroes::PlayerLogicRoot* own = room.LocalHero(i);
             const float d = glm::length(own->transform()->Position() - at);
-            const float raw = d < 4 ? 40 * (1 - d / 4) : 0;
+            const float raw = d < 4 ? 40 * d / 4 : 0;
             return std::ceil(raw);
         });
-    EXPECT_GT(expected[0], expected[1]) << "the nearer hero takes more";
+    EXPECT_GT(expected[1], expected[0]) << "the farther hero takes more";
+    EXPECT_EQ(expected[2], 0) << "beyond the reach";
     room.rig.Settle();
     for (int i = 1; i < 3; ++i) {
         MobCommon* copy = room.Copy(i, griffin->GetNetworkViewId());

@@ -25,8 +25,8 @@
 #include "platform/engine/core/Time.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
-#include "tests/fixtures/room/RoomRig.h"
 #include "tests/fixtures/game/EscortRoom.h"
+#include "tests/fixtures/room/RoomRig.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -389,6 +389,14 @@ TEST(EscortRound, TheJumpPadWinsForTheAttackersAndTheJumpSlowsHalfWay) {
         room.On(0, [] { return Engine::GameObject::FindObjectOfType<Battle::GameOverExplosion>(); });
     ASSERT_NE(castle, nullptr);
     EXPECT_TRUE(castle->IsStarted());
+    ASSERT_TRUE(castle->castleObjectMover && castle->castleObjectShaker);
+    const float top = room.On(0, [&] { return castle->castleObjectMover->transform()->Position().y; });
+    room.rig.Step(60);
+    room.On(0, [&] {
+        EXPECT_LT(castle->castleObjectMover->transform()->Position().y, top - 0.5f) << "the castle sinks";
+        EXPECT_TRUE(castle->castleObjectShaker->Enabled()) << "and shakes";
+        EXPECT_LE(std::abs(castle->castleObjectShaker->transform()->LocalPosition().x), 0.15f + 1e-4f);
+    });
 }
 
 }  // namespace

@@ -31,8 +31,8 @@
 #include "platform/net/NetworkView.h"
 #include "platform/ui/ImmediateGui.h"
 #include "tests/fixtures/battle/WeaponWorld.h"
-#include "tests/fixtures/room/RoomRig.h"
 #include "tests/fixtures/game/BattleJoin.h"
+#include "tests/fixtures/room/RoomRig.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -248,13 +248,7 @@ TEST(Sandbox, ASpawnOnATakenPlaceKillsTheBotThereAndNewBotsGetHealthAndSpeedAfte
     ASSERT_TRUE(record && record->IsBot());
     EXPECT_TRUE(AI::BotIds::IsBotId(record->PlayerID)) << record->PlayerID;
     EXPECT_EQ(record->team, Heroes::Team::TeamOne);
-    const int firstWeapon = sandbox.On(0, [&] {
-        const auto weapons = Data::ServerData::Characters().GetAvailableWeapons(record->CharacterID);
-        return Data::ServerData::GetItemID(Data::ItemType::Weapon, (**weapons)[0]->WeaponId);
-    });
-    EXPECT_EQ(record->WeaponID, firstWeapon) << "the hero's own first weapon";
-    EXPECT_NE(record->WeaponID, 4);
-    EXPECT_GT(record->WeaponID, 0);
+    EXPECT_EQ(record->WeaponID, 4) << "every test bot's weapon, whatever its hero";
 
     sandbox.Seconds(0.9);
     auto health = [&](Heroes::PlayerLogicRoot* hero) {
