@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/core/Log.h"
 #include "platform/net/CustomTypes.h"
 #include "platform/net/Message.h"
 #include "platform/net/NetworkCallbacks.h"
