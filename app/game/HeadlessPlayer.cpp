@@ -97,9 +97,13 @@ bool HeadlessPlayer::Tap(std::string_view name, const Engine::GameObject* root) 
 
 // Whatever a reward window shows is tapped away: the gold or gems fly into the bar, a card goes.
 void HeadlessPlayer::Rewards() {
+    // Among the shown windows only: a scene without a reward window is no error.
     auto* manager = Foundation::WindowManager::Instance();
-    auto* window = manager ? manager->GetWindowByType<Store::RewardWindow>() : nullptr;
-    Engine::GameObject* reward = window && window->isShown ? window->CurrentReward() : nullptr;
+    Store::RewardWindow* window = nullptr;
+    for (Foundation::BaseWindow* shown :
+         manager ? manager->ShownWindows() : std::vector<Foundation::BaseWindow*>{})
+        if (auto* reward = dynamic_cast<Store::RewardWindow*>(shown)) window = reward;
+    Engine::GameObject* reward = window ? window->CurrentReward() : nullptr;
     if (!reward || !Tap(reward->Name(), window->gameObject())) return;
     if (window->Showings() == rewardTapped) return;
     rewardTapped = window->Showings();

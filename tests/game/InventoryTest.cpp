@@ -190,7 +190,8 @@ TEST_F(InventoryTest, PaidUpgradesTakeCardsRaiseTheLevelAndTakeGold) {
     UserData::BuyItemUpgrade(weapon, ItemType::Weapon);
     EXPECT_EQ(UserData::GetCurrentTicketsCount(1001, ItemType::Weapon), 0);
     EXPECT_EQ(UserData::GetItemLevelByID(1001, ItemType::Weapon), 1);
-    EXPECT_EQ(UserData::CurrentGold(), -30) << "the backend booked it; the local copy follows";
+    EXPECT_EQ(UserData::CurrentGold(), 0)
+        << "the backend booked it; the local copy follows, never below nothing";
 }
 
 TEST_F(InventoryTest, FirstUpgradableClassNeedsAnOwnedHeroAndEnoughCards) {

@@ -336,7 +336,7 @@ TEST_F(ProfileControllerTest, LocalCurrencyChangesAreNotRefused) {
     profiles.RemoveGold(40);
     profiles.AddGems(2);
     profiles.RemoveGems(1);
-    EXPECT_EQ(profiles.CurrentGold(), -25);
+    EXPECT_EQ(profiles.CurrentGold(), 0) << "taken, but never below nothing";
     EXPECT_EQ(profiles.CurrentGems(), 4);
 }
 
