@@ -23,8 +23,8 @@
 #include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fixtures/backend/FakeBackend.h"
-#include "tests/fixtures/room/RoomRig.h"
 #include "tests/fixtures/game/ArenaRoom.h"
+#include "tests/fixtures/room/RoomRig.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -172,7 +172,7 @@ TEST(Arena, ARescuedCharacterIsTakenOverAndItsExtraLifeSpentBeforeTheArenaEndsFo
     ASSERT_EQ(rescuedOn(1).size(), 1u);
     auto* health = room.On(0, [&] { return rescuedOn(0)[0]->GetComponent<Arena::RescuedCharacterHealth>(); });
     const float before = health->healthCurrent;
-    room.On(1, [&] { rescuedOn(1)[0]->Damage(500, 5, {0, 0, 0}, {}); });
+    room.On(1, [&] { rescuedOn(1)[0]->Damage(500, 5, {0, 0, 0}, room.Source(1)); });
     room.rig.Settle();
     EXPECT_FLOAT_EQ(health->healthCurrent, before - 1);
 
@@ -199,7 +199,7 @@ TEST(Arena, ARescuedCharacterIsTakenOverAndItsExtraLifeSpentBeforeTheArenaEndsFo
     ASSERT_EQ(rescuedOn(1).size(), 1u);
     for (int hit = 0; hit < 3; ++hit) {
         room.On(1, [&] {
-            if (!rescuedOn(1).empty()) rescuedOn(1)[0]->Damage(0.1f, 5, {0, 0, 0}, {});
+            if (!rescuedOn(1).empty()) rescuedOn(1)[0]->Damage(0.1f, 5, {0, 0, 0}, room.Source(1));
         });
         room.rig.Settle();
     }

@@ -72,8 +72,8 @@ Outcome Play(bool lies) {
     Outcome outcome;
     WholeBattle battle(Clients, QuietRoom(Seed), 0.1);
     EXPECT_TRUE(battle.Start({1000, 1010, 1020}));
+    int frames = 0;  // the liar's, counted by its hook while the battle lasts
     if (lies) {
-        int frames = 0;
         battle.room.rig.App(Liar).AddHook(Engine::Application::Phase::FrameStart, [&frames] {
             if (++frames % 50 == 0) Lie();
         });

@@ -82,7 +82,8 @@ TEST_F(HeroParticleLists, APeersFloodStaysBoundedAndTheIdsStayInStep) {
             << "the dropped went back";
         EXPECT_EQ(ActiveEffects(i, HealPath), static_cast<int>(P::MaxTimedEffects));
         EXPECT_EQ(LogLines(i, "the oldest are dropped"), 2) << "once for each list";
-        EXPECT_EQ(LogLines(i, "ignored CreateParticleWithLifetimeRPC"), 4);
+        // Once per reason: the infinite lifetime repeats the NaN's and is held back.
+        EXPECT_EQ(LogLines(i, "ignored CreateParticleWithLifetimeRPC"), 3);
         EXPECT_EQ(Handler(i)->FirstListedId(), Flood - static_cast<int>(P::MaxListedEffects));
     }
     // The owner's next effect gets the same id everywhere, and its destruction finds it everywhere.

@@ -111,6 +111,8 @@ TEST_F(HeroSkin, CallsFromANonOwnerOrForAnUnknownSkinChangeNothingOnAnyClient) {
         }
         EXPECT_EQ(before[0].shown, call.replacedBefore ? KnownReplacement : "Character/Fatcop");
         EXPECT_TRUE(before[0].skeleton) << "the stand-in skin shows its skeleton, so hiding it is a change";
+        // Past the interval in which a repeated refusal is written once: each row is a first refusal.
+        room.rig.Step(1, 6.0);
         Send(call.sender, call.method, call.args);
         for (int i = 0; i < room.Count(); ++i) {
             EXPECT_EQ(State(i), before[static_cast<std::size_t>(i)]) << "client " << i;
