@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "app/game/HeadlessPlayer.h"
+#include "foundation/widgets/TutorialElementPulsation.h"
 #include "foundation/windows/ConfirmWindow.h"
 #include "foundation/windows/SpeakerWindow.h"
 #include "foundation/windows/WaitingWindow.h"
 #include "menu/MainMenuWindow.h"
-#include "menu/tutorial/TutorialElementPulsation.h"
 #include "platform/engine/core/LayerMask.h"
 #include "platform/engine/storage/Preferences.h"
 #include "platform/ui/UICamera.h"
