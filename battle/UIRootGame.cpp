@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "battle/PlayerSpawner.h"
-#include "battle/net/InternetProblemWindow.h"
 #include "battle/results/EscortStatisticPanelController.h"
 #include "battle/ui/BattleModeLink.h"
 #include "foundation/util/SceneInstance.h"
 #include "foundation/windows/ConfirmWindow.h"
+#include "foundation/windows/InternetProblemWindow.h"
 #include "heroes/InputController.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/Log.h"
@@ -73,11 +73,11 @@ void UIRootGame::Start() {
     if (auto* manager = MultiplayerManager::Instance())
         // The check reports every second: only a change of state reaches the notice.
         pingConnection = manager->OnCheckForPing.Connect([](bool connected) {
-            if (connected == !InternetProblemWindow::WasShown()) return;
+            if (connected == !Foundation::InternetProblemWindow::WasShown()) return;
             if (connected)
-                InternetProblemWindow::HideWindow();
+                Foundation::InternetProblemWindow::HideWindow();
             else
-                InternetProblemWindow::ShowWindow();
+                Foundation::InternetProblemWindow::ShowWindow();
         });
     BindSpawner();
     PlaceMapCameraAtResurrectionPoint();

@@ -4,11 +4,11 @@
 
 #include "backend/client/CallResult.h"
 #include "backend/client/ServerAPI.h"
-#include "battle/net/InternetProblemWindow.h"
 #include "data/ProfileController.h"
 #include "data/ServerData.h"
 #include "data/UserData.h"
 #include "foundation/util/ConnectionState.h"
+#include "foundation/windows/InternetProblemWindow.h"
 #include "foundation/windows/WaitingWindow.h"
 #include "foundation/windows/WindowManager.h"
 #include "platform/engine/core/Log.h"
@@ -65,11 +65,11 @@ void ChestWindow::Start() {
 }
 
 void ChestWindow::ShowInternetProblemWindow(bool connected) {
-    if (connected == !Battle::InternetProblemWindow::WasShown()) return;
+    if (connected == !Foundation::InternetProblemWindow::WasShown()) return;
     if (connected)
-        Battle::InternetProblemWindow::HideWindow();
+        Foundation::InternetProblemWindow::HideWindow();
     else
-        Battle::InternetProblemWindow::ShowWindow();
+        Foundation::InternetProblemWindow::ShowWindow();
 }
 
 void ChestWindow::OnDestroy() {

@@ -16,7 +16,7 @@
 #include "battle/RespawnPoint.h"
 #include "battle/RespawnSystem.h"
 #include "battle/escort/EscortTemplateTypes.h"
-#include "battle/net/InternetProblemWindow.h"
+#include "foundation/windows/InternetProblemWindow.h"
 #include "battle/props/LevelPropTypes.h"
 #include "battle/ui/BattleUiTemplates.h"
 #include "education/EducationRespawnSystem.h"
@@ -112,7 +112,7 @@ void BattleSceneSetup::AddBattleObjects(Kind kind, void (*addRespawnSystem)(Game
     // The battle's own windows: the connectivity notice and the leave-battle question.
     GameObject::Build("WindowManager", [](GameObject& g) {
         g.AddComponent<Foundation::WindowManager>()->windowTemplates = {
-            std::string(Battle::InternetProblemWindow::TemplatePath),
+            std::string(Foundation::InternetProblemWindow::TemplatePath),
             std::string(SceneSetup::kConfirmWindow)};
     });
     // The interface last: it binds to the spawner when it starts.

@@ -14,7 +14,7 @@
 #include "ai/EscortBotBehaviourModelSetter.h"
 #include "app/game/BattleSceneSetup.h"
 #include "app/game/EscortSceneSetup.h"
-#include "battle/net/InternetProblemWindow.h"
+#include "foundation/windows/InternetProblemWindow.h"
 #include "battle/net/MultiplayerManager.h"
 #include "battle/net/NetworkMessageInterceptor.h"
 #include "data/GameVersionCheck.h"
@@ -315,7 +315,7 @@ void BuildMainMenuScene(Engine::Scene&) {
                                          std::string(Menu::MenuTemplates::kGameSettingsWindow),
                                          std::string(Menu::MenuTemplates::kSpeakerWindow),
                                          std::string(Menu::MenuTemplates::kRateUsWindow),
-                                         std::string(Battle::InternetProblemWindow::TemplatePath)};
+                                         std::string(Foundation::InternetProblemWindow::TemplatePath)};
         for (std::string& window : Store::StoreScene::MainMenuWindows()) windows.push_back(std::move(window));
         AddInterfaceCamera(root);
         AddWindowManager(root, std::move(windows));

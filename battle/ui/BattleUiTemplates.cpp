@@ -5,9 +5,9 @@
 #include <string>
 
 #include "battle/UIRootGame.h"
-#include "battle/net/InternetProblemWindow.h"
 #include "battle/results/EscortStatisticPanelController.h"
 #include "foundation/util/StaticUtilites.h"
+#include "foundation/windows/InternetProblemWindow.h"
 #include "heroes/InputController.h"
 #include "platform/engine/core/Resources.h"
 #include "platform/engine/rendering/Material.h"
@@ -181,7 +181,7 @@ void BuildInternetProblemWindow(Engine::GameObject& go) {
     auto* fade = go.AddComponent<UI::TweenAlpha>();
     fade->from = 0;
     fade->to = 1;
-    go.AddComponent<InternetProblemWindow>()->internetProblemShower.Reset(fade);
+    go.AddComponent<Foundation::InternetProblemWindow>()->internetProblemShower.Reset(fade);
 }
 
 void Add(Engine::Resources& resources, std::string_view path, Engine::Resources::TemplateBuilder build) {
@@ -191,7 +191,7 @@ void Add(Engine::Resources& resources, std::string_view path, Engine::Resources:
 
 void BattleUiTemplates::Register(Engine::Resources& resources) {
     Add(resources, Root, BuildRoot);
-    Add(resources, InternetProblemWindow::TemplatePath, BuildInternetProblemWindow);
+    Add(resources, Foundation::InternetProblemWindow::TemplatePath, BuildInternetProblemWindow);
     Add(resources, StarChief, [](Engine::GameObject& go) { go.AddComponent<Engine::ParticleSystem>(); });
     Add(resources, HitPanelController::HudPanelTemplatePath, &HudHelper::Build);
     Add(resources, HitPanelController::HitLabelTemplatePath, &HitLableController::Build);

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "battle/net/InternetProblemWindow.h"
+#include "foundation/windows/InternetProblemWindow.h"
 #include "platform/ui/TweenAlpha.h"
 #include "tests/fixtures/windows/WindowFixture.h"
 
 namespace Quornix::Testing {
 namespace {
 
-using Battle::InternetProblemWindow;
+using Foundation::InternetProblemWindow;
 
 // The notice fades in when shown and out when hidden; "was shown" follows it, and a window destroyed with
 // its scene counts as hidden.

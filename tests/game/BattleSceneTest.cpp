@@ -14,7 +14,7 @@
 #include "battle/escort/CatapultaController.h"
 #include "battle/escort/SavePointController.h"
 #include "battle/escort/WoodGateControl.h"
-#include "battle/net/InternetProblemWindow.h"
+#include "foundation/windows/InternetProblemWindow.h"
 #include "battle/net/MultiplayerManager.h"
 #include "battle/props/BittableExplosionModule.h"
 #include "battle/ui/BattleModeLink.h"
@@ -109,12 +109,12 @@ TEST(BattleScene, TheInterfaceOfTheEscortSceneTakesTheModesStartAndHandsHeroChoi
     auto* windows = Foundation::WindowManager::Instance();
     ASSERT_NE(windows, nullptr) << "the battle scene has its window manager";
     Battle::MultiplayerManager::Instance()->OnCheckForPing.Invoke(false);
-    EXPECT_TRUE(Battle::InternetProblemWindow::WasShown());
-    auto* notice = windows->GetWindowByType<Battle::InternetProblemWindow>();
+    EXPECT_TRUE(Foundation::InternetProblemWindow::WasShown());
+    auto* notice = windows->GetWindowByType<Foundation::InternetProblemWindow>();
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isShown);
     Battle::MultiplayerManager::Instance()->OnCheckForPing.Invoke(true);
-    EXPECT_FALSE(Battle::InternetProblemWindow::WasShown());
+    EXPECT_FALSE(Foundation::InternetProblemWindow::WasShown());
     EXPECT_FALSE(notice->isShown);
     // The leave-battle question is asked in the battle too.
     ui->ShowConfirmExitPanel();

@@ -3,7 +3,7 @@
 #include "ads/AdvertisingViewer.h"
 #include "ads/MediationAdsManager.h"
 #include "ads/VideoAdsManager.h"
-#include "battle/net/InternetProblemWindow.h"
+#include "foundation/windows/InternetProblemWindow.h"
 #include "data/ServerData.h"
 #include "foundation/util/ConnectionState.h"
 #include "foundation/windows/WindowManager.h"
@@ -106,9 +106,9 @@ TEST_F(ChestWindowTest, TheConnectionProblemWindowComesWithALostConnectionAndGoe
     ChestsController::Current()->SetData({Chest(0, 600s)});
     ASSERT_TRUE(Open(0));
     client->app.Services().SetHostLookupOverride(Engine::HostLookup::Failed);
-    ASSERT_TRUE(StepUntil([] { return Battle::InternetProblemWindow::WasShown(); }));
+    ASSERT_TRUE(StepUntil([] { return Foundation::InternetProblemWindow::WasShown(); }));
     client->app.Services().SetHostLookupOverride(Engine::HostLookup::Resolved);
-    ASSERT_TRUE(StepUntil([] { return !Battle::InternetProblemWindow::WasShown(); }));
+    ASSERT_TRUE(StepUntil([] { return !Foundation::InternetProblemWindow::WasShown(); }));
 }
 
 TEST_F(ChestWindowTest, TheGemPriceIsRoundedUpAndHeldWhileTheWindowStaysOpen) {

@@ -1,4 +1,4 @@
-#include "battle/net/InternetProblemWindow.h"
+#include "foundation/windows/InternetProblemWindow.h"
 
 #include <typeindex>
 
@@ -6,7 +6,7 @@
 #include "platform/engine/core/Application.h"
 #include "platform/ui/TweenAlpha.h"
 
-namespace Quornix::Battle {
+namespace Quornix::Foundation {
 
 namespace {
 struct ShownSlot {
@@ -48,4 +48,4 @@ void InternetProblemWindow::OnDestroy() {
     BaseWindow::OnDestroy();
 }
 
-}  // namespace Quornix::Battle
+}  // namespace Quornix::Foundation

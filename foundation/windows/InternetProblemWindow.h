@@ -9,7 +9,7 @@ namespace Quornix::UI {
 class TweenAlpha;
 }
 
-namespace Quornix::Battle {
+namespace Quornix::Foundation {
 
 // The notice shown while the connectivity check fails (in battle and on the chest screens); the
 // subscribers of MultiplayerManager::OnCheckForPing show it on false and hide it on true.
@@ -32,4 +32,4 @@ protected:
     void OnDestroy() override;
 };
 
-}  // namespace Quornix::Battle
+}  // namespace Quornix::Foundation
