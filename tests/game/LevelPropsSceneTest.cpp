@@ -339,7 +339,10 @@ TEST(LevelPropsScene, ARandomPropBreaksOnEveryClientUnderAnExplosion) {
     const std::int32_t view =
         room.On(1, [&] { return props[0].object->GetComponent<Net::NetworkView>()->ViewId(); });
     room.On(1, [&] {
-        props[0].object->GetComponent<Heroes::ObjectDamageHandler>()->Damage(5, 2, Heroes::HeroGlobalData{});
+        // The hit names its sender's own player, as that client's weapons do.
+        Heroes::HeroGlobalData shooter;
+        shooter.ActorID = room.rig.Client(1).LocalPlayer()->actorNumber;
+        props[0].object->GetComponent<Heroes::ObjectDamageHandler>()->Damage(5, 2, shooter);
     });
     room.Seconds(1);
     for (int i : {0, 1}) {
@@ -376,6 +379,7 @@ TEST(LevelPropsScene, CreaturesDrownOnTheMasterAndBurnInABarrelsBlastUnlessOfThe
     room.On(1, [&] {
         Heroes::HeroGlobalData shooter;
         shooter.PlayerID = 2;
+        shooter.ActorID = room.rig.Client(1).LocalPlayer()->actorNumber;
         shooter.team = Heroes::Team::TeamTwo;
         GameObject::Find("BarrelPoison")->GetComponent<Heroes::ObjectDamageHandler>()->Damage(5, 2, shooter);
     });
@@ -433,6 +437,7 @@ TEST(LevelPropsScene, TheRiverAndABarrelTakeHeroesOnceWhereverTheHitCameFrom) {
     room.On(1, [&] {
         Heroes::HeroGlobalData shooter;
         shooter.PlayerID = 2;
+        shooter.ActorID = room.rig.Client(1).LocalPlayer()->actorNumber;
         shooter.team = Heroes::Team::TeamTwo;
         GameObject::Find("BarrelFire")->GetComponent<Heroes::ObjectDamageHandler>()->Damage(5, 2, shooter);
     });
