@@ -5,25 +5,10 @@
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/Log.h"
 #include "platform/ui/Localization.h"
+#include "platform/ui/TextEscapes.h"
 
 namespace Quornix::Data {
 
-namespace {
-// One physical line with every "\n" pair turned into a line feed.
-std::string UnescapeLine(std::string_view line) {
-    std::string out;
-    out.reserve(line.size());
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == 'n') {
-            out += '\n';
-            ++i;
-        } else {
-            out += line[i];
-        }
-    }
-    return out;
-}
-}  // namespace
 
 std::optional<LocalizationCsv::Rows> LocalizationCsv::Parse(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
@@ -43,7 +28,7 @@ std::optional<LocalizationCsv::Rows> LocalizationCsv::Parse(std::string_view tex
             if (lastLine) break;
             continue;
         }
-        const std::string line = UnescapeLine(raw);
+        const std::string line = UI::UnescapeLineBreaks(raw);
         if (quoted) field += '\n';  // a quoted field runs on over the line break
         for (std::size_t i = 0; i < line.size(); ++i) {
             const char c = line[i];

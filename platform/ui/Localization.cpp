@@ -5,6 +5,7 @@
 
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/Log.h"
+#include "platform/ui/TextEscapes.h"
 
 namespace Quornix::UI {
 
@@ -65,20 +66,6 @@ std::optional<std::vector<std::vector<std::string>>> ParseCsv(std::string_view t
     return rows;
 }
 
-// Texts keep "\n" written as two characters in the sheet as a line break.
-std::string Unescape(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
-            out += '\n';
-            ++i;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
 
 std::size_t LanguageIndex(LocalizationTable& t, const std::string& language) {
     auto it = std::find(t.languages.begin(), t.languages.end(), language);
@@ -106,7 +93,7 @@ bool Localization::LoadCsv(std::string_view csv) {
         auto& cells = t.texts[row[0]];
         cells.resize(t.languages.size());
         for (std::size_t c = 1; c < row.size() && c <= columns.size(); ++c)
-            cells[columns[c - 1]] = Unescape(row[c]);
+            cells[columns[c - 1]] = UnescapeLineBreaks(row[c]);
     }
     return true;
 }
