@@ -144,6 +144,8 @@ void BuildRoot(Engine::GameObject& root) {
     uiCamera->transform()->SetLocalPosition({0, 0, -10});
     ui->UICamera.Reset(uiCamera);
     auto* mapCamera = Child(root, "MapCamera");
+    // The battle's world camera: what the overhead elements and billboards turn to.
+    mapCamera->SetTag(Engine::Camera::MainCameraTag);
     mapCamera->AddComponent<Engine::Camera>();
     mapCamera->AddComponent<Engine::GrayscaleEffect>();
     ui->MapCameraTPS = Ref(mapCamera);
