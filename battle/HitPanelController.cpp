@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/UIRootGame.h"
+#include "effects/LookAtCamera.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Random.h"
@@ -52,6 +53,8 @@ void HudHelper::Build(Engine::GameObject& panel) {
         "Icons",
         [&](Engine::GameObject& g) { helper->_temporaryIconHolder.Reset(g.AddComponent<UI::Grid>()); },
         panel.transform());
+    // The panel turns with the camera over its hero until the round is decided.
+    panel.AddComponent<Effects::LookAtCamera>();
 }
 
 void HudHelper::Start() {

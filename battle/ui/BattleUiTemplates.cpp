@@ -148,6 +148,8 @@ void BuildRoot(Engine::GameObject& root) {
     root.SetLayer(Engine::LayerMask::NameToLayer("UI"));
     uiCamera->gameObject()->AddComponent<UI::UICamera>();
     auto* mapCamera = Child(root, "MapCamera");
+    // The battle's world camera: what the overhead elements and billboards turn to.
+    mapCamera->SetTag(Engine::Camera::MainCameraTag);
     mapCamera->AddComponent<Engine::Camera>();
     mapCamera->AddComponent<Engine::GrayscaleEffect>();
     ui->MapCameraTPS = Ref(mapCamera);

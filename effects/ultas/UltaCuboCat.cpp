@@ -1,4 +1,5 @@
 #include "effects/ultas/UltaCuboCat.h"
+#include "effects/ultas/CreatureLayer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,11 +17,12 @@
 namespace Quornix::Effects::Ulta {
 
 void UltaCatAnimationController::RegisterComponentTypes(Engine::Resources& resources) {
-    resources.RegisterComponentType("UltaCatAnimationController", [](Engine::GameObject& g, const nlohmann::json&) {
-        auto* controller = g.AddComponent<UltaCatAnimationController>();
-        controller->animator.Reset(g.GetOrAddComponent<Engine::Animator>());
-        return static_cast<Engine::Component*>(controller);
-    });
+    resources.RegisterComponentType("UltaCatAnimationController",
+                                    [](Engine::GameObject& g, const nlohmann::json&) {
+                                        auto* controller = g.AddComponent<UltaCatAnimationController>();
+                                        controller->animator.Reset(g.GetOrAddComponent<Engine::Animator>());
+                                        return static_cast<Engine::Component*>(controller);
+                                    });
 }
 
 void UltaCatAnimationController::OnEndUlta() {
@@ -33,10 +35,12 @@ UltaCuboCat::UltaCuboCat(UltaController& controller, UltaParameters parameters)
     specificUltaSettings = {{UltaSettingsType::IsAlwaysRun, true},
                             {UltaSettingsType::IsHideWeaponDuringUlta, true},
                             {UltaSettingsType::IsReplaceSkin, std::string(BIG_CAT_SKIN)}};
-    _attackingParams.damagedMask = Foundation::RuntimeValues::Layers().BittablePlayer;
+    _attackingParams.damagedMask = WithCreatures(Foundation::RuntimeValues::Layers().BittablePlayer);
 }
 
-UltaCuboCat::~UltaCuboCat() { _onStartUltaRoutine.Stop(); }
+UltaCuboCat::~UltaCuboCat() {
+    _onStartUltaRoutine.Stop();
+}
 
 void UltaCuboCat::SetCanRun(bool value) {
     if (auto* hero = Controller().GetComponent<Heroes::PlayerLogicRoot>()) hero->SetIsCanRun(value);
@@ -45,7 +49,8 @@ void UltaCuboCat::SetCanRun(bool value) {
 void UltaCuboCat::InternalStartUltaTransition() {
     AddTemporary();
     EnableInvulnerable();
-    if (!_onStartUltaRoutine) _onStartUltaRoutine = Foundation::CoroutineTicker::Ensure().StartCoroutine(StartUlta());
+    if (!_onStartUltaRoutine)
+        _onStartUltaRoutine = Foundation::CoroutineTicker::Ensure().StartCoroutine(StartUlta());
     SetCanRun(false);
 }
 
@@ -66,7 +71,8 @@ Engine::Routine UltaCuboCat::StartUlta() {
 
 void UltaCuboCat::EnableMovingVFX() {
     auto& hero = HeroTransform();
-    auto* smoke = Foundation::LocalObjectPool::GetObjectFromPool(MOVING_VFX, hero.Position(), hero.Rotation(), 0);
+    auto* smoke =
+        Foundation::LocalObjectPool::GetObjectFromPool(MOVING_VFX, hero.Position(), hero.Rotation(), 0);
     if (smoke) smoke->transform()->SetParent(&hero, true);
     _moveVFX.Reset(smoke);
 }

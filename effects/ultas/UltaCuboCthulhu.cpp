@@ -1,4 +1,5 @@
 #include "effects/ultas/UltaCuboCthulhu.h"
+#include "effects/ultas/CreatureLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -365,8 +366,8 @@ void UltaCuboCthulhu::SpawnShark(const Heroes::Weapon& curWeapon, Engine::Transf
 
 void UltaCuboCthulhu::StartSharkDamage(const Engine::Vector3& damagePosition) {
     if (!IsMine()) return;
-    const auto colliders = Engine::Physics::OverlapSphere(damagePosition, _damageRadius,
-                                                          Foundation::RuntimeValues::Layers().BittablePlayer);
+    const auto colliders = Engine::Physics::OverlapSphere(
+        damagePosition, _damageRadius, WithCreatures(Foundation::RuntimeValues::Layers().BittablePlayer));
     std::vector<const Engine::Component*> struck;
     auto once = [&struck](const Engine::Component* target) {
         if (std::find(struck.begin(), struck.end(), target) != struck.end()) return false;

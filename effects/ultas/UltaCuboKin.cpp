@@ -1,4 +1,5 @@
 #include "effects/ultas/UltaCuboKin.h"
+#include "effects/ultas/CreatureLayer.h"
 
 #include <algorithm>
 
@@ -170,7 +171,7 @@ BoxAttackingParams UltaCuboKin::ScreamBox() const {
     BoxAttackingParams box;
     box.center = HeroTransform().Position() + HeroTransform().Forward() * half;
     box.halfExtents = {2, 10, half};
-    box.damagedMask = Foundation::RuntimeValues::Layers().BittablePlayer;
+    box.damagedMask = WithCreatures(Foundation::RuntimeValues::Layers().BittablePlayer);
     return box;
 }
 

@@ -1,4 +1,5 @@
 #include "effects/ultas/UltaCuboMario.h"
+#include "effects/ultas/CreatureLayer.h"
 
 #include <algorithm>
 
@@ -22,7 +23,14 @@ namespace Quornix::Effects::Ulta {
 // ---- growth
 
 GrowthCurve::GrowthCurve()
-    : keys{{{0, 0}, {0.1f, 0.7f}, {0.2f, 0.4f}, {0.3f, 0.85f}, {0.4f, 0.7f}, {0.5f, 0.99f}, {0.6f, 0.93f}, {0.7f, 1},
+    : keys{{{0, 0},
+            {0.1f, 0.7f},
+            {0.2f, 0.4f},
+            {0.3f, 0.85f},
+            {0.4f, 0.7f},
+            {0.5f, 0.99f},
+            {0.6f, 0.93f},
+            {0.7f, 1},
             {1, 1}}} {}
 
 float GrowthCurve::Evaluate(float time) const {
@@ -155,7 +163,7 @@ UltaCuboMario::UltaCuboMario(UltaController& controller, UltaParameters paramete
     specificUltaSettings = {{UltaSettingsType::IsHideWeaponDuringUlta, true},
                             {UltaSettingsType::IsReplaceSkin, std::string(MARIO_ULT_SKIN)}};
     _attackingParams.radius = 2.5f;
-    _attackingParams.damagedMask = Foundation::RuntimeValues::Layers().Player;
+    _attackingParams.damagedMask = WithCreatures(Foundation::RuntimeValues::Layers().Player);
 }
 
 UltaCuboMario::~UltaCuboMario() {
@@ -177,7 +185,8 @@ Engine::Routine UltaCuboMario::StartUltaWithDelay() {
 
 void UltaCuboMario::DoLogic_us1_Prepare() {
     UltaMethodsAbstract::DoLogic_us1_Prepare();
-    _animationController.Reset(dynamic_cast<UltaMarioAnimationController*>(Controller().GetAnimationController()));
+    _animationController.Reset(
+        dynamic_cast<UltaMarioAnimationController*>(Controller().GetAnimationController()));
     auto* form = _animationController.Get();
     if (!form) {
         Engine::Log::Error("[Ulta] У большого Марио нет UltaMarioAnimationController");
@@ -210,8 +219,12 @@ void UltaCuboMario::Push(float up) {
         body->AddForce(Engine::Vector3(0, up, 0), Engine::ForceMode::Impulse);
 }
 
-void UltaCuboMario::InJump() { Push(FORCE_UP_JUMP); }
-void UltaCuboMario::PushDown() { Push(-FORCE_UP_JUMP * 2.5f); }
+void UltaCuboMario::InJump() {
+    Push(FORCE_UP_JUMP);
+}
+void UltaCuboMario::PushDown() {
+    Push(-FORCE_UP_JUMP * 2.5f);
+}
 
 void UltaCuboMario::OnEndJump() {
     if (_isAttackingNow) return;
@@ -269,7 +282,8 @@ void UltaCuboMario::InstantUltaEnd() {
     _startUltaWithDelay.Stop();
     _startUltaWithDelay = {};
     if (_isUltaStarted)
-        if (auto* standard = dynamic_cast<Heroes::CharacterAnimatorController*>(Controller().GetAnimationController()))
+        if (auto* standard =
+                dynamic_cast<Heroes::CharacterAnimatorController*>(Controller().GetAnimationController()))
             standard->InstantStopUlta();
     if (!_endUltaProcess) StartEndRoutine(0);
 }

@@ -1,4 +1,5 @@
 #include "effects/ultas/UltaCuboVader.h"
+#include "effects/ultas/CreatureLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +46,8 @@ Engine::Vector3 UltaCuboVader::PushDirection(const Engine::Vector3& distanceBetw
 }
 
 void UltaCuboVader::AttackAllEnemiesInRadius(const Engine::Vector3& center, float radius) {
-    const auto colliders = Engine::Physics::OverlapSphere(center, radius, Foundation::RuntimeValues::Layers().Player);
+    const auto colliders = Engine::Physics::OverlapSphere(
+        center, radius, WithCreatures(Foundation::RuntimeValues::Layers().Player));
     std::vector<Heroes::LifeObjDamageHandler*> heroes;
     std::vector<Heroes::AbstractMob*> mobs;
     for (auto* collider : colliders) {
@@ -53,7 +55,8 @@ void UltaCuboVader::AttackAllEnemiesInRadius(const Engine::Vector3& center, floa
         const auto& tag = collider->gameObject()->Tag();
         if (tag == "Player") {
             auto* handler = OnHeroOf<Heroes::LifeObjDamageHandler>(*collider);
-            if (handler && std::find(heroes.begin(), heroes.end(), handler) == heroes.end()) heroes.push_back(handler);
+            if (handler && std::find(heroes.begin(), heroes.end(), handler) == heroes.end())
+                heroes.push_back(handler);
         } else if (tag == "Mob") {
             auto* mob = OnHeroOf<Heroes::AbstractMob>(*collider);
             if (mob && std::find(mobs.begin(), mobs.end(), mob) == mobs.end()) mobs.push_back(mob);
@@ -80,11 +83,13 @@ void UltaCuboVader::AttackAllEnemiesInRadius(const Engine::Vector3& center, floa
     }
 }
 
-void UltaCuboVader::PushPlayer(Heroes::LifeObjDamageHandler& hittedPlayer, const Engine::Vector3& distanceBetween) {
+void UltaCuboVader::PushPlayer(Heroes::LifeObjDamageHandler& hittedPlayer,
+                               const Engine::Vector3& distanceBetween) {
     auto* push = hittedPlayer.GetComponent<Heroes::BodyPush>();
     if (!push) push = hittedPlayer.GetComponentInParent<Heroes::BodyPush>();
     if (!push) return;
-    push->AddForce(PushDirection(distanceBetween, currentParameters.radius) * PushForce, Engine::ForceMode::Impulse);
+    push->AddForce(PushDirection(distanceBetween, currentParameters.radius) * PushForce,
+                   Engine::ForceMode::Impulse);
 }
 
 }  // namespace Quornix::Effects::Ulta

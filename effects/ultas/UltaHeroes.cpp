@@ -1,4 +1,5 @@
 #include "effects/ultas/UltaHeroes.h"
+#include "effects/ultas/CreatureLayer.h"
 
 #include <cmath>
 
@@ -40,18 +41,20 @@ namespace Quornix::Effects::Ulta {
 
 namespace {
 
-using Heroes::PlayerParticleHandler;
 using AudioSystem::AudioClipTypeEnum;
+using Heroes::PlayerParticleHandler;
 
 void PlayInPoint(AudioClipTypeEnum kind, const Engine::Vector3& position) {
-    if (auto* audio = AudioSystem::AudioController::Instance()) audio->PlayControllerClipInPoint(kind, position);
+    if (auto* audio = AudioSystem::AudioController::Instance())
+        audio->PlayControllerClipInPoint(kind, position);
 }
 
 // The enemy heroes among the first colliders in the radius on the player layer: the hero object of each.
 // `unknownIsEnemy`: a hero without an identity counts as an enemy.
 template <std::size_t N>
-std::vector<Engine::GameObject*> EnemyHeroes(std::array<Engine::Collider*, N>& buffer, const Engine::Vector3& center,
-                                             float radius, Heroes::Team own, bool unknownIsEnemy) {
+std::vector<Engine::GameObject*> EnemyHeroes(std::array<Engine::Collider*, N>& buffer,
+                                             const Engine::Vector3& center, float radius, Heroes::Team own,
+                                             bool unknownIsEnemy) {
     const int found = Engine::Physics::OverlapSphereNonAlloc(center, radius, buffer,
                                                              Foundation::RuntimeValues::Layers().Player);
     std::vector<Engine::GameObject*> heroes;
@@ -131,7 +134,8 @@ Engine::Routine CubodatorInvisible::MakeInvisible() {
     co_await Engine::WaitForSeconds{INVISIBLE_DELAY};
     auto* view = _networkView.Get();
     auto* shaders = _shaderEffects.Get();
-    if (view && view->IsMine() && shaders) _invisible = shaders->SetEffect(ShaderEffects::EffectType::Invisible);
+    if (view && view->IsMine() && shaders)
+        _invisible = shaders->SetEffect(ShaderEffects::EffectType::Invisible);
 }
 
 UltaCubodator::UltaCubodator(UltaController& controller, UltaParameters parameters)
@@ -156,8 +160,8 @@ void UltaCubodator::DoLogic_us3_UsingEnd() {
     const Engine::Vector3 p = HeroTransform().Position();
     if (IsMine()) {
         const bool master = Net::Network::Client().IsMasterClient();
-        const auto colliders =
-            Engine::Physics::OverlapSphere(p, currentParameters.radius, Foundation::RuntimeValues::Layers().BittablePlayer);
+        const auto colliders = Engine::Physics::OverlapSphere(
+            p, currentParameters.radius, WithCreatures(Foundation::RuntimeValues::Layers().BittablePlayer));
         for (auto* collider : colliders) {
             if (!collider) continue;
             const auto& tag = collider->gameObject()->Tag();
@@ -165,7 +169,8 @@ void UltaCubodator::DoLogic_us3_UsingEnd() {
                 auto* handler = OnHeroOf<Heroes::DamageHandler>(*collider);
                 if (!handler) continue;
                 ApplyDamageToTargets(*handler, currentParameters.damage, p);
-                if (tag == "Player" && handler->TeamNumber() != OwnTeam() && handler->gameObject() != &Hero()) {
+                if (tag == "Player" && handler->TeamNumber() != OwnTeam() &&
+                    handler->gameObject() != &Hero()) {
                     Engine::Ref<Engine::GameObject> target(handler->gameObject());
                     bool listed = false;
                     for (const auto& e : _enemyForPush) listed = listed || e.Get() == handler->gameObject();
@@ -173,19 +178,21 @@ void UltaCubodator::DoLogic_us3_UsingEnd() {
                 }
             } else if (tag == "Mob" && master) {
                 if (auto* mob = OnHeroOf<Heroes::AbstractMob>(*collider)) {
-                    mob->Damage(currentParameters.damage, currentParameters.weaponID, mob->transform()->Position(),
-                                _teamData());
+                    mob->Damage(currentParameters.damage, currentParameters.weaponID,
+                                mob->transform()->Position(), _teamData());
                     _pushMob.emplace_back(mob);
                 }
             }
         }
         PushBackEnemies();
-        if (auto* effects = Heroes::BattleEffects::Current()) effects->RPC_CreateParticleSystem(PREDATOR_EXPLOSION, p);
+        if (auto* effects = Heroes::BattleEffects::Current())
+            effects->RPC_CreateParticleSystem(PREDATOR_EXPLOSION, p);
         PlayInPoint(AudioClipTypeEnum::CastleExplosion, p);
     }
     Engine::RaycastHit hit;
     if (Engine::Physics::Raycast(p, {0, -1, 0}, hit) && hit.collider)
-        if (auto* decals = hit.collider->GetComponent<Foundation::MapDecals>()) decals->SetBoom(hit.textureCoord2);
+        if (auto* decals = hit.collider->GetComponent<Foundation::MapDecals>())
+            decals->SetBoom(hit.textureCoord2);
 }
 
 void UltaCubodator::PushBackEnemies() {
@@ -226,7 +233,8 @@ void UltaCubodator::DoLogic_us5_StatesComplete() {
 UltaCubonator::UltaCubonator(UltaController& controller, UltaParameters parameters)
     : UltaMethodsAbstract(controller, std::move(parameters)) {
     specificUltaSettings = {{UltaSettingsType::IsChangeWeapon, currentParameters.weaponID}};
-    const auto weapon = Heroes::WeaponsStaticLib::GetWeapon(currentParameters.weaponID, currentParameters.weaponLevel);
+    const auto weapon =
+        Heroes::WeaponsStaticLib::GetWeapon(currentParameters.weaponID, currentParameters.weaponLevel);
     _attackDelay = weapon.RateOfFire();
     weaponDistance = weapon.WeaponDistance();
     targetWidth = weapon.TargetWidth();
@@ -282,7 +290,8 @@ UltaCuboBatman::UltaCuboBatman(UltaController& controller, UltaParameters parame
 void UltaCuboBatman::InternalStartUltaTransition() {
     AddTemporary();
     ShowSpecialVFX(ULTA_SPECIAL_VFX, nullptr);
-    const auto enemies = EnemyHeroes(_colliders, HeroTransform().Position(), currentParameters.radius, OwnTeam(), true);
+    const auto enemies =
+        EnemyHeroes(_colliders, HeroTransform().Position(), currentParameters.radius, OwnTeam(), true);
     float sum = 0;
     if (IsMine()) {
         for (auto* enemy : enemies) {
@@ -330,8 +339,9 @@ void UltaCuboCop::InternalStartUltaTransition() {
         .SetPropertyOnActivate(ZarnPropertiesCreator::Particle::FearParticle())
         .SetPropertyOnActivate(ZarnPropertiesCreator::Icon(TemporaryEffectIcon::Fear, duration));
     auto action = std::make_shared<ActionResolver::TemporaryAction>(builder.Build(), FearPriority, true);
-    ImposeOnEach(EnemyHeroes(_colliders, HeroTransform().Position(), currentParameters.radius, OwnTeam(), false),
-                 action);
+    ImposeOnEach(
+        EnemyHeroes(_colliders, HeroTransform().Position(), currentParameters.radius, OwnTeam(), false),
+        action);
 }
 
 void CubocopFlasherScale::Start() {
@@ -380,14 +390,17 @@ void UltaCuboDeadpool::InternalStartUltaTransition() {
         .SetPropertyOnActivate(ZarnPropertiesCreator::MakeSkinChange(CurseSkin, std::trunc(duration)))
         .SetPropertyOnActivate(ZarnPropertiesCreator::NotSafeFear(duration));
     auto action = std::make_shared<ActionResolver::TemporaryAction>(builder.Build(), CursePriority, true);
-    ImposeOnEach(EnemyHeroes(_colliders, HeroTransform().Position(), currentParameters.radius, OwnTeam(), true),
-                 action);
+    ImposeOnEach(
+        EnemyHeroes(_colliders, HeroTransform().Position(), currentParameters.radius, OwnTeam(), true),
+        action);
     ShowSpecialVFX(ULTA_SPECIAL_VFX, nullptr);
 }
 
 // ---- Flash billboard
 
-void RotateUltaFlashToCamera::Start() { cam.Reset(Engine::GameObject::FindWithTag("UI")); }
+void RotateUltaFlashToCamera::Start() {
+    cam.Reset(Engine::GameObject::FindWithTag("UI"));
+}
 
 void RotateUltaFlashToCamera::Update() {
     // Without an interface camera the flash keeps its pose.

@@ -7,6 +7,7 @@
 #include "app/game/BattleSceneSetup.h"
 #include "app/game/EscortSceneSetup.h"
 #include "app/game/SceneSetup.h"
+#include "battle/HitPanelController.h"
 #include "battle/LevelController.h"
 #include "battle/PlayerSpawner.h"
 #include "battle/UIRootGame.h"
@@ -18,11 +19,13 @@
 #include "battle/escort/WoodGateControl.h"
 #include "battle/net/MultiplayerManager.h"
 #include "battle/results/EscortResultController.h"
+#include "effects/LookAtCamera.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/core/Time.h"
+#include "platform/engine/rendering/Camera.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fixtures/game/EscortRoom.h"
@@ -294,6 +297,35 @@ TEST(EscortRound, ACrabFarDownTheTrackPassesTheEarlierStagesInOneFrameAndEndsInT
     room.rig.Step(20);
     EXPECT_TRUE(gate->IsGateOpen);
     EXPECT_FALSE(mode->IsGameEnd());
+}
+
+// The hero's overhead panel, made from the game's template, turns to the battle's world camera while the
+// round runs.
+TEST(EscortRound, TheOverheadPanelTurnsToTheBattleCamera) {
+    EscortRoom room(1);
+    ASSERT_TRUE(room.Start({1000}));
+    room.SpawnHeroes();
+    room.rig.Step(60);
+    Engine::GameObject* hero = room.LocalHero(0);
+    ASSERT_NE(hero, nullptr);
+    const std::int32_t viewId = hero->GetComponent<Net::NetworkView>()->ViewId();
+    auto* ui = room.On(0, [] { return Battle::UIRootGame::Instance(); });
+    Battle::HudHelper* panel = ui->HitControl->GetHudPanelById(viewId);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->GetComponent<Effects::LookAtCamera>(), nullptr);
+    Engine::Camera* camera = room.On(0, [] { return Engine::Camera::Main(); });
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->gameObject(), ui->MapCameraTPS.Get()) << "the battle's world camera";
+    Engine::Transform* facing = panel->transform();
+    const auto angleToCamera = [&] {
+        return Engine::Vec::Angle(facing->Forward(), camera->transform()->Position() - facing->Position());
+    };
+    EXPECT_TRUE(panel->gameObject()->ActiveSelf());
+    EXPECT_NEAR(angleToCamera(), 0, 1.0f);
+    room.On(0, [&] { facing->LookAt(2.0f * facing->Position() - camera->transform()->Position()); });
+    ASSERT_GT(angleToCamera(), 170);
+    room.rig.Step();
+    EXPECT_NEAR(angleToCamera(), 0, 1.0f) << "it turns back to the camera";
 }
 
 // The same round over a link of 200 ms each way that loses one packet in ten: the other client's crab
