@@ -3,9 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -181,7 +181,8 @@ std::optional<RelayEndpoint> ParseRelayEndpoint(const std::string& text) {
     const auto colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
     const std::string digits = text.substr(colon + 1);
-    if (digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (digits.size() > 5 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     const long port = std::stol(digits);
     if (port < 1 || port > 65535) return std::nullopt;
@@ -284,7 +285,8 @@ int main(int argc, char** argv) {
     if (!relayAddress.empty()) {
         remoteRelay = ParseRelayEndpoint(relayAddress);
         if (!remoteRelay) {
-            std::fprintf(stderr, "--relay wants HOST:PORT with a port from 1 to 65535: %s\n", relayAddress.c_str());
+            std::fprintf(stderr, "--relay wants HOST:PORT with a port from 1 to 65535: %s\n",
+                         relayAddress.c_str());
             return 2;
         }
     }
@@ -297,7 +299,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < clients; ++i) {
         ApplicationSettings settings;
         settings.modules = Quornix::Game::SceneSetup::EngineModules();
-        if (!dataFolder.empty()) settings.dataFolder = i == 0 ? dataFolder : dataFolder + "/client" + std::to_string(i);
+        if (!dataFolder.empty())
+            settings.dataFolder = i == 0 ? dataFolder : dataFolder + "/client" + std::to_string(i);
         settings.realClock = realClock;
         settings.name = clients == 1 ? std::string("Quornix") : "Quornix" + std::to_string(i);
         settings.randomSeed = seed * 1000 + static_cast<std::uint64_t>(i);
@@ -338,6 +341,7 @@ int main(int argc, char** argv) {
         StartupSettings& startup = StartupSettings::Current();
         if (!backend.empty()) startup.backendAddress = backend;
         startup.probeHost = probeHost;
+        if (embeddedBackend) startup.CheckInternetThroughWatchdogHost();
         Log::Info("[Client] Backend " + VantrelLab::Nivorn::Client::LogMask::Address(startup.backendAddress) +
                   ", watchdog host " + startup.WatchdogHost());
         Quornix::Net::NetworkSettings& net = Quornix::Net::Network::Of(app).GetClient().Settings();
@@ -363,7 +367,8 @@ int main(int argc, char** argv) {
     auto last = Clock::now();
     auto next = last;
     auto anyQuit = [&] {
-        return std::any_of(locals.begin(), locals.end(), [](const LocalClient& l) { return l.app->QuitRequested(); });
+        return std::any_of(locals.begin(), locals.end(),
+                           [](const LocalClient& l) { return l.app->QuitRequested(); });
     };
     for (int i = 0; i < frames && !anyQuit(); ++i) {
         if (fast) {
@@ -372,7 +377,8 @@ int main(int argc, char** argv) {
                 // bound), or the watchdog would take a quick lookup for a lost connection.
                 Application& app = *local.app;
                 const auto bound = Clock::now() + app.Settings().hostLookupBound;
-                while (app.Services().LookupsUnderWay() > 0 && Clock::now() < bound) std::this_thread::yield();
+                while (app.Services().LookupsUnderWay() > 0 && Clock::now() < bound)
+                    std::this_thread::yield();
                 app.Step(1.0 / fps);
             }
             continue;

@@ -44,13 +44,13 @@
 namespace Quornix::Game {
 
 namespace {
-// The shown window of the type, or none. The player looks only at what is on the screen: the stack holds a
-// few windows, and asking it for one that is not there logs nothing.
+// A window the player sees, looked for among the shown ones: a scene without that window is no error.
 template <class T>
-T* ShownWindow(const Foundation::WindowManager* manager) {
-    if (!manager) return nullptr;
-    for (Foundation::BaseWindow* window : manager->ShownWindows())
-        if (auto* typed = dynamic_cast<T*>(window)) return typed;
+T* ShownWindow() {
+    auto* manager = Foundation::WindowManager::Instance();
+    for (Foundation::BaseWindow* shown :
+         manager ? manager->ShownWindows() : std::vector<Foundation::BaseWindow*>{})
+        if (auto* window = dynamic_cast<T*>(shown)) return window;
     return nullptr;
 }
 }  // namespace
@@ -97,12 +97,7 @@ bool HeadlessPlayer::Tap(std::string_view name, const Engine::GameObject* root) 
 
 // Whatever a reward window shows is tapped away: the gold or gems fly into the bar, a card goes.
 void HeadlessPlayer::Rewards() {
-    // Among the shown windows only: a scene without a reward window is no error.
-    auto* manager = Foundation::WindowManager::Instance();
-    Store::RewardWindow* window = nullptr;
-    for (Foundation::BaseWindow* shown :
-         manager ? manager->ShownWindows() : std::vector<Foundation::BaseWindow*>{})
-        if (auto* reward = dynamic_cast<Store::RewardWindow*>(shown)) window = reward;
+    Store::RewardWindow* window = ShownWindow<Store::RewardWindow>();
     Engine::GameObject* reward = window ? window->CurrentReward() : nullptr;
     if (!reward || !Tap(reward->Name(), window->gameObject())) return;
     if (window->Showings() == rewardTapped) return;
@@ -130,8 +125,7 @@ void HeadlessPlayer::MarkTutorialPlayed() {
 // The guide of the menu and of the tutorial battle: a tap moves its speech on (it takes one only after a
 // text has been up a second).
 void HeadlessPlayer::FollowGuides() {
-    if (auto* speech = ShownWindow<SpeakerWindow>(Foundation::WindowManager::Instance());
-        speech && !speech->IsInactive())
+    if (auto* speech = ShownWindow<SpeakerWindow>(); speech && !speech->IsInactive())
         Tap("Tap", speech->gameObject());
     auto* education = Education::EscortEducationController::EducationInstance();
     auto* horse = education ? education->HorseControl.Get() : nullptr;
@@ -171,10 +165,8 @@ void HeadlessPlayer::TutorialBattle() {
 
 // Back in the menu after the tutorial battle: the chest the guide points at, then its opening.
 void HeadlessPlayer::TutorialChest() {
-    auto* manager = Foundation::WindowManager::Instance();
-    if (!manager) return;
     const int chestStep = Engine::Preferences::Current().GetInt("chest tutor key Step", -1);
-    if (auto* chest = ShownWindow<Store::ChestWindow>(manager)) {
+    if (auto* chest = ShownWindow<Store::ChestWindow>()) {
         using State = Store::ChestWindow::WindowState;
         Engine::GameObject* window = chest->gameObject();
         if (chest->State() == State::NeedTap && chestStep == 3) {
@@ -186,8 +178,8 @@ void HeadlessPlayer::TutorialChest() {
         }
         return;
     }
-    auto* menu = ShownWindow<Menu::MainMenuWindow>(manager);
-    if (chestStep != 1 || ShownWindow<SpeakerWindow>(manager) || !menu) return;
+    auto* menu = ShownWindow<Menu::MainMenuWindow>();
+    if (chestStep != 1 || ShownWindow<SpeakerWindow>() || !menu) return;
     auto* strip = menu->gameObject()->GetComponentInChildren<Store::MainMenuWindowChests>(true);
     if (Store::ChestInSlot* slot = strip ? strip->FirstChest() : nullptr;
         slot && Tap(slot->gameObject()->Name(), strip->gameObject()))
@@ -255,7 +247,7 @@ void HeadlessPlayer::Menu() {
                 profiles && profiles->IsTutorialComplete(TutorialVariants::BattleAndChest);
             if (options.playTutorial) {
                 // The guide first, then the press on the pulsing button; no battle while the chest is up.
-                if (ShownWindow<SpeakerWindow>(manager) || ShownWindow<Store::ChestWindow>(manager)) continue;
+                if (ShownWindow<SpeakerWindow>() || ShownWindow<Store::ChestWindow>()) continue;
                 const bool pulseAsked =
                     Engine::Preferences::Current().GetInt("go battle tutor key Step", -1) == 0 &&
                     battle->gameObject()->GetComponent<UIScripts::TutorialElementPulsation>();

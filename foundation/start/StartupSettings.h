@@ -19,6 +19,9 @@ struct StartupSettings {
     static StartupSettings& Current();
     // probeHost, or the host part of backendAddress when it is empty.
     std::string WatchdogHost() const;
+    // A run on its own backend with no outside host to reach: the connection checks look the watchdog's
+    // host up instead of the public one.
+    void CheckInternetThroughWatchdogHost() { internetCheckHost = WatchdogHost(); }
 };
 
 }  // namespace Quornix::Foundation

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/game/HeadlessPlayer.h"
+#include "foundation/start/StartupSettings.h"
 #include "foundation/widgets/TutorialElementPulsation.h"
 #include "foundation/windows/ConfirmWindow.h"
 #include "foundation/windows/SpeakerWindow.h"
@@ -130,6 +131,30 @@ protected:
         const UI::UICamera* camera = UI::UICamera::Main();
         return camera && !camera->eventReceiverMask.Contains(Engine::LayerMask::NameToLayer("UI"));
     }
+    // The tutorial battle behind the player: the first tutorial resumes at its chest, which the headless
+    // player opens by taps, then it goes on to the next battle.
+    void PlayTheTutorialChest() {
+        OpenServerStore();
+        Engine::Preferences::Current().SetInt("go battle tutor key Step", 2);
+        Game::HeadlessPlayer::Options options;
+        options.playTutorial = true;
+        Game::HeadlessPlayer player(client->app, options);
+        ASSERT_TRUE(StepUntil([] {
+            return Engine::Preferences::Current().GetInt("chest tutor key Step", -1) == 5;
+        })) << "the chest tutorial ran to its end";
+        ASSERT_TRUE(StepUntil([&] {
+            return !Shown<Store::RewardWindow>() && !Shown<Store::ChestWindow>() &&
+                   !Store::CurrencyWidget::Instance()->IsCountingUp();
+        }));
+        EXPECT_EQ(LogCount(client->app, "[Player] Opens the chest at once for gems"), 1);
+        EXPECT_GE(LogCount(client->app, "[Player] Taps the reward"), 1);
+        EXPECT_FALSE(Store::ChestsController::Current()->GetChestBySlot(0));
+        ExpectLocalCurrencyIsTheServers();
+        ASSERT_TRUE(StepUntil([&] { return player.BattlePresses() == 1; })) << "on to the battle";
+        // The guide's window is registered only in the menu; the player looks for it in every scene.
+        EXPECT_EQ(LogCount(client->app, "not registered: SpeakerWindow"), 0)
+            << "only shown windows are looked at";
+    }
 };
 
 TEST_F(MenuTutorialJourneyTest, TheBattleButtonStepLeavesOnlyTheBattleButtonToThePlayer) {
@@ -157,23 +182,21 @@ TEST_F(MenuTutorialJourneyTest, TheBattleButtonStepLeavesOnlyTheBattleButtonToTh
 
 TEST_F(MenuTutorialJourneyTest, TheHeadlessPlayerOpensTheTutorialChestByTapsAndFinishesItsRewards) {
     NewClient();
-    OpenServerStore();
-    // The tutorial battle is behind the player: the first tutorial resumes at its chest.
-    Engine::Preferences::Current().SetInt("go battle tutor key Step", 2);
-    Game::HeadlessPlayer::Options options;
-    options.playTutorial = true;
-    Game::HeadlessPlayer player(client->app, options);
-    ASSERT_TRUE(StepUntil([] {
-        return Engine::Preferences::Current().GetInt("chest tutor key Step", -1) == 5;
-    })) << "the chest tutorial ran to its end";
-    ASSERT_TRUE(StepUntil([&] {
-        return !Shown<Store::RewardWindow>() && !Shown<Store::ChestWindow>() &&
-               !Store::CurrencyWidget::Instance()->IsCountingUp();
-    }));
-    EXPECT_GE(LogCount(client->app, "[Player] Taps the reward"), 1);
-    EXPECT_FALSE(Store::ChestsController::Current()->GetChestBySlot(0));
-    ExpectLocalCurrencyIsTheServers();
-    ASSERT_TRUE(StepUntil([&] { return player.BattlePresses() == 1; })) << "on to the battle";
+    PlayTheTutorialChest();
+}
+
+// As the executable runs on its embedded backend on a machine that reaches no outside host: the chest's
+// gem button and connection window go by the backend's host.
+TEST_F(MenuTutorialJourneyTest, OnALoopbackOnlyMachineTheTutorialChestOpensThroughTheBackendsHost) {
+    NewClient();
+    Foundation::StartupSettings& startup = Foundation::StartupSettings::Current();
+    startup.CheckInternetThroughWatchdogHost();
+    const std::string reachable = startup.WatchdogHost();
+    EXPECT_EQ(reachable, "127.0.0.1");
+    client->app.Services().SetHostLookupOverride(std::nullopt);
+    client->app.Services().SetResolver([reachable](const std::string& host) { return host == reachable; });
+    PlayTheTutorialChest();
+    EXPECT_EQ(LogCount(client->app, "Window shown: InternetProblemWindow"), 0);
 }
 
 }  // namespace
