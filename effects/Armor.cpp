@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Effects {
@@ -10,7 +12,9 @@ namespace Quornix::Effects {
 void Armor::Awake() {
     _networkView.Reset(GetComponent<Net::NetworkView>());
     if (auto* view = _networkView.Get())
-        view->On(this, SetMultiplierCall, [this](float mult) { SetDamageReduceMultiplierRPC(mult); });
+        view->On(this, SetMultiplierCall, [this](float mult, const Net::MessageInfo& info) {
+            SetDamageReduceMultiplierRPC(mult, info.senderActor);
+        });
 }
 
 float Armor::ReduceDamage(float damage) const {
@@ -35,9 +39,16 @@ void Armor::SetDamageReduceMultiplier(float value) {
     _networkView->Send(SetMultiplierCall, Net::RpcTarget::Others, value);
 }
 
-void Armor::SetDamageReduceMultiplierRPC(float mult) {
+void Armor::SetDamageReduceMultiplierRPC(float mult, std::int32_t sender) {
     if (!OwnedHere() || !std::isfinite(mult)) return;
-    _damageReduceMultiplier = std::clamp(mult, MIN_REMOTE_MULTIPLIER, MAX_REMOTE_MULTIPLIER);
+    Net::NetworkClient& client = Net::Network::Client();
+    if (!client.IsMasterOrActsFor(sender, _networkView->ViewId())) {
+        client.LogPeerRefusal(SetMultiplierCall.name, sender,
+                              "[Effects] ignored SetDamageReduceMultiplierRPC from actor " +
+                                  std::to_string(sender) + ": neither the master nor the hero's owner");
+        return;
+    }
+    _damageReduceMultiplier = mult;
 }
 
 }  // namespace Quornix::Effects

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "heroes/HeroSeams.h"
 #include "platform/engine/core/Component.h"
 #include "platform/net/RpcDecl.h"
@@ -11,13 +13,10 @@ namespace Quornix::Effects {
 
 // A hero's armour: scales incoming damage. Both factors are 1 unless effects change them. The reduce
 // multiplier belongs to the hero's owner: another client's write is sent there and stored only there.
+// Effects thrown by a player's hero run on the owner of the hero they reach, so the call names no
+// source: only the master (the room's objects and bots) or the owner writes the value.
 class Armor : public Engine::Component, public Heroes::DamageReduction {
 public:
-    // What another client may set the multiplier to: a peer can neither make the hero immune (2) nor
-    // multiply its damage without bound.
-    static constexpr float MIN_REMOTE_MULTIPLIER = 0.1f;
-    static constexpr float MAX_REMOTE_MULTIPLIER = 1.8f;
-    // Any client's effect may change a hero's armour; only the owner acts on it.
     static constexpr Net::RpcDecl SetMultiplierCall{"SetDamageReduceMultiplierRPC", Net::RpcSender::Anyone,
                                                     Net::RpcArg<float>{}.Finite()};
 
@@ -28,8 +27,8 @@ public:
     float DamageReduceMultiplier() const { return _damageReduceMultiplier; }
     // Stored on the owning client (or without a network view); sent to the others from any other client.
     void SetDamageReduceMultiplier(float value);
-    // Acted on by the owner only, with the value clamped to the peer bounds.
-    void SetDamageReduceMultiplierRPC(float mult);
+    // Acted on by the owner only, when the sender is the master or the owner.
+    void SetDamageReduceMultiplierRPC(float mult, std::int32_t sender);
 
 protected:
     void Awake() override;

@@ -1,11 +1,13 @@
 #include "effects/StacksInput.h"
 
 #include <cmath>
+#include <string>
 
 #include "effects/core/TemporaryBase.h"
 #include "heroes/WeaponsStaticLib.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Effects {
@@ -64,7 +66,9 @@ void StacksInput::Awake() {
     _ultaController.Reset(GetComponent<Ulta::UltaController>());
     _networkView.Reset(GetComponent<Net::NetworkView>());
     if (auto* view = _networkView.Get())
-        view->On(this, DotEndCall, [this](std::int64_t high, std::int64_t low) { DotEndRPC(high, low); });
+        view->On(this, DotEndCall, [this](std::int64_t high, std::int64_t low, const Net::MessageInfo& info) {
+            DotEndRPC(high, low, info.senderActor);
+        });
 }
 
 void StacksInput::Start() {
@@ -142,9 +146,25 @@ void StacksInput::StackDot(std::shared_ptr<const DotKind> stackType) {
     OnStack(std::move(stackType), 1);
 }
 
-void StacksInput::DotEndRPC(std::int64_t idHigh, std::int64_t idLow) {
+void StacksInput::ExpectDotEnd(std::int32_t actor, const Core::EffectGuid& dotId) {
+    ++expectedDotEnds[{actor, dotId}];
+}
+
+void StacksInput::DotEndRPC(std::int64_t idHigh, std::int64_t idLow, std::int32_t sender) {
     if (!_networkView || !_networkView->IsMine()) return;
     const auto id = Core::EffectGuid::FromWire(idHigh, idLow);
+    Net::NetworkClient& client = Net::Network::Client();
+    const Net::PlayerPtr master = client.MasterClient();
+    if (!master || master->actorNumber != sender) {
+        auto expected = expectedDotEnds.find({sender, id});
+        if (expected == expectedDotEnds.end()) {
+            client.LogPeerRefusal(DotEndCall.name, sender,
+                                  "[Effects] ignored StackDotRPC from actor " + std::to_string(sender) +
+                                      ": this hero threw no such damage over time at its heroes");
+            return;
+        }
+        if (--expected->second == 0) expectedDotEnds.erase(expected);
+    }
     OnStack(std::make_shared<const DotKind>(std::make_shared<Core::TemporaryBase>(id)), 1);
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "effects/ComponentEventSubscription.h"
-#include "effects/ultas/UltaController.h"
 #include "effects/WeaponDamageSubscription.h"
+#include "effects/core/EffectGuid.h"
 #include "effects/core/ITemporary.h"
 #include "effects/core/StackType.h"
+#include "effects/ultas/UltaController.h"
 #include "heroes/DamageHandler.h"
 #include "heroes/weapons/WeaponSystem.h"
 #include "platform/engine/core/Component.h"
@@ -29,7 +32,8 @@ public:
 
     static constexpr int HIT_VALUE_ID = 0, HIT_ID = 1, KILL_ID = 2, DEATH_ID = 3, ULTA_ID = 5;
     // The damage over time ended on another client: the key's record id (high and low halves) goes to
-    // the thrower's owner, where its activator listens.
+    // the thrower's owner, where its activator listens. Accepted from the master, or from the owner of a
+    // hero this one threw that damage over time at, once per throw.
     static constexpr Net::RpcDecl DotEndCall{"StackDotRPC", Net::RpcSender::Anyone,
                                              Net::RpcArg<std::int64_t>{}, Net::RpcArg<std::int64_t>{}};
 
@@ -54,6 +58,8 @@ public:
     // What the end of a damage over time thrown by this hero sends; a copy of a hero owned elsewhere
     // passes it on to the owner.
     void StackDot(std::shared_ptr<const DotKind> stackType);
+    // This hero's damage over time `dotId` went to a hero that `actor` owns: one end of it may come back.
+    void ExpectDotEnd(std::int32_t actor, const Core::EffectGuid& dotId);
 
 protected:
     void Awake() override;
@@ -66,9 +72,11 @@ private:
     void SubscribeDamage();
     void OnDamaged(float damage);
     void OnKill(int weaponId);
-    void DotEndRPC(std::int64_t idHigh, std::int64_t idLow);
+    void DotEndRPC(std::int64_t idHigh, std::int64_t idLow, std::int32_t sender);
 
     bool inputEnabled = true;
+    // Ends of damage over time still to come back, by the victim's owner and the record id.
+    std::map<std::pair<std::int32_t, Core::EffectGuid>, int> expectedDotEnds;
     Engine::RoutineHandle enableAgain;
     Engine::Ref<Heroes::DamageHandler> _damageHandler;
     Engine::Ref<Ulta::UltaController> _ultaController;

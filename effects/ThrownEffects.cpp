@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "effects/StacksInput.h"
 #include "effects/TemporaryFactory.h"
 #include "effects/ZarnTemporaryEffectHandler.h"
+#include "effects/core/TemporaryBase.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Effects {
@@ -20,6 +23,15 @@ ZarnTemporaryEffectHandler* RemoteReceiver(Engine::GameObject& target,
     auto* receiver = target.GetComponent<ZarnTemporaryEffectHandler>();
     Net::NetworkView* view = receiver ? receiver->View() : nullptr;
     return view && !view->IsMine() ? receiver : nullptr;
+}
+
+// The end of a damage over time sent to another client's hero comes back from its owner to the thrower.
+void ExpectDotEnd(Engine::GameObject* source, const Core::ITemporary& throwable,
+                  const Net::NetworkView& target) {
+    auto* stacks = source ? source->GetComponent<StacksInput>() : nullptr;
+    const auto* base = dynamic_cast<const Core::TemporaryBase*>(&throwable.Innermost());
+    if (!stacks || !base || !base->Id()) return;
+    stacks->ExpectDotEnd(Net::Network::Client().OwnerOf(target.ViewId()), *base->Id());
 }
 
 }  // namespace
@@ -53,6 +65,7 @@ void ThrownEffects::Hand(Engine::GameObject& target, const std::shared_ptr<Core:
     if (!throwable) return;
     if (auto* receiver = RemoteReceiver(target, recipe)) {
         auto* sourceView = source ? source->GetComponent<Net::NetworkView>() : nullptr;
+        ExpectDotEnd(source, *throwable, *receiver->View());
         receiver->View()->Send(ZarnTemporaryEffectHandler::ThrowCall, Net::RpcTarget::Owner,
                                recipe->recordId.High(), recipe->recordId.Low(), recipe->level,
                                recipe->dotLevel, sourceView ? sourceView->ViewId() : 0,

@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <map>
+#include <tuple>
+#include <utility>
 
 #include "effects/ComponentEventSubscription.h"
 #include "effects/ThrownEffects.h"
@@ -33,7 +36,8 @@ public:
                                             Net::RpcArg<std::int32_t>{},
                                             Net::RpcArg<std::int32_t>{}.Range(0, 2),
                                             Net::RpcArg<std::int32_t>{}.Range(0, MaxThrownCopies)};
-    // Record id and levels of a thrown chain to take off again (a hero leaving a zone).
+    // Record id and levels of a thrown chain to take off again (a hero leaving a zone): from the master,
+    // or from a sender whose hero threw that chain here, once per throw.
     static constexpr Net::RpcDecl WithdrawCall{"WithdrawEffectRPC",
                                                Net::RpcSender::Anyone,
                                                Net::RpcArg<std::int64_t>{},
@@ -56,9 +60,13 @@ protected:
 private:
     // Whether the sender owns the thrower it names (or is the master, for the room's objects).
     bool ThrowerSpeaksForSource(std::int32_t sourceView, std::int32_t sender) const;
-    void ThrownRPC(const ThrowRecipe& recipe, std::int32_t sourceView, int gate, int copyLimit);
-    void WithdrawRPC(const ThrowRecipe& recipe);
+    // Whether the chain was made and runs here.
+    bool ThrownRPC(const ThrowRecipe& recipe, std::int32_t sourceView, int gate, int copyLimit);
+    void WithdrawRPC(const ThrowRecipe& recipe, std::int32_t sender);
+    void ForgetThrowers();
 
+    // Chains thrown here from other clients that their senders may still take off, by sender and recipe.
+    std::map<std::pair<std::int32_t, std::tuple<Core::EffectGuid, int, int>>, int> withdrawable;
     Engine::Ref<Heroes::DamageHandler> _damageHandler;
     Engine::Ref<Net::NetworkView> _networkView;
     ComponentEventSubscription<Heroes::DamageHandler, Heroes::HeroGlobalData> death;

@@ -367,6 +367,11 @@ bool NetworkClient::ActsFor(std::int32_t actor, std::int32_t viewId) const {
     return master && master->actorNumber == actor;
 }
 
+bool NetworkClient::IsMasterOrActsFor(std::int32_t actor, std::int32_t viewId) const {
+    const PlayerPtr master = MasterClient();
+    return (master && master->actorNumber == actor) || ActsFor(actor, viewId);
+}
+
 bool NetworkClient::IsMine(std::int32_t viewId) const {
     return Controls(viewId);
 }

@@ -139,6 +139,8 @@ public:
     // Whether `actor` speaks for the view as this client knows it: its owner, or the master for one the
     // room owns. False for a view this client does not know.
     bool ActsFor(std::int32_t actor, std::int32_t viewId) const;
+    // Whether `actor` is the master or speaks for the view.
+    bool IsMasterOrActsFor(std::int32_t actor, std::int32_t viewId) const;
     bool IsKnownView(std::int32_t viewId) const;
     const InstantiateInfo* FindInstantiation(std::int32_t viewId) const;
 

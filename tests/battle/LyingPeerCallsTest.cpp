@@ -1,5 +1,6 @@
 // A client in the room that sends the calls a player cannot make honestly: hits in another player's name,
-// effects thrown by a hero it does not own, pushes no weapon gives. Every honest client keeps the hero's
+// effects thrown by a hero it does not own or taken off that it never threw, armour it may not write,
+// pushes no weapon gives. Every honest client keeps the hero's
 // health, effects and place, and says so once per kind of lie; the liar's own honest hit still lands.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "battle/net/SyncRigidbody.h"
+#include "effects/Armor.h"
 #include "effects/ZarnTemporaryEffectHandler.h"
 #include "tests/fixtures/battle/HeroRig.h"
 #include "tests/fixtures/engine/LogLines.h"
@@ -59,6 +61,21 @@ std::vector<ForbiddenCall> ForbiddenCalls() {
                                     Value(std::int32_t{1000})};
          },
          "ignored ThrowEffectRPC from actor"},
+        {"an immunity written by a player who neither owns the hero nor holds the room",
+         "SetDamageReduceMultiplierRPC",
+         [](const HeroGlobalData&, const HeroGlobalData&) { return Net::ValueArray{Value(2.0f)}; },
+         "ignored SetDamageReduceMultiplierRPC from actor"},
+        {"an effect taken off that the sender never threw", "WithdrawEffectRPC",
+         [](const HeroGlobalData&, const HeroGlobalData&) {
+             return Net::ValueArray{Value(std::int64_t{1}), Value(std::int64_t{2}), Value(std::int32_t{1}),
+                                    Value(std::int32_t{1})};
+         },
+         "ignored WithdrawEffectRPC from actor"},
+        {"the end of a damage over time the hero never threw at the sender's heroes", "StackDotRPC",
+         [](const HeroGlobalData&, const HeroGlobalData&) {
+             return Net::ValueArray{Value(std::int64_t{1}), Value(std::int64_t{2})};
+         },
+         "ignored StackDotRPC from actor"},
         {"a push that flings the hero out of the map", "AddForceRPC",
          [](const HeroGlobalData&, const HeroGlobalData&) {
              return Net::ValueArray{Value(Engine::Vector3(0, 1e30f, 0)), Value(std::int32_t{1})};
@@ -102,6 +119,8 @@ TEST(LyingPeerCalls, EachForbiddenCallLeavesEveryHonestClientAsWithoutTheLiar) {
             EXPECT_EQ(room.Find<Effects::ZarnTemporaryEffectHandler>(i, victim)->ActiveEffectsCount(), 0)
                 << "client " << i;
             EXPECT_EQ(room.Find<Battle::SyncRigidbody>(i, victim)->AppliedPushes(), 0) << "client " << i;
+            EXPECT_FLOAT_EQ(room.Find<Effects::Armor>(i, victim)->DamageReduceMultiplier(), 1)
+                << "client " << i;
             EXPECT_LT(glm::length(position(i) - before[i]), 0.5f) << "client " << i;
         }
         // The owner of the hero acts on hits and throws; every honest client refuses and says so once.

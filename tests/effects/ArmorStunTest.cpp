@@ -13,7 +13,9 @@
 #include "heroes/PlayerLogicRoot.h"
 #include "heroes/SkinController.h"
 #include "platform/engine/rendering/Animator.h"
+#include "platform/net/Network.h"
 #include "tests/effects/EffectRoom.h"
+#include "tests/fixtures/engine/LogLines.h"
 
 using namespace Quornix;
 using namespace Quornix::Effects;
@@ -90,27 +92,39 @@ TEST_F(HeroArmor, ResistanceAndFragilityOfTwentyTurnAHundredInto80And117) {
     EXPECT_NEAR(Multiplier(0), 1, 1e-6f);
 }
 
-TEST_F(HeroArmor, AnotherClientsWriteReachesTheOwnerOnlyWithinBounds) {
-    auto write = [&](float value) {
-        w.On(1, [&] { w.Get<Armor>(1, w.bearer)->SetDamageReduceMultiplier(value); });
+TEST_F(HeroArmor, AWriteFromTheMasterReachesTheOwnerAsItIsAndOneFromAnotherPlayerIsRefused) {
+    // Client 0 holds the room and owns the bearer; client 1 owns the other hero.
+    ASSERT_TRUE(w.On(0, [] { return Net::Network::Client().IsMasterClient(); }));
+    w.room.rig.App(0).GetLog().StartCapture();
+    w.On(1, [&] { w.Get<Armor>(1, w.bearer)->SetDamageReduceMultiplier(2); });
+    w.Sync();
+    w.On(1, [&] { w.Get<Armor>(1, w.bearer)->SetDamageReduceMultiplier(2); });
+    w.Sync();
+    EXPECT_FLOAT_EQ(Multiplier(1), 1) << "not stored where the hero is not owned";
+    EXPECT_FLOAT_EQ(Multiplier(0), 1) << "another player cannot make the bearer immune";
+    EXPECT_EQ(LogCount(w.room.rig.App(0), "ignored SetDamageReduceMultiplierRPC from actor"), 1);
+
+    auto otherMultiplier = [&](int client) {
+        return w.On(client, [&] { return w.Get<Armor>(client, w.other)->DamageReduceMultiplier(); });
+    };
+    auto masterWrites = [&](float value) {
+        w.On(0, [&] { w.Get<Armor>(0, w.other)->SetDamageReduceMultiplier(value); });
         w.Sync();
     };
-    write(1.5f);
-    EXPECT_FLOAT_EQ(Multiplier(1), 1) << "not stored where the hero is not owned";
-    EXPECT_FLOAT_EQ(Multiplier(0), 1.5f);
-    // A peer can make the hero neither immune nor made of glass.
-    write(2);
-    EXPECT_FLOAT_EQ(Multiplier(0), Armor::MAX_REMOTE_MULTIPLIER);
-    write(-5);
-    EXPECT_FLOAT_EQ(Multiplier(0), Armor::MIN_REMOTE_MULTIPLIER);
-    w.On(1, [&] {
-        w.Get<Net::NetworkView>(1, w.bearer)
+    // The master's values are the effects' own, unbounded.
+    for (float value : {1.5f, 2.0f, -5.0f}) {
+        masterWrites(value);
+        EXPECT_FLOAT_EQ(otherMultiplier(1), value);
+        EXPECT_FLOAT_EQ(otherMultiplier(0), 1) << "not stored where the hero is not owned";
+    }
+    w.On(0, [&] {
+        w.Get<Net::NetworkView>(0, w.other)
             ->RPC("SetDamageReduceMultiplierRPC", Net::RpcTarget::Others,
                   {Net::Value(std::numeric_limits<float>::infinity())});
     });
     w.Sync();
-    EXPECT_FLOAT_EQ(Multiplier(0), Armor::MIN_REMOTE_MULTIPLIER) << "a value that is not finite is refused";
-    // The owner's own effects are not bounded: its full resistance makes it immune.
+    EXPECT_FLOAT_EQ(otherMultiplier(1), -5) << "a value that is not finite is refused";
+    // The owner's own effects: its full resistance makes it immune.
     w.On(0, [&] { w.Get<Armor>(0, w.bearer)->SetDamageReduceMultiplier(2); });
     EXPECT_FLOAT_EQ(HundredTakes(), 0);
 }
