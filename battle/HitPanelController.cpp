@@ -235,7 +235,11 @@ void HitPanelController::ShowDamage(const Engine::Vector3& position, float damag
     object->transform()->SetPosition(Engine::Vector3(0));
     // Clamped first: a float beyond the integer's range has no defined conversion.
     const auto whole = static_cast<long long>(std::clamp(static_cast<double>(damage), -1e15, 1e15));
-    if (auto* text = label->Label.Get()) text->text = "-" + std::to_string(whole);
+    if (auto* text = label->Label.Get()) {
+        std::string shown = "-";
+        shown += std::to_string(whole);
+        text->text = std::move(shown);
+    }
     label->Show(position);
     flying.emplace_back(label);
 }

@@ -395,25 +395,31 @@ void UIRootGame::CreateFreeCamera() {
 // ---- The trace
 
 std::vector<std::string> UIRootGame::ShownBattleWindows() const {
+    // Lines are built in place in the list: moving a temporary string in trips a false GCC 12 -O3 bounds
+    // warning.
     std::vector<std::string> out;
     if (const auto* window = respawnWindowController.Get(); window && window->IsRespawnWindowActive)
-        out.push_back("RespawnWindow");
+        out.emplace_back("RespawnWindow");
     if (const auto* window = respawnWindowController.Get(); window && window->DelayLeft() > 0 &&
                                                             window->_respawnTimer &&
                                                             window->_respawnTimer->gameObject()->ActiveSelf())
-        out.push_back("RespawnCountdown");
+        out.emplace_back("RespawnCountdown");
     if (const auto* logo = _endGameLogoController.Get()) {
-        if (EndGameLogoController::IsShown(logo->_winLogo))
-            out.push_back(std::string("EndGameLogo \"Victory\"") +
-                          (EndGameLogoController::IsShown(logo->_winText) ? " [text]" : ""));
-        if (EndGameLogoController::IsShown(logo->_defeatLogo))
-            out.push_back(std::string("EndGameLogo \"Defeat\"") +
-                          (EndGameLogoController::IsShown(logo->_defeatText) ? " [text]" : ""));
+        if (EndGameLogoController::IsShown(logo->_winLogo)) {
+            out.emplace_back("EndGameLogo \"Victory\"");
+            if (EndGameLogoController::IsShown(logo->_winText)) out.back() += " [text]";
+        }
+        if (EndGameLogoController::IsShown(logo->_defeatLogo)) {
+            out.emplace_back("EndGameLogo \"Defeat\"");
+            if (EndGameLogoController::IsShown(logo->_defeatText)) out.back() += " [text]";
+        }
     }
     if (IsPauseMenuOpen()) {
-        std::string line = "Statistics";
-        if (const auto* table = _statisticPanel.Get()) line += " " + table->Describe();
-        out.push_back(line);
+        std::string& line = out.emplace_back("Statistics");
+        if (const auto* table = _statisticPanel.Get()) {
+            line += ' ';
+            line += table->Describe();
+        }
     }
     return out;
 }

@@ -40,11 +40,16 @@ DataVersion DataVersion::ParseOrZero(std::string_view text, std::string_view wha
 }
 
 std::string DataVersion::ToString() const {
-    std::string text = std::to_string(major) + "." + std::to_string(minor);
-    if (build == Undefined) return text;
-    text += "." + std::to_string(build);
-    if (revision == Undefined) return text;
-    return text + "." + std::to_string(revision);
+    // Appended in place: prepending to a temporary trips a false GCC 12 -O3 overflow warning.
+    std::string text = std::to_string(major);
+    text += '.';
+    text += std::to_string(minor);
+    for (const std::int32_t part : {build, revision}) {
+        if (part == Undefined) break;
+        text += '.';
+        text += std::to_string(part);
+    }
+    return text;
 }
 
 }  // namespace Quornix::Data

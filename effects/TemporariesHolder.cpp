@@ -17,8 +17,10 @@ TemporariesHolder::TemporariesHolder(std::shared_ptr<Core::ITemporary> forCreati
 std::string TemporariesHolder::Information() const {
     const auto* kind = stacksType.get();
     std::string name = kind ? Core::Text::TypeName(typeid(*kind)) : std::string("none");
-    if (const auto* numbered = dynamic_cast<const Core::StackType<int>*>(kind))
-        name += " " + std::to_string(numbered->Id());
+    if (const auto* numbered = dynamic_cast<const Core::StackType<int>*>(kind)) {
+        name += ' ';
+        name += std::to_string(numbered->Id());
+    }
     return "type " + name + " count " + std::to_string(_stacks.CurrentStackCount()) + " to full " +
            std::to_string(_stacks.CountToStackedUp());
 }

@@ -134,7 +134,11 @@ void ChestRewardCardController::InitReward(const N::Guid& itemId, int tickets) {
             _maxLevel = true;
         }
     }
-    if (UI::Label* added = _cardAddetLabel.Get()) added->text = "x" + std::to_string(tickets);
+    if (UI::Label* added = _cardAddetLabel.Get()) {
+        std::string text = "x";
+        text += std::to_string(tickets);
+        added->text = std::move(text);
+    }
     _addedTickets = tickets;
     if (UI::Sprite* bar = _filling.Get()) bar->color = bar->fillAmount >= 1 ? _fullColor : _fillingcColor;
 }

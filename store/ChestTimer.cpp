@@ -33,7 +33,11 @@ void ChestTimer::SetVisualValue(long value) {
 std::string ChestTimer::Text(long seconds) {
     constexpr long kDay = 24 * 60 * 60;
     const long ofDay = ((seconds % kDay) + kDay) % kDay;
-    const auto two = [](long v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    const auto two = [](long v) {
+        std::string text = v < 10 ? "0" : "";
+        text += std::to_string(v);
+        return text;
+    };
     return two(ofDay / 3600) + ":" + two(ofDay / 60 % 60) + ":" + two(ofDay % 60);
 }
 

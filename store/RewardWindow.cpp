@@ -182,7 +182,11 @@ Engine::Routine RewardWindow::ShowExperience(RewardData data) {
             if (Engine::GameObject* picture = card->_rewardPictureExp.Get()) picture->SetActive(true);
             if (UI::Label* label = card->_expLabel.Get()) {
                 label->gameObject()->SetActive(true);
-                label->text = "[" + std::string(EXP_TEXT_COLOR) + "]Exp[-] " + std::to_string(data.amount);
+                std::string text = "[";
+                text += EXP_TEXT_COLOR;
+                text += "]Exp[-] ";
+                text += std::to_string(data.amount);
+                label->text = std::move(text);
             }
             if (Engine::GameObject* icon = card->_rewardIcon.Get()) icon->SetActive(false);
         }

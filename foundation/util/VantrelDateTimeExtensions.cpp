@@ -7,9 +7,11 @@ namespace Quornix::Foundation {
 namespace {
 // Two digits at least, a minus sign before them for a negative component.
 std::string TwoDigits(std::int64_t v) {
-    std::string digits = std::to_string(std::llabs(v));
-    if (digits.size() < 2) digits.insert(0, "0");
-    return v < 0 ? "-" + digits : digits;
+    const std::string digits = std::to_string(std::llabs(v));
+    std::string text = v < 0 ? "-" : "";
+    if (digits.size() < 2) text += '0';
+    text += digits;
+    return text;
 }
 }  // namespace
 
