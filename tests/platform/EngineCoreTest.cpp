@@ -144,6 +144,42 @@ TEST(EngineDestroy, DelayedAndImmediateForms) {
     EXPECT_FALSE(ra);
 }
 
+// Hands its child to another object when it is destroyed, as a pool takes back an item that a dying
+// object carries.
+class HandsChildOver : public Component {
+public:
+    Transform* child = nullptr;
+    Transform* keeper = nullptr;
+
+protected:
+    void OnDestroy() override { child->SetParent(keeper); }
+};
+
+TEST(EngineDestroy, AChildMovedAwayByADestructionCallbackLeavesItsNewParentWhenFreed) {
+    Application app;
+    GameObject* keeper = GameObject::Create("Keeper");
+    for (const bool immediate : {false, true}) {
+        GameObject* dying = GameObject::Create("Dying");
+        GameObject* child = GameObject::Create("Child");
+        child->transform()->SetParent(dying->transform());
+        auto* handing = dying->AddComponent<HandsChildOver>();
+        handing->child = child->transform();
+        handing->keeper = keeper->transform();
+        Ref<GameObject> childRef(child);
+        if (immediate) {
+            Object::DestroyImmediate(dying);
+        } else {
+            Object::Destroy(dying);
+            app.Step(Frame);
+        }
+        EXPECT_FALSE(childRef) << "the child goes with the object it belonged to";
+        EXPECT_TRUE(keeper->transform()->Children().empty()) << (immediate ? "immediate" : "deferred");
+        int visited = 0;
+        keeper->ForEachInHierarchy([&](GameObject&) { ++visited; });
+        EXPECT_EQ(visited, 1);
+    }
+}
+
 class Waiter : public Component {
 public:
     std::vector<std::string> steps;

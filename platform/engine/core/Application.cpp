@@ -402,6 +402,16 @@ void Application::DestroyNow(GameObject* root) {
         std::erase(siblings, root->transform());
         root->transform()->parent = nullptr;
     }
+    // A destruction callback may have moved one of these objects under an object that stays (a pool taking
+    // its item back): it leaves that parent, which would otherwise keep a freed child.
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!tokens[i].Alive()) continue;
+        Transform* t = all[i]->transform();
+        Transform* parent = t->Parent();
+        if (!parent || parent->gameObject()->destroying) continue;
+        std::erase(parent->children, t);
+        t->parent = nullptr;
+    }
     // Children first, so no object outlives its parent.
     for (std::size_t i = all.size(); i-- > 0;) {
         GameObject* go = all[i];
