@@ -230,7 +230,8 @@ TEST_F(HeroStacks, HitsKillsAndUltaStartsBecomeStacksOnTheOwnerOnly) {
     w.On(0, [&] { w.Get<Ulta::UltaController>(0, w.bearer)->Logic()->specificUltaSettings.clear(); });
     w.room.RunUlta(0, w.bearer, 30);
     w.On(0, [&] {
-        w.Get<Heroes::WeaponSystem>(0, w.bearer)->Killed.Invoke(Heroes::HeroGlobalData{}, 5);  // while the ulta runs
+        w.Get<Heroes::WeaponSystem>(0, w.bearer)
+            ->Killed.Invoke(Heroes::HeroGlobalData{}, 5);  // while the ulta runs
         w.Get<Ulta::UltaController>(0, w.bearer)->InstantEndUlta();
     });
     EXPECT_EQ(sent, (std::vector<P>{{2, 1}, {5, 1}}));
@@ -389,6 +390,34 @@ TEST_F(HeroStacks, TheFixtureRecordsCoverEveryKindAndTargetAndAllMakeHolders) {
         EXPECT_TRUE(kinds.count(kind)) << kind;
     for (int target = 0; target <= static_cast<int>(Target::OneTimeSphereAroundMe_Ally); ++target)
         EXPECT_TRUE(targets.count(target)) << target;
+}
+
+// A property without a row for the weapon's level counts as 0, so an upgraded weapon would lose its effect:
+// every plain property of the fixture's weapons has a row for each level the weapon has.
+TEST_F(HeroStacks, EveryWeaponLevelHasItsEffectsPropertyValues) {
+    int checked = 0;
+    std::function<void(const EffectRecord&, const std::string&, const std::set<int>&)> check =
+        [&](const EffectRecord& record, const std::string& weapon, const std::set<int>& levels) {
+            for (const auto& p : DalExtinsions::Rows(record.Properties)) {
+                if (p->PropertyTemporary) check(*p->PropertyTemporary, weapon, levels);
+                if (p->Property == Kind::DoT || p->Property == Kind::Temporary || p->Call == Call::None)
+                    continue;
+                std::set<int> missing = levels;
+                for (const auto& row : DalExtinsions::Rows(p->Levels)) missing.erase(row->LevelNumber);
+                ++checked;
+                EXPECT_TRUE(missing.empty()) << weapon << ": " << NameOrEmpty(record.Name) << " / "
+                                             << NameOrEmpty(p->Name) << " lacks level " << *missing.begin();
+            }
+        };
+    w.On(0, [&] {
+        for (const auto& weapon : *Data::ServerData::Weapons().GetData()) {
+            std::set<int> levels;
+            for (const auto& row : DalExtinsions::Rows(weapon->Levels)) levels.insert(row->LevelNumber);
+            for (const auto& record : DalExtinsions::Rows(weapon->TemporaryEffect))
+                check(*record, NameOrEmpty(weapon->Name), levels);
+        }
+    });
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace Quornix::Testing
