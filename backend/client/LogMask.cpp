@@ -182,8 +182,11 @@ std::string LogMask::Body(std::string_view route, std::string_view json) {
                                     [&](std::string_view action) { return route.ends_with(action); });
     // A sign-in's body is the login itself, however much blank comes before it.
     const auto start = json.find_first_not_of(kJsonBlank);
-    if (signIn && start != std::string_view::npos && json[start] == '"')
-        return "\"" + std::string(kMask) + "\"";
+    if (signIn && start != std::string_view::npos && json[start] == '"') {
+        std::string masked = "\"";
+        masked.append(kMask).append("\"");
+        return masked;
+    }
     return Json(json);
 }
 
