@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -198,14 +199,17 @@ TEST_P(RealMoneyPurchaseKilled, AChargedPurchaseLeftUnconfirmedIsCreditedOnceAtT
     } told;
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
-    // The child starts a client of its own on the same folders (the backend stays in this process) and
-    // is killed at the moment; it touches nothing of this process's stores.
+    // The child runs the client with its backend inside, as the executable does, on the same folders, and
+    // dies with both at the moment. No thread runs here when it forks: the backend stops first.
+    backend.reset();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::close(pipeEnds[0]);
-        NewClient();
         const auto fail = [](int code) { ::_exit(code); };
+        StartBackend();
+        if (!backend) fail(9);
+        NewClient();
         if (!StepUntil([] {
                 return Engine::Application::Require().Scenes().ActiveScene().BuildIndex() ==
                            Game::SceneSetup::kMainMenuScene &&
@@ -215,8 +219,16 @@ TEST_P(RealMoneyPurchaseKilled, AChargedPurchaseLeftUnconfirmedIsCreditedOnceAtT
         Told mine;
         mine.gemsBefore = Data::UserData::CurrentGems();
         if (!StepUntil([] { return Tap("BankButton"); })) fail(11);
-        if (!TapWhenThere("GemsButton", [] { return Within<Store::BankWindow>(); })) fail(12);
-        if (!Tap("BuyButton", ShownWindow<Store::BankWindow>()->gemsGrid->gameObject())) fail(13);
+        // The first gem pack, on the gems tab once it is there (an offer that pops up is closed).
+        if (!StepUntil([] {
+                Store::BankWindow* bank = ShownWindow<Store::BankWindow>();
+                if (!bank) return false;
+                if (Tap("BuyButton", bank->gemsGrid->gameObject())) return true;
+                if (!Tap("GemsButton", bank->gameObject()))
+                    if (Engine::GameObject* offer = Within<Store::OfferWindow>()) Tap("CloseButton", offer);
+                return false;
+            }))
+            fail(12);
         if (!StepUntil([] { return StoreService().PendingPurchases().size() == 1; })) fail(14);
         const std::string product = StoreService().PendingPurchases()[0].productId;
         product.copy(mine.product, sizeof mine.product - 1);
@@ -234,6 +246,9 @@ TEST_P(RealMoneyPurchaseKilled, AChargedPurchaseLeftUnconfirmedIsCreditedOnceAtT
         fail(19);
     }
     ::close(pipeEnds[1]);
+    // A child that never gets there is killed after a bound, so the test fails instead of hanging.
+    pollfd ready{pipeEnds[0], POLLIN, 0};
+    if (::poll(&ready, 1, 60000) != 1) ::kill(child, SIGKILL);
     const ssize_t got = ::read(pipeEnds[0], &told, sizeof told);
     ::close(pipeEnds[0]);
     int status = 0;
@@ -242,6 +257,7 @@ TEST_P(RealMoneyPurchaseKilled, AChargedPurchaseLeftUnconfirmedIsCreditedOnceAtT
         << "the child ended otherwise: exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     ASSERT_EQ(got, static_cast<ssize_t>(sizeof told));
     const std::string product = told.product;
+    StartBackend();
 
     Launch();
     ASSERT_TRUE(FinishRewards());
