@@ -81,7 +81,10 @@ std::string ProfileController::LoginOf(LoginProvider provider) {
 
 void ProfileController::SetCurrentProfile(ProfilePtr profile) {
     // The server's profile holds every credit still being shown.
-    if (profile != _currentProfile) _pendingCredits.clear();
+    if (profile != _currentProfile) {
+        _pendingCredits.clear();
+        ++_countsRevision;
+    }
     _currentProfile = std::move(profile);
     OnSetCurrentProfile.Invoke();
 }
@@ -459,7 +462,8 @@ void ProfileController::RemoveGems(int value) {
     OnCurrencyChanged().Invoke();
 }
 
-int ProfileController::BeginCredit(CurrencyType currency, int amount) {
+int ProfileController::BeginCredit(CurrencyType currency, int amount, std::optional<int> grantedAt) {
+    if (grantedAt && *grantedAt != _countsRevision) return 0;
     _pendingCredits.push_back({++_lastCreditId, currency, amount});
     return _lastCreditId;
 }
@@ -486,6 +490,7 @@ int ProfileController::PendingCredit(CurrencyType currency) const {
 
 void ProfileController::TakeServerCurrency(int gold, int gems) {
     _pendingCredits.clear();
+    ++_countsRevision;
     if (!_currentProfile) return;
     _currentProfile->SoftCurrencyCount = std::max(gold, 0);
     _currentProfile->HardCurrencyCount = std::max(gems, 0);

@@ -65,9 +65,13 @@ public:
     void AddExp(int value);
 
     // A currency credit shown before it is added (a count-up): begun when it starts and added when it ends,
-    // unless the local counts were taken from the server meanwhile (a new profile, the server's counts),
-    // which hold every credit the server has granted. So no credit is ever counted twice.
-    int BeginCredit(CurrencyType currency, int amount);
+    // unless the local counts are taken from the server (a new profile, the server's counts) after the
+    // backend granted it, for the server's counts hold every credit it has granted. A credit granted at
+    // revision `grantedAt` of the local counts that have been taken again since begins as nothing to add
+    // (0). So no credit is ever counted twice, however long it waits to be shown.
+    int BeginCredit(CurrencyType currency, int amount, std::optional<int> grantedAt = std::nullopt);
+    // Goes up each time the local counts are taken from the server.
+    int CountsRevision() const { return _countsRevision; }
     // Adds the credit when it is still pending and `add`; either way it is no longer pending.
     void EndCredit(int credit, bool add = true);
     // What the pending credits of `currency` will still add.
@@ -149,6 +153,7 @@ private:
     };
     std::vector<PendingCreditEntry> _pendingCredits;
     int _lastCreditId = 0;
+    int _countsRevision = 0;
     ProfilePtr _currentProfile;
     ProfilePtr _nativeProfile;
     ProfilePtr _remoteProfile;

@@ -1,6 +1,7 @@
 #include "menu/TermsWindow.h"
 
 #include <string>
+#include <utility>
 
 #include "foundation/settings/PlayerPrefsController.h"
 #include "foundation/windows/WindowManager.h"
@@ -34,22 +35,40 @@ void TermsWindow::Refresh() {
     if (UI::Button* b = acceptButton.Get()) b->SetIsEnabled(confirmToggle && confirmToggle->Value());
 }
 
-std::string_view TermsWindow::TermsPage(std::string_view systemLanguage) {
-    return systemLanguage == "Russian" ? TERMS_OF_USE_RUS : TERMS_OF_USE_ENG;
+TermsWindow::Pages& TermsWindow::Pages::Current() {
+    return Engine::AppStatic<Pages>::Get();
 }
 
-std::string_view TermsWindow::PrivacyPage(std::string_view systemLanguage) {
-    return systemLanguage == "Korean" ? PRIVACY_POLICY_KOREAN : PRIVACY_POLICY_ENG;
+bool TermsWindow::Pages::Set(std::string_view name, std::string address) {
+    for (auto [field, fieldName] : {std::pair{&PRIVACY_POLICY_ENG, "PRIVACY_POLICY_ENG"},
+                                    {&PRIVACY_POLICY_KOREAN, "PRIVACY_POLICY_KOREAN"},
+                                    {&TERMS_OF_USE_ENG, "TERMS_OF_USE_ENG"},
+                                    {&TERMS_OF_USE_RUS, "TERMS_OF_USE_RUS"}})
+        if (name == fieldName) {
+            *field = std::move(address);
+            return true;
+        }
+    return false;
+}
+
+const std::string& TermsWindow::TermsPage(std::string_view systemLanguage) {
+    const Pages& pages = Pages::Current();
+    return systemLanguage == "Russian" ? pages.TERMS_OF_USE_RUS : pages.TERMS_OF_USE_ENG;
+}
+
+const std::string& TermsWindow::PrivacyPage(std::string_view systemLanguage) {
+    const Pages& pages = Pages::Current();
+    return systemLanguage == "Korean" ? pages.PRIVACY_POLICY_KOREAN : pages.PRIVACY_POLICY_ENG;
 }
 
 void TermsWindow::OnButtonTermsClick() {
     Services::LinkOpener::Current().Open(
-        std::string(TermsPage(Engine::Application::Require().Services().DeviceLanguage())));
+        TermsPage(Engine::Application::Require().Services().DeviceLanguage()));
 }
 
 void TermsWindow::OnButtonPrivacyPolicyClick() {
     Services::LinkOpener::Current().Open(
-        std::string(PrivacyPage(Engine::Application::Require().Services().DeviceLanguage())));
+        PrivacyPage(Engine::Application::Require().Services().DeviceLanguage()));
 }
 
 void TermsWindow::Accept() {

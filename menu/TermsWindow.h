@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "foundation/windows/BaseWindow.h"
@@ -17,10 +18,18 @@ namespace Quornix::Menu {
 // The two pages open in the browser in the device's own language where one exists.
 class TermsWindow : public Foundation::BaseWindow {
 public:
-    static constexpr std::string_view PRIVACY_POLICY_ENG = "https://vantrellab.com/quornix/privacy";
-    static constexpr std::string_view PRIVACY_POLICY_KOREAN = "https://vantrellab.com/quornix/privacy-ko";
-    static constexpr std::string_view TERMS_OF_USE_ENG = "https://vantrellab.com/quornix/terms";
-    static constexpr std::string_view TERMS_OF_USE_RUS = "https://vantrellab.com/quornix/terms-ru";
+    // The four pages, a setting of the client (the settings file's "termsPages"), one set per application;
+    // the defaults are the studio's pages.
+    struct Pages {
+        std::string PRIVACY_POLICY_ENG = "https://vantrellab.com/quornix/privacy";
+        std::string PRIVACY_POLICY_KOREAN = "https://vantrellab.com/quornix/privacy-ko";
+        std::string TERMS_OF_USE_ENG = "https://vantrellab.com/quornix/terms";
+        std::string TERMS_OF_USE_RUS = "https://vantrellab.com/quornix/terms-ru";
+
+        static Pages& Current();
+        // Sets the page of that field name; false for a name that is none of the four.
+        bool Set(std::string_view name, std::string address);
+    };
 
     Engine::Ref<UI::Toggle> confirmToggle;
     Engine::Ref<UI::Button> acceptButton;
@@ -30,8 +39,8 @@ public:
     // The two links' taps: the page for the device's system language (not the game's).
     void OnButtonTermsClick();
     void OnButtonPrivacyPolicyClick();
-    static std::string_view TermsPage(std::string_view systemLanguage);
-    static std::string_view PrivacyPage(std::string_view systemLanguage);
+    static const std::string& TermsPage(std::string_view systemLanguage);
+    static const std::string& PrivacyPage(std::string_view systemLanguage);
 
     void OnShow(const std::any& windowData) override;
     void OnHide() override;

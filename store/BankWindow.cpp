@@ -96,8 +96,10 @@ void BankWindow::Awake() {
     _posGoldButton = PositionOf(goldButton);
     if (!_productParser) _productParser = std::make_unique<ZarrnOffers::ProductParser>();
     gemsReady = _productParser->OnGemsReady.Connect([this] { InitGems(); });
-    _productParser->GetProductsFromServer();
+    // The cards and tabs first: a gem-pack reply that is already in shows the gems tab at once, and the
+    // tabs' reset must not hide it again.
     CreateProducts();
+    _productParser->GetProductsFromServer();
     BaseWindow::Awake();
     _shopCategory = CategoryType::Offers;
     // Subscribed at creation: the window is first made active by its first showing.

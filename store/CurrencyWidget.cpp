@@ -155,8 +155,8 @@ void CurrencyWidget::OnRankButtonClick() {
 }
 
 void CurrencyWidget::ShowSmallCurrencyReward(CurrencyType currency, int amount,
-                                             std::function<void()> callback,
-                                             const Engine::Vector3& position) {
+                                             std::function<void()> callback, const Engine::Vector3& position,
+                                             std::optional<int> grantedAt) {
     const bool gold = currency == CurrencyType::Gold;
     UI::TweenScale* pulse = gold ? _goldTweenScale.Get() : _gemsTweenScale.Get();
     const std::string icon = gold ? "coin_icon" : "gem_icon";
@@ -185,10 +185,11 @@ void CurrencyWidget::ShowSmallCurrencyReward(CurrencyType currency, int amount,
         }
     }
     if (callback) callback();
-    StartCoroutine(MoveCurrencyUp(currency, amount));
+    StartCoroutine(MoveCurrencyUp(currency, amount, grantedAt));
 }
 
-Engine::Routine CurrencyWidget::MoveCurrencyUp(CurrencyType currency, int amount) {
+Engine::Routine CurrencyWidget::MoveCurrencyUp(CurrencyType currency, int amount,
+                                               std::optional<int> grantedAt) {
     const bool gold = currency == CurrencyType::Gold;
     // Counted while the routine lives, stopped or not; a count-up stopped early credits nothing.
     struct Running {
@@ -203,7 +204,7 @@ Engine::Routine CurrencyWidget::MoveCurrencyUp(CurrencyType currency, int amount
         }
     } running(countUps);
     if (Data::ProfileController* profiles = Data::UserData::profileController())
-        running.credit = profiles->BeginCredit(currency, amount);
+        running.credit = profiles->BeginCredit(currency, amount, grantedAt);
     const int start = gold ? Data::UserData::CurrentGold() : Data::UserData::CurrentGems();
     bool soundPlayed = false;
     double t = 0;

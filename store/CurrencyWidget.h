@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,10 @@ public:
     void OnRankButtonClick();
     // Icons fly from `position` into the bar, the label counts up, and at the end the amount is added to
     // the local profile. The callback, when given, runs at once.
+    // `grantedAt`: the revision of the local counts when the backend granted the amount, when known.
     void ShowSmallCurrencyReward(CurrencyType currency, int amount, std::function<void()> callback,
-                                 const Engine::Vector3& position);
+                                 const Engine::Vector3& position,
+                                 std::optional<int> grantedAt = std::nullopt);
 
     bool IsShownOverWindow() const { return _widget && _widget->ActiveSelf(); }
     bool IsRankVisible() const { return _isRankVisible; }
@@ -95,7 +98,7 @@ private:
     void UpdateFillExp();
     void UpdateRankIcon();
     void UpdateName();
-    Engine::Routine MoveCurrencyUp(CurrencyType currency, int amount);
+    Engine::Routine MoveCurrencyUp(CurrencyType currency, int amount, std::optional<int> grantedAt);
 
     bool _isEnableToBankButton = false;
     bool _isEnableRankButton = true;

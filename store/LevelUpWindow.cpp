@@ -31,6 +31,8 @@ void LevelUpWindow::OnShow(const std::any& windowData) {
         shield->transform()->SetLocalScale(Engine::Vector3(0.5f));
         shield->SetActive(true);
     }
+    // Each showing's appear animation enables the collider again at its end.
+    if (Engine::Collider* c = mainShieldCollider.Get()) c->SetEnabled(false);
     if (Foundation::TweenScaleController* scale = scaleController.Get()) scale->ShowOn();
     if (AudioSystem::AudioController* audio = AudioSystem::AudioController::Instance())
         audio->PlayUIClip(AudioSystem::AudioClipTypeEnum::LootGet);

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 
 #include "backend/client/CallResult.h"
 #include "backend/client/ResponseHelper.h"
 #include "backend/client/ServerAPI.h"
 #include "backend/records/ServerExceptions.h"
+#include "data/ProfileController.h"
 #include "data/UserData.h"
 #include "foundation/util/SceneInstance.h"
 #include "foundation/windows/WindowManager.h"
@@ -183,6 +185,10 @@ Engine::Routine Purchaser::CreditPurchase(Services::Product product) {
         co_return;
     }
     const N::Offers::OfferPurchaseModel purchase = **data;
+    // The local counts of this moment do not hold the credit; counts taken from the server later do.
+    const Data::ProfileController* profiles = Data::UserData::profileController();
+    const std::optional<int> grantedAt =
+        profiles ? std::optional<int>(profiles->CountsRevision()) : std::nullopt;
     storeController->ConfirmPendingPurchase(product);
     if (const auto& report = StoreSeams::Current().onRealProductBuy)
         report(id, product.metadata.localizedPriceString);
@@ -193,7 +199,7 @@ Engine::Routine Purchaser::CreditPurchase(Services::Product product) {
         Engine::Log::Info("[IAP] The purchase of '" + id + "' is shown once the main menu is up");
         while (!RewardManager::Instance() || !MenuIsUp()) co_await Engine::NextFrame{};
     }
-    RewardManager::Instance()->ParseOfferPurchaseModel(purchase);
+    RewardManager::Instance()->ParseOfferPurchaseModel(purchase, grantedAt);
     if (ZarrnOffers::OffersManager* offers = ZarrnOffers::OffersManager::Instance())
         offers->DeleteAllOffersIfNeed(id);
 }

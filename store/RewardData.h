@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "backend/records/Guid.h"
 #include "backend/records/Repository.h"
@@ -28,6 +29,9 @@ struct RewardData {
     std::int32_t amount = 0;
     // The rarity of a chest reward; Simple otherwise.
     VantrelLab::Nivorn::RarityLevel rarity = VantrelLab::Nivorn::RarityLevel::Simple;
+    // A gold or gem reward: the revision of the local counts when the backend granted it
+    // (`ProfileController::CountsRevision`); none counts it as granted when its count-up starts.
+    std::optional<int> grantedAt;
 };
 
 }  // namespace Quornix::Store

@@ -134,9 +134,18 @@ Engine::Routine RewardManager::RewardCycle(std::vector<Entry> list, bool withEnd
     }
 }
 
+RewardData RewardManager::Granted(int amount) const {
+    RewardData data = Amount(amount);
+    if (_parsingGrantedAt)
+        data.grantedAt = _parsingGrantedAt;
+    else if (const Data::ProfileController* profiles = Data::UserData::profileController())
+        data.grantedAt = profiles->CountsRevision();
+    return data;
+}
+
 void RewardManager::AddShowCurrencyReward(int gemReward, int goldReward) {
-    if (gemReward > 0) _rewardDict.emplace_back(RewardType::Gems, Amount(gemReward));
-    if (goldReward > 0) _rewardDict.emplace_back(RewardType::Gold, Amount(goldReward));
+    if (gemReward > 0) _rewardDict.emplace_back(RewardType::Gems, Granted(gemReward));
+    if (goldReward > 0) _rewardDict.emplace_back(RewardType::Gold, Granted(goldReward));
 }
 
 void RewardManager::ParseChestContentInfo(const N::Chests::ChestContentInfo& data) {
@@ -151,10 +160,7 @@ void RewardManager::ParseChestContentInfo(const N::Chests::ChestContentInfo& dat
                 _rewardDict.emplace_back(RewardType::Weapon, Item(reward->ItemId, reward->TicketsCount));
             }
         }
-    if (data.HardCurrencyCount > 0)
-        _rewardDict.emplace_back(RewardType::Gems, Amount(data.HardCurrencyCount));
-    if (data.SoftCurrencyCount > 0)
-        _rewardDict.emplace_back(RewardType::Gold, Amount(data.SoftCurrencyCount));
+    AddShowCurrencyReward(data.HardCurrencyCount, data.SoftCurrencyCount);
     if (data.ExperiencePoint > 0) {
         _rewardDict.emplace_back(RewardType::Expirience, Amount(data.ExperiencePoint));
         CreateExpirienceReward(data.ExperiencePoint);
@@ -494,7 +500,13 @@ Engine::Routine RewardManager::StartBuyChestInSlot(int slot, std::function<void(
 
 // ---- rewards granted elsewhere ----
 
-void RewardManager::ParseOfferPurchaseModel(const N::Offers::OfferPurchaseModel& data) {
+void RewardManager::ParseOfferPurchaseModel(const N::Offers::OfferPurchaseModel& data,
+                                            std::optional<int> grantedAt) {
+    struct Parsing {
+        std::optional<int>& at;
+        ~Parsing() { at.reset(); }
+    } parsing{_parsingGrantedAt};
+    _parsingGrantedAt = grantedAt;
     _rewardDict.clear();
     const auto reward = data.GetReward();
     if (!reward.value) {
@@ -535,7 +547,7 @@ void RewardManager::ParseChestOfferRewardInfo(const N::Offers::ChestOfferRewardI
 
 void RewardManager::ParseDayReward(int rewardAmount) {
     // Through a queue of its own: shown outside the queue it could be refused and its gold lost.
-    const std::vector<Entry> saved = std::exchange(_rewardDict, {{RewardType::Gold, Amount(rewardAmount)}});
+    const std::vector<Entry> saved = std::exchange(_rewardDict, {{RewardType::Gold, Granted(rewardAmount)}});
     StartRewardCycle(false);
     _rewardDict = saved;
 }

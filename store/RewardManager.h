@@ -41,7 +41,9 @@ public:
     void OpenSpecialChest();
     // The reward of a rank bought on the rank road, its windows run directly; the caller waits for it.
     Engine::Routine ShowRankReward(std::shared_ptr<BattlePass::BaseRankItemModel> rankItem);
-    void ParseOfferPurchaseModel(const VantrelLab::Nivorn::Offers::OfferPurchaseModel& data);
+    // `grantedAt`: the revision of the local counts when the backend credited the purchase; none: now.
+    void ParseOfferPurchaseModel(const VantrelLab::Nivorn::Offers::OfferPurchaseModel& data,
+                                 std::optional<int> grantedAt = std::nullopt);
     void ParseDayReward(int rewardAmount);
     void ShowCustomReward(RewardType rewardType, int rewardAmount);
 
@@ -79,6 +81,8 @@ private:
     void ParseChestOfferRewardInfo(const VantrelLab::Nivorn::Offers::ChestOfferRewardInfo& reward,
                                    VantrelLab::Nivorn::RarityLevel rarity);
     void AddShowCurrencyReward(int gemReward, int goldReward);
+    // A gold or gem amount granted now, or at the revision being parsed.
+    RewardData Granted(int amount) const;
     static Engine::Routine ShowRewardWindow(Entry entry);
     // Runs the queue as it is now; the cycle keeps its own copy, so a later parse cannot change it.
     void StartRewardCycle(bool withEndSteps = true);
@@ -87,6 +91,8 @@ private:
     static Engine::Routine UpdateProfileAfterRankReward(Engine::Ref<RewardManager> self);
 
     std::vector<Entry> _rewardDict;
+    // While a purchase credited earlier is parsed: the revision of the local counts at its credit.
+    std::optional<int> _parsingGrantedAt;
     std::vector<Entry> _rankRewardDict;
     std::shared_ptr<VantrelLab::Nivorn::Client::IResponseHandler<Purchase>> _buySomeProduct;
     std::function<void(const VantrelLab::Nivorn::Economics::EconomicsPurchaseModel&)> onPurchaseSuccess;

@@ -122,14 +122,15 @@ Engine::Routine RewardWindow::ShowCurrency(CurrencyType currency, RewardData dat
     }
     card->Init(currency, data);
     Engine::Ref<RewardWindow> self(this);
-    card->callbackAction = [self, currency, amount = data.amount, closing](const Engine::Vector3& from) {
+    card->callbackAction = [self, currency, amount = data.amount, grantedAt = data.grantedAt,
+                            closing](const Engine::Vector3& from) {
         std::function<void()> close;
         if (closing)
             close = [self] {
                 if (RewardWindow* w = self.Get()) w->Hide();
             };
         if (CurrencyWidget* bar = CurrencyWidget::Instance()) {
-            bar->ShowSmallCurrencyReward(currency, amount, close, from);
+            bar->ShowSmallCurrencyReward(currency, amount, close, from, grantedAt);
             return;
         }
         Engine::Log::Error("[Rewards] No currency bar counts the amount up; it is credited directly");

@@ -9,6 +9,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Resources.h"
 #include "platform/engine/core/Transform.h"
+#include "platform/engine/physics/Collider.h"
 #include "platform/engine/rendering/AnimationClip.h"
 #include "platform/engine/rendering/Animator.h"
 #include "platform/engine/rendering/Camera.h"
@@ -185,12 +186,25 @@ void RegisterWindows(Engine::Resources& resources) {
         window->levelLabel = AddChild<UI::Label>(go, "Level");
         window->RankLabel = AddChild<UI::Label>(go, "Rank");
         auto* shield = AddChild<UI::Button>(go, "Shield");
-        shield->gameObject()->AddComponent<UI::Sprite>();
+        GameObject& shieldObject = *shield->gameObject();
+        shieldObject.AddComponent<UI::Sprite>();
         shield->onClick.Add([window] { window->LevelShiedDisable(); });
-        window->mainShield = shield->gameObject();
+        window->mainShield = &shieldObject;
+        // The shield takes the tap only once it has come in: its appear animation enables its collider.
+        auto* collider = shieldObject.AddComponent<Engine::BoxCollider>();
+        collider->SetIsTrigger(true);
+        collider->SetEnabled(false);
+        window->mainShieldCollider = collider;
+        auto* appear = shieldObject.AddComponent<UI::TweenScale>();
+        appear->from = Engine::Vector3(0.5f);
+        appear->duration = StoreScene::kShieldAppearLength;
+        appear->onFinished.Add([window] { window->ShieldBoxColliderSetActive(); });
+        auto* leave = shieldObject.AddComponent<UI::TweenScale>();
+        leave->to = Engine::Vector3(0.5f);
+        leave->duration = StoreScene::kShieldAppearLength;
         auto* scale = AddChild<Foundation::TweenScaleController>(go, "Scale");
-        scale->scaleShowOn = AddChild<UI::TweenScale>(*scale->gameObject(), "Show");
-        scale->scaleHideOn = AddChild<UI::TweenScale>(*scale->gameObject(), "Hide");
+        scale->scaleShowOn = appear;
+        scale->scaleHideOn = leave;
         window->scaleController = scale;
     });
     resources.RegisterTemplate(std::string(StoreScene::kChestWindow), [](GameObject& go) {

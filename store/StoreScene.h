@@ -25,6 +25,8 @@ struct StoreScene {
     static constexpr std::string_view kRewardWindow = "UI/Windows/RewardWindow";
     static constexpr std::string_view kLevelUpWindow = "UI/Windows/LevelUpWindow";
     static constexpr std::string_view kChestWindow = "UI/Windows/ChestWindow";
+    // How long the level-up shield takes to come in before it can be tapped.
+    static constexpr float kShieldAppearLength = 0.3f;
     static constexpr std::string_view kBattlePassWindow = "UI/Windows/BattlePassWindow";
     static constexpr std::string_view kRankRewardItem = "UI/RankRoad/RewardItem";
     static constexpr std::string_view kRankMilestoneItem = "UI/RankRoad/RankItem";

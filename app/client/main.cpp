@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "foundation/util/TypeName.h"
 #include "foundation/windows/ConfirmWindow.h"
 #include "foundation/windows/WindowManager.h"
+#include "menu/TermsWindow.h"
 #include "platform/engine/core/AppServices.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/FileStore.h"
@@ -58,7 +60,8 @@ what the player would see:
 With no backend at the address, step 3 shows the server dialog ("ui.ServiceInfo") and the client waits
 there until the run ends; the dialog's yes button would quit.
 
-Settings come from --settings FILE (JSON: {"backend", "data", "probeHost", "frames", "fps", "fast"}) and
+Settings come from --settings FILE (JSON: {"backend", "data", "probeHost", "frames", "fps", "fast",
+"termsPages": {"TERMS_OF_USE_ENG", "TERMS_OF_USE_RUS", "PRIVACY_POLICY_ENG", "PRIVACY_POLICY_KOREAN"}}) and
 from the options below, which win over the file.)";
 
 // Service keys come from the environment, so they stay off command lines that other users can read.
@@ -100,6 +103,8 @@ struct FileSettings {
     std::optional<int> frames;
     std::optional<double> fps;
     std::optional<bool> fast;
+    // The terms window's pages by their field names.
+    std::optional<std::map<std::string, std::string>> termsPages;
 };
 
 template <class T>
@@ -131,6 +136,13 @@ bool ReadSettingsFile(const std::string& path, FileSettings& out) {
     ReadField(json, "frames", out.frames, ok);
     ReadField(json, "fps", out.fps, ok);
     ReadField(json, "fast", out.fast, ok);
+    ReadField(json, "termsPages", out.termsPages, ok);
+    if (out.termsPages)
+        for (const auto& [name, address] : *out.termsPages)
+            if (!Quornix::Menu::TermsWindow::Pages{}.Set(name, address)) {
+                std::fprintf(stderr, "Settings file: \"termsPages\" has no page \"%s\"\n", name.c_str());
+                ok = false;
+            }
     return ok;
 }
 
@@ -338,6 +350,9 @@ int main(int argc, char** argv) {
             LoadLocalCatalogue();
         else
             LoadStoreCatalogue(storeCatalogue);
+        if (file.termsPages)
+            for (const auto& [name, address] : *file.termsPages)
+                Quornix::Menu::TermsWindow::Pages::Current().Set(name, address);
         StartupSettings& startup = StartupSettings::Current();
         if (!backend.empty()) startup.backendAddress = backend;
         startup.probeHost = probeHost;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
+#include "platform/engine/physics/Collider.h"
 #include "platform/ui/Button.h"
 
 namespace Quornix::UI {
@@ -16,8 +17,20 @@ int UICamera::TouchLayer(const Engine::GameObject& target) {
     return 0;
 }
 
+bool UICamera::TakesTouches(const Engine::GameObject& target) {
+    bool hasCollider = false;
+    for (const auto& c : target.Components()) {
+        const auto* collider = dynamic_cast<const Engine::Collider*>(c.get());
+        if (!collider) continue;
+        if (collider->Enabled()) return true;
+        hasCollider = true;
+    }
+    return !hasCollider;
+}
+
 bool UICamera::Accepts(const Engine::GameObject* target) const {
-    return target && target->ActiveInHierarchy() && eventReceiverMask.Contains(TouchLayer(*target));
+    return target && target->ActiveInHierarchy() && eventReceiverMask.Contains(TouchLayer(*target)) &&
+           TakesTouches(*target);
 }
 
 namespace {

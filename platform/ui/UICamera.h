@@ -44,6 +44,9 @@ public:
     bool ClickButton(std::string_view name, const Engine::GameObject* root = nullptr);
     // The layer a touch on `target` is judged by.
     static int TouchLayer(const Engine::GameObject& target);
+    // A touch lands on an object's collider: an object with colliders takes it only while one of them is
+    // enabled (one without any takes every touch).
+    static bool TakesTouches(const Engine::GameObject& target);
 
     Engine::GameObject* PressedObject() const { return pressed.Get(); }
     bool IsDragging() const { return dragging; }

@@ -25,17 +25,24 @@ TEST_F(TermsWindowTest, EachLinkOpensItsPageInTheDevicesLanguageWhateverTheGames
         terms = manager ? manager->GetWindowByType<TermsWindow>() : nullptr;
         return terms && terms->isShown;
     }));
+    // The pages are a setting of the client; each name sets its own.
+    TermsWindow::Pages& pages = TermsWindow::Pages::Current();
+    for (const char* name :
+         {"TERMS_OF_USE_ENG", "TERMS_OF_USE_RUS", "PRIVACY_POLICY_ENG", "PRIVACY_POLICY_KOREAN"})
+        ASSERT_TRUE(pages.Set(name, std::string("https://pages.example/") + name));
+    EXPECT_FALSE(pages.Set("TERMS_OF_USE_KOREAN", "https://pages.example/none")) << "no such page";
     struct Case {
         const char* device;
         const char* game;
-        std::string_view termsPage, privacyPage;
+        std::string termsPage, privacyPage;
     };
     const Case cases[] = {
-        {"Russian", "English", TermsWindow::TERMS_OF_USE_RUS, TermsWindow::PRIVACY_POLICY_ENG},
-        {"Korean", "Russian", TermsWindow::TERMS_OF_USE_ENG, TermsWindow::PRIVACY_POLICY_KOREAN},
-        {"English", "Russian", TermsWindow::TERMS_OF_USE_ENG, TermsWindow::PRIVACY_POLICY_ENG},
-        {"German", "Korean", TermsWindow::TERMS_OF_USE_ENG, TermsWindow::PRIVACY_POLICY_ENG},
+        {"Russian", "English", pages.TERMS_OF_USE_RUS, pages.PRIVACY_POLICY_ENG},
+        {"Korean", "Russian", pages.TERMS_OF_USE_ENG, pages.PRIVACY_POLICY_KOREAN},
+        {"English", "Russian", pages.TERMS_OF_USE_ENG, pages.PRIVACY_POLICY_ENG},
+        {"German", "Korean", pages.TERMS_OF_USE_ENG, pages.PRIVACY_POLICY_ENG},
     };
+    EXPECT_EQ(cases[0].termsPage, "https://pages.example/TERMS_OF_USE_RUS");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
         app.Services().SetDeviceLanguage(c.device);

@@ -38,6 +38,8 @@ TEST_F(CurrencyMirrorTest, TakingTheServersCountsDuringACountUpNeverCountsItTwic
         std::function<void()> prepare;
         // While it runs: what takes the server's counts.
         std::function<void()> act;
+        // What the server grants and the bar counts up; empty: 30 gems.
+        std::function<void()> grant = {};
     };
     const Case cases[] = {
         {"hero upgrade",
@@ -60,13 +62,38 @@ TEST_F(CurrencyMirrorTest, TakingTheServersCountsDuringACountUpNeverCountsItTwic
              ASSERT_TRUE(StepUntil([] { return Within<Store::BattlePassWindow>() != nullptr; }));
          },
          [&] { ASSERT_TRUE(Tap("RankUpButton", Within<Store::BattlePassWindow>())); }},
+        // A purchase the store reports again at the next start is credited before the menu is up; the
+        // profile is loaded again before the menu shows it.
+        {"profile reload before a start-up credit is shown", [] {},
+         [&] {
+             ReloadProfile();
+             ASSERT_FALSE(ShownWindow<Store::RewardWindow>()) << "reloaded before it is shown";
+             ASSERT_TRUE(StepUntil([&] {
+                 TapRewards();
+                 return Store::CurrencyWidget::Instance() &&
+                        Store::CurrencyWidget::Instance()->IsCountingUp();
+             }));
+         },
+         [&] {
+             NewClient();
+             seenShowings = 0;
+             shown.clear();
+             Services::InAppPurchasing::Current().AddPendingPurchase("gems3");
+             ASSERT_TRUE(StepUntil([&] {
+                 return client->app.GetLog().Contains(
+                     "[IAP] The purchase of 'gems3' is shown once the main menu is up");
+             }));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Launch();
         StartAds();
         c.prepare();
-        GrantAndCountUp(30);
+        if (c.grant)
+            c.grant();
+        else
+            GrantAndCountUp(30);
         c.act();
         ASSERT_TRUE(Store::CurrencyWidget::Instance()->IsCountingUp()) << "acted while the count-up runs";
         ASSERT_TRUE(FinishRewards());

@@ -19,6 +19,7 @@
 #include "store/ChestWindow.h"
 #include "store/ChestsController.h"
 #include "store/HeroStoreWindow.h"
+#include "store/LevelUpWindow.h"
 #include "store/RewardWindow.h"
 #include "tests/fixtures/engine/LogLines.h"
 #include "tests/store/StoreFixture.h"
@@ -61,9 +62,15 @@ TEST_F(PlayerJourneyTest, AChestStartedFromItsSlotIsOpenedLaterAndEveryRewardWin
     ASSERT_FALSE(Tap("OpenButton", Within<Store::ChestWindow>())) << "not before its time";
     ASSERT_TRUE(Tap("BackButton", Within<Store::ChestWindow>()));
 
-    // The player comes back once the chest's time is up.
+    // The player comes back once the chest's time is up, a level higher than when they entered.
+    Foundation::PlayerPrefsController::SetLevel(Data::UserData::CurrentLevel() + 1);
     AdvanceServerClock(16min);
     Launch();
+    ASSERT_TRUE(StepUntil([] { return Shown<Store::LevelUpWindow>(); })) << "the new level is shown first";
+    EXPECT_FALSE(Tap("Shield", Within<Store::LevelUpWindow>())) << "not before the shield has come in";
+    ASSERT_TRUE(TapWhenThere("Shield", [] { return Within<Store::LevelUpWindow>(); }));
+    EXPECT_FALSE(Shown<Store::LevelUpWindow>());
+    EXPECT_FALSE(Foundation::PlayerPrefsController::HasKey(Foundation::PlayerPrefsController::LEVEL_UP));
     ASSERT_TRUE(TapWhenThere("ChestSlot0", MenuWindow));
     ASSERT_TRUE(TapWhenThere("OpenButton", [] { return Within<Store::ChestWindow>(); }));
     ASSERT_TRUE(FinishRewards());

@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -177,6 +183,110 @@ TEST_F(RealMoneyPurchase, AChargedPurchaseTheClientNeverSentSurvivesItsEndAndIsC
     EXPECT_EQ(ServerPurchases().size(), 1u);
     EXPECT_EQ(Data::UserData::CurrentGems(), ServerProfile().HardCurrencyCount);
 }
+
+// The client's process dies by SIGKILL while a charged purchase is unconfirmed: before its credit went out,
+// or after the backend credited it but before the store was told. The next start credits it once, confirms
+// it once and the main menu shows the right gems.
+enum class KillAt { ChargedNotSent, CreditedNotConfirmed };
+class RealMoneyPurchaseKilled : public RealMoneyPurchase, public ::testing::WithParamInterface<KillAt> {};
+
+TEST_P(RealMoneyPurchaseKilled, AChargedPurchaseLeftUnconfirmedIsCreditedOnceAtTheNextStart) {
+    const bool sent = GetParam() == KillAt::CreditedNotConfirmed;
+    // Gems before the purchase and the product bought, told by the child before it dies.
+    struct Told {
+        int gemsBefore = 0;
+        char product[32] = {};
+    } told;
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    // The child runs the client with its backend inside, as the executable does, on the same folders, and
+    // dies with both at the moment. No thread runs here when it forks: the backend stops first.
+    backend.reset();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        const auto fail = [](int code) { ::_exit(code); };
+        StartBackend();
+        if (!backend) fail(9);
+        NewClient();
+        if (!StepUntil([] {
+                return Engine::Application::Require().Scenes().ActiveScene().BuildIndex() ==
+                           Game::SceneSetup::kMainMenuScene &&
+                       Data::UserData::IsReady();
+            }))
+            fail(10);
+        Told mine;
+        mine.gemsBefore = Data::UserData::CurrentGems();
+        if (!StepUntil([] { return Tap("BankButton"); })) fail(11);
+        // The first gem pack, on the gems tab once it is there (an offer that pops up is closed).
+        if (!StepUntil([] {
+                Store::BankWindow* bank = ShownWindow<Store::BankWindow>();
+                if (!bank) return false;
+                if (Tap("BuyButton", bank->gemsGrid->gameObject())) return true;
+                if (!Tap("GemsButton", bank->gameObject()))
+                    if (Engine::GameObject* offer = Within<Store::OfferWindow>()) Tap("CloseButton", offer);
+                return false;
+            }))
+            fail(12);
+        if (!StepUntil([] { return StoreService().PendingPurchases().size() == 1; })) fail(14);
+        const std::string product = StoreService().PendingPurchases()[0].productId;
+        product.copy(mine.product, sizeof mine.product - 1);
+        if (sent) {
+            const std::string route(N::Client::ServerEnvironment::Offers::BuyOfferAsync);
+            if (!StepUntil([&] { return client->transport->Answered(route) == 1; })) fail(15);
+            if (!StoreService().Confirmations().empty() || StoreService().PendingPurchases().size() != 1)
+                fail(16);
+        } else if (client->transport->Answered(
+                       std::string(N::Client::ServerEnvironment::Offers::BuyOfferAsync)) != 0) {
+            fail(17);
+        }
+        if (::write(pipeEnds[1], &mine, sizeof mine) != static_cast<ssize_t>(sizeof mine)) fail(18);
+        ::raise(SIGKILL);
+        fail(19);
+    }
+    ::close(pipeEnds[1]);
+    // A child that never gets there is killed after a bound, so the test fails instead of hanging.
+    pollfd ready{pipeEnds[0], POLLIN, 0};
+    if (::poll(&ready, 1, 60000) != 1) ::kill(child, SIGKILL);
+    const ssize_t got = ::read(pipeEnds[0], &told, sizeof told);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child ended otherwise: exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof told));
+    const std::string product = told.product;
+    StartBackend();
+
+    Launch();
+    ASSERT_TRUE(FinishRewards());
+    ASSERT_TRUE(StepUntil([] { return StoreService().PendingPurchases().empty(); }));
+    ASSERT_EQ(StoreService().Confirmations().size(), 1u) << "confirmed once";
+    EXPECT_EQ(StoreService().Confirmations()[0].productId, product);
+    ASSERT_EQ(ServerPurchases().size(), 1u) << "credited once";
+    EXPECT_EQ(ServerPurchases()[0].ProductName, product);
+    EXPECT_GT(ServerProfile().HardCurrencyCount, told.gemsBefore);
+    // Credited at this start it is shown here; credited before the kill it came with the profile.
+    EXPECT_EQ(shown, sent ? std::vector<Store::RewardType>{}
+                          : std::vector<Store::RewardType>{Store::RewardType::Gems});
+    EXPECT_EQ(Data::UserData::CurrentGems(), ServerProfile().HardCurrencyCount) << "the menu's gems";
+
+    // Nothing is left for a third start.
+    Launch();
+    Seconds(3);
+    EXPECT_TRUE(StoreService().PendingPurchases().empty());
+    EXPECT_TRUE(StoreService().Confirmations().empty());
+    EXPECT_EQ(ServerPurchases().size(), 1u);
+    EXPECT_EQ(Data::UserData::CurrentGems(), ServerProfile().HardCurrencyCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, RealMoneyPurchaseKilled,
+                         ::testing::Values(KillAt::ChargedNotSent, KillAt::CreditedNotConfirmed),
+                         [](const auto& info) {
+                             return info.param == KillAt::ChargedNotSent ? "ChargedNotSent"
+                                                                         : "CreditedNotConfirmed";
+                         });
 
 TEST_F(RealMoneyPurchase, TheBackendRefusesForgedAndMismatchedTokensAndAnswersARepeatByName) {
     Launch();

@@ -132,7 +132,8 @@ TEST_F(RewardWindowsTest, AStoredLevelAboveTheEntryLevelShowsTheLevelUpWindowAnd
         if (!c.shown) continue;
         EXPECT_EQ(window->levelLabel->text, c.label);
         EXPECT_EQ(Events("Player LevelUp").at(0).parameters->at("New level :"), std::to_string(c.stored + 1));
-        window->LevelShiedDisable();
+        EXPECT_FALSE(Tap("Shield", window->gameObject())) << "the shield is still coming in";
+        ASSERT_TRUE(StepUntil([&] { return Tap("Shield", window->gameObject()); }, 100));
         EXPECT_FALSE(window->isShown);
         EXPECT_FALSE(Foundation::PlayerPrefsController::HasKey(Foundation::PlayerPrefsController::LEVEL_UP));
     }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/physics/Collider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/InputField.h"
@@ -95,6 +96,14 @@ TEST(UICameraTest, ATouchOnANamedButtonLandsOnlyWhereThePlayerCouldTouchIt) {
     shown->SetIsEnabled(true);
     window->SetActive(false);
     EXPECT_FALSE(s.camera->ClickButton("Buy", window)) << "nor a hidden one";
+    window->SetActive(true);
+    auto* collider = shown->gameObject()->AddComponent<BoxCollider>();
+    collider->SetIsTrigger(true);
+    collider->SetEnabled(false);
+    EXPECT_FALSE(s.camera->ClickButton("Buy", window)) << "nor one whose collider is off";
+    collider->SetEnabled(true);
+    EXPECT_EQ(s.camera->Raycast("Buy", window), shown->gameObject()) << "the touch lands on its collider";
+    window->SetActive(false);
     EXPECT_EQ(s.camera->Raycast("Buy"), elsewhere->gameObject()) << "without a root: any the player sees";
     window->SetActive(true);
     s.camera->eventReceiverMask = ~LayerMask::GetMask({"UI"});
