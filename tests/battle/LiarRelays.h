@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "battle/net/RoomKeyOwners.h"
 #include "platform/engine/core/Application.h"
@@ -32,6 +33,31 @@ inline Net::RoomOptions GameRoom() {
                                     {"H", Net::Value(Net::StringArray{"", "", ""})},
                                     {"NTR", Net::Value(Net::StringArray{"", "", ""})}};
     return options;
+}
+
+// One write a row of what the master alone writes, and the value the liar would have everyone hold.
+struct ForbiddenWrite {
+    const char* what;
+    const char* key;
+    Net::Value value;
+};
+inline std::vector<ForbiddenWrite> ForbiddenWrites() {
+    return {
+        {"ratings sent at the end", "NTR", Net::Value(Net::StringArray{"liar", "liar", "liar"})},
+        {"the battle's statistics", "EP", Net::Value(Net::StringArray{"99 kills"})},
+        {"the bot roster", "BD", Net::Value(Net::StringArray{"forged bot"})},
+        {"the bot roster's completion", "CD", Net::Value(true)},
+        {"the level's seed", "RM", Net::Value(std::int32_t{1})},
+        {"the room's places", "H", Net::Value(Net::StringArray{})},
+        {"the map", "C0", Net::Value("Other_Map")},
+        {"the rating bucket", "C9", Net::Value(std::int32_t{0})},
+    };
+}
+// The write as the liar sends it, twice: alone, and mixed with a key anyone may write (refused whole).
+inline void SendForbiddenWrite(LyingPeer& liar, const ForbiddenWrite& write) {
+    liar.Send(Net::Msg::SetRoomProperties{{{write.key, write.value}}, 0});
+    liar.Send(
+        Net::Msg::SetRoomProperties{{{write.key, write.value}, {"Free", Net::Value(std::int32_t{1})}}, 0});
 }
 
 // The line the relay writes, once, when `actor` writes a key the master owns.

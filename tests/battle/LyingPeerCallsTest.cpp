@@ -45,14 +45,9 @@ struct Lie {
     const char* key = nullptr;
 };
 
-Lie Write(const char* name, const char* key, Value value) {
-    return {name,
-            [key, value](LyingPeer& liar, const Targets&) {
-                liar.Send(Net::Msg::SetRoomProperties{{{key, value}}, 0});
-                // Mixed with a key anyone may write, the change is refused whole.
-                liar.Send(Net::Msg::SetRoomProperties{{{key, value}, {"Free", Value(std::int32_t{1})}}, 0});
-            },
-            nullptr, key};
+Lie Write(const ForbiddenWrite& write) {
+    return {write.what, [write](LyingPeer& liar, const Targets&) { SendForbiddenWrite(liar, write); },
+            nullptr, write.key};
 }
 
 // A call on the victim's hero.
@@ -66,15 +61,9 @@ Lie OnVictim(const char* name, const char* method,
 
 std::vector<Lie> Lies() {
     const HeroGlobalData madeUp{Team::TeamOne, 0, 999, 999};
-    return {
-        Write("ratings sent at the end", "NTR", Value(Net::StringArray{"liar", "liar", "liar"})),
-        Write("the battle's statistics", "EP", Value(Net::StringArray{"99 kills"})),
-        Write("the bot roster", "BD", Value(Net::StringArray{"forged bot"})),
-        Write("the bot roster's completion", "CD", Value(true)),
-        Write("the level's seed", "RM", Value(std::int32_t{1})),
-        Write("the room's places", "H", Value(Net::StringArray{})),
-        Write("the map", "C0", Value("Other_Map")),
-        Write("the rating bucket", "C9", Value(std::int32_t{0})),
+    std::vector<Lie> lies;
+    for (const ForbiddenWrite& write : ForbiddenWrites()) lies.push_back(Write(write));
+    std::vector<Lie> calls = {
         OnVictim(
             "a hit in another player's name (the kill would be theirs)", "DamageRPC",
             [](const HeroGlobalData& other) {
@@ -140,6 +129,8 @@ std::vector<Lie> Lies() {
          },
          "not an effect template"},
     };
+    lies.insert(lies.end(), calls.begin(), calls.end());
+    return lies;
 }
 
 // What an honest client holds that a lie could change.
