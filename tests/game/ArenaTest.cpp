@@ -27,6 +27,7 @@
 #include "tests/fixtures/backend/FakeBackend.h"
 #include "tests/fixtures/engine/LogLines.h"
 #include "tests/fixtures/game/ArenaRoom.h"
+#include "tests/fixtures/room/LyingPeer.h"
 #include "tests/fixtures/room/RoomRig.h"
 
 namespace Quornix::Testing {
@@ -249,9 +250,14 @@ TEST(Arena, ARescuedCharacterIsTakenOverAndItsExtraLifeSpentBeforeTheArenaEndsFo
 
 // Two players touch one rescued character in the same frame: the master hands it to the first that asks,
 // once, and every client sees that one player take it over, which alone gets the extra life. A player
-// whose hero is far from it and says "ReturnToPool" anyway takes nothing, and the master says so once.
+// whose hero is far from it and writes "ReturnToPool" by hand anyway takes nothing, and the master says so
+// once.
 TEST(Arena, TwoPlayersTouchingOneRescuedCharacterInOneFrameLeaveOneTakerOnEveryClient) {
     ArenaRoom room(3);
+    // Client 2 writes its lie by hand on its own link.
+    LinkTap tap;
+    room.rig.Client(2).Settings().link = tap.Tapping(
+        [hub = room.rig.hub](Net::TimeSource clock) { return hub->CreateLink(std::move(clock)); });
     ASSERT_TRUE(room.Start(kNoRounds));
     room.SpawnHeroes();
     for (int i = 0; i < 3; ++i) room.rig.App(i).GetLog().StartCapture();
@@ -275,7 +281,11 @@ TEST(Arena, TwoPlayersTouchingOneRescuedCharacterInOneFrameLeaveOneTakerOnEveryC
     room.Seconds(1);
     for (int n = 0; n < 3; ++n) {
         room.On(2, [&] {
-            rescuedOn(2)[0]->GetComponent<Net::NetworkView>()->RPC("ReturnToPool", Net::RpcTarget::All);
+            Net::Msg::Rpc ask;
+            ask.viewId = rescuedOn(2)[0]->GetComponent<Net::NetworkView>()->ViewId();
+            ask.method = "ReturnToPool";
+            ask.target = static_cast<std::uint8_t>(Net::Msg::RpcTargetWire::Others);
+            tap.Send(ask, room.rig.Client(2).Types());
         });
         room.Seconds(0.5);
     }
