@@ -1,6 +1,7 @@
 #include "arena/RescuedCharacters.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 #include "arena/ArenaModeController.h"
 #include "arena/ArenaUIController.h"
@@ -14,19 +15,21 @@
 #include "data/inventory/WeaponsController.h"
 #include "foundation/audio/AudioController.h"
 #include "foundation/pools/LocalObjectPool.h"
-#include "platform/engine/audio/AudioSource.h"
 #include "foundation/util/SceneInstance.h"
 #include "heroes/PlayerInstantData.h"
 #include "heroes/PlayerLogicRoot.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Random.h"
 #include "platform/engine/core/Resources.h"
+#include "platform/engine/core/Time.h"
 #include "platform/engine/navigation/MapLoader.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
+#include "platform/net/TransformStreamView.h"
 
 namespace Quornix::Arena {
 
@@ -92,8 +95,9 @@ void ArenaRespawnSystem::Awake() {
     RespawnSystem::Awake();
     if (!_respawnPoints.empty()) return;
     std::vector<Engine::MapPoint*> points = Engine::GameObject::FindObjectsOfType<Engine::MapPoint>(true);
-    std::stable_sort(points.begin(), points.end(),
-                     [](const Engine::MapPoint* a, const Engine::MapPoint* b) { return a->index < b->index; });
+    std::stable_sort(points.begin(), points.end(), [](const Engine::MapPoint* a, const Engine::MapPoint* b) {
+        return a->index < b->index;
+    });
     for (Engine::MapPoint* point : points) {
         if (point->team != 1 && point->team != 2) continue;
         Battle::RespawnPoint* respawn = point->GetComponent<Battle::RespawnPoint>();
@@ -145,7 +149,8 @@ template <class Controller, class Match>
 int OwnedLevel(const Controller* owned, Match match) {
     if (!owned) return 0;
     for (const auto& relation : owned->GetData())
-        if (relation && relation->Item && match(*relation->Item)) return relation->Level ? relation->Level->LevelNumber : 0;
+        if (relation && relation->Item && match(*relation->Item))
+            return relation->Level ? relation->Level->LevelNumber : 0;
     return 0;
 }
 // Weapons are known to the arena by their script number less 1000.
@@ -160,7 +165,8 @@ void RescuedCharactersController::CreateArenaSlots() {
         for (const auto& slot : slots->GetData()) {
             if (!slot || !slot->CharacterId) continue;
             if (!slot->WeaponId) {
-                Engine::Log::Error("[Arena] a hero slot names a hero without a weapon: it gives no arena slot");
+                Engine::Log::Error(
+                    "[Arena] a hero slot names a hero without a weapon: it gives no arena slot");
                 continue;
             }
             ArenaSlot entry;
@@ -180,7 +186,8 @@ void RescuedCharactersController::CreateArenaSlots() {
                 return Data::ItemId::ToNumber(item.ClientScriptId) == script;
             });
             entry.characterId = Data::ServerData::GetItemID(Data::ItemType::Char, slot->CharacterId);
-            entry.chatacterLvl = OwnedLevel(heroes, [&](const auto& item) { return item.Id == *slot->CharacterId; });
+            entry.chatacterLvl =
+                OwnedLevel(heroes, [&](const auto& item) { return item.Id == *slot->CharacterId; });
             _arenaSlots.push_back(entry);
         }
     }
@@ -242,11 +249,12 @@ void RescuedCharactersController::SendRescued() {
 
 void RescuedCharactersController::SetNextCharacter(Heroes::PlayerLogicRoot* player) {
     if (!player || _arenaSlots.empty()) return;
-    const ArenaSlot& slot =
-        _arenaSlots[static_cast<std::size_t>(Engine::Random::RangeInt(0, static_cast<int>(_arenaSlots.size())))];
+    const ArenaSlot& slot = _arenaSlots[static_cast<std::size_t>(
+        Engine::Random::RangeInt(0, static_cast<int>(_arenaSlots.size())))];
     player->RPC_ReInitializeSkinAndWeapon(slot.characterId, slot.chatacterLvl, slot.weaponID, slot.weaponLvl);
     if (auto* view = player->GetComponent<Net::NetworkView>())
-        currentCharacters[view->ViewId()] = {slot.characterId, slot.chatacterLvl, slot.weaponID, slot.weaponLvl};
+        currentCharacters[view->ViewId()] = {slot.characterId, slot.chatacterLvl, slot.weaponID,
+                                             slot.weaponLvl};
     StartCreate();
 }
 
@@ -254,8 +262,9 @@ void RescuedCharactersController::SavePrevCharacter(int prevWeaponId, int prevSk
     const auto origin = [](int id) {
         return [text = std::to_string(id)](const auto& item) { return item.OriginId == text; };
     };
-    _rescuedInfo.push_back({prevSkinId, OwnedLevel(Data::UserData::charactersController(), origin(prevSkinId)),
-                            prevWeaponId, OwnedLevel(Data::UserData::weaponsController(), origin(prevWeaponId))});
+    _rescuedInfo.push_back(
+        {prevSkinId, OwnedLevel(Data::UserData::charactersController(), origin(prevSkinId)), prevWeaponId,
+         OwnedLevel(Data::UserData::weaponsController(), origin(prevWeaponId))});
     if (ArenaUIController* hud = ArenaUIController::Instance())
         hud->SetExtraLifeNumber(static_cast<int>(_rescuedInfo.size()));
 }
@@ -271,7 +280,8 @@ RescuedCharactersController::SkinWeaponData RescuedCharactersController::GetNext
 
 // ---- the rescued character ----
 
-void RescuedCharacterHealth::Damage(float /*damage*/, int /*weaponID*/, const Engine::Vector3& /*applyPosition*/,
+void RescuedCharacterHealth::Damage(float /*damage*/, int /*weaponID*/,
+                                    const Engine::Vector3& /*applyPosition*/,
                                     const Heroes::HeroGlobalData& source) {
     if (!IsMaster()) return;
     healthCurrent -= _damageForOneTime;
@@ -285,9 +295,10 @@ void RescuedCharacterHealth::Death(const Heroes::HeroGlobalData& source) {
         OnDeath.Clear();
         OnDeath.Add([] {});
     }
-    Foundation::LocalObjectPool::GetObjectFromPool("ParticleSystems/DeathExplosion_Red", transform()->Position(),
-                                                  transform()->Rotation(), 0);
-    if (RescuedCharactersController* rescued = RescuedCharactersController::Instance()) rescued->StartCreate();
+    Foundation::LocalObjectPool::GetObjectFromPool("ParticleSystems/DeathExplosion_Red",
+                                                   transform()->Position(), transform()->Rotation(), 0);
+    if (RescuedCharactersController* rescued = RescuedCharactersController::Instance())
+        rescued->StartCreate();
     if (ArenaModeController* mode = ArenaModeController::ArenaInstance()) {
         const auto* view = View();
         mode->OnSomebodyDead(source.PlayerID, static_cast<std::int16_t>(view ? view->ViewId() : 0));
@@ -298,12 +309,21 @@ void RescuedCharacterHealth::Death(const Heroes::HeroGlobalData& source) {
 
 void RescuedCharacter::Awake() {
     AbstractMob::Awake();
-    if (auto* view = _networkView.Get()) view->On(this, ReturnToPoolCall, [this] { ReturnToPool(); });
+    if (auto* view = _networkView.Get()) {
+        view->On(this, ReturnToPoolCall,
+                 [this](const Net::MessageInfo& info) { AskedToTakeOver(info.senderActor); });
+        view->On(this, TakeOverCall, [this](std::int32_t actor) { ApplyTakeOver(actor); });
+    }
     if (auto* identity = _heroGlobalDataComponent.Get()) {
         const std::int32_t id = _networkView ? _networkView->ViewId() : 0;
         identity->SetData(static_cast<std::int16_t>(id), Heroes::Team::Mob, id, 0);
     }
-    if (IsMaster()) Placement();
+    if (IsMaster()) {
+        Placement();
+    } else if (auto* body = GetComponent<Engine::Rigidbody>()) {
+        // The master's flight arrives through the stream.
+        body->SetIsKinematic(true);
+    }
 }
 
 void RescuedCharacter::Start() {
@@ -357,27 +377,89 @@ void RescuedCharacter::OnTriggerEnter(Engine::Collider* other) {
         if (auto* sound = puff->GetComponent<Engine::AudioSource>()) sound->Play();
     auto* hero = other->GetComponentInParent<Heroes::PlayerLogicRoot>();
     auto* heroView = hero ? hero->GetComponent<Net::NetworkView>() : nullptr;
-    if (!hero || !heroView || !heroView->IsMine() || hero->IsBotLogic()) return;
-    takenOver = true;
-    for (auto* collider : gameObject()->GetComponentsInChildren<Engine::Collider>(true)) collider->SetEnabled(false);
-    RescuedCharactersController* rescued = RescuedCharactersController::Instance();
-    if (rescued) {
-        // The character the hero was becomes an extra life.
-        RescuedCharactersController::SkinWeaponData was;
-        if (auto it = rescued->currentCharacters.find(heroView->ViewId()); it != rescued->currentCharacters.end())
-            was = it->second;
-        else if (auto parsed = Heroes::PlayerInstantData::Parse(heroView->InstantiationData()))
-            was = {parsed->CharacterID, 0, parsed->WeaponID, 0};
-        rescued->SavePrevCharacter(was.weaponId, was.skinId);
-        rescued->SetNextCharacter(hero);
-    }
-    if (ArenaModeController* mode = ArenaModeController::ArenaInstance())
-        mode->OnSomebodyDead(-1, static_cast<std::int16_t>(_networkView ? _networkView->ViewId() : 0));
+    if (!hero || !heroView || !heroView->IsMine() || hero->IsBotLogic() || asked) return;
+    // Two players may touch it within one latency: the master hands it to the first that asks.
+    asked = true;
     RPC_ReturnToPool();
 }
 
+namespace {
+// The asker's own hero, a player's and not a bot's, as this client sees it.
+Heroes::PlayerLogicRoot* HeroOf(std::int32_t actor) {
+    for (auto* hero : Engine::GameObject::FindObjectsOfType<Heroes::PlayerLogicRoot>()) {
+        const auto* view = hero->GetComponent<Net::NetworkView>();
+        if (view && view->OwnerActorNumber() == actor && !hero->IsBotLogic() && !view->IsRoomObject())
+            return hero;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void RescuedCharacter::AskedToTakeOver(std::int32_t actor) {
+    if (!IsMaster() || takenOver) return;
+    asks.push_back({actor, Engine::Time::UnscaledSinceStart()});
+    Judge();
+}
+
+void RescuedCharacter::Update() {
+    if (!asks.empty()) Judge();
+}
+
+void RescuedCharacter::Refuse(std::int32_t actor) {
+    Net::Network::Client().LogPeerRefusal(std::string(ReturnToPoolCall.name), actor,
+                                          "[Arena] ignored ReturnToPool from actor " + std::to_string(actor) +
+                                              ": no hero of its own touches the rescued character");
+}
+
+void RescuedCharacter::Judge() {
+    if (!IsMaster() || takenOver) {
+        asks.clear();
+        return;
+    }
+    while (!asks.empty()) {
+        const Ask ask = asks.front();
+        Heroes::PlayerLogicRoot* hero = HeroOf(ask.actor);
+        if (hero && glm::length(hero->transform()->Position() - transform()->Position()) <= TakeOverReach) {
+            asks.clear();
+            if (Net::NetworkView* view = _networkView.Get())
+                view->Send(TakeOverCall, Net::RpcTarget::All, ask.actor);
+            ReturnToPool();
+            return;
+        }
+        // Its hero may be on its way yet: the ones behind it wait.
+        if (hero && Engine::Time::UnscaledSinceStart() - ask.at <= AskPatience) return;
+        asks.pop_front();
+        Refuse(ask.actor);
+    }
+}
+
+void RescuedCharacter::ApplyTakeOver(std::int32_t actor) {
+    if (takenOver) return;
+    takenOver = true;
+    takenOverBy = actor;
+    Engine::Log::Info("[Arena] actor " + std::to_string(actor) + " takes the rescued character over");
+    for (auto* collider : gameObject()->GetComponentsInChildren<Engine::Collider>(true))
+        collider->SetEnabled(false);
+    if (ArenaModeController* mode = ArenaModeController::ArenaInstance())
+        mode->OnSomebodyDead(-1, static_cast<std::int16_t>(_networkView ? _networkView->ViewId() : 0));
+    const auto local = Net::Network::Client().LocalPlayer();
+    if (!local || local->actorNumber != actor) return;
+    Heroes::PlayerLogicRoot* hero = HeroOf(actor);
+    auto* heroView = hero ? hero->GetComponent<Net::NetworkView>() : nullptr;
+    RescuedCharactersController* rescued = RescuedCharactersController::Instance();
+    if (!heroView || !rescued) return;
+    // The character the hero was becomes an extra life.
+    RescuedCharactersController::SkinWeaponData was;
+    if (auto it = rescued->currentCharacters.find(heroView->ViewId()); it != rescued->currentCharacters.end())
+        was = it->second;
+    else if (auto parsed = Heroes::PlayerInstantData::Parse(heroView->InstantiationData()))
+        was = {parsed->CharacterID, 0, parsed->WeaponID, 0};
+    rescued->SavePrevCharacter(was.weaponId, was.skinId);
+    rescued->SetNextCharacter(hero);
+}
+
 void RescuedCharacter::RPC_ReturnToPool() {
-    if (auto* view = _networkView.Get()) view->Send(ReturnToPoolCall, Net::RpcTarget::All);
+    if (auto* view = _networkView.Get()) view->Send(ReturnToPoolCall, Net::RpcTarget::MasterClient);
 }
 
 void RescuedCharacter::ReturnToPool() {
@@ -391,23 +473,25 @@ void RescuedCharacter::ReturnToPool() {
 
 void RescuedCharacter::RegisterTemplate(Engine::Resources& resources) {
     if (resources.HasTemplate(RescuedCharactersController::_rescueCharacter)) return;
-    resources.RegisterTemplate(std::string(RescuedCharactersController::_rescueCharacter), [](Engine::GameObject& go) {
-        go.SetTag("Mob");
-        go.SetLayer(Engine::LayerMask::NameToLayer("Mob"));
-        go.AddComponent<Net::NetworkView>();
-        go.AddComponent<Heroes::HeroGlobalDataComponent>();
-        auto* body = go.AddComponent<Engine::CapsuleCollider>();
-        body->SetRadius(0.4f);
-        body->SetHeight(1.6f);
-        auto* rigid = go.AddComponent<Engine::Rigidbody>();
-        rigid->SetFreezeRotation(true);
-        // The catch zone: a player touching it takes the character over.
-        auto* trigger = go.AddComponent<Engine::SphereCollider>();
-        trigger->SetRadius(1);
-        trigger->SetIsTrigger(true);
-        go.AddComponent<RescuedCharacterHealth>()->healthMaximal = 3;
-        go.AddComponent<RescuedCharacter>();
-    });
+    resources.RegisterTemplate(std::string(RescuedCharactersController::_rescueCharacter),
+                               [](Engine::GameObject& go) {
+                                   go.SetTag("Mob");
+                                   go.SetLayer(Engine::LayerMask::NameToLayer("Mob"));
+                                   go.AddComponent<Net::NetworkView>();
+                                   go.AddComponent<Heroes::HeroGlobalDataComponent>();
+                                   auto* body = go.AddComponent<Engine::CapsuleCollider>();
+                                   body->SetRadius(0.4f);
+                                   body->SetHeight(1.6f);
+                                   auto* rigid = go.AddComponent<Engine::Rigidbody>();
+                                   rigid->SetFreezeRotation(true);
+                                   // The catch zone: a player touching it takes the character over.
+                                   auto* trigger = go.AddComponent<Engine::SphereCollider>();
+                                   trigger->SetRadius(1);
+                                   trigger->SetIsTrigger(true);
+                                   go.AddComponent<Net::TransformStreamView>();
+                                   go.AddComponent<RescuedCharacterHealth>()->healthMaximal = 3;
+                                   go.AddComponent<RescuedCharacter>();
+                               });
 }
 
 }  // namespace Quornix::Arena

@@ -133,15 +133,29 @@ public:
 // touches it turns into one of the arena's characters.
 class RescuedCharacter : public AI::AbstractMob {
 public:
+    // A toucher's ask to take the character over, sent to the master, which alone decides.
     static constexpr Net::RpcDecl ReturnToPoolCall{"ReturnToPool", Net::RpcSender::Anyone};
+    // The master's grant to the first asker, by actor number: every client applies it, and only it.
+    static constexpr Net::RpcDecl TakeOverCall{"TakeOverRPC", Net::RpcSender::Master,
+                                               Net::RpcArg<std::int32_t>{}.Positive()};
+    // How far from the character, on the master's copies, an asker's hero may be: the catch zone and the
+    // hero's body, with room for the latency of both positions.
+    static constexpr float TakeOverReach = 4;
+    // How long the master waits for an asker's hero to reach the character (its position comes later
+    // than the ask); the next asker waits behind it, so the first to ask is judged first.
+    static constexpr double AskPatience = 1;
 
     void Init(int index);
     bool IsRescuedCharacter() const override { return true; }
     void Damage(float damageWeapon, int weaponID, const Engine::Vector3& applyPosition,
                 const Heroes::HeroGlobalData& sourceDamage) override;
+    // Asks the master for the take-over.
     void RPC_ReturnToPool();
+    // Master: the object goes for everybody.
     void ReturnToPool();
     bool TakenOver() const { return takenOver; }
+    // The actor the master granted the take-over to; 0 while none.
+    std::int32_t TakenOverBy() const { return takenOverBy; }
 
     static void RegisterTemplate(Engine::Resources& resources);
 
@@ -149,12 +163,27 @@ protected:
     void Awake() override;
     void Start() override;
     void OnTriggerEnter(Engine::Collider* other) override;
+    void Update() override;
     bool WantsFrameCalls() const override { return true; }
 
 private:
+    struct Ask {
+        std::int32_t actor = 0;
+        double at = 0;
+    };
     void Placement();
+    // Master: queues the ask; the asks are judged in their order (Judge).
+    void AskedToTakeOver(std::int32_t actor);
+    // Master: grants the take-over to the first asker whose hero is at hand, refusing the ones whose hero
+    // never came.
+    void Judge();
+    void Refuse(std::int32_t actor);
+    std::deque<Ask> asks;
+    void ApplyTakeOver(std::int32_t actor);
     int deathHandler = 0;
     bool takenOver = false;
+    bool asked = false;
+    std::int32_t takenOverBy = 0;
 };
 
 }  // namespace Quornix::Arena

@@ -67,7 +67,9 @@ bool NetworkClient::ConnectUsingSettings(const std::string& version) {
     if (settings.fullLog)
         Engine::Log::Info(std::string(LogPrefix) + "connecting with game version " + version);
     gameVersion = version;
-    if (!settings.serverAddress.empty()) {
+    if (settings.link) {
+        transport = settings.link(timeSource);
+    } else if (!settings.serverAddress.empty()) {
         transport = CreateEnetTransport(settings.serverAddress, settings.serverPort);
     } else {
         // No relay address: the relay runs in this process.

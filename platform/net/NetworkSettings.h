@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace Quornix::Net {
 
 class InProcessNetwork;
+class Transport;
 
 constexpr std::uint16_t DefaultRelayPort = 5056;
 
@@ -22,6 +24,8 @@ struct NetworkSettings {
     std::string serverAddress;
     std::uint16_t serverPort = DefaultRelayPort;
     std::shared_ptr<InProcessNetwork> inProcess;
+    // A link of the caller's own making, given the client's clock; it takes the place of both above.
+    std::function<std::unique_ptr<Transport>(std::function<std::int64_t()> clock)> link;
 };
 
 enum class LobbyType { Default, SqlLobby };

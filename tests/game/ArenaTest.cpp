@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "ai/mobs/BossCommon.h"
@@ -20,14 +21,30 @@
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fixtures/backend/FakeBackend.h"
+#include "tests/fixtures/engine/LogLines.h"
 #include "tests/fixtures/game/ArenaRoom.h"
+#include "tests/fixtures/room/LyingPeer.h"
 #include "tests/fixtures/room/RoomRig.h"
 
 namespace Quornix::Testing {
 namespace {
+
+// The rescued character comes down where it left from, as on a map with ground all around: on the
+// master, which streams it to the others.
+void LandRescued(ArenaRoom& room) {
+    room.On(0, [] {
+        for (auto* rescued : Engine::GameObject::FindObjectsOfType<Arena::RescuedCharacter>()) {
+            rescued->GetComponent<Engine::Rigidbody>()->SetIsKinematic(true);
+            rescued->transform()->SetPosition(
+                Battle::RespawnSystem::Instance()->GetRespawnPointByIndex(0)->Position());
+        }
+    });
+    room.Seconds(1);
+}
 
 // Two players fight every round on one team: the creatures of each round come from the master and are
 // seen by both, the master's "NextRound" moves both clients through the rounds, the chest rounds 3, 6 and 9
@@ -176,7 +193,8 @@ TEST(Arena, ARescuedCharacterIsTakenOverAndItsExtraLifeSpentBeforeTheArenaEndsFo
     room.rig.Settle();
     EXPECT_FLOAT_EQ(health->healthCurrent, before - 1);
 
-    // Client 1's hero walks onto it.
+    // Client 1's hero walks onto it once it has landed.
+    LandRescued(room);
     Heroes::PlayerLogicRoot* hero = room.LocalHero(1);
     ASSERT_NE(hero, nullptr);
     for (int f = 0; f < 200 && !rescuedOn(0).empty(); ++f) {
@@ -192,6 +210,8 @@ TEST(Arena, ARescuedCharacterIsTakenOverAndItsExtraLifeSpentBeforeTheArenaEndsFo
     EXPECT_EQ(room.Rescued(1)->ExtraLives(), 1u);
     EXPECT_EQ(room.Rescued(0)->ExtraLives(), 0u) << "extra lives are the local player's own";
     EXPECT_EQ(room.Hud(1)->_extraLifeLabel->text, "1");
+    // Off the point, so that the next one does not land on it.
+    room.On(1, [&] { hero->transform()->SetPosition({10, 0, 10}); });
 
     // Another one dies of its third hit, whatever hit it; its death comes once and the master destroys it.
     room.On(0, [&] { room.Rescued(0)->SendRescued(); });
@@ -226,6 +246,70 @@ TEST(Arena, ARescuedCharacterIsTakenOverAndItsExtraLifeSpentBeforeTheArenaEndsFo
     room.rig.Step(static_cast<int>(2 / kArenaFrame));
     EXPECT_TRUE(room.EndShown(1)) << "no extra life left: the arena ends for this player";
     EXPECT_FALSE(room.EndShown(0));
+}
+
+// Two players touch one rescued character in the same frame: the master hands it to the first that asks,
+// once, and every client sees that one player take it over, which alone gets the extra life. A player
+// whose hero is far from it and writes "ReturnToPool" by hand anyway takes nothing, and the master says so
+// once.
+TEST(Arena, TwoPlayersTouchingOneRescuedCharacterInOneFrameLeaveOneTakerOnEveryClient) {
+    ArenaRoom room(3);
+    // Client 2 writes its lie by hand on its own link.
+    LinkTap tap;
+    room.rig.Client(2).Settings().link = tap.Tapping(
+        [hub = room.rig.hub](Net::TimeSource clock) { return hub->CreateLink(std::move(clock)); });
+    ASSERT_TRUE(room.Start(kNoRounds));
+    room.SpawnHeroes();
+    for (int i = 0; i < 3; ++i) room.rig.App(i).GetLog().StartCapture();
+    const auto rescuedOn = [&](int i) {
+        return room.On(i, [] { return Engine::GameObject::FindObjectsOfType<Arena::RescuedCharacter>(); });
+    };
+    const auto placeHero = [&](int i, const Engine::Vector3& offset) {
+        room.On(i, [&] {
+            auto found = Engine::GameObject::FindObjectsOfType<Arena::RescuedCharacter>();
+            if (!found.empty())
+                room.LocalHero(i)->transform()->SetPosition(found[0]->transform()->Position() + offset);
+        });
+    };
+    room.On(0, [&] { room.Rescued(0)->SendRescued(); });
+    LandRescued(room);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(rescuedOn(i).size(), 1u) << "client " << i;
+
+    // From afar, client 2 asks for it, as a liar would, again and again.
+    placeHero(1, {10, 0, 10});
+    placeHero(2, {10, 0, -10});
+    room.Seconds(1);
+    for (int n = 0; n < 3; ++n) {
+        room.On(2, [&] {
+            Net::Msg::Rpc ask;
+            ask.viewId = rescuedOn(2)[0]->GetComponent<Net::NetworkView>()->ViewId();
+            ask.method = "ReturnToPool";
+            ask.target = static_cast<std::uint8_t>(Net::Msg::RpcTargetWire::Others);
+            tap.Send(ask, room.rig.Client(2).Types());
+        });
+        room.Seconds(0.5);
+    }
+    room.Seconds(Arena::RescuedCharacter::AskPatience + 0.5);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(rescuedOn(i).size(), 1u) << "client " << i;
+        EXPECT_EQ(rescuedOn(i)[0]->TakenOverBy(), 0) << "client " << i;
+        EXPECT_EQ(room.Rescued(i)->ExtraLives(), 0u) << "client " << i;
+    }
+    EXPECT_EQ(LogCount(room.rig.App(0), "ignored ReturnToPool from actor"), 1);
+
+    // Clients 1 and 2 walk onto it in the same frame.
+    for (int i = 1; i < 3; ++i) placeHero(i, {0, 0, 0});
+    room.Seconds(2);
+    std::set<std::string> takers;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(rescuedOn(i).empty()) << "client " << i;
+        const auto lines = LogLinesWith(room.rig.App(i), "takes the rescued character over");
+        EXPECT_EQ(lines.size(), 1u) << "client " << i;
+        takers.insert(lines.begin(), lines.end());
+    }
+    EXPECT_EQ(takers.size(), 1u) << "the same player on every client";
+    EXPECT_EQ(room.Rescued(1)->ExtraLives() + room.Rescued(2)->ExtraLives(), 1u) << "one of them took it";
+    EXPECT_EQ(room.Rescued(0)->ExtraLives(), 0u);
 }
 
 }  // namespace
