@@ -276,26 +276,39 @@ std::vector<std::string> BotCommandorController::AllRecords() const {
 }
 
 int BotCommandorController::ReadRecords(const std::vector<std::string>& records) {
-    int added = 0;
+    std::vector<BotTeamRecord> parsed;
     for (const auto& text : records) {
         auto record = BotTeamRecord::ParseToNewItem(text);
         if (!record) continue;
-        const int team = record->team == 1 ? 1 : 2;
-        auto& list = GetCommandorTeamByNumber(team);
-        auto* commandor = GetCommandorByIndex(list, record->commandorIndex);
+        record->team = record->team == 1 ? 1 : 2;
+        parsed.push_back(std::move(*record));
+    }
+    if (!_battleStarted)
+        for (int team : {1, 2}) {
+            auto& list = GetCommandorTeamByNumber(team);
+            std::erase_if(list, [&](const std::unique_ptr<EscortBotCommandor>& commandor) {
+                return std::none_of(parsed.begin(), parsed.end(), [&](const BotTeamRecord& record) {
+                    return record.team == team && record.commandorIndex == commandor->commandorIndex;
+                });
+            });
+        }
+    int added = 0;
+    for (const BotTeamRecord& record : parsed) {
+        auto& list = GetCommandorTeamByNumber(record.team);
+        auto* commandor = GetCommandorByIndex(list, record.commandorIndex);
         if (!commandor) {
             if (static_cast<int>(list.size()) >= MaxPlacesInTeam) {
-                Engine::Log::Error("Bot record for a side without a free place: '" + text + "'");
+                Engine::Log::Error("Bot record for a side without a free place: '" + record.Serialize() +
+                                   "'");
                 continue;
             }
-            list.push_back(std::make_unique<EscortBotCommandor>(record->commandorIndex));
+            list.push_back(std::make_unique<EscortBotCommandor>(record.commandorIndex));
             commandor = list.back().get();
-            commandor->Team = team;
+            commandor->Team = record.team;
             Subscribe(*commandor);
         }
-        if (commandor->GetBotByID(record->ID)) continue;
-        record->team = team;
-        commandor->AddBotToTeam(std::make_shared<EscortBot>(*record));
+        if (commandor->GetBotByID(record.ID)) continue;
+        commandor->AddBotToTeam(std::make_shared<EscortBot>(record));
         ++added;
     }
     return added;
@@ -383,6 +396,19 @@ void BotCommandorController::PlayerInTeamDisconnected(int teamNumber) {
     if (added) SpawnFirstBot(*added);
 }
 
+void BotCommandorController::PlayerInTeamConnected(int teamNumber) {
+    if (_battleStarted || _roundEnd || !_teamsPrepared || !Net::Network::Client().IsMasterClient()) return;
+    auto& list = GetCommandorTeamByNumber(teamNumber == 1 ? 1 : 2);
+    if (list.empty()) return;
+    const auto first = std::min_element(list.begin(), list.end(), [](const auto& a, const auto& b) {
+        return a->commandorIndex < b->commandorIndex;
+    });
+    Engine::Log::Info("[Bots] commander " + std::to_string((*first)->commandorIndex) + " of side " +
+                      std::to_string(teamNumber) + " gives its place to a player");
+    list.erase(first);
+    Publish();
+}
+
 void BotCommandorController::OnBecameMaster() {
     if (!_battleStarted || _roundEnd) return;
     SetBehaviour();
@@ -466,6 +492,7 @@ void BotCommandorController::OnDestroy() {
     startBinding.Disconnect();
     endBinding.Disconnect();
     masterBinding.Disconnect();
+    roomBinding.Disconnect();
     commandorDeaths.clear();
     Foundation::ClearInstance<BotCommandorController>(this);
 }
@@ -481,6 +508,15 @@ Engine::Routine BotCommandorController::BindToMode(Engine::Ref<BotCommandorContr
                 if (master && master->isLocal) raw->OnBecameMaster();
             });
     self->endBinding = mode->OnEndRound.Connect([raw = self.Get()] { raw->RoundEnd(); });
+    // The master may publish the list again before the start (a commander gave its place to a player):
+    // every other client that knows the commanders follows it.
+    if (auto* interceptor = Battle::NetworkMessageInterceptor::Instance())
+        self->roomBinding = interceptor->CustomRoomPropertiesChangedEvent.Connect(
+            [raw = self.Get()](const Net::Hashtable& changed) {
+                if (raw->_teamsPrepared && !raw->_battleStarted && changed.contains(std::string(BOT_DATA)) &&
+                    !Net::Network::Client().IsMasterClient())
+                    raw->TryReadRoom();
+            });
 }
 
 void BotCommandorController::Subscribe(EscortBotCommandor& commandor) {

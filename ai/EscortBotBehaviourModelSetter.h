@@ -186,6 +186,10 @@ public:
     // A player of this side left: the master adds one commander in the free place and publishes the whole
     // list again; every other client reads it. Nothing once the round has ended.
     void PlayerInTeamDisconnected(int teamNumber);
+    // A player admitted after the commanders were made took a place of this side: before the battle
+    // starts, the master drops the side's first commander (whose bots never came in) and publishes the
+    // list again; every other client drops it when it reads the list.
+    void PlayerInTeamConnected(int teamNumber);
     // A client that has become master goes on with the battle: roles dealt again (the brains live only on
     // the master), and a commander with no bot in the battle and none waiting brings one in at once.
     void OnBecameMaster();
@@ -234,7 +238,9 @@ public:
 
     // Every bot's record text, team one's commanders first: the whole "BD".
     std::vector<std::string> AllRecords() const;
-    // Adds every readable record not held yet; nothing is ever removed. The number of bots added.
+    // Adds every readable record not held yet. Before the battle starts, a commander none of whose bots
+    // the records hold any more gave its place to a player and is dropped; after it, nothing is removed.
+    // The number of bots added.
     int ReadRecords(const std::vector<std::string>& records);
 
     std::vector<std::unique_ptr<EscortBotCommandor>>& GetCommandorTeamByNumber(int team) {
@@ -299,7 +305,7 @@ private:
     std::vector<std::unique_ptr<EscortBotCommandor>> botCommandorTeamOne;
     std::vector<std::unique_ptr<EscortBotCommandor>> botCommandorTeamTwo;
     std::vector<Engine::Connection> commandorDeaths;
-    Engine::Connection startBinding, endBinding, masterBinding;
+    Engine::Connection startBinding, endBinding, masterBinding, roomBinding;
 };
 
 }  // namespace Quornix::AI

@@ -238,6 +238,9 @@ void EscortSceneSetup::LinkBotCommanders() {
     link.playerInTeamDisconnected = [commanders](int team) {
         if (AI::BotCommandorController* c = commanders()) c->PlayerInTeamDisconnected(team);
     };
+    link.playerInTeamConnected = [commanders](int team) {
+        if (AI::BotCommandorController* c = commanders()) c->PlayerInTeamConnected(team);
+    };
     link.botData = [commanders](std::int16_t id) -> std::optional<Battle::EscortBotIdentity> {
         AI::BotCommandorController* c = commanders();
         const auto bot = c ? c->GetBotData(id) : nullptr;

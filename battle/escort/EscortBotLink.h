@@ -30,6 +30,8 @@ struct EscortBotLink {
     std::function<void(const TeamInfo& teamOne, const TeamInfo& teamTwo, int maxPlayerInTeam)> prepareTeams;
     // A player of that side left.
     std::function<void(int team)> playerInTeamDisconnected;
+    // A player admitted after the commanders were made took a place of that side: a commander gives it up.
+    std::function<void(int team)> playerInTeamConnected;
     // A bot's record by its id.
     std::function<std::optional<EscortBotIdentity>(std::int16_t botId)> botData;
     // The statistics key of a bot id (all lives of one commander share it); none: the id's first two

@@ -322,6 +322,9 @@ void EscortModeController::PlayerConnected(const Net::PlayerPtr& player) {
                       player->Get<std::string>(std::string(MultiplayerManager::NickKey)).value_or("?") +
                       ", admitted as the room closed, joins team " + std::to_string(team));
     AddPlayerToTeam(player->actorNumber, team);
+    // The side keeps three fighters: a bot commander steps aside for the player.
+    if (auto& tell = EscortBotLink::Current().playerInTeamConnected) tell(team);
+    CalculateTeamPower();
 }
 
 void EscortModeController::CalculateTeamPower() {

@@ -19,11 +19,13 @@ void RuntimeLayers::Init() {
     Player = LayerMask::GetMask({"Player"});
     UILayer = LayerMask::GetMask({"UI"});
     TerrainBittable = LayerMask::GetMask({"Bittable", "Terrain"});
-    BittablePlayer = LayerMask::GetMask({"Bittable", "Player"});
+    // The arena's creatures stand on their own layer; whatever looks for heroes this way finds them too.
+    BittablePlayer = LayerMask::GetMask({"Bittable", "Player", "Mob"});
     TerrainBittableVertical = LayerMask::GetMask({"Bittable", "Terrain", "VecticalObject"});
-    TerrainBittableVerticalPlayer = LayerMask::GetMask({"Bittable", "Terrain", "VecticalObject", "Player"});
+    TerrainBittableVerticalPlayer =
+        LayerMask::GetMask({"Bittable", "Terrain", "VecticalObject", "Player", "Mob"});
     TerrainVerticalWater = LayerMask::GetMask({"Terrain", "VecticalObject", "Water"});
-    BittableVerticalPlayer = LayerMask::GetMask({"Bittable", "VecticalObject", "Player"});
+    BittableVerticalPlayer = LayerMask::GetMask({"Bittable", "VecticalObject", "Player", "Mob"});
     RespawnUI = LayerMask::NameToLayer("RespawnUI");
 }
 

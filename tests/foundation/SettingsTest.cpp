@@ -71,7 +71,8 @@ TEST(RuntimeValuesTest, LayersAndTextsAreFilledByTheStep) {
     const auto& l = RuntimeValues::Layers();
     EXPECT_EQ(l.UILayer, Engine::LayerMask::GetMask({"UI"}));
     EXPECT_EQ(l.TerrainBittableVerticalPlayer,
-              Engine::LayerMask::GetMask({"Terrain", "Bittable", "VecticalObject", "Player"}));
+              Engine::LayerMask::GetMask({"Terrain", "Bittable", "VecticalObject", "Player", "Mob"}))
+        << "the creatures are found where the heroes are";
     EXPECT_EQ(l.TerrainVerticalWater, Engine::LayerMask::GetMask({"Terrain", "VecticalObject", "Water"}));
     EXPECT_EQ(l.RespawnUI, Engine::LayerMask::NameToLayer("RespawnUI"));
     EXPECT_EQ(RuntimeValues::GeneralTexts().NotEnoughGold, "Not enough gold");

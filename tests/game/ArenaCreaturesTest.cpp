@@ -11,6 +11,7 @@
 #include "ai/mobs/MobRelation.h"
 #include "battle/net/NetworkObjectPool.h"
 #include "data/ServerData.h"
+#include "effects/ultas/UltaController.h"
 #include "effects/ultas/UltaCuboVader.h"
 #include "effects/ultas/UltaHeroes.h"
 #include "heroes/PlayerDamageHandler.h"
@@ -18,6 +19,7 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/rendering/LineRenderer.h"
 #include "platform/net/TransformStreamView.h"
+#include "tests/fixtures/battle/WeaponWorld.h"
 #include "tests/fixtures/game/ArenaRoom.h"
 
 namespace Quornix::Testing {
@@ -505,6 +507,97 @@ TEST(ArenaCreatures, MasterOnlyCallsAndOversizedPushesFromAnotherClientAreRefuse
     EXPECT_GT(stream->SkippedWhilePaused(), skippedBefore);
     room.Seconds(0.6);
     EXPECT_TRUE(stream->Enabled()) << "resumed after the push time and 0.1 s";
+}
+
+// A Vader of the game's catalogue (its ulta radius 6) on a client that is not the master uses its ulta
+// next to a creature: the creature is hurt once, and every client sees it thrown away from the hero.
+TEST(ArenaCreatures, TheVaderUltaOfAnotherClientThrowsACreatureOnEveryClient) {
+    Creatures room(3);
+    for (int i = 0; i < 3; ++i) room.On(i, [] { EXPECT_TRUE(LoadFixtureGameData()); });
+    ASSERT_TRUE(room.Start(kNoRounds));
+    constexpr int vader = 1;
+    for (int i = 0; i < 3; ++i)
+        room.On(i, [&] { Battle::PlayerSpawner::Instance()->CreatePlayer(i == vader ? 1 : 7, 1, 1005, 1); });
+    room.rig.Settle();
+    Heroes::PlayerLogicRoot* hero = room.LocalHero(vader);
+    ASSERT_NE(hero, nullptr);
+    auto* ulta =
+        room.On(vader, [&] { return hero->GetComponentInChildren<Effects::Ulta::UltaController>(); });
+    ASSERT_TRUE(ulta && ulta->Logic());
+    EXPECT_FLOAT_EQ(ulta->Logic()->currentParameters.radius, 6) << "the catalogue's ulta distance";
+    const Engine::Vector3 at = room.On(vader, [&] { return hero->transform()->Position(); });
+    MobCommon* crow =
+        room.Release(room.Crows(0), at + Engine::Vector3(0, 6, 3), at + Engine::Vector3(0, 0, 3));
+    room.Seconds(1.5);
+    room.rig.Settle();
+    ASSERT_TRUE(crow->isInit);
+    const int viewId = crow->GetNetworkViewId();
+    room.On(0, [&] {
+        crow->SetCanRun(false);
+        crow->isCanAttack = false;
+    });
+    room.rig.Settle();
+    const auto distances = [&] {
+        std::vector<float> d;
+        for (int i = 0; i < 3; ++i) {
+            MobCommon* copy = room.Copy(i, viewId);
+            Engine::Vector3 from = room.On(i, [&] {
+                for (auto* root : Engine::GameObject::FindObjectsOfType<Heroes::PlayerLogicRoot>())
+                    if (auto* view = root->GetComponent<Net::NetworkView>();
+                        view && view->OwnerActorNumber() == room.rig.Client(vader).LocalPlayer()->actorNumber)
+                        return root->transform()->Position();
+                return Engine::Vector3(1e6f);
+            });
+            const auto flat = [](Engine::Vector3 v) { return Engine::Vector3(v.x, 0, v.z); };
+            d.push_back(copy ? Engine::Vec::Distance(flat(copy->transform()->Position()), flat(from)) : -1);
+        }
+        return d;
+    };
+    const std::vector<float> before = distances();
+    for (float d : before) ASSERT_LT(d, 4.0f) << "the creature stands within the ulta's reach";
+    const float health = crow->GetCurrentHp();
+    room.On(vader, [&] {
+        ulta->SetUltaScores(Effects::Ulta::UltaController::FULL_ULTA_SCORES);
+        ulta->StartUltaAnimation();
+    });
+    bool pushed = false;
+    for (int f = 0; f < 80 && !pushed; ++f) {
+        room.rig.Step();
+        pushed = crow->IsPushed();
+    }
+    EXPECT_TRUE(pushed) << "the master's body is thrown";
+    room.Seconds(1.5);
+    const std::vector<float> after = distances();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(after[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(i)] + 2) << i;
+    EXPECT_LT(crow->GetCurrentHp(), health) << "hurt by the ulta";
+}
+
+// A hero's weapon hits a creature of the arena, and a creature's bite hits a hero.
+TEST(ArenaCreatures, AHerosWeaponHitsACreatureAndABiteHitsAHero) {
+    Creatures room(1);
+    room.On(0, [] { EXPECT_TRUE(LoadFixtureGameData()); });
+    ASSERT_TRUE(room.Start(kNoRounds));
+    // The hammer, a melee weapon of the catalogue.
+    constexpr int hammer = 1004;
+    ASSERT_TRUE(Heroes::WeaponsStaticLib::IsWeaponMelee(hammer));
+    room.On(0, [] { Battle::PlayerSpawner::Instance()->CreatePlayer(7, 1, hammer, 1); });
+    room.rig.Settle();
+    Heroes::PlayerLogicRoot* hero = room.LocalHero(0);
+    ASSERT_NE(hero, nullptr);
+    const Engine::Vector3 at = room.On(0, [&] { return hero->transform()->Position(); });
+    MobCommon* crow =
+        room.Release(room.Crows(0), at + Engine::Vector3(0, 6, 1.5f), at + Engine::Vector3(0, 0, 1.5f));
+    room.Seconds(1.5);
+    ASSERT_TRUE(crow->isInit);
+    int heroHits = 0;
+    Engine::Connection counted = room.On(0, [&] {
+        return hero->GetComponent<Heroes::PlayerDamageHandler>()->OnDamage.Connect([&] { ++heroHits; });
+    });
+    room.Seconds(4);
+    EXPECT_GT(heroHits, 0) << "the creature bites the hero";
+    EXPECT_LT(crow->GetCurrentHp(), crow->_mobHealthLogic->healthMaximal)
+        << "the hero's hammer hits the creature";
 }
 
 // The pushes heroes send creatures all pass the bound another client's push is held to.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <numeric>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,93 @@ TEST_P(EscortMasterLeaves, TheRemainingClientsEndTheBattleWithEveryCountAndEvery
     }
     if (!decided) {
         EXPECT_EQ(static_cast<int>(after.size()), 6) << "every fighter of the room is counted";
+    }
+}
+
+// The fighters client i sees alive, by side: player heroes and bot heroes; and the owners of the player
+// heroes.
+struct Fighters {
+    std::array<int, 2> bySide{0, 0};
+    std::set<std::int32_t> playerOwners;
+};
+
+Fighters FightersOn(EscortRoom& room, int i) {
+    return room.On(i, [] {
+        Fighters seen;
+        for (auto* root : Engine::GameObject::FindObjectsOfType<Heroes::PlayerLogicRoot>()) {
+            if (root->IsDead()) continue;
+            const int team = static_cast<int>(root->PlayerTeam());
+            if (team == 1 || team == 2) ++seen.bySide[static_cast<std::size_t>(team - 1)];
+            if (const auto* view = root->GetComponent<Net::NetworkView>(); view && !root->IsBotLogic())
+                seen.playerOwners.insert(view->OwnerActorNumber());
+        }
+        return seen;
+    });
+}
+
+// The relay lets a player in just before the master's close reaches it, and the master hears of the join
+// only after it made the sides and the bot commanders: that player takes the side with fewer players, a bot
+// commander of that side steps aside, and on every client the player has a side and a hero while no side
+// holds more than three fighters.
+TEST(EscortLateJoin, APlayerLetInAsTheRoomClosesGetsASideAndAHeroAndNoSideGoesPastThree) {
+    RoomRigOptions options = QuietRoom(7);
+    options.link.latencyMs = 200;
+    WholeBattle battle(4, options, kFrame);
+    EscortRoom& room = battle.room;
+    constexpr int joiner = 3;
+    for (int i = 0; i < joiner; ++i) {
+        ASSERT_TRUE(room.Join(i, 1000 + 10 * i));
+        for (int f = 0; f < 400 && !room.rig.Client(i).InRoom(); ++f) room.rig.Step();
+        ASSERT_TRUE(room.rig.Client(i).InRoom()) << i;
+    }
+    ASSERT_TRUE(room.IsMaster(0));
+    // The joiner's request leaves it; its link then stands still while the master counts down and closes.
+    ASSERT_TRUE(room.Join(joiner, 1030));
+    for (int f = 0; f < 400 && room.rig.Client(joiner).State() != Net::ClientState::Joining; ++f)
+        room.rig.Step();
+    ASSERT_EQ(room.rig.Client(joiner).State(), Net::ClientState::Joining);
+    const auto open = [&] {
+        const Net::Room* r = room.rig.Client(0).CurrentRoom();
+        return r && r->IsOpen();
+    };
+    for (int f = 0; f < 1200 && open(); ++f)
+        for (int i = 0; i < joiner; ++i) room.rig.App(i).Step(kFrame);
+    ASSERT_FALSE(open());
+    ASSERT_TRUE(room.Mode(0) && room.Mode(0)->CurrentState() != State::None) << "the sides are made";
+    EXPECT_EQ(Commanders(room, 0), 3);
+    // The request reaches the relay before the master's close does.
+    for (int f = 0; f < 40 && !room.rig.Client(joiner).InRoom(); ++f) room.rig.App(joiner).Step(kFrame);
+    ASSERT_TRUE(room.rig.Client(joiner).InRoom());
+    EXPECT_EQ(room.rig.Client(0).PlayerList().size(), 3u) << "the master has not heard of the join yet";
+
+    for (int f = 0; f < 1200 && !room.AllStarted(); ++f) room.rig.Step();
+    ASSERT_TRUE(room.AllStarted());
+    EXPECT_TRUE(room.Logged(0, "admitted as the room closed"));
+    battle.FieldPlayers({0, 1, 2, 3});
+    const std::int32_t joinerActor = room.rig.Client(joiner).LocalPlayer()->actorNumber;
+    std::vector<Fighters> last(4);
+    for (int f = 0; f < static_cast<int>(15 / kFrame); ++f) {
+        room.rig.Step();
+        for (int i = 0; i < 4; ++i) {
+            last[static_cast<std::size_t>(i)] = FightersOn(room, i);
+            for (int side : {0, 1})
+                ASSERT_LE(last[static_cast<std::size_t>(i)].bySide[static_cast<std::size_t>(side)], 3)
+                    << "client " << i << ", side " << side + 1 << ", frame " << f;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Commanders(room, i), 2) << "one commander stepped aside for the joiner";
+        const auto& players = room.rig.Client(i).PlayerList();
+        const auto seen = std::find_if(players.begin(), players.end(), [&](const Net::PlayerPtr& p) {
+            return p && p->actorNumber == joinerActor;
+        });
+        ASSERT_NE(seen, players.end());
+        const int team = (*seen)->Get<std::int32_t>("Team").value_or(0);
+        EXPECT_TRUE(team == 1 || team == 2);
+        EXPECT_TRUE(last[static_cast<std::size_t>(i)].playerOwners.contains(joinerActor))
+            << "the joiner's hero";
+        EXPECT_EQ(last[static_cast<std::size_t>(i)].playerOwners.size(), 4u);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "app/game/EscortSceneSetup.h"
 #include "app/game/SceneSetup.h"
 #include "battle/HitPanelController.h"
+#include "battle/InteractiveObjectRuler.h"
 #include "battle/LevelController.h"
 #include "battle/PlayerSpawner.h"
 #include "battle/UIRootGame.h"
@@ -300,10 +301,10 @@ TEST(EscortRound, ACrabFarDownTheTrackPassesTheEarlierStagesInOneFrameAndEndsInT
 }
 
 // The hero's overhead panel, made from the game's template, turns to the battle's world camera while the
-// round runs.
-TEST(EscortRound, TheOverheadPanelTurnsToTheBattleCamera) {
-    EscortRoom room(1);
-    ASSERT_TRUE(room.Start({1000}));
+// round runs, and goes with the decision; a panel that comes after it no longer turns.
+TEST(EscortRound, TheOverheadPanelTurnsToTheBattleCameraUntilTheRoundIsDecided) {
+    EscortRoom room(2);
+    ASSERT_TRUE(room.Start({1000, 1010}));
     room.SpawnHeroes();
     room.rig.Step(60);
     Engine::GameObject* hero = room.LocalHero(0);
@@ -326,6 +327,34 @@ TEST(EscortRound, TheOverheadPanelTurnsToTheBattleCamera) {
     ASSERT_GT(angleToCamera(), 170);
     room.rig.Step();
     EXPECT_NEAR(angleToCamera(), 0, 1.0f) << "it turns back to the camera";
+
+    // The decision takes the hero's panel away. The other client's hero that comes in after it, before this
+    // client's camera, has a panel that is shown but no longer turns (the world camera has handed the view
+    // to the final shot).
+    KrabController* crab = room.Crab(0);
+    ASSERT_TRUE(room.CrabAtStart());
+    room.On(0, [&] { crab->SetKrabMoveSync(1.0f, false); });
+    room.rig.Settle();
+    ASSERT_TRUE(room.Mode(0)->IsGameEnd() && room.Mode(1)->IsGameEnd());
+    EXPECT_EQ(ui->HitControl->GetHudPanelById(viewId), nullptr) << "gone with the decision";
+    Engine::Transform* mapCamera = ui->MapCameraTPS->transform();
+    const Engine::Vector3 inView =
+        room.On(0, [&] { return mapCamera->Position() + 8.0f * mapCamera->Forward(); });
+    Engine::GameObject* late =
+        room.On(1, [] { return Battle::PlayerSpawner::Instance()->CreatePlayer(7, 3, 5, 2); });
+    ASSERT_NE(late, nullptr);
+    const std::int32_t lateId = late->GetComponent<Net::NetworkView>()->ViewId();
+    for (int f = 0; f < 10; ++f) {
+        room.On(1, [&] { late->transform()->SetPosition(inView); });
+        room.rig.Step();
+    }
+    Battle::HudHelper* latePanel = ui->HitControl->GetHudPanelById(lateId);
+    ASSERT_NE(latePanel, nullptr);
+    ASSERT_TRUE(latePanel->gameObject()->ActiveInHierarchy());
+    facing = latePanel->transform();
+    room.On(0, [&] { facing->LookAt(2.0f * facing->Position() - camera->transform()->Position()); });
+    room.rig.Step(3);
+    EXPECT_GT(angleToCamera(), 170) << "no panel turns after the decision";
 }
 
 // The same round over a link of 200 ms each way that loses one packet in ten: the other client's crab
@@ -423,6 +452,17 @@ TEST(EscortRound, TheJumpPadWinsForTheAttackersAndTheJumpSlowsHalfWay) {
     EXPECT_TRUE(castle->IsStarted());
     ASSERT_TRUE(castle->castleObjectMover && castle->castleObjectShaker);
     const float top = room.On(0, [&] { return castle->castleObjectMover->transform()->Position().y; });
+    // The map's props by the castle take the fall's blast and break.
+    room.On(0, [&] {
+        for (const char* name : {"CastleCrateLeft", "CastleCrateRight", "CastleCrateStack"}) {
+            Engine::GameObject* prop = Engine::GameObject::Find(name);
+            ASSERT_NE(prop, nullptr) << name;
+            auto* ruler = prop->GetComponent<Battle::InteractiveObjectRuler>();
+            ASSERT_NE(ruler, nullptr) << name;
+            const Engine::GameObject* whole = ruler->firstState.Get();
+            EXPECT_TRUE(ruler->TimedItemsStarted() || (whole && !whole->ActiveSelf())) << name << " breaks";
+        }
+    });
     room.rig.Step(60);
     room.On(0, [&] {
         EXPECT_LT(castle->castleObjectMover->transform()->Position().y, top - 0.5f) << "the castle sinks";
