@@ -241,5 +241,35 @@ TEST_F(ServerHardeningTest, SlowClientsAndOversizedBodiesDoNotStopTheOthers) {
     EXPECT_TRUE(Call<N::Client::StructResponseData<N::DateTime>>("TimePlayer/GetServerTime")) << lastError;
 }
 
+// A request must have arrived whole by its deadline, however steadily it trickles in: more slow heads
+// than the backend has workers give their workers back at the deadline, and an honest request queued
+// behind them is served long before the library's own per-read timeout would have freed one.
+TEST_F(ServerHardeningTest, SlowHeadsLoseTheirConnectionAtTheRequestDeadline) {
+    LocalBackend::LocalBackendOptions options;
+    options.dataDir = dataDir / "deadline";
+    std::filesystem::create_directories(options.dataDir);
+    options.log = [](std::string_view) {};
+    options.clock = serverClock.Clock();
+    options.requestDeadline = std::chrono::milliseconds(200);
+    std::string error;
+    const auto quick = LocalBackend::LocalBackend::Start(options, &error);
+    ASSERT_TRUE(quick) << error;
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 96; ++i) {
+        slow.push_back(std::make_unique<RawConnection>("127.0.0.1", quick->Port()));
+        EXPECT_TRUE(slow.back()->Write("POST /TimePlayer/GetServerTime HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    }
+    httplib::Client honest(quick->Address(), quick->Port());
+    // Below the library's per-read timeout (3 s): only the deadline frees the workers in time.
+    honest.set_read_timeout(std::chrono::seconds(2));
+    const auto reply = honest.Post("/TimePlayer/GetServerTime", "{}", "application/json");
+    ASSERT_TRUE(reply) << httplib::to_string(reply.error());
+    EXPECT_EQ(reply->status, 200) << reply->body;
+    for (auto& connection : slow) {
+        connection->ReadAll();
+        EXPECT_FALSE(connection->Waiting());
+    }
+}
+
 }  // namespace
 }  // namespace Quornix::Testing
