@@ -117,6 +117,7 @@ std::unique_ptr<LocalBackend> LocalBackend::Start(LocalBackendOptions options, s
                                                request.get_header_value("Cookie"), request.remote_addr);
         response.status = reply.status;
         if (reply.setCookie) response.set_header("Set-Cookie", *reply.setCookie);
+        if (reply.consentCookie) response.set_header("Set-Cookie", *reply.consentCookie);
         response.set_content(reply.body, reply.contentType.c_str());
     });
     // Anything that is not a POST of a route is no route; the routes' own refusals keep their bodies.
