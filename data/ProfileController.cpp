@@ -341,6 +341,8 @@ Engine::Routine ProfileController::OverwriteNativeAccToGoogle() {
         co_await AccLogOut(LoginProvider::Native);
     co_await AccAuth(LoginProvider::Google);
     const std::optional<Guid> googleAccount = lastSignIn.accountId;
+    // The receiving account consents to the move with what its own sign-in gave this client.
+    const std::string googleCookies = N::Client::ServerSettings::Cookie().value_or("");
     co_await AccLogOut(LoginProvider::Google);
     co_await AccAuth(LoginProvider::Native);
     const bool nativeSignedIn = lastSignIn.accountId.has_value();
@@ -353,7 +355,7 @@ Engine::Routine ProfileController::OverwriteNativeAccToGoogle() {
                            (!googleAccount ? "GoogleAuth" : "NativeAuth") + " sign-in failed");
     } else {
         const auto reply = co_await Send("move profile", [&] {
-            return ServerAPI::Profiles().ChangeOwnerAsync(moving->Id, *googleAccount);
+            return ServerAPI::Profiles().ChangeOwnerAsync(moving->Id, *googleAccount, googleCookies);
         });
         moved = reply.Ok();
         if (!moved) Engine::Log::Error("[Profile] The device profile is not moved: nothing is deleted");

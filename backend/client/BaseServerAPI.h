@@ -77,7 +77,11 @@ private:
                            IResponseHandler<TResponse>& handle, CookieAction cookie) {
         // Nothing may escape a worker thread: an unexpected failure still completes the handle.
         try {
-            if (result.Exception()) handle.SetException(*result.Exception());
+            if (result.Exception()) {
+                ErrorInfo error = *result.Exception();
+                error.status = result.StatusCode();
+                handle.SetException(std::move(error));
+            }
             if (OnReply(context, result)) SuccessCallback(context, result, handle, cookie);
         } catch (const std::exception& error) {
             handle.SetException(ErrorInfo{"Exception", error.what()});

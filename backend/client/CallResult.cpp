@@ -13,8 +13,7 @@ std::string DescribeFailure(const std::optional<CallFailure>& failure,
 }
 
 bool IsUnauthorized(const std::optional<ErrorInfo>& error) {
-    // The transport keeps a refusal's status in its text: "... returned an error: (401) ...".
-    return error && error->kind == "WebException" && error->message.find("(401)") != std::string::npos;
+    return error && error->status == 401;
 }
 
 void LogNotSent(const CallLabel& label, std::string_view reason) {

@@ -8,6 +8,8 @@ namespace VantrelLab::Nivorn::Client {
 struct ErrorInfo {
     std::string kind;
     std::string message;
+    // The HTTP status of an error reply; 0 when the failure came before or without one.
+    int status = 0;
 
     bool operator==(const ErrorInfo&) const = default;
 };

@@ -91,7 +91,7 @@ RouteReply BackendRoutes::Handle(std::string_view route, std::string_view body, 
         log("[LocalBackend] unknown route: " + std::string(route));
         return ServerErrors::UnknownRoute(route);
     }
-    Call call{route, body, SessionTable::TokenOf(cookieHeader), std::nullopt, device};
+    Call call{route, body, SessionTable::TokenOf(cookieHeader), std::nullopt, cookieHeader, device};
     call.session = sessions.Find(call.token);
     if (found->second.needs != Needs::Nothing && !call.session) return ServerErrors::Unauthorized();
     try {
@@ -173,6 +173,10 @@ void BackendRoutes::AddAuthRoutes(const N::Client::AuthRoute& route, std::string
             sessions.Open(Session{*account, provider, std::nullopt, std::string(call.device)});
         RouteReply reply = Ok(N::Authorization::AccountSignInResponseData{*account});
         reply.setCookie = SessionTable::SetCookieText(token);
+        // Only this client learns the account's consent to receive a profile, and sends it back to the
+        // move route alone.
+        reply.consentCookie = SessionTable::ConsentCookieText(sessions.GrantConsent(*account),
+                                                              "/" + std::string(Env::Profile::ChangeOwner));
         return reply;
     });
     // The client logs off before its first sign-in too, so no session is needed here.
@@ -269,10 +273,11 @@ void BackendRoutes::AddProfileRoutes() {
         const auto owner = store.OwnerOf(request->ProfileId);
         if (!owner || *owner != call.session->account)
             return ServerErrors::ProfileNotFound(request->ProfileId);
-        // The new owner consents by having signed in from the same device; to anyone else the account
-        // is as unknown as one that does not exist.
+        // The new owner consents with what its own sign-in gave its client, sent beside the owner's
+        // session; without it the account is as unknown as one that does not exist.
         if (!store.AccountExists(request->NewAccountId) ||
-            !sessions.SignedInFrom(call.device, request->NewAccountId))
+            !sessions.TakeConsent(SessionTable::TokenOf(call.cookieHeader, SessionTable::ConsentCookieName),
+                                  request->NewAccountId))
             return ServerErrors::LoginNotFound(request->NewAccountId);
         if (!store.ChangeOwner(request->ProfileId, call.session->account, request->NewAccountId))
             return ServerErrors::ProfileNotFound(request->ProfileId);

@@ -25,6 +25,8 @@ struct RouteReply {
     std::string contentType = JsonType;
     // A Set-Cookie header, for the routes whose callers save the session.
     std::optional<std::string> setCookie;
+    // A second Set-Cookie header: a sign-in's consent to receive a moved profile.
+    std::optional<std::string> consentCookie;
 };
 
 // Every route the local backend serves, independent of the HTTP server: a route, a JSON body and the
@@ -55,6 +57,7 @@ private:
         std::string_view body;
         std::string token;
         std::optional<Session> session;
+        std::string_view cookieHeader;
         std::string_view device;
     };
     using Handler = std::function<RouteReply(Call&)>;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "devtools/localbackend/BackendRoutes.h"
+#include "devtools/localbackend/DeadlineServer.h"
 #include "devtools/localbackend/ProfileStore.h"
 
 namespace Quornix::LocalBackend {
@@ -19,11 +20,12 @@ std::filesystem::path LocalBackendOptions::DefaultGameDataDir() {
 }
 
 struct LocalBackend::Impl {
+    explicit Impl(std::chrono::milliseconds requestDeadline) : server(requestDeadline) {}
     LocalBackendOptions options;
     std::unique_ptr<GameData> data;
     std::unique_ptr<ProfileStore> store;
     std::unique_ptr<BackendRoutes> routes;
-    httplib::Server server;
+    DeadlineServer server;
     std::thread thread;
     int port = 0;
 };
@@ -33,7 +35,8 @@ namespace {
 // Request bodies are small JSON values; anything larger is refused by the server.
 constexpr std::size_t MaxBodyBytes = 1 << 20;
 // The library's defaults (a handful of workers, a listen queue of 5, five-second reads) let a few slow
-// clients hold every worker; these are sized for many clients on one machine.
+// clients hold every worker; these are sized for many clients on one machine, and a request that trickles
+// in slower than its deadline (LocalBackendOptions::requestDeadline) gives its worker back.
 constexpr std::size_t Workers = 64;
 constexpr int ListenBacklog = 1024;
 constexpr int ReadTimeoutSeconds = 3;
@@ -66,7 +69,7 @@ LocalBackend::~LocalBackend() {
 }
 
 std::unique_ptr<LocalBackend> LocalBackend::Start(LocalBackendOptions options, std::string* error) {
-    auto impl = std::make_unique<Impl>();
+    auto impl = std::make_unique<Impl>(options.requestDeadline);
     if (!options.log) options.log = StandardErrorLog();
     const LogSink log = options.log;
     std::string firstError;
@@ -114,6 +117,7 @@ std::unique_ptr<LocalBackend> LocalBackend::Start(LocalBackendOptions options, s
                                                request.get_header_value("Cookie"), request.remote_addr);
         response.status = reply.status;
         if (reply.setCookie) response.set_header("Set-Cookie", *reply.setCookie);
+        if (reply.consentCookie) response.set_header("Set-Cookie", *reply.consentCookie);
         response.set_content(reply.body, reply.contentType.c_str());
     });
     // Anything that is not a POST of a route is no route; the routes' own refusals keep their bodies.

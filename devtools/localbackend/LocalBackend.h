@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,8 @@ struct LocalBackendOptions {
     std::optional<std::uint32_t> seed;
     // The key the store signs its purchases with (the client's store signing key); none refuses them all.
     std::string purchaseSigningKey;
+    // A request's head and body must have arrived within this, however steadily they trickle in.
+    std::chrono::milliseconds requestDeadline{10000};
     // A debug backend also serves the developers' test routes, which change a profile at once.
     bool debug = false;
 

@@ -25,9 +25,9 @@ SessionTable::SessionTable(Clock clock, std::size_t maxSessions)
 void SessionTable::Expire(std::int64_t now) {
     while (!sessionsByUse.empty() && now - sessionsByUse.begin()->first >= LifetimeMs)
         Drop(sessions.find(sessionsByUse.begin()->second));
-    while (!signInsByTime.empty() && now - signInsByTime.begin()->first >= LifetimeMs) {
-        signIns.erase(signInsByTime.begin()->second);
-        signInsByTime.erase(signInsByTime.begin());
+    while (!consentsByTime.empty() && now - consentsByTime.begin()->first >= ConsentLifetimeMs) {
+        consents.erase(consentsByTime.begin()->second);
+        consentsByTime.erase(consentsByTime.begin());
     }
 }
 
@@ -55,20 +55,8 @@ std::string SessionTable::Open(Session session) {
     Expire(now);
     while (sessions.size() >= maxSessions && !sessionsByUse.empty())
         Drop(sessions.find(sessionsByUse.begin()->second));
-    while (signIns.size() >= maxSessions && !signInsByTime.empty()) {
-        signIns.erase(signInsByTime.begin()->second);
-        signInsByTime.erase(signInsByTime.begin());
-    }
     std::string token = RandomToken();
     while (sessions.contains(token)) token = RandomToken();
-    SignInKey key{session.device, session.account};
-    if (auto known = signIns.find(key); known != signIns.end()) {
-        signInsByTime.erase({known->second, key});
-        known->second = now;
-    } else {
-        signIns.emplace(key, now);
-    }
-    signInsByTime.emplace(now, std::move(key));
     sessions.emplace(token, Entry{std::move(session), now});
     sessionsByUse.emplace(now, token);
     return token;
@@ -88,10 +76,29 @@ std::optional<Session> SessionTable::Find(std::string_view token) {
     return found->second.session;
 }
 
-bool SessionTable::SignedInFrom(std::string_view device, const VantrelLab::Nivorn::Guid& account) {
+std::string SessionTable::GrantConsent(const VantrelLab::Nivorn::Guid& account) {
     std::lock_guard lock(mutex);
-    const auto found = signIns.find({std::string(device), account});
-    return found != signIns.end() && clock() - found->second < LifetimeMs;
+    const std::int64_t now = clock();
+    Expire(now);
+    while (consents.size() >= maxSessions && !consentsByTime.empty()) {
+        consents.erase(consentsByTime.begin()->second);
+        consentsByTime.erase(consentsByTime.begin());
+    }
+    std::string token = RandomToken();
+    while (consents.contains(token)) token = RandomToken();
+    consents.emplace(token, Consent{account, now});
+    consentsByTime.emplace(now, token);
+    return token;
+}
+
+bool SessionTable::TakeConsent(std::string_view token, const VantrelLab::Nivorn::Guid& account) {
+    std::lock_guard lock(mutex);
+    Expire(clock());
+    const auto found = token.empty() ? consents.end() : consents.find(token);
+    if (found == consents.end() || found->second.account != account) return false;
+    consentsByTime.erase({found->second.grantedMs, found->first});
+    consents.erase(found);
+    return true;
 }
 
 bool SessionTable::Update(std::string_view token, const Session& session) {
@@ -107,16 +114,15 @@ void SessionTable::Close(std::string_view token) {
     Drop(sessions.find(token));
 }
 
-std::string SessionTable::TokenOf(std::string_view header) {
+std::string SessionTable::TokenOf(std::string_view header, std::string_view name) {
     std::size_t at = 0;
     while (at < header.size()) {
         std::size_t end = header.find(';', at);
         if (end == std::string_view::npos) end = header.size();
         std::string_view pair = header.substr(at, end - at);
         while (!pair.empty() && pair.front() == ' ') pair.remove_prefix(1);
-        if (pair.size() > CookieName.size() && pair.substr(0, CookieName.size()) == CookieName &&
-            pair[CookieName.size()] == '=') {
-            std::string_view value = pair.substr(CookieName.size() + 1);
+        if (pair.size() > name.size() && pair.substr(0, name.size()) == name && pair[name.size()] == '=') {
+            std::string_view value = pair.substr(name.size() + 1);
             while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
             return std::string(value);
         }
@@ -127,6 +133,11 @@ std::string SessionTable::TokenOf(std::string_view header) {
 
 std::string SessionTable::SetCookieText(std::string_view token) {
     return std::string(CookieName) + "=" + std::string(token) + "; path=/; HttpOnly";
+}
+
+std::string SessionTable::ConsentCookieText(std::string_view token, std::string_view path) {
+    return std::string(ConsentCookieName) + "=" + std::string(token) + "; path=" + std::string(path) +
+           "; HttpOnly";
 }
 
 }  // namespace Quornix::LocalBackend

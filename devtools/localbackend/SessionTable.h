@@ -29,6 +29,8 @@ public:
     static constexpr std::string_view CookieName = "QuornixSession";
     static constexpr std::int64_t LifetimeMs = 24LL * 60 * 60 * 1000;
     static constexpr std::size_t MaxSessions = 100000;
+    static constexpr std::string_view ConsentCookieName = "QuornixMoveConsent";
+    static constexpr std::int64_t ConsentLifetimeMs = 10LL * 60 * 1000;
     // Milliseconds of the server's clock.
     using Clock = std::function<std::int64_t()>;
 
@@ -38,21 +40,25 @@ public:
     std::string Open(Session session);
     // The live session of a token; using it keeps it alive.
     std::optional<Session> Find(std::string_view token);
-    // Whether `device` signed in to `account` within the lifetime, the session since closed or not.
-    bool SignedInFrom(std::string_view device, const VantrelLab::Nivorn::Guid& account);
+    // A consent of `account`, signed in, to receive a profile moved from another account: a token its
+    // sign-in gives to its own client alone, valid for ConsentLifetimeMs.
+    std::string GrantConsent(const VantrelLab::Nivorn::Guid& account);
+    // Whether `token` is a live consent of `account`; a consent serves one move.
+    bool TakeConsent(std::string_view token, const VantrelLab::Nivorn::Guid& account);
     bool Update(std::string_view token, const Session& session);
     void Close(std::string_view token);
-    // The token of a request's Cookie header, or empty.
-    static std::string TokenOf(std::string_view cookieHeader);
-    // The Set-Cookie text of a token.
+    // The value of a request's Cookie header's cookie `name` (the session token by default), or empty.
+    static std::string TokenOf(std::string_view cookieHeader, std::string_view name = CookieName);
+    // The Set-Cookie text of a session token.
     static std::string SetCookieText(std::string_view token);
+    // The Set-Cookie text of a consent: sent back only to the route at `path`.
+    static std::string ConsentCookieText(std::string_view token, std::string_view path);
 
 private:
     struct Entry {
         Session session;
         std::int64_t lastUsedMs = 0;
     };
-    using SignInKey = std::pair<std::string, VantrelLab::Nivorn::Guid>;
     // Drops what is older than the lifetime, oldest first; under the lock.
     void Expire(std::int64_t now);
     void Touch(std::map<std::string, Entry, std::less<>>::iterator at, std::int64_t now);
@@ -63,9 +69,13 @@ private:
     std::mutex mutex;
     std::map<std::string, Entry, std::less<>> sessions;
     std::set<std::pair<std::int64_t, std::string>> sessionsByUse;  // last use, token
-    // Sign-ins by device and account, to their time, and the same by time.
-    std::map<SignInKey, std::int64_t> signIns;
-    std::set<std::pair<std::int64_t, SignInKey>> signInsByTime;
+    struct Consent {
+        VantrelLab::Nivorn::Guid account;
+        std::int64_t grantedMs = 0;
+    };
+    // Consents by token, and their tokens by the time they were granted.
+    std::map<std::string, Consent, std::less<>> consents;
+    std::set<std::pair<std::int64_t, std::string>> consentsByTime;
 };
 
 }  // namespace Quornix::LocalBackend

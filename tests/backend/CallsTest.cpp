@@ -2,6 +2,7 @@
 
 #include "backend/client/AutoCompleteHandler.h"
 #include "backend/client/BaseServerAPI.h"
+#include "backend/client/ReportCall.h"
 #include "backend/client/ResponseHelper.h"
 #include "backend/client/transport/INivornClient.h"
 #include "backend/records/Guid.h"
@@ -196,6 +197,35 @@ TEST_F(CallsTest, UnauthorisedRepliesRunTheGameActionOnTheMainThread) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], "[DAL] От сервера пришел ответ. Статус: Unauthorized, Описание: ");
     EXPECT_EQ(lines[2], "[DAL ERROR] Запрос был отклонен. Пользователь не авторизован");
+}
+
+// A refusal's status travels with its error as a value: a lost session is told by its 401 alone, not by
+// whatever the error's text says.
+TEST_F(CallsTest, ARefusalCarriesItsStatusWithItsError) {
+    struct Case {
+        int status;
+        std::string message;
+        bool unauthorized;
+    };
+    const Case cases[] = {
+        {401, "Unauthorized", true},
+        {401, "", true},
+        {500, "The remote server returned an error: (401) upstream.", false},
+        {403, "Forbidden", false},
+        {0, "connection refused (401)", false},
+    };
+    for (const auto& c : cases) {
+        Transport::NivornResult::Exchange exchange;
+        exchange.error = ErrorInfo{"WebException", c.message};
+        exchange.statusCode = c.status;
+        ServerSettings::SetCustomClient(
+            std::make_shared<FixedTransport>(Transport::NivornResult(std::move(exchange))));
+        auto handle = BaseServerAPI::CallServerAsync<EmptyResponseData>("TimePlayer/GetServerTime",
+                                                                        CookieAction::Ignore);
+        ASSERT_TRUE(handle->Exception()) << c.status;
+        EXPECT_EQ(handle->Exception()->status, c.status) << c.message;
+        EXPECT_EQ(IsUnauthorized(handle->Exception()), c.unauthorized) << c.status << " " << c.message;
+    }
 }
 
 TEST_F(CallsTest, WaitUntilCompleteInARoutine) {

@@ -147,6 +147,28 @@ TEST(RequestCookiesTest, AHeaderItCannotTakeIsDroppedAndTheOthersKept) {
     }
 }
 
+// What a reply set for one route alone is picked out of its set-cookie text, whatever else it set.
+TEST(RequestCookiesTest, ScopedToKeepsOnlyTheCookiesOfOneRoute) {
+    struct Case {
+        std::string text;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"s=1; path=/; HttpOnly,c=2; path=/ProfilesPlayer/ChangeOwner; HttpOnly",
+         "c=2; path=/ProfilesPlayer/ChangeOwner; HttpOnly"},
+        {"c=2; Path = /api/ProfilesPlayer/ChangeOwner", "c=2; Path = /api/ProfilesPlayer/ChangeOwner"},
+        {"s=1; path=/", ""},
+        {"s=1; path=/ProfilesPlayer", ""},
+        {"s=1; path=/XProfilesPlayer/ChangeOwner", ""},
+        {"s=1; expires=Wed, 21 Oct 2026 07:28:00 GMT; path=/ProfilesPlayer/ChangeOwner,t=2",
+         "s=1; expires=Wed, 21 Oct 2026 07:28:00 GMT; path=/ProfilesPlayer/ChangeOwner"},
+        {"c=ProfilesPlayer/ChangeOwner", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RequestCookies::ScopedTo(c.text, "ProfilesPlayer/ChangeOwner"), c.kept) << c.text;
+}
+
 TEST(RequestCookiesTest, SplitsJoinedHeadersOnlyWhereACookieStarts) {
     const std::string joined =
         "a=1; Expires=Wed, 21 Oct 2026 07:28:00 GMT; Path=/,b=2, c=x,y; HttpOnly,Expires=Wed, 1 Jan 2027";

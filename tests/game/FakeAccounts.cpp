@@ -10,6 +10,7 @@ using Reply = FakeBackend::Reply;
 
 namespace {
 constexpr const char* kCookie = "session";
+constexpr const char* kConsent = "consent";
 
 std::string Key(const std::string& controller, const std::string& login) {
     return controller + "|" + login;
@@ -102,8 +103,11 @@ Reply FakeAccounts::Serve(const Request& request) {
         }
         if (action == "Login") {
             if (found == accounts.end()) return Refused(404);
+            // As the backend does, the sign-in also gives its client the account's consent to receive a
+            // moved profile, sent back to the move route alone.
             return Ok(N::WriteJson(N::Authorization::AccountSignInResponseData{found->second.id}),
-                      {std::string(kCookie) + "=" + key + "#" + std::to_string(generation) + "; path=/"});
+                      {std::string(kCookie) + "=" + key + "#" + std::to_string(generation) + "; path=/",
+                       std::string(kConsent) + "=" + key + "; path=/ProfilesPlayer/ChangeOwner"});
         }
         return Refused(404);
     }
@@ -140,6 +144,8 @@ Reply FakeAccounts::Serve(const Request& request) {
                 return a.second.id == move.value->NewAccountId;
             });
             if (owned == account->profiles.end() || target == accounts.end()) return Refused(404);
+            if (request.cookie.find(std::string(kConsent) + "=" + target->first) == std::string::npos)
+                return Refused(404);
             target->second.profiles.push_back(*owned);
             account->profiles.erase(owned);
             return Ok("{}", {request.cookie});

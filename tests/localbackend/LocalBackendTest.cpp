@@ -2,6 +2,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "backend/client/api/ProfileClient.h"
 #include "backend/records/Records.h"
 #include "devtools/localbackend/ProfileStore.h"
 #include "tests/fixtures/localbackend/LocalBackendFixture.h"
@@ -115,7 +116,7 @@ TEST_F(LocalBackendTest, ProfilesOfAnotherAccountCannotBeChosenDeletedOrMoved) {
         "ProfilesPlayer/ChangeOwner", N::Profiles::ChangeOwnerRequest(mine->Id, stranger->AccountId),
         CookieAction::Save));
 
-    // The owner moves it to a game-services account the same device signed in to, which then plays it.
+    // The owner moves it to a game-services account with that account's consent, which then plays it.
     const auto google =
         Call<N::Authorization::AccountSignInResponseData>("GoogleAuth/Register", std::string("gp-1"));
     ASSERT_TRUE(google);
@@ -125,11 +126,12 @@ TEST_F(LocalBackendTest, ProfilesOfAnotherAccountCannotBeChosenDeletedOrMoved) {
         CookieAction::Save))
         << "the new owner never signed in here";
     SignIn("gp-1", "GoogleAuth");
+    const std::string consent = N::Client::ServerSettings::Cookie().value_or("");
     ASSERT_TRUE(Call<N::Client::EmptyResponseData>("GoogleAuth/Logoff", CookieAction::Reset));
     SignIn("device-owner");
-    ASSERT_TRUE(Call<N::Client::EmptyResponseData>(
-        "ProfilesPlayer/ChangeOwner", N::Profiles::ChangeOwnerRequest(mine->Id, google->AccountId),
-        CookieAction::Save));
+    auto move = N::Client::ProfileClient().ChangeOwnerAsync(mine->Id, google->AccountId, consent);
+    Finish(move);
+    ASSERT_TRUE(move->Data()) << (move->Exception() ? move->Exception()->message : "");
     EXPECT_TRUE(Call<N::RecordList<N::Profile>>("ProfilesPlayer/GetProfiles")->empty());
     SignIn("gp-1", "GoogleAuth");
     const auto moved = Call<N::RecordList<N::Profile>>("ProfilesPlayer/GetProfiles");

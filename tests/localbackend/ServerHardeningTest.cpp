@@ -62,7 +62,8 @@ private:
 
 struct RawReply {
     int status = 0;
-    std::string cookie;  // name=value of the Set-Cookie header, if any
+    std::string cookie;   // name=value of the first Set-Cookie header, if any
+    std::string consent;  // name=value of the sign-in's consent to receive a profile, if any
     std::string body;
 };
 
@@ -82,6 +83,10 @@ RawReply PostFrom(const char* from, int port, const std::string& route, const st
     if (const auto at = all.find("Set-Cookie: "); at != std::string::npos) {
         const auto start = at + 12;
         reply.cookie = all.substr(start, all.find_first_of(";\r", start) - start);
+    }
+    if (const auto at = all.find("Set-Cookie: QuornixMoveConsent="); at != std::string::npos) {
+        const auto start = at + 12;
+        reply.consent = all.substr(start, all.find_first_of(";\r", start) - start);
     }
     if (const auto at = all.find("\r\n\r\n"); at != std::string::npos) reply.body = all.substr(at + 4);
     return reply;
@@ -169,22 +174,45 @@ TEST_F(ServerHardeningTest, RecordBodiesMissingAMemberAreRefusedAsBadRequests) {
     }
 }
 
-// Owner consent: a profile moves only into an account signed in from the device that asks.
-TEST_F(ServerHardeningTest, AProfileMovesOnlyIntoAnAccountTheSameDeviceSignedInTo) {
+// A moved profile needs the receiving account's own consent, which its sign-in gives to its own client
+// alone: another account signed in from the same address, the owner's own consent, an expired or a spent
+// one move nothing.
+TEST_F(ServerHardeningTest, AProfileMovesOnlyWithTheReceivingAccountsOwnConsent) {
     const int port = backend->Port();
-    const std::string owner = SignInFrom("127.0.0.1", port, "device-mover", "NativeAuth");
-    const auto profile = PostFrom("127.0.0.1", port, "ProfilesPlayer/NewProfile", "{}", owner);
-    ASSERT_EQ(profile.status, 200);
-    const std::string profileId = N::Json::parse(profile.body, nullptr, false).value("Id", std::string());
-    // The other account signs in from another device only.
-    PostFrom("127.0.0.2", port, "GoogleAuth/Register", Quoted("gp-elsewhere"));
-    const auto elsewhere = PostFrom("127.0.0.2", port, "GoogleAuth/Login", Quoted("gp-elsewhere"));
-    ASSERT_EQ(elsewhere.status, 200);
-    const std::string move =
-        "{\"ProfileId\":" + Quoted(profileId) + ",\"NewAccountId\":" + Quoted(AccountIdOf(elsewhere)) + "}";
-    EXPECT_EQ(PostFrom("127.0.0.1", port, "ProfilesPlayer/ChangeOwner", move, owner).status, 404);
-    EXPECT_EQ(PostFrom("127.0.0.1", port, "GoogleAuth/Login", Quoted("gp-elsewhere")).status, 200);
-    EXPECT_EQ(PostFrom("127.0.0.1", port, "ProfilesPlayer/ChangeOwner", move, owner).status, 200);
+    const auto signIn = [&](const std::string& controller, const std::string& login) {
+        PostFrom("127.0.0.1", port, controller + "/Register", Quoted(login));
+        return PostFrom("127.0.0.1", port, controller + "/Login", Quoted(login));
+    };
+    const auto owner = signIn("NativeAuth", "device-mover");
+    ASSERT_EQ(owner.status, 200);
+    const auto newProfile = [&] {
+        const auto created = PostFrom("127.0.0.1", port, "ProfilesPlayer/NewProfile", "{}", owner.cookie);
+        return N::Json::parse(created.body, nullptr, false).value("Id", std::string());
+    };
+    const std::string first = newProfile();
+    const std::string second = newProfile();
+    const auto receiver = signIn("GoogleAuth", "gp-receiver");
+    const auto neighbour = signIn("GoogleAuth", "gp-neighbour");  // same address, another account
+    ASSERT_FALSE(receiver.consent.empty());
+    const std::string receiverId = AccountIdOf(receiver);
+    const auto move = [&](const std::string& profile, const std::string& consent) {
+        const std::string body =
+            "{\"ProfileId\":" + Quoted(profile) + ",\"NewAccountId\":" + Quoted(receiverId) + "}";
+        return PostFrom("127.0.0.1", port, "ProfilesPlayer/ChangeOwner", body,
+                        consent.empty() ? owner.cookie : owner.cookie + "; " + consent)
+            .status;
+    };
+    EXPECT_EQ(move(first, ""), 404) << "no consent";
+    EXPECT_EQ(move(first, owner.consent), 404) << "the owner's own consent";
+    EXPECT_EQ(move(first, neighbour.consent), 404) << "another account's consent";
+    AdvanceServerClock(std::chrono::seconds(LocalBackend::SessionTable::ConsentLifetimeMs / 1000 + 1));
+    EXPECT_EQ(move(first, receiver.consent), 404) << "an expired consent";
+    const auto again = signIn("GoogleAuth", "gp-receiver");
+    EXPECT_EQ(move(first, again.consent), 200);
+    EXPECT_EQ(move(second, again.consent), 404) << "a consent serves one move";
+    const auto moved = PostFrom("127.0.0.1", port, "ProfilesPlayer/GetProfiles", "{}", again.cookie);
+    EXPECT_NE(moved.body.find(first), std::string::npos) << moved.body;
+    EXPECT_EQ(moved.body.find(second), std::string::npos) << moved.body;
 }
 
 // A second backend on a taken port would share it and split the traffic; it fails to start instead,
@@ -239,6 +267,36 @@ TEST_F(ServerHardeningTest, SlowClientsAndOversizedBodiesDoNotStopTheOthers) {
     ASSERT_TRUE(big);
     EXPECT_EQ(big->status, 413);
     EXPECT_TRUE(Call<N::Client::StructResponseData<N::DateTime>>("TimePlayer/GetServerTime")) << lastError;
+}
+
+// A request must have arrived whole by its deadline, however steadily it trickles in: more slow heads
+// than the backend has workers give their workers back at the deadline, and an honest request queued
+// behind them is served long before the library's own per-read timeout would have freed one.
+TEST_F(ServerHardeningTest, SlowHeadsLoseTheirConnectionAtTheRequestDeadline) {
+    LocalBackend::LocalBackendOptions options;
+    options.dataDir = dataDir / "deadline";
+    std::filesystem::create_directories(options.dataDir);
+    options.log = [](std::string_view) {};
+    options.clock = serverClock.Clock();
+    options.requestDeadline = std::chrono::milliseconds(200);
+    std::string error;
+    const auto quick = LocalBackend::LocalBackend::Start(options, &error);
+    ASSERT_TRUE(quick) << error;
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 96; ++i) {
+        slow.push_back(std::make_unique<RawConnection>("127.0.0.1", quick->Port()));
+        EXPECT_TRUE(slow.back()->Write("POST /TimePlayer/GetServerTime HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    }
+    httplib::Client honest(quick->Address(), quick->Port());
+    // Below the library's per-read timeout (3 s): only the deadline frees the workers in time.
+    honest.set_read_timeout(std::chrono::seconds(2));
+    const auto reply = honest.Post("/TimePlayer/GetServerTime", "{}", "application/json");
+    ASSERT_TRUE(reply) << httplib::to_string(reply.error());
+    EXPECT_EQ(reply->status, 200) << reply->body;
+    for (auto& connection : slow) {
+        connection->ReadAll();
+        EXPECT_FALSE(connection->Waiting());
+    }
 }
 
 }  // namespace

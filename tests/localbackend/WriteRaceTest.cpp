@@ -1,6 +1,8 @@
 // Writing routes raced against paid ones on one profile: each route reads and writes in one transaction,
 // so no reply's change is lost or undone by another route writing an older copy back.
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "backend/records/Records.h"
@@ -14,6 +16,12 @@ using N::Client::CookieAction;
 constexpr int kRounds = 12;
 constexpr std::int32_t kTestCurrency = 10000;  // what the debug route credits, gold and gems each
 constexpr std::int32_t kNickPrice = 50;        // the fixture data's price of a second nickname
+
+// Gold and gems a call credits; negative where it charges.
+struct Effect {
+    std::int32_t gold = 0;
+    std::int32_t gems = 0;
+};
 
 class WriteRaceTest : public LocalBackendFixture {
 protected:
@@ -43,56 +51,131 @@ TEST_F(WriteRaceTest, EveryWritingRouteKeepsThePaidChangesMadeMeanwhile) {
         std::find_if(slots->begin(), slots->end(), [](const auto& row) { return row && row->CharacterId; });
     ASSERT_NE(filled, slots->end());
     const auto& slot = **filled;
+    // The rank table the backend serves, in rank order: experience a route grants may reach ranks that
+    // reward gold or gems.
+    std::ifstream ranksFile(LocalBackend::LocalBackendOptions::DefaultGameDataDir() / "ranks.json");
+    const N::Json ranks = N::Json::parse(ranksFile, nullptr, false);
+    ASSERT_TRUE(ranks.is_array());
+    const auto rankRewards = [&](std::int32_t from, std::int32_t to) {
+        Effect rewards;
+        for (std::int32_t rank = from + 1; rank <= to; ++rank) {
+            const N::Json& row = ranks.at(static_cast<std::size_t>(rank));
+            const N::Json event = row.value("Event", N::Json());
+            if (event == "AddGold") rewards.gold += row.value("SoftReward", 0);
+            if (event == "AddGems") rewards.gems += row.value("HardReward", 0);
+        }
+        return rewards;
+    };
+    const auto catalogueRow = [](const char* file, std::string_view name) {
+        std::ifstream in(LocalBackend::LocalBackendOptions::DefaultGameDataDir() / file);
+        for (const auto& row : N::Json::parse(in, nullptr, false))
+            if (row.value("Name", "") == name) return row;
+        ADD_FAILURE() << "no " << name << " in " << file;
+        return N::Json::object();
+    };
+    const N::Json gold500 = catalogueRow("products.json", "gold_500");
+    const N::Json chestProduct = catalogueRow("products.json", "chest_simple");
+    const N::Json chestAdvert = catalogueRow("advertising.json", "CHESTS");
+    // A chest bought open gives its content for its price; the price of a fresh chest, the clock standing,
+    // is measured alone first (its content and ranks reached taken out).
+    const auto addChest = [&] {
+        const auto added = Post("ChestsPlayer/AddChest", "{}", session);
+        if (!added || added->status != 200) return std::string();
+        return std::to_string(N::Json::parse(added->body, nullptr, false).value("Slot", -100));
+    };
+    const auto content = [](const N::Json& reply) {
+        return Effect{reply.value("SoftCurrencyCount", 0), reply.value("HardCurrencyCount", 0)};
+    };
+    std::int32_t chestPrice = 0;
+    {
+        const N::Profile before = Profile();
+        const auto bought = Post("ChestsPlayer/BuyChest", addChest(), session);
+        ASSERT_TRUE(bought && bought->status == 200) << (bought ? bought->body : "no reply");
+        const N::Profile after = Profile();
+        const Effect gained = content(N::Json::parse(bought->body, nullptr, false));
+        chestPrice = before.HardCurrencyCount + gained.gems + rankRewards(before.Rank, after.Rank).gems -
+                     after.HardCurrencyCount;
+        ASSERT_GT(chestPrice, 0);
+    }
+    const auto fixed = [](std::string body) { return [body] { return body; }; };
+    const auto nothing = [](const N::Json&) { return Effect{}; };
     struct Case {
         const char* route;
-        std::string body;
-        std::int32_t gemsPerSuccess;  // what one accepted call credits
+        std::function<std::string()> body;  // made for each call; empty sends nothing
+        // What one accepted call credits (negative: charges), read from its reply where it says.
+        std::function<Effect(const N::Json& reply)> effect;
     };
     const Case cases[] = {
-        {"ProfilesPlayer/SaveLastLoginDate", "{}", 0},
+        {"ProfilesPlayer/SaveLastLoginDate", fixed("{}"), nothing},
         {"TutorialPlayer/SetProfileTutorialProgress",
-         N::WriteJson(N::Tutorial::TutorialState(N::Tutorial::TutorialVariants::BattleAndChest, true)), 0},
+         fixed(N::WriteJson(N::Tutorial::TutorialState(N::Tutorial::TutorialVariants::BattleAndChest, true))),
+         nothing},
         {"SlotsPlayer/SetCharacterInSlot",
-         N::WriteJson(N::Slots::SetCharacterInSlotRequest(*slot.CharacterId, slot.Category)), 0},
-        {"EconomicsPlayer/StoreRatingReward", "{}", 0},  // counted from its reply below
-        {"ChestsPlayer/SwitchOpeningChest", "0", 0},
-        {"EloPlayer/RatingCalculate", "1000", 0},
-        {"ProfilesPlayer/AddTestCurrency", "{}", kTestCurrency},
+         fixed(N::WriteJson(N::Slots::SetCharacterInSlotRequest(*slot.CharacterId, slot.Category))), nothing},
+        {"EconomicsPlayer/StoreRatingReward", fixed("{}"),
+         [](const N::Json& reply) { return Effect{0, reply.value("GemAmount", 0)}; }},
+        {"ChestsPlayer/SwitchOpeningChest", fixed("0"), nothing},
+        {"EloPlayer/RatingCalculate", fixed("1000"), nothing},
+        {"ProfilesPlayer/AddTestCurrency", fixed("{}"),
+         [](const N::Json&) { return Effect{kTestCurrency, kTestCurrency}; }},
+        {"BattlesPlayer/Victory", fixed("{}"), nothing},
+        {"BattlesPlayer/Defeat", fixed("{}"), nothing},
+        {"BattlesPlayer/IncreaseSpecialChestCounter", fixed("{}"), nothing},
+        {"ProgressLevelsPlayer/AddTestScores", fixed("20"), nothing},
+        {"AdvertisingPlayer/ViewAds", fixed(N::Json(chestAdvert.value("Id", "")).dump()), nothing},
+        {"ChestsPlayer/AddChest", fixed("{}"), nothing},
+        {"ChestsPlayer/ClearChests", fixed("{}"), nothing},
+        {"OfferPlayer/CheckLoginRewards", fixed("{}"), nothing},  // no daily gold bought: nothing to collect
+        {"EconomicsPlayer/BuyProduct", fixed(N::Json(gold500.value("Id", "")).dump()),
+         [&](const N::Json&) { return Effect{gold500.value("Value", 0), -gold500.value("Price", 0)}; }},
+        {"EconomicsPlayer/BuyProduct", fixed(N::Json(chestProduct.value("Id", "")).dump()),
+         [&](const N::Json& reply) {  // a chest opened at once: its content is in the purchase
+             Effect gained = content(N::Json::parse(reply.value("RewardJson", ""), nullptr, false));
+             gained.gems -= chestProduct.value("Price", 0);
+             return gained;
+         }},
+        {"ChestsPlayer/BuyChest", addChest,
+         [&](const N::Json& reply) {
+             Effect gained = content(reply);
+             gained.gems -= chestPrice;
+             return gained;
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.route);
         const N::Profile before = Profile();
-        std::int32_t credited = 0;
-        std::int32_t gold = 0;
-        int racedOk = 0;
+        Effect expected;
         std::thread racer([&] {
             for (int i = 0; i < kRounds; ++i) {
-                const auto reply = Post(c.route, c.body, session);
+                const std::string body = c.body();
+                if (body.empty()) continue;
+                const auto reply = Post(c.route, body, session);
                 if (!reply || reply->status != 200) continue;
-                ++racedOk;
-                if (std::string_view(c.route) == "EconomicsPlayer/StoreRatingReward")
-                    credited += N::Json::parse(reply->body, nullptr, false).value("GemAmount", 0);
+                const Effect effect = c.effect(N::Json::parse(reply->body, nullptr, false));
+                expected.gold += effect.gold;
+                expected.gems += effect.gems;
             }
         });
         // The paid side: credits and a charged nickname in turn.
+        std::int32_t paidGold = 0;
+        std::int32_t paidGems = 0;
         bool changedName = before.IsChangedName;
         for (int i = 0; i < kRounds; ++i) {
             if (Status("ProfilesPlayer/AddTestCurrency", "{}") == 200) {
-                credited += kTestCurrency;
-                gold += kTestCurrency;
+                paidGold += kTestCurrency;
+                paidGems += kTestCurrency;
             }
             const std::string nick = "\"Racer" + std::to_string(i) + "\"";
             if (Status("NicksPlayer/ChangeNick", nick) == 200) {
-                if (changedName) credited -= kNickPrice;
+                if (changedName) paidGems -= kNickPrice;
                 changedName = true;
             }
         }
         racer.join();
-        credited += racedOk * c.gemsPerSuccess;
-        gold += racedOk * c.gemsPerSuccess;
         const N::Profile after = Profile();
-        EXPECT_EQ(after.HardCurrencyCount, before.HardCurrencyCount + credited);
-        EXPECT_EQ(after.SoftCurrencyCount, before.SoftCurrencyCount + gold);
+        const Effect ranked = rankRewards(before.Rank, after.Rank);
+        EXPECT_EQ(after.HardCurrencyCount, before.HardCurrencyCount + paidGems + expected.gems + ranked.gems);
+        EXPECT_EQ(after.SoftCurrencyCount, before.SoftCurrencyCount + paidGold + expected.gold + ranked.gold);
         EXPECT_EQ(after.Name, "Racer" + std::to_string(kRounds - 1));
     }
 }

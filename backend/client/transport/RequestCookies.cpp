@@ -122,6 +122,26 @@ std::string RequestCookies::CutExpires(std::string_view cookie) {
     return text;
 }
 
+std::string RequestCookies::ScopedTo(std::string_view setCookieText, std::string_view route) {
+    const std::string suffix = "/" + std::string(route);
+    std::string kept;
+    for (const std::string_view header : SplitHeaders(setCookieText)) {
+        bool scoped = false;
+        for (std::size_t at = header.find(';'); at != std::string_view::npos;) {
+            const std::size_t next = header.find(';', at + 1);
+            const std::string_view attribute = Trim(header.substr(at + 1, next - (at + 1)));
+            const auto equals = attribute.find('=');
+            if (equals != std::string_view::npos && Lower(Trim(attribute.substr(0, equals))) == "path")
+                scoped = Trim(attribute.substr(equals + 1)).ends_with(suffix);
+            at = next;
+        }
+        if (!scoped) continue;
+        if (!kept.empty()) kept += ',';
+        kept += Trim(header);
+    }
+    return kept;
+}
+
 std::vector<std::string_view> RequestCookies::SplitHeaders(std::string_view text) {
     std::vector<std::string_view> headers;
     std::size_t start = 0;

@@ -35,6 +35,10 @@ public:
     // where "name=" follows it, so the commas of an Expires date stay inside their cookie.
     static std::vector<std::string_view> SplitHeaders(std::string_view setCookieText);
 
+    // The headers of set-cookie text whose path attribute ends in "/" + route: what a reply meant for
+    // that one route alone, joined with "," again.
+    static std::string ScopedTo(std::string_view setCookieText, std::string_view route);
+
     // Reads set-cookie text header by header: name and value before the first ";", attribute names in
     // any letter case, unknown attributes ignored. A header that cannot be taken is left out and
     // returned, so one bad cookie never keeps the others (or the request) back.
