@@ -38,15 +38,20 @@ void RelayServer::OnPacket(PeerId id, const std::uint8_t* data, std::size_t size
     if (it == peers.end()) return;
     ++stats.packetsIn;
     stats.bytesIn += size;
-    Peer& peer = it->second;
+    // The handlers hold one reference each, so making them allocates nothing.
+    struct From {
+        RelayServer& relay;
+        PeerId id;
+        Peer& peer;
+    } from{*this, id, it->second};
     MessageCodec::DecodeEach(
         data, size, nullptr,
-        {[&](std::size_t kind) { return Accepts(peer, kind); },
+        {[&from](std::size_t kind) { return from.relay.Accepts(from.peer, kind); },
          // A handler may drop the peer's room, never the peer itself.
-         [&](Message& message) { Handle(id, peer, message); },
-         [&](std::string error) {
-             ++stats.droppedMessages;
-             LogRefusal(std::string(LogPrefix) + "peer " + std::to_string(id) + ": " + error);
+         [&from](Message& message) { from.relay.Handle(from.id, from.peer, message); },
+         [&from](std::string error) {
+             ++from.relay.stats.droppedMessages;
+             from.relay.LogRefusal(std::string(LogPrefix) + "peer " + std::to_string(from.id) + ": " + error);
          }});
     Flush();
 }
@@ -460,7 +465,8 @@ Bytes RelayServer::EncodeBody(const Message& message) {
     return packet;
 }
 
-std::span<const std::uint8_t> RelayServer::EncodeScratch(const Message& message) {
+template <class M>
+std::span<const std::uint8_t> RelayServer::EncodeScratch(const M& message) {
     scratch.clear();
     if (!MessageCodec::Append(scratch, message, nullptr) || scratch.empty()) return {};
     return std::span<const std::uint8_t>(scratch).subspan(1);
@@ -487,11 +493,13 @@ void RelayServer::SendEncoded(PeerId id, Peer& peer, std::span<const std::uint8_
     outbox.insert(outbox.end(), encoded.begin(), encoded.end());
 }
 
-void RelayServer::SendTo(PeerId id, const Message& message) {
+template <class M>
+void RelayServer::SendTo(PeerId id, const M& message) {
     SendEncoded(id, EncodeScratch(message));
 }
 
-void RelayServer::Broadcast(Room& room, const Message& message, std::int32_t except) {
+template <class M>
+void RelayServer::Broadcast(Room& room, const M& message, std::int32_t except) {
     const auto encoded = EncodeScratch(message);
     for (std::size_t i = 0; i < room.order.size(); ++i)
         if (room.order[i] != except) SendEncoded(room.members[i].first, *room.members[i].second, encoded);
