@@ -13,6 +13,8 @@ namespace Quornix::Net {
 
 namespace {
 constexpr std::string_view LogPrefix = "[Net relay] ";
+// The room a peer's outbox keeps from packet to packet: a steady room's packets fit many times over.
+constexpr std::size_t KeptOutboxBytes = 64 * 1024;
 
 }  // namespace
 
@@ -526,6 +528,13 @@ void RelayServer::Flush() {
         ++stats.packetsOut;
         stats.bytesOut += packet.size();
         send(id, std::move(packet));
+        // A transport that copies the bytes out (ENet) leaves the buffer here: the next packet reuses it,
+        // unless a joiner's burst made it large. The peer may be gone after the send; it is found again.
+        if (packet.capacity() == 0 || packet.capacity() > KeptOutboxBytes) continue;
+        if (auto again = peers.find(id); again != peers.end() && again->second.outbox.empty()) {
+            packet.clear();
+            again->second.outbox.swap(packet);
+        }
     }
     ready.clear();
     flushing = std::move(ready);
