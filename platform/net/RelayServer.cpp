@@ -160,10 +160,9 @@ void RelayServer::Fail(PeerId id, Msg::Operation op, ErrorCode code, std::string
 void RelayServer::HandleRoom(PeerId id, Peer& peer, Msg::CreateRoom& m) {
     if (peer.room) return Fail(id, Msg::Operation::CreateRoom, ErrorCode::AlreadyInRoom, "already in a room");
     if (m.roomName.empty()) m.roomName = "room-" + std::to_string(++generatedNames);
-    for (const auto& room : rooms)
-        if (room->name == m.roomName)
-            return Fail(id, Msg::Operation::CreateRoom, ErrorCode::RoomExists,
-                        "a room named " + m.roomName + " exists");
+    if (roomsByName.contains(m.roomName))
+        return Fail(id, Msg::Operation::CreateRoom, ErrorCode::RoomExists,
+                    "a room named " + m.roomName + " exists");
     auto room = std::make_unique<Room>();
     room->name = m.roomName;
     room->lobby = m.lobby;
@@ -172,6 +171,7 @@ void RelayServer::HandleRoom(PeerId id, Peer& peer, Msg::CreateRoom& m) {
     ApplyProperties(room->options.customRoomProperties, {});
     room->sequence = nextSequence++;
     Room& created = *room;
+    roomsByName.emplace(created.name, &created);
     rooms.push_back(std::move(room));
     Join(id, peer, created, m.playerProperties);
 }
@@ -216,15 +216,15 @@ void RelayServer::HandleRoom(PeerId id, Peer& peer, Msg::JoinRandomRoom& m) {
 
 void RelayServer::HandleRoom(PeerId id, Peer& peer, Msg::JoinRoom& m) {
     if (peer.room) return Fail(id, Msg::Operation::JoinRoom, ErrorCode::AlreadyInRoom, "already in a room");
-    for (const auto& room : rooms) {
-        if (room->name != m.roomName) continue;
-        if (!room->options.isOpen)
-            return Fail(id, Msg::Operation::JoinRoom, ErrorCode::RoomClosed, "room is closed");
-        if (room->options.maxPlayers != 0 && room->order.size() >= room->options.maxPlayers)
-            return Fail(id, Msg::Operation::JoinRoom, ErrorCode::RoomFull, "room is full");
-        return Join(id, peer, *room, m.playerProperties);
-    }
-    Fail(id, Msg::Operation::JoinRoom, ErrorCode::RoomMissing, "no room named " + m.roomName);
+    auto named = roomsByName.find(m.roomName);
+    if (named == roomsByName.end())
+        return Fail(id, Msg::Operation::JoinRoom, ErrorCode::RoomMissing, "no room named " + m.roomName);
+    Room* room = named->second;
+    if (!room->options.isOpen)
+        return Fail(id, Msg::Operation::JoinRoom, ErrorCode::RoomClosed, "room is closed");
+    if (room->options.maxPlayers != 0 && room->order.size() >= room->options.maxPlayers)
+        return Fail(id, Msg::Operation::JoinRoom, ErrorCode::RoomFull, "room is full");
+    Join(id, peer, *room, m.playerProperties);
 }
 
 void RelayServer::Join(PeerId id, Peer& peer, Room& room, const Hashtable& playerProperties) {
@@ -272,6 +272,7 @@ void RelayServer::Leave(Peer& peer) {
     room->players.erase(actor);
     if (room->order.empty()) {
         peer.viewBlocks.clear();
+        roomsByName.erase(room->name);
         rooms.erase(std::remove_if(rooms.begin(), rooms.end(), [&](auto& r) { return r.get() == room; }),
                     rooms.end());
         return;

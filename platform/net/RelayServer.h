@@ -190,6 +190,8 @@ private:
     ClockFunction clock;
     std::unordered_map<PeerId, Peer> peers;
     std::vector<std::unique_ptr<Room>> rooms;
+    // The same rooms by name: a join or a creation by name finds its room without walking them all.
+    std::unordered_map<std::string, Room*> roomsByName;
     std::map<std::string, std::uint64_t, std::less<>> lastMatched;  // serial matching cursor per lobby
     std::uint64_t nextSequence = 1;
     std::uint64_t generatedNames = 0;
