@@ -12,13 +12,8 @@
 namespace Quornix::AI {
 namespace {
 
-Engine::Vector2 Screen() {
-    if (auto* router = Engine::GameObject::FindObjectOfType<UI::Joystick>())
-        return {static_cast<float>(router->screenWidth), static_cast<float>(router->screenHeight)};
-    return {1920, 1080};
-}
-
-void Finger(int id, Engine::TouchPhase phase, const Engine::Vector2& at, const Engine::Vector2& delta = {0, 0}) {
+void Finger(int id, Engine::TouchPhase phase, const Engine::Vector2& at,
+            const Engine::Vector2& delta = {0, 0}) {
     Engine::Touch touch;
     touch.fingerId = id;
     touch.position = at;
@@ -66,9 +61,10 @@ void HeroPilot::Stick(const Engine::Vector3& wanted) {
         return;
     }
     const Engine::Vector3 local = transform()->InverseTransformDirection(Engine::Vec::Normalized(wanted));
-    const Engine::Vector2 flat = Engine::Vec::SqrMagnitude({local.x, 0, local.z}) > 1e-6f
-                                     ? Engine::Vector2{local.x, local.z} / std::sqrt(local.x * local.x + local.z * local.z)
-                                     : Engine::Vector2{0, 1};
+    const Engine::Vector2 flat =
+        Engine::Vec::SqrMagnitude({local.x, 0, local.z}) > 1e-6f
+            ? Engine::Vector2{local.x, local.z} / std::sqrt(local.x * local.x + local.z * local.z)
+            : Engine::Vector2{0, 1};
     // A finger's touches of one frame are one touch: it goes down this frame and moves from the next.
     if (!stickDown) {
         Finger(JoystickFinger, Engine::TouchPhase::Began, stickBase);
@@ -107,6 +103,18 @@ void HeroPilot::Turn(float degrees) {
     }
     padAt.x += dx;
     Finger(TouchpadFinger, Engine::TouchPhase::Moved, padAt, {dx, 0});
+}
+
+// The screen the controls' router measures; the router is kept once found, and looked for again only
+// while there is none in play.
+Engine::Vector2 HeroPilot::Screen() {
+    UI::Joystick* found = router.Get();
+    if (!found || !found->gameObject()->ActiveInHierarchy()) {
+        found = Engine::GameObject::FindObjectOfType<UI::Joystick>();
+        router.Reset(found);
+    }
+    if (found) return {static_cast<float>(found->screenWidth), static_cast<float>(found->screenHeight)};
+    return {1920, 1080};
 }
 
 void HeroPilot::OnDestroy() {

@@ -5,6 +5,10 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Math.h"
 
+namespace Quornix::UI {
+class Joystick;
+}
+
 namespace Quornix::AI {
 
 class EscortBot;
@@ -31,10 +35,12 @@ protected:
 private:
     void Stick(const Engine::Vector3& wanted);
     void Turn(float degrees);
+    Engine::Vector2 Screen();
 
     std::shared_ptr<EscortBot> record;
     Engine::Ref<Engine::GameObject> standIn;
     Engine::Ref<BotEscortBehaviourModel> brain;
+    Engine::Ref<UI::Joystick> router;
     bool stickDown = false, padDown = false;
     Engine::Vector2 stickBase{300, 300};
     Engine::Vector2 padAt{0};

@@ -1,6 +1,7 @@
 #include "app/game/HeadlessPlayer.h"
 
 #include <algorithm>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -303,17 +304,29 @@ void HeadlessPlayer::Battle() {
             if (hero) Follow(*hero);
         }
     std::erase_if(deaths, [](const auto& entry) { return !entry.first; });
-    std::set<int> now;
-    if (roster)
-        for (const auto& entry : roster->GetPlayers()) {
-            now.insert(entry.ID);
-            if (!listed.contains(entry.ID))
+    // The list of who is in play is made again only on a frame where someone came or went.
+    const std::list<Heroes::PlayerInBattle>* players = roster ? &roster->GetPlayers() : nullptr;
+    auto inPlay = [players](int id) {
+        return players && std::any_of(players->begin(), players->end(),
+                                      [id](const auto& entry) { return entry.ID == id; });
+    };
+    bool changed = false;
+    if (players)
+        for (const auto& entry : *players)
+            if (!listed.contains(entry.ID)) {
+                changed = true;
                 Engine::Log::Info("[Trace] Joined: " + std::to_string(entry.ID) + " team " +
                                   std::to_string(static_cast<int>(entry.team)));
-        }
+            }
     for (int id : listed)
-        if (!now.contains(id)) Engine::Log::Info("[Trace] Died: " + std::to_string(id));
-    listed = std::move(now);
+        if (!inPlay(id)) {
+            changed = true;
+            Engine::Log::Info("[Trace] Died: " + std::to_string(id));
+        }
+    if (!changed) return;
+    listed.clear();
+    if (players)
+        for (const auto& entry : *players) listed.insert(entry.ID);
 }
 
 }  // namespace Quornix::Game

@@ -181,6 +181,10 @@ bool MessageCodec::Append(Bytes& packet, const Msg::Rpc& call, const CustomTypes
     return AppendMessage(packet, KindOf<Msg::Rpc>(), call, types);
 }
 
+bool MessageCodec::Append(Bytes& packet, const Msg::Stream& stream, const CustomTypes* types) {
+    return AppendMessage(packet, KindOf<Msg::Stream>(), stream, types);
+}
+
 Bytes MessageCodec::Encode(const Message& message, const CustomTypes* types) {
     Bytes packet;
     Append(packet, message, types);

@@ -25,6 +25,7 @@ struct MessageCodec {
     // The same for a remote call, written from the sender's own record of it (the hot path: no message is
     // made for it).
     static bool Append(Bytes& packet, const Msg::Rpc& call, const CustomTypes* types);
+    static bool Append(Bytes& packet, const Msg::Stream& stream, const CustomTypes* types);
     static Bytes Encode(const Message& message, const CustomTypes* types);
 
     struct Decoded {

@@ -3,7 +3,9 @@
 #include "platform/net/PeerLog.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <span>
 
 #include "platform/engine/core/Log.h"
 #include "platform/net/EnetTransport.h"
@@ -539,18 +541,38 @@ void NetworkClient::Service() {
 }
 
 void NetworkClient::WriteStreams() {
-    std::vector<std::int32_t> ids;
-    for (const auto& [viewId, endpoint] : endpoints)
-        if (Controls(viewId)) ids.push_back(viewId);
+    // A client controls a handful of views: their ids sit on the stack unless there are many.
+    constexpr std::size_t FewViews = 64;
+    std::array<std::int32_t, FewViews> few{};
+    std::vector<std::int32_t> many;
+    std::size_t count = 0;
+    for (const auto& [viewId, endpoint] : endpoints) {
+        if (!Controls(viewId)) continue;
+        if (count < FewViews) {
+            few[count] = viewId;
+        } else {
+            if (many.empty()) many.assign(few.begin(), few.end());
+            many.push_back(viewId);
+        }
+        ++count;
+    }
+    const std::span<std::int32_t> ids =
+        count <= FewViews ? std::span<std::int32_t>(few.data(), count) : std::span<std::int32_t>(many);
     std::sort(ids.begin(), ids.end());
     MessageInfo info{localPlayer, localPlayer->actorNumber, Time(), 0};
+    Msg::Stream written;
     for (std::int32_t viewId : ids) {
         auto it = endpoints.find(viewId);
         if (it == endpoints.end()) continue;
+        // The values of one view's write go out in the next; their room is kept from view to view.
+        written.values.clear();
         NetworkStream stream(true);
+        stream.Values() = std::move(written.values);
         info.viewId = viewId;
         it->second->OnNetworkSerialize(stream, info);
-        if (stream.Count() > 0) Queue(Msg::Stream{viewId, std::move(stream.Values()), 0, 0});
+        written.viewId = viewId;
+        written.values = std::move(stream.Values());
+        if (!written.values.empty()) QueueEncoded(written, MessageCodec::KindOf<Msg::Stream>());
     }
 }
 

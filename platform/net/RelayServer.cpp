@@ -13,6 +13,8 @@ namespace Quornix::Net {
 
 namespace {
 constexpr std::string_view LogPrefix = "[Net relay] ";
+// The room a peer's outbox keeps from packet to packet: a steady room's packets fit many times over.
+constexpr std::size_t KeptOutboxBytes = 64 * 1024;
 
 }  // namespace
 
@@ -38,15 +40,20 @@ void RelayServer::OnPacket(PeerId id, const std::uint8_t* data, std::size_t size
     if (it == peers.end()) return;
     ++stats.packetsIn;
     stats.bytesIn += size;
-    Peer& peer = it->second;
+    // The handlers hold one reference each, so making them allocates nothing.
+    struct From {
+        RelayServer& relay;
+        PeerId id;
+        Peer& peer;
+    } from{*this, id, it->second};
     MessageCodec::DecodeEach(
         data, size, nullptr,
-        {[&](std::size_t kind) { return Accepts(peer, kind); },
+        {[&from](std::size_t kind) { return from.relay.Accepts(from.peer, kind); },
          // A handler may drop the peer's room, never the peer itself.
-         [&](Message& message) { Handle(id, peer, message); },
-         [&](std::string error) {
-             ++stats.droppedMessages;
-             LogRefusal(std::string(LogPrefix) + "peer " + std::to_string(id) + ": " + error);
+         [&from](Message& message) { from.relay.Handle(from.id, from.peer, message); },
+         [&from](std::string error) {
+             ++from.relay.stats.droppedMessages;
+             from.relay.LogRefusal(std::string(LogPrefix) + "peer " + std::to_string(from.id) + ": " + error);
          }});
     Flush();
 }
@@ -153,10 +160,9 @@ void RelayServer::Fail(PeerId id, Msg::Operation op, ErrorCode code, std::string
 void RelayServer::HandleRoom(PeerId id, Peer& peer, Msg::CreateRoom& m) {
     if (peer.room) return Fail(id, Msg::Operation::CreateRoom, ErrorCode::AlreadyInRoom, "already in a room");
     if (m.roomName.empty()) m.roomName = "room-" + std::to_string(++generatedNames);
-    for (const auto& room : rooms)
-        if (room->name == m.roomName)
-            return Fail(id, Msg::Operation::CreateRoom, ErrorCode::RoomExists,
-                        "a room named " + m.roomName + " exists");
+    if (roomsByName.contains(m.roomName))
+        return Fail(id, Msg::Operation::CreateRoom, ErrorCode::RoomExists,
+                    "a room named " + m.roomName + " exists");
     auto room = std::make_unique<Room>();
     room->name = m.roomName;
     room->lobby = m.lobby;
@@ -165,6 +171,7 @@ void RelayServer::HandleRoom(PeerId id, Peer& peer, Msg::CreateRoom& m) {
     ApplyProperties(room->options.customRoomProperties, {});
     room->sequence = nextSequence++;
     Room& created = *room;
+    roomsByName.emplace(created.name, &created);
     rooms.push_back(std::move(room));
     Join(id, peer, created, m.playerProperties);
 }
@@ -209,15 +216,15 @@ void RelayServer::HandleRoom(PeerId id, Peer& peer, Msg::JoinRandomRoom& m) {
 
 void RelayServer::HandleRoom(PeerId id, Peer& peer, Msg::JoinRoom& m) {
     if (peer.room) return Fail(id, Msg::Operation::JoinRoom, ErrorCode::AlreadyInRoom, "already in a room");
-    for (const auto& room : rooms) {
-        if (room->name != m.roomName) continue;
-        if (!room->options.isOpen)
-            return Fail(id, Msg::Operation::JoinRoom, ErrorCode::RoomClosed, "room is closed");
-        if (room->options.maxPlayers != 0 && room->order.size() >= room->options.maxPlayers)
-            return Fail(id, Msg::Operation::JoinRoom, ErrorCode::RoomFull, "room is full");
-        return Join(id, peer, *room, m.playerProperties);
-    }
-    Fail(id, Msg::Operation::JoinRoom, ErrorCode::RoomMissing, "no room named " + m.roomName);
+    auto named = roomsByName.find(m.roomName);
+    if (named == roomsByName.end())
+        return Fail(id, Msg::Operation::JoinRoom, ErrorCode::RoomMissing, "no room named " + m.roomName);
+    Room* room = named->second;
+    if (!room->options.isOpen)
+        return Fail(id, Msg::Operation::JoinRoom, ErrorCode::RoomClosed, "room is closed");
+    if (room->options.maxPlayers != 0 && room->order.size() >= room->options.maxPlayers)
+        return Fail(id, Msg::Operation::JoinRoom, ErrorCode::RoomFull, "room is full");
+    Join(id, peer, *room, m.playerProperties);
 }
 
 void RelayServer::Join(PeerId id, Peer& peer, Room& room, const Hashtable& playerProperties) {
@@ -265,6 +272,7 @@ void RelayServer::Leave(Peer& peer) {
     room->players.erase(actor);
     if (room->order.empty()) {
         peer.viewBlocks.clear();
+        roomsByName.erase(room->name);
         rooms.erase(std::remove_if(rooms.begin(), rooms.end(), [&](auto& r) { return r.get() == room; }),
                     rooms.end());
         return;
@@ -460,7 +468,8 @@ Bytes RelayServer::EncodeBody(const Message& message) {
     return packet;
 }
 
-std::span<const std::uint8_t> RelayServer::EncodeScratch(const Message& message) {
+template <class M>
+std::span<const std::uint8_t> RelayServer::EncodeScratch(const M& message) {
     scratch.clear();
     if (!MessageCodec::Append(scratch, message, nullptr) || scratch.empty()) return {};
     return std::span<const std::uint8_t>(scratch).subspan(1);
@@ -487,11 +496,13 @@ void RelayServer::SendEncoded(PeerId id, Peer& peer, std::span<const std::uint8_
     outbox.insert(outbox.end(), encoded.begin(), encoded.end());
 }
 
-void RelayServer::SendTo(PeerId id, const Message& message) {
+template <class M>
+void RelayServer::SendTo(PeerId id, const M& message) {
     SendEncoded(id, EncodeScratch(message));
 }
 
-void RelayServer::Broadcast(Room& room, const Message& message, std::int32_t except) {
+template <class M>
+void RelayServer::Broadcast(Room& room, const M& message, std::int32_t except) {
     const auto encoded = EncodeScratch(message);
     for (std::size_t i = 0; i < room.order.size(); ++i)
         if (room.order[i] != except) SendEncoded(room.members[i].first, *room.members[i].second, encoded);
@@ -518,6 +529,13 @@ void RelayServer::Flush() {
         ++stats.packetsOut;
         stats.bytesOut += packet.size();
         send(id, std::move(packet));
+        // A transport that copies the bytes out (ENet) leaves the buffer here: the next packet reuses it,
+        // unless a joiner's burst made it large. The peer may be gone after the send; it is found again.
+        if (packet.capacity() == 0 || packet.capacity() > KeptOutboxBytes) continue;
+        if (auto again = peers.find(id); again != peers.end() && again->second.outbox.empty()) {
+            packet.clear();
+            again->second.outbox.swap(packet);
+        }
     }
     ready.clear();
     flushing = std::move(ready);

@@ -162,13 +162,17 @@ private:
     void ReleaseViewBlocks(Peer& peer, Room& room);
     void RefuseOverBound(const Peer& peer, std::string_view bound, const std::string& text);
 
-    void SendTo(PeerId id, const Message& message);
+    // Calls and streams are encoded as they are, not copied into a Message first.
+    template <class M>
+    void SendTo(PeerId id, const M& message);
     void SendEncoded(PeerId id, std::span<const std::uint8_t> encoded);
     void SendEncoded(PeerId id, Peer& peer, std::span<const std::uint8_t> encoded);
     // The message's body in `scratch`, whose room is kept from message to message.
-    std::span<const std::uint8_t> EncodeScratch(const Message& message);
+    template <class M>
+    std::span<const std::uint8_t> EncodeScratch(const M& message);
     // To every player of the room but `except`.
-    void Broadcast(Room& room, const Message& message, std::int32_t except);
+    template <class M>
+    void Broadcast(Room& room, const M& message, std::int32_t except);
     static Bytes EncodeBody(const Message& message);
     void Flush();
     static Hashtable LobbyProperties(const Room& room);
@@ -186,6 +190,8 @@ private:
     ClockFunction clock;
     std::unordered_map<PeerId, Peer> peers;
     std::vector<std::unique_ptr<Room>> rooms;
+    // The same rooms by name: a join or a creation by name finds its room without walking them all.
+    std::unordered_map<std::string, Room*> roomsByName;
     std::map<std::string, std::uint64_t, std::less<>> lastMatched;  // serial matching cursor per lobby
     std::uint64_t nextSequence = 1;
     std::uint64_t generatedNames = 0;

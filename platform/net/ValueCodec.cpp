@@ -173,7 +173,9 @@ std::optional<ValueArray> ValueCodec::ReadArray(ByteReader& in, const CustomType
     std::uint32_t count = 0;
     // Each value takes at least its tag byte.
     if (depth > MaxDepth || !in.Count(count, 1, MaxListCount)) return std::nullopt;
+    // The count is bounded by the bytes left, so the room is taken once.
     ValueArray out;
+    out.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         auto v = Read(in, types, depth);
         if (!v) return std::nullopt;

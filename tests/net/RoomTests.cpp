@@ -136,6 +136,25 @@ TEST(NetRoom, ClosedInvisibleFullAndOtherVersionRoomsAreNotOffered) {
     EXPECT_EQ(rig.Client(2).State(), ClientState::ConnectedToMaster);
 }
 
+// A room's name is taken while anyone is in it and free again once the last player has left; a join by
+// name reaches the room that has the name now.
+TEST(NetRoom, ARoomNameIsFreeAgainOnceItsRoomHasEmptied) {
+    RoomRig rig(3);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(rig.Connect(i));
+    ASSERT_TRUE(rig.Create(0, Matchmaking(200, 1, "E", 0, 3), "arena"));
+    rig.On(0, [&] { return rig.Client(0).LeaveRoom(); });
+    rig.Settle();
+    rig.On(2, [&] { return rig.Client(2).JoinRoom("arena"); });
+    rig.Settle();
+    EXPECT_FALSE(rig.Client(2).InRoom()) << "the emptied room is gone";
+    ASSERT_TRUE(rig.Create(1, Matchmaking(200, 1, "E", 0, 3), "arena"));
+    rig.On(2, [&] { return rig.Client(2).JoinRoom("arena"); });
+    rig.Settle();
+    ASSERT_TRUE(rig.Client(2).InRoom());
+    EXPECT_EQ(rig.Client(2).CurrentRoom()->playerCount, 2);
+    EXPECT_EQ(rig.Client(2).MasterClient()->actorNumber, rig.Client(1).LocalPlayer()->actorNumber);
+}
+
 TEST(NetRoom, PropertiesAreLocalAtOnceAndReachOthersBeforeLaterCalls) {
     RoomRig rig(3);
     ASSERT_TRUE(rig.Room(3));

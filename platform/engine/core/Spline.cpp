@@ -14,9 +14,15 @@ Transform* Spline::ControlPoint(int index) const {
 }
 
 const SplinePath& Spline::Path() const {
-    std::vector<Vector3> points;
-    for (Transform* child : transform()->Children()) points.push_back(child->Position());
-    if (points != cachedPoints || mode != cachedMode || closed != cachedClosed) {
+    // The track is rebuilt only when a point has moved; an unchanged one is compared in place.
+    const std::vector<Transform*>& children = transform()->Children();
+    bool same = mode == cachedMode && closed == cachedClosed && children.size() == cachedPoints.size();
+    for (std::size_t i = 0; same && i < children.size(); ++i)
+        same = children[i]->Position() == cachedPoints[i];
+    if (!same) {
+        std::vector<Vector3> points;
+        points.reserve(children.size());
+        for (Transform* child : children) points.push_back(child->Position());
         cachedPoints = points;
         cachedMode = mode;
         cachedClosed = closed;

@@ -47,28 +47,33 @@ void Input::BeginFrame() {
         if (held.erase(k)) up.insert(k);
     }
     // Touches that ended last frame are gone; the rest stay stationary until a new phase is injected.
-    std::vector<Touch> next;
-    for (auto& t : touches)
-        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
-            t.phase = TouchPhase::Stationary;
-            t.deltaPosition = Vector2(0);
-            next.push_back(t);
-        }
+    // Worked in place, so a frame of touches takes no new room.
+    std::erase_if(touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
+    for (auto& t : touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = Vector2(0);
+    }
     for (auto& t : pending.touches) {
         bool replaced = false;
-        for (auto& n : next)
+        for (auto& n : touches)
             if (n.fingerId == t.fingerId) {
                 n = t;
                 replaced = true;
             }
-        if (!replaced) next.push_back(t);
+        if (!replaced) touches.push_back(t);
     }
-    touches = std::move(next);
     if (pending.pointerChanged) {
         pointer = pending.pointer;
         pointerPressed = pending.pointerPressed;
     }
-    pending = {};
+    pending.downs.clear();
+    pending.ups.clear();
+    pending.touches.clear();
+    pending.pointerChanged = false;
+    pending.pointer = Vector2(0);
+    pending.pointerPressed = false;
 }
 
 namespace {

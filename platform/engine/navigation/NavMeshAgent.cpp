@@ -22,7 +22,12 @@ constexpr float ArrivalEpsilon = 1e-3f;
 struct NavMeshAgentState {
     dtPathCorridor corridor;
     dtQueryFilter filter;
-    NavMeshAgentState() { corridor.init(MaxPathPolys); }
+    // The corners of each frame's steering, kept for their room.
+    std::vector<Vector3> corners;
+    NavMeshAgentState() {
+        corridor.init(MaxPathPolys);
+        corners.reserve(MaxCorners);
+    }
 
     int Corners(dtNavMeshQuery* q, std::vector<Vector3>& out) {
         float verts[MaxCorners * 3];
@@ -195,7 +200,7 @@ void NavMeshAgent::Update() {
     Vector3 pos = NextPosition();
     float remaining = 0;
     if (hasPath && !stopped) {
-        std::vector<Vector3> corners;
+        std::vector<Vector3>& corners = state->corners;
         state->Corners(w->Query(), corners);
         Vector3 at = pos;
         for (const auto& c : corners) {

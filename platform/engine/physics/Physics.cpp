@@ -112,7 +112,7 @@ int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtent
 
 bool Physics::CheckSphere(const Vector3& position, float radius, LayerMask mask,
                           QueryTriggerInteraction triggers) {
-    return !World().OverlapSphere(position, radius, mask, triggers, 1).empty();
+    return World().CheckSphere(position, radius, mask, triggers);
 }
 
 }  // namespace Quornix::Engine

@@ -938,6 +938,9 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     bool hitTriggers;
     const btCollisionObject* probe;
     std::vector<ColliderEntry*> found;
+    // Only whether anything is found: nothing is listed.
+    bool anyOnly = false;
+    bool any = false;
 
     OverlapCallback(const PhysicsWorldImpl* i, LayerMask m, bool t, const btCollisionObject* p)
         : impl(i), mask(m), hitTriggers(t), probe(p) {}
@@ -955,7 +958,8 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
         auto* owner = static_cast<const PhysicsOwner*>(other->getUserPointer());
         ColliderEntry* e = ResolveCollider(other, owner && owner->body ? index : -1);
         if (!e || !impl->Accept(*e, mask, hitTriggers)) return 0;
-        if (std::find(found.begin(), found.end(), e) == found.end()) found.push_back(e);
+        any = true;
+        if (!anyOnly && std::find(found.begin(), found.end(), e) == found.end()) found.push_back(e);
         return 0;
     }
 };
@@ -1006,12 +1010,14 @@ bool HitTriggers(const PhysicsWorld& w, QueryTriggerInteraction q) {
 std::vector<Collider*> SortByDistance(std::vector<ColliderEntry*>& found, const Vector3& centre,
                                       std::size_t limit) {
     std::vector<std::pair<float, Collider*>> sorted;
+    sorted.reserve(found.size());
     for (auto* e : found)
         sorted.emplace_back(Vec::SqrMagnitude(e->collider->WorldCenter() - centre), e->collider);
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second->InstanceId() < b.second->InstanceId();
     });
     std::vector<Collider*> out;
+    out.reserve(std::min(limit, sorted.size()));
     for (auto& [d, c] : sorted) {
         if (out.size() >= limit) break;
         out.push_back(c);
@@ -1101,6 +1107,20 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& position, floa
     OverlapCallback cb(impl.get(), mask, HitTriggers(*this, triggers), &probe);
     impl->world.contactTest(&probe, cb);
     return SortByDistance(cb.found, position, limit);
+}
+
+bool PhysicsWorld::CheckSphere(const Vector3& position, float radius, LayerMask mask,
+                               QueryTriggerInteraction triggers) {
+    if (!(radius >= 0)) return false;
+    if (autoSyncTransforms) SyncTransforms();
+    btSphereShape sphere(std::max(radius, MinExtent));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
+    OverlapCallback cb(impl.get(), mask, HitTriggers(*this, triggers), &probe);
+    cb.anyOnly = true;
+    impl->world.contactTest(&probe, cb);
+    return cb.any;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,

@@ -52,6 +52,8 @@ public:
                     float maxDistance, LayerMask mask, QueryTriggerInteraction triggers);
     std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, LayerMask mask,
                                          QueryTriggerInteraction triggers, std::size_t limit);
+    // Whether anything overlaps the sphere: OverlapSphere's answer without the list.
+    bool CheckSphere(const Vector3& position, float radius, LayerMask mask, QueryTriggerInteraction triggers);
     std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                       const Quaternion& orientation, LayerMask mask,
                                       QueryTriggerInteraction triggers, std::size_t limit);

@@ -1,7 +1,10 @@
 #include "platform/engine/rendering/Animator.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
@@ -14,6 +17,26 @@ namespace {
 constexpr double TimeSlack = 1e-9;
 // A frame longer than this many loops of a short clip sends one pass of events, not thousands.
 constexpr int MaxLoopsPerUpdate = 64;
+
+// A number as CallLog::Number writes it (the stream's default, six significant digits), without a stream.
+struct NumberText {
+    explicit NumberText(double v) {
+        length = static_cast<std::size_t>(
+            std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 6).ptr - digits);
+    }
+    std::string_view View() const { return {digits, length}; }
+    char digits[32];
+    std::size_t length = 0;
+};
+
+// A call log entry made in one piece, so a parameter set every frame costs one string, not several.
+template <class... Parts>
+std::string Entry(const Parts&... parts) {
+    std::string out;
+    out.reserve((std::string_view(parts).size() + ...));
+    (out.append(std::string_view(parts)), ...);
+    return out;
+}
 }  // namespace
 
 void Animator::AddState(std::string name, AnimationClip clip, std::string next) {
@@ -44,7 +67,7 @@ const Animator::Parameter* Animator::FindParameter(std::string_view name) const 
 
 void Animator::SetFloat(std::string_view name, float value) {
     Declare(name, Kind::Float).f = value;
-    calls.Add("SetFloat " + std::string(name) + " " + CallLog::Number(value));
+    calls.Add(Entry("SetFloat ", name, " ", NumberText(value).View()));
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -54,7 +77,7 @@ float Animator::GetFloat(std::string_view name) const {
 
 void Animator::SetInteger(std::string_view name, int value) {
     Declare(name, Kind::Int).i = value;
-    calls.Add("SetInteger " + std::string(name) + " " + std::to_string(value));
+    calls.Add(Entry("SetInteger ", name, " ", std::to_string(value)));
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -64,7 +87,7 @@ int Animator::GetInteger(std::string_view name) const {
 
 void Animator::SetBool(std::string_view name, bool value) {
     Declare(name, Kind::Bool).b = value;
-    calls.Add("SetBool " + std::string(name) + (value ? " true" : " false"));
+    calls.Add(Entry("SetBool ", name, value ? " true" : " false"));
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -76,7 +99,7 @@ void Animator::SetTrigger(std::string_view name) {
     Declare(name, Kind::Trigger).b = true;
     if (std::find(setTriggers.begin(), setTriggers.end(), name) == setTriggers.end())
         setTriggers.emplace_back(name);
-    calls.Add("SetTrigger " + std::string(name));
+    calls.Add(Entry("SetTrigger ", name));
 }
 
 void Animator::ResetTrigger(std::string_view name) {
@@ -163,11 +186,17 @@ bool Animator::SendEvents(double from, double to) {
     LifeWatch alive = Life().Watch();
     const bool inclusive = freshStart;
     freshStart = false;
+    auto due = [&](const AnimationEvent& e) {
+        const bool after = inclusive ? e.time >= from - TimeSlack : e.time > from + TimeSlack;
+        return after && e.time <= to + TimeSlack;
+    };
+    // Most frames send nothing: the clip is copied only when an event is due.
+    const std::vector<AnimationEvent>& events = states.at(current).clip.events;
+    if (std::none_of(events.begin(), events.end(), due)) return true;
     // The clip is copied: a receiver may replace the state while its message runs.
     const AnimationClip clip = states.at(current).clip;
     for (const AnimationEvent& e : clip.events) {
-        bool after = inclusive ? e.time >= from - TimeSlack : e.time > from + TimeSlack;
-        if (!after || e.time > to + TimeSlack) continue;
+        if (!due(e)) continue;
         fired.Add(e.name);
         gameObject()->SendMessage(e.name, e.argument);
         if (!alive.Alive() || playCount != play || !IsActiveAndEnabled()) return false;

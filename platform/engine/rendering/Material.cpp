@@ -8,6 +8,14 @@ Value Lookup(const Map& map, std::string_view key, Value fallback) {
     auto it = map.find(key);
     return it == map.end() ? fallback : it->second;
 }
+// A property set every frame keeps its key: only a new name makes one.
+template <class Map, class Value>
+void Store(Map& map, std::string_view key, const Value& value) {
+    if (auto it = map.find(key); it != map.end())
+        it->second = value;
+    else
+        map.emplace(std::string(key), value);
+}
 }  // namespace
 
 Material::Material(std::string shader) : shaderName(std::move(shader)) {
@@ -16,8 +24,8 @@ Material::Material(std::string shader) : shaderName(std::move(shader)) {
 }
 
 void Material::SetFloat(std::string_view n, float value) {
-    Declare(n);
-    floats.insert_or_assign(std::string(n), value);
+    if (!HasProperty(n)) Declare(n);
+    Store(floats, n, value);
 }
 
 float Material::GetFloat(std::string_view n) const {
@@ -25,8 +33,8 @@ float Material::GetFloat(std::string_view n) const {
 }
 
 void Material::SetColor(std::string_view n, const Color& value) {
-    Declare(n);
-    colors.insert_or_assign(std::string(n), value);
+    if (!HasProperty(n)) Declare(n);
+    Store(colors, n, value);
 }
 
 Color Material::GetColor(std::string_view n) const {
@@ -34,8 +42,8 @@ Color Material::GetColor(std::string_view n) const {
 }
 
 void Material::SetVector(std::string_view n, const Vector4& value) {
-    Declare(n);
-    vectors.insert_or_assign(std::string(n), value);
+    if (!HasProperty(n)) Declare(n);
+    Store(vectors, n, value);
 }
 
 Vector4 Material::GetVector(std::string_view n) const {
@@ -43,7 +51,7 @@ Vector4 Material::GetVector(std::string_view n) const {
 }
 
 Material::TextureSlot& Material::Slot(std::string_view n) {
-    Declare(n);
+    if (!HasProperty(n)) Declare(n);
     auto it = textures.find(n);
     if (it == textures.end()) it = textures.emplace(std::string(n), TextureSlot{}).first;
     return it->second;
