@@ -64,7 +64,7 @@ struct Creatures : ArenaRoom {
         });
     }
     void Hit(int i, MobCommon* mob, float damage, int weapon = -1) {
-        On(i, [&] { mob->Damage(damage, weapon, mob->transform()->Position(), Source(i)); });
+        Deal(i, *mob, damage, weapon, Source(i));
     }
 };
 
