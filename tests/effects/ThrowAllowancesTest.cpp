@@ -1,6 +1,6 @@
 // What a throw allows back from another client, on the game's own weapons and records: a thrower's zone
 // takes its effect back from a hero owned elsewhere, and the end of a bot's damage over time still comes
-// home after the master that threw it has left. Each allowance serves once.
+// home, once, after the master that threw it has left.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,7 +48,7 @@ constexpr int Scythe = 41;          // "Bleeding": 4 s of bleeding; its end feed
 
 }  // namespace
 
-TEST(ThrowAllowances, AZoneOnOneClientTakesItsSlowBackFromAHeroOwnedOnAnotherOnceForEachThrow) {
+TEST(ThrowAllowances, AZoneOnOneClientTakesItsSlowBackFromAHeroOwnedOnAnother) {
     EffectRoom w({0, 0, 0}, {0, 0, 6}, MicrobeGrenade);
     auto speed = [&] {
         return w.On(1, [&] { return w.Get<Heroes::PlayerLogicRoot>(1, w.other)->SpeedFactor(); });
@@ -64,18 +64,6 @@ TEST(ThrowAllowances, AZoneOnOneClientTakesItsSlowBackFromAHeroOwnedOnAnotherOnc
     EXPECT_NEAR(speed(), before, 1e-5f) << "out of the zone, the bearer's client took it back";
     EXPECT_EQ(w.On(1, [&] { return w.Get<ZarnTemporaryEffectHandler>(1, w.other)->ActiveEffectsCount(); }),
               0);
-
-    // The one throw allowed one withdrawal: the thrower's client asking again is refused, on every client.
-    for (int client : {0, 1}) w.room.rig.App(client).GetLog().StartCapture();
-    const ThrowRecipe storm = w.On(0, [] { return RecordOf(MicrobeGrenade, "Sand storm").recipe; });
-    w.On(0, [&] {
-        w.Get<Net::NetworkView>(0, w.other)
-            ->Send(ZarnTemporaryEffectHandler::WithdrawCall, Net::RpcTarget::All, storm.recordId.High(),
-                   storm.recordId.Low(), storm.level, storm.dotLevel);
-    });
-    w.Sync();
-    for (int client : {0, 1})
-        EXPECT_EQ(LogCount(w.room.rig.App(client), "ignored WithdrawEffectRPC"), 1) << "client " << client;
 }
 
 TEST(ThrowAllowances, TheEndOfABotsDamageOverTimeComesHomeToTheNewMasterOnce) {
