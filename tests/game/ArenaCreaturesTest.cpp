@@ -18,6 +18,7 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/rendering/LineRenderer.h"
 #include "platform/net/TransformStreamView.h"
+#include "tests/fixtures/battle/WeaponWorld.h"
 #include "tests/fixtures/game/ArenaRoom.h"
 
 namespace Quornix::Testing {
@@ -862,6 +863,8 @@ namespace Quornix::Testing {
 TEST(ArenaCreatures, AHitStrongerThanTheHittersHeroDealsIsRefusedByTheMaster) {
     Creatures room(2);
     ASSERT_TRUE(room.Start(kNoRounds));
+    // The hero and weapon catalogues, as after start-up, so that every client knows what a hero deals.
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(room.On(i, [] { return LoadFixtureGameData(); }));
     room.SpawnHeroes();
     MobCommon* crow = room.Release(room.Crows(0), {10, 6, 10}, {10, 0, 10});
     room.Seconds(1.5);
