@@ -14,15 +14,16 @@
 #include "effects/Armor.h"
 #include "effects/BlackBox.h"
 #include "effects/CoverSphere.h"
+#include "effects/HeroReach.h"
 #include "effects/HudEffectIconHolder.h"
 #include "effects/ShaderEffects.h"
 #include "effects/StacksInput.h"
 #include "effects/Stun.h"
 #include "effects/TemporaryActivator.h"
+#include "effects/ZarnTemporaryEffectHandler.h"
 #include "effects/ultas/CharacterSpell.h"
 #include "effects/ultas/UltaController.h"
 #include "effects/ultas/UltaHeroes.h"
-#include "effects/ZarnTemporaryEffectHandler.h"
 #include "heroes/BloodVFX.h"
 #include "heroes/BodyBreaker.h"
 #include "heroes/BodyFixedPoints.h"
@@ -114,9 +115,10 @@ Engine::Animator* BuildSkinBody(Engine::GameObject& g) {
     animator->AddState("Victory", Engine::AnimationClip(H::VictoryLength, false), "Idle");
     animator->AddState("Defeat", Engine::AnimationClip(H::VictoryLength, false), "Idle");
     animator->AddState("Swim", Engine::AnimationClip(H::IdleLength, true));
-    animator->AddState("UltaStart",
-                       Engine::AnimationClip(H::UltaStartLength, false, {{H::UltaStartEventTime, "StartUltaEvent", {}}}),
-                       "Idle");
+    animator->AddState(
+        "UltaStart",
+        Engine::AnimationClip(H::UltaStartLength, false, {{H::UltaStartEventTime, "StartUltaEvent", {}}}),
+        "Idle");
     animator->AddTriggerTransition("attackStart", "Attack");
     animator->AddTriggerTransition("victory", "Victory");
     animator->AddTriggerTransition("defeat", "Defeat");
@@ -202,6 +204,7 @@ void BuildHero(Engine::GameObject& g) {
     g.AddComponent<Effects::ZarnTemporaryEffectHandler>();
     g.AddComponent<Effects::StacksInput>();
     g.AddComponent<Effects::TemporaryActivator>();
+    g.AddComponent<Effects::HeroReach>();
     auto* icons = g.AddComponent<Effects::HudEffectIconHolder>();
     icons->imageTemplate = std::string(H::EffectIcon);
     icons->iconPack = DefaultIconPack();

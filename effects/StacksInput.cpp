@@ -140,31 +140,29 @@ void StacksInput::StackDot(std::shared_ptr<const DotKind> stackType) {
     const auto* innermost =
         stackType->Id() ? dynamic_cast<const Core::TemporaryBase*>(&stackType->Id()->Innermost()) : nullptr;
     if (view && !view->IsMine() && innermost && innermost->Id()) {
-        view->Send(DotEndCall, Net::RpcTarget::Owner, innermost->Id()->High(), innermost->Id()->Low());
+        view->Send(DotEndCall, Net::RpcTarget::All, innermost->Id()->High(), innermost->Id()->Low());
         return;
     }
     OnStack(std::move(stackType), 1);
 }
 
 void StacksInput::ExpectDotEnd(std::int32_t actor, const Core::EffectGuid& dotId) {
-    ++expectedDotEnds[{actor, dotId}];
+    expectedDotEnds.Grant(actor, dotId);
 }
 
 void StacksInput::DotEndRPC(std::int64_t idHigh, std::int64_t idLow, std::int32_t sender) {
-    if (!_networkView || !_networkView->IsMine()) return;
+    if (!_networkView) return;
     const auto id = Core::EffectGuid::FromWire(idHigh, idLow);
     Net::NetworkClient& client = Net::Network::Client();
     const Net::PlayerPtr master = client.MasterClient();
-    if (!master || master->actorNumber != sender) {
-        auto expected = expectedDotEnds.find({sender, id});
-        if (expected == expectedDotEnds.end()) {
-            client.LogPeerRefusal(DotEndCall.name, sender,
-                                  "[Effects] ignored StackDotRPC from actor " + std::to_string(sender) +
-                                      ": this hero threw no such damage over time at its heroes");
-            return;
-        }
-        if (--expected->second == 0) expectedDotEnds.erase(expected);
+    // Every client uses up the allowance, so that whoever owns the hero later counts alike.
+    if ((!master || master->actorNumber != sender) && !expectedDotEnds.Take(sender, id)) {
+        client.LogPeerRefusal(DotEndCall.name, sender,
+                              "[Effects] ignored StackDotRPC from actor " + std::to_string(sender) +
+                                  ": this hero threw no such damage over time at its heroes");
+        return;
     }
+    if (!_networkView->IsMine()) return;
     OnStack(std::make_shared<const DotKind>(std::make_shared<Core::TemporaryBase>(id)), 1);
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <utility>
 
 #include "effects/ComponentEventSubscription.h"
+#include "effects/SenderAllowances.h"
 #include "effects/WeaponDamageSubscription.h"
 #include "effects/core/EffectGuid.h"
 #include "effects/core/ITemporary.h"
@@ -33,7 +32,8 @@ public:
     static constexpr int HIT_VALUE_ID = 0, HIT_ID = 1, KILL_ID = 2, DEATH_ID = 3, ULTA_ID = 5;
     // The damage over time ended on another client: the key's record id (high and low halves) goes to
     // the thrower's owner, where its activator listens. Accepted from the master, or from the owner of a
-    // hero this one threw that damage over time at, once per throw.
+    // hero this one threw that damage over time at, once per throw; sent to all, so that every client
+    // counts the throws alike and a new owner of the thrower (a new master, for a bot) still knows them.
     static constexpr Net::RpcDecl DotEndCall{"StackDotRPC", Net::RpcSender::Anyone,
                                              Net::RpcArg<std::int64_t>{}, Net::RpcArg<std::int64_t>{}};
 
@@ -59,6 +59,7 @@ public:
     // passes it on to the owner.
     void StackDot(std::shared_ptr<const DotKind> stackType);
     // This hero's damage over time `dotId` went to a hero that `actor` owns: one end of it may come back.
+    // Every client hears of the throw and keeps it.
     void ExpectDotEnd(std::int32_t actor, const Core::EffectGuid& dotId);
 
 protected:
@@ -76,7 +77,7 @@ private:
 
     bool inputEnabled = true;
     // Ends of damage over time still to come back, by the victim's owner and the record id.
-    std::map<std::pair<std::int32_t, Core::EffectGuid>, int> expectedDotEnds;
+    SenderAllowances<Core::EffectGuid> expectedDotEnds;
     Engine::RoutineHandle enableAgain;
     Engine::Ref<Heroes::DamageHandler> _damageHandler;
     Engine::Ref<Ulta::UltaController> _ultaController;

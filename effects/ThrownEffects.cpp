@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "effects/StacksInput.h"
 #include "effects/TemporaryFactory.h"
 #include "effects/ZarnTemporaryEffectHandler.h"
-#include "effects/core/TemporaryBase.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/net/Network.h"
@@ -23,15 +21,6 @@ ZarnTemporaryEffectHandler* RemoteReceiver(Engine::GameObject& target,
     auto* receiver = target.GetComponent<ZarnTemporaryEffectHandler>();
     Net::NetworkView* view = receiver ? receiver->View() : nullptr;
     return view && !view->IsMine() ? receiver : nullptr;
-}
-
-// The end of a damage over time sent to another client's hero comes back from its owner to the thrower.
-void ExpectDotEnd(Engine::GameObject* source, const Core::ITemporary& throwable,
-                  const Net::NetworkView& target) {
-    auto* stacks = source ? source->GetComponent<StacksInput>() : nullptr;
-    const auto* base = dynamic_cast<const Core::TemporaryBase*>(&throwable.Innermost());
-    if (!stacks || !base || !base->Id()) return;
-    stacks->ExpectDotEnd(Net::Network::Client().OwnerOf(target.ViewId()), *base->Id());
 }
 
 }  // namespace
@@ -65,8 +54,8 @@ void ThrownEffects::Hand(Engine::GameObject& target, const std::shared_ptr<Core:
     if (!throwable) return;
     if (auto* receiver = RemoteReceiver(target, recipe)) {
         auto* sourceView = source ? source->GetComponent<Net::NetworkView>() : nullptr;
-        ExpectDotEnd(source, *throwable, *receiver->View());
-        receiver->View()->Send(ZarnTemporaryEffectHandler::ThrowCall, Net::RpcTarget::Owner,
+        // To all: every client keeps what the throw allows back; the hero's owner runs it.
+        receiver->View()->Send(ZarnTemporaryEffectHandler::ThrowCall, Net::RpcTarget::All,
                                recipe->recordId.High(), recipe->recordId.Low(), recipe->level,
                                recipe->dotLevel, sourceView ? sourceView->ViewId() : 0,
                                static_cast<std::int32_t>(gate),
@@ -81,7 +70,7 @@ void ThrownEffects::Hand(Engine::GameObject& target, const std::shared_ptr<Core:
 void ThrownEffects::Withdraw(Engine::GameObject& target, const Core::ITemporary& throwable,
                              const std::optional<ThrowRecipe>& recipe) {
     if (auto* receiver = RemoteReceiver(target, recipe)) {
-        receiver->View()->Send(ZarnTemporaryEffectHandler::WithdrawCall, Net::RpcTarget::Owner,
+        receiver->View()->Send(ZarnTemporaryEffectHandler::WithdrawCall, Net::RpcTarget::All,
                                recipe->recordId.High(), recipe->recordId.Low(), recipe->level,
                                recipe->dotLevel);
         return;

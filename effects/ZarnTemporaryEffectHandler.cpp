@@ -1,7 +1,10 @@
 #include "effects/ZarnTemporaryEffectHandler.h"
 
+#include "effects/HeroReach.h"
+#include "effects/StacksInput.h"
 #include "effects/ThrownEffects.h"
 #include "effects/ZarnPropertiesCreator.h"
+#include "effects/core/TemporaryBase.h"
 #include "effects/core/TemporaryBuilder.h"
 #include "platform/engine/core/Log.h"
 #include "platform/net/Network.h"
@@ -26,10 +29,7 @@ void ZarnTemporaryEffectHandler::Awake() {
         this, ThrowCall,
         [this](std::int64_t high, std::int64_t low, std::int32_t level, std::int32_t dotLevel,
                std::int32_t source, std::int32_t gate, std::int32_t limit, const Net::MessageInfo& info) {
-            if (!ThrowerSpeaksForSource(source, info.senderActor)) return;
-            const ThrowRecipe recipe = Recipe(high, low, level, dotLevel);
-            if (ThrownRPC(recipe, source, gate, limit))
-                ++withdrawable[{info.senderActor, {recipe.recordId, recipe.level, recipe.dotLevel}}];
+            ThrowRPC(Recipe(high, low, level, dotLevel), source, gate, limit, info.senderActor);
         });
     view->On(this, WithdrawCall,
              [this](std::int64_t high, std::int64_t low, std::int32_t level, std::int32_t dotLevel,
@@ -38,28 +38,59 @@ void ZarnTemporaryEffectHandler::Awake() {
              });
 }
 
-bool ZarnTemporaryEffectHandler::ThrowerSpeaksForSource(std::int32_t sourceView, std::int32_t sender) const {
+bool ZarnTemporaryEffectHandler::ThrowerSpeaksForSource(const ThrowRecipe& recipe, std::int32_t sourceView,
+                                                        std::int32_t sender) const {
     Net::NetworkClient& client = Net::Network::Client();
+    auto refuse = [&](const char* kind, const std::string& why) {
+        client.LogPeerRefusal(
+            std::string(ThrowCall.name) + kind, sender,
+            "[Effects] ignored ThrowEffectRPC from actor " + std::to_string(sender) + ": " + why);
+        return false;
+    };
     // An effect without a source is the level's: only the master or this hero's owner throws one.
-    const bool speaks = sourceView ? client.ActsFor(sender, sourceView)
-                                   : _networkView && client.IsMasterOrActsFor(sender, _networkView->ViewId());
-    if (!speaks)
-        client.LogPeerRefusal(ThrowCall.name, sender,
-                              "[Effects] ignored ThrowEffectRPC from actor " + std::to_string(sender) +
-                                  ": it does not speak for the source view " + std::to_string(sourceView));
-    return speaks;
+    if (!sourceView) {
+        if (_networkView && client.IsMasterOrActsFor(sender, _networkView->ViewId())) return true;
+        return refuse("", "it does not speak for the source view 0");
+    }
+    if (!client.ActsFor(sender, sourceView))
+        return refuse("", "it does not speak for the source view " + std::to_string(sourceView));
+    Net::NetworkView* view = Net::Network::Get().FindView(sourceView);
+    const auto* reach = view ? view->GetComponent<HeroReach>() : nullptr;
+    // A map object throws for the master that holds it.
+    if (!reach) {
+        const Net::PlayerPtr master = client.MasterClient();
+        if (master && master->actorNumber == sender) return true;
+        return refuse(": no hero", "the source view " + std::to_string(sourceView) + " is no hero");
+    }
+    if (reach->Gives(recipe).value_or(false)) return true;
+    return refuse(": not its effect", "the hero of view " + std::to_string(sourceView) + " has no effect " +
+                                          recipe.recordId.ToString() + " at levels " +
+                                          std::to_string(recipe.level) + "/" +
+                                          std::to_string(recipe.dotLevel));
 }
 
-bool ZarnTemporaryEffectHandler::ThrownRPC(const ThrowRecipe& recipe, std::int32_t sourceView, int gate,
-                                           int copyLimit) {
-    // Only the owner's copy of the hero moves, shoots and resolves its actions.
-    if (!_networkView || !_networkView->IsMine()) return false;
+void ZarnTemporaryEffectHandler::ThrowRPC(const ThrowRecipe& recipe, std::int32_t sourceView, int gate,
+                                          int copyLimit, std::int32_t sender) {
+    if (!ThrowerSpeaksForSource(recipe, sourceView, sender)) return;
     auto chain = ThrowableCatalogue::Build(recipe);
     if (!chain) {
         Engine::Log::Warning("[Effects] Брошенный эффект " + recipe.recordId.ToString() + " уровня " +
                              std::to_string(recipe.level) + " здесь не собрать");
-        return false;
+        return;
     }
+    const bool owner = _networkView && _networkView->IsMine();
+    if (owner && !RunThrown(chain, sourceView, gate, copyLimit)) return;
+    // Every client keeps what the throw allows back, for whoever owns the hero or the thrower later.
+    withdrawable.Grant(sender, {recipe.recordId, recipe.level, recipe.dotLevel});
+    Net::NetworkView* source = sourceView ? Net::Network::Get().FindView(sourceView) : nullptr;
+    auto* stacks = source ? source->GetComponent<StacksInput>() : nullptr;
+    const auto* base = dynamic_cast<const Core::TemporaryBase*>(&chain->Innermost());
+    if (stacks && base && base->Id() && _networkView)
+        stacks->ExpectDotEnd(Net::Network::Client().OwnerOf(_networkView->ViewId()), *base->Id());
+}
+
+bool ZarnTemporaryEffectHandler::RunThrown(const std::shared_ptr<Core::ITemporary>& chain,
+                                           std::int32_t sourceView, int gate, int copyLimit) {
     if (!ThrownEffects::Admits(*this, *chain, static_cast<ThrowGate>(gate), copyLimit)) return false;
     Net::NetworkView* source = sourceView ? Net::Network::Get().FindView(sourceView) : nullptr;
     Handle(source ? source->gameObject() : nullptr, chain);
@@ -67,23 +98,22 @@ bool ZarnTemporaryEffectHandler::ThrownRPC(const ThrowRecipe& recipe, std::int32
 }
 
 void ZarnTemporaryEffectHandler::WithdrawRPC(const ThrowRecipe& recipe, std::int32_t sender) {
-    if (!_networkView || !_networkView->IsMine()) return;
+    if (!_networkView) return;
     Net::NetworkClient& client = Net::Network::Client();
-    if (!client.IsMasterOrActsFor(sender, _networkView->ViewId())) {
-        auto thrown = withdrawable.find({sender, {recipe.recordId, recipe.level, recipe.dotLevel}});
-        if (thrown == withdrawable.end()) {
-            client.LogPeerRefusal(WithdrawCall.name, sender,
-                                  "[Effects] ignored WithdrawEffectRPC from actor " + std::to_string(sender) +
-                                      ": it threw no such effect at this hero");
-            return;
-        }
-        if (--thrown->second == 0) withdrawable.erase(thrown);
+    // Every client uses up the allowance, so that whoever owns the hero later counts alike.
+    if (!client.IsMasterOrActsFor(sender, _networkView->ViewId()) &&
+        !withdrawable.Take(sender, {recipe.recordId, recipe.level, recipe.dotLevel})) {
+        client.LogPeerRefusal(WithdrawCall.name, sender,
+                              "[Effects] ignored WithdrawEffectRPC from actor " + std::to_string(sender) +
+                                  ": it threw no such effect at this hero");
+        return;
     }
+    if (!_networkView->IsMine()) return;
     if (auto chain = ThrowableCatalogue::Build(recipe)) Remove(*chain);
 }
 
 void ZarnTemporaryEffectHandler::ForgetThrowers() {
-    withdrawable.clear();
+    withdrawable.Clear();
 }
 
 void ZarnTemporaryEffectHandler::OnEnable() {

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <tuple>
-#include <utility>
 
 #include "effects/ComponentEventSubscription.h"
+#include "effects/SenderAllowances.h"
 #include "effects/ThrownEffects.h"
 #include "effects/core/TemporaryEffectHandler.h"
 #include "heroes/BattleRoster.h"
@@ -26,7 +26,9 @@ public:
     static constexpr int MaxThrownLevel = 1000;
     static constexpr int MaxThrownCopies = 1000;
     // Record id (high and low halves), level, damage-over-time level, the thrower's view, gate and copy
-    // limit: any client's hero may throw at this one, as itself only; its owner runs the chain.
+    // limit: any client's hero may throw at this one, as itself only and only what its weapon and ulta
+    // give. Sent to all: the owner runs the chain, every client keeps what the throw allows back (its
+    // withdrawal, the end of its damage over time), so a new master or owner still knows it.
     static constexpr Net::RpcDecl ThrowCall{"ThrowEffectRPC",
                                             Net::RpcSender::Anyone,
                                             Net::RpcArg<std::int64_t>{},
@@ -37,7 +39,7 @@ public:
                                             Net::RpcArg<std::int32_t>{}.Range(0, 2),
                                             Net::RpcArg<std::int32_t>{}.Range(0, MaxThrownCopies)};
     // Record id and levels of a thrown chain to take off again (a hero leaving a zone): from the master,
-    // or from a sender whose hero threw that chain here, once per throw.
+    // or from a sender whose hero threw that chain here, once per throw. Sent to all, as the throw.
     static constexpr Net::RpcDecl WithdrawCall{"WithdrawEffectRPC",
                                                Net::RpcSender::Anyone,
                                                Net::RpcArg<std::int64_t>{},
@@ -58,15 +60,22 @@ protected:
     void OnDisable() override;
 
 private:
-    // Whether the sender owns the thrower it names (or is the master, for the room's objects).
-    bool ThrowerSpeaksForSource(std::int32_t sourceView, std::int32_t sender) const;
-    // Whether the chain was made and runs here.
-    bool ThrownRPC(const ThrowRecipe& recipe, std::int32_t sourceView, int gate, int copyLimit);
+    using ThrowKey = std::tuple<Core::EffectGuid, int, int>;
+
+    // Whether the sender owns the thrower it names (or is the master, for the room's objects), and the
+    // thrower can give that record at those levels.
+    bool ThrowerSpeaksForSource(const ThrowRecipe& recipe, std::int32_t sourceView,
+                                std::int32_t sender) const;
+    void ThrowRPC(const ThrowRecipe& recipe, std::int32_t sourceView, int gate, int copyLimit,
+                  std::int32_t sender);
+    // Whether the chain runs here now (on the owner, when the gate admits it).
+    bool RunThrown(const std::shared_ptr<Core::ITemporary>& chain, std::int32_t sourceView, int gate,
+                   int copyLimit);
     void WithdrawRPC(const ThrowRecipe& recipe, std::int32_t sender);
     void ForgetThrowers();
 
     // Chains thrown here from other clients that their senders may still take off, by sender and recipe.
-    std::map<std::pair<std::int32_t, std::tuple<Core::EffectGuid, int, int>>, int> withdrawable;
+    SenderAllowances<ThrowKey> withdrawable;
     Engine::Ref<Heroes::DamageHandler> _damageHandler;
     Engine::Ref<Net::NetworkView> _networkView;
     ComponentEventSubscription<Heroes::DamageHandler, Heroes::HeroGlobalData> death;

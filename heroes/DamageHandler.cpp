@@ -17,19 +17,22 @@ void DamageHandler::Awake() {
     identityComponent.Reset(GetComponent<HeroGlobalDataComponent>());
     auto* view = View();
     if (!view) return;
-    view->On(
-        this, DamageCall,
-        [this](float damage, std::int32_t weapon, const HeroGlobalData& source,
-               const std::optional<Engine::Vector3>& position, const Net::MessageInfo& info) {
-            if (auto why = DamageSource::Refusal(source, info.senderActor, View() ? View()->ViewId() : 0)) {
-                Net::Network::Client().LogPeerRefusal(std::string(DamageCall.name) + ": " + *why,
-                                                      info.senderActor,
-                                                      "[Damage] ignored DamageRPC from actor " +
-                                                          std::to_string(info.senderActor) + ": " + *why);
-                return;
-            }
-            DamageInternal(damage, weapon, source, position);
-        });
+    view->On(this, DamageCall,
+             [this](float damage, std::int32_t weapon, const HeroGlobalData& source,
+                    const std::optional<Engine::Vector3>& position, const Net::MessageInfo& info) {
+                 const std::int32_t own = View() ? View()->ViewId() : 0;
+                 auto refuse = [&](const std::string& kind, const std::string& why) {
+                     Net::Network::Client().LogPeerRefusal(std::string(DamageCall.name) + ": " + kind,
+                                                           info.senderActor,
+                                                           "[Damage] ignored DamageRPC from actor " +
+                                                               std::to_string(info.senderActor) + ": " + why);
+                 };
+                 if (auto why = DamageSource::Refusal(source, info.senderActor, own))
+                     return refuse(*why, *why);
+                 if (auto why = DamageSource::AmountRefusal(damage, source, info.senderActor, own))
+                     return refuse(DamageSource::AmountKind, *why);
+                 DamageInternal(damage, weapon, source, position);
+             });
     view->On(this, HealCall, [this](float value) { HealRpc(value); });
     view->On(this, DeathCall,
              [this](std::int32_t weapon, const HeroGlobalData& source) { DeathInternal(weapon, source); });

@@ -1,6 +1,11 @@
 #include "heroes/DamageSource.h"
 
+#include <algorithm>
+
+#include "heroes/DamageHandler.h"
 #include "heroes/HeroGlobalDataComponent.h"
+#include "heroes/HeroSeams.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
 
@@ -30,6 +35,27 @@ std::optional<std::string> DamageSource::Refusal(const HeroGlobalData& source, s
         (identity->Data().ActorID != source.ActorID || identity->Data().PlayerID != source.PlayerID))
         return std::string("the source is not as this client knows it");
     return std::nullopt;
+}
+
+std::optional<std::string> DamageSource::AmountRefusal(float amount, const HeroGlobalData& source,
+                                                       std::int32_t sender, std::int32_t victimView) {
+    Net::NetworkClient& client = Net::Network::Client();
+    if (client.IsMasterOrActsFor(sender, victimView)) return std::nullopt;
+    std::optional<float> largest;
+    Net::NetworkView* view = source.IsEmpty() ? nullptr : Net::Network::Get().FindView(source.OwnerViewID);
+    if (const auto* reach = view ? view->GetComponent<HitReach>() : nullptr) {
+        largest = reach->LargestHit();
+    } else {
+        for (auto* hero : Engine::GameObject::FindObjectsOfType<DamageHandler>())
+            if (const auto* other = hero->GetComponent<HitReach>())
+                if (const auto hit = other->LargestHit()) largest = std::max(largest.value_or(0.0f), *hit);
+    }
+    // Nothing here knows what the source can do: nothing to hold it to.
+    if (!largest) return std::nullopt;
+    // Room for the rounding of the sender's own arithmetic.
+    if (amount <= *largest * 1.001f + 0.01f) return std::nullopt;
+    return "a hit of " + std::to_string(amount) + " is more than its source deals (" +
+           std::to_string(*largest) + ")";
 }
 
 }  // namespace Quornix::Heroes

@@ -14,6 +14,13 @@ struct DamageSource {
     // (where the effects thrown at it run) may name any source; anyone else only its own.
     static std::optional<std::string> Refusal(const HeroGlobalData& source, std::int32_t sender,
                                               std::int32_t victimView);
+    // Why `amount` is more than the source can deal in one hit, or none. The master's hits (the room's
+    // blasts, creatures and bots) and those of the one hit (the effects thrown at it) are its own word;
+    // a source no longer here is held to the strongest hero that is.
+    static std::optional<std::string> AmountRefusal(float amount, const HeroGlobalData& source,
+                                                    std::int32_t sender, std::int32_t victimView);
+    // The kind of line an amount refusal is logged under, once per sender.
+    static constexpr const char* AmountKind = "a hit stronger than its source deals";
 };
 
 }  // namespace Quornix::Heroes

@@ -2,6 +2,7 @@
 // The parts of a hero that the layers above the heroes supply: armour, the action resolver, the ulta,
 // the synced animation flags and body pushes, fear, and a prop's reaction to hits. Each is an interface the
 // higher component also derives from, found on the hero with GetComponent; a hero without one goes without.
+#include <optional>
 #include <string>
 
 #include "heroes/HeroGlobalData.h"
@@ -76,6 +77,15 @@ class FearTarget {
 public:
     virtual ~FearTarget() = default;
     virtual void Frighten(const std::string& effectName, float seconds) = 0;
+};
+
+// What a hero's weapons and ulta can deal in one hit, by the catalogue at the hero's levels: a peer's hit
+// in the hero's name above it is no hit of the game.
+class HitReach {
+public:
+    virtual ~HitReach() = default;
+    // None while the hero's equipment is not known here.
+    virtual std::optional<float> LargestHit() const = 0;
 };
 
 // A map prop's reaction to the hits its damage handler takes.

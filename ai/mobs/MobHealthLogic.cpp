@@ -55,12 +55,16 @@ void MobHealthLogic::Awake() {
              [this, viewId = view->ViewId()](float damage, std::int32_t weapon, Engine::Vector3 at,
                                              Heroes::HeroGlobalData source, const Net::MessageInfo& info) {
                  // No forged source: the kill goes to whoever really hit.
-                 if (auto why = Heroes::DamageSource::Refusal(source, info.senderActor, viewId)) {
+                 auto refuse = [&](const std::string& kind, const std::string& why) {
                      Net::Network::Client().LogPeerRefusal(
-                         std::string(DamageCall.name) + ": " + *why, info.senderActor,
-                         "[Mob] ignored Damage from actor " + std::to_string(info.senderActor) + ": " + *why);
-                     return;
-                 }
+                         std::string(DamageCall.name) + ": " + kind, info.senderActor,
+                         "[Mob] ignored Damage from actor " + std::to_string(info.senderActor) + ": " + why);
+                 };
+                 if (auto why = Heroes::DamageSource::Refusal(source, info.senderActor, viewId))
+                     return refuse(*why, *why);
+                 // Nor a hit stronger than the hitter's weapon or ulta: one call would end a boss round.
+                 if (auto why = Heroes::DamageSource::AmountRefusal(damage, source, info.senderActor, viewId))
+                     return refuse(Heroes::DamageSource::AmountKind, *why);
                  Damage(damage, weapon, at, source);
              });
     // "Death" is also the animation's call, without arguments: each takes the form it knows.

@@ -171,7 +171,9 @@ TEST_F(HeroStun, FreezesTheHeroForItsTimeAndDeathFreesItAtOnce) {
     ASSERT_TRUE(Stunned());
     const HeroGlobalData from =
         w.On(1, [&] { return w.Get<Heroes::HeroGlobalDataComponent>(1, w.other)->Data(); });
-    w.On(1, [&] { w.Get<Heroes::DamageHandler>(1, w.bearer)->Damage(10000, 5, from); });
+    // The other's uzi hits until the hero falls.
+    for (int hit = 0; hit < 20; ++hit)
+        w.On(1, [&] { w.Get<Heroes::DamageHandler>(1, w.bearer)->Damage(6, 5, from); });
     w.Sync();
     ASSERT_TRUE(w.On(0, [&] { return w.Get<Heroes::DamageHandler>(0, w.bearer)->IsDead(); }));
     EXPECT_FALSE(Stunned()) << "freed at the death";

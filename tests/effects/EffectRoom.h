@@ -29,15 +29,49 @@ class EffectRoom {
 public:
     static constexpr int BearerClient = 0, OtherClient = 1;
 
-    explicit EffectRoom(Engine::Vector3 bearerAt = {0, 0, 0}, Engine::Vector3 otherAt = {0, 0, 6}) {
+    // The bearer carries `bearerWeapon` at its level 0 (the uzi, without effects, unless told).
+    explicit EffectRoom(Engine::Vector3 bearerAt = {0, 0, 0}, Engine::Vector3 otherAt = {0, 0, 6},
+                        int bearerWeapon = 5)
+        : bearerAt(bearerAt) {
         room.LoadGameData();
         for (int client : {BearerClient, OtherClient})
             Heroes::HeroTemplates::RegisterSkins(room.rig.App(client).GetResources());
-        bearer = room.Spawn(BearerClient, bearerAt, Team::TeamOne);
+        bearer = room.Spawn(BearerClient, bearerAt, BearerData(bearerWeapon));
         other = room.Spawn(OtherClient, otherAt, Team::TeamTwo);
+        room.Step(1);
+        // Put away at once: a weapon that reaches the other hero would shoot it while the hops land.
+        Disarm(BearerClient, bearer);
+        Disarm(OtherClient, other);
         room.Seconds(1.5);  // the spawn hops land
         Disarm(BearerClient, bearer);
         Disarm(OtherClient, other);
+        room.Step(2);
+    }
+
+    static Net::ValueArray BearerData(int weapon, int level = 0) {
+        Heroes::PlayerInstantData d;
+        d.team = Team::TeamOne;
+        d.nickname = "hero1";
+        d.PlayerID = 1;
+        d.WeaponID = weapon;
+        d.WeaponLevel = level;
+        return d.ToArray();
+    }
+    // The bearer's player comes back with another weapon: a new hero, as after a respawn, disarmed.
+    void Rearm(int weapon, int level = 0) {
+        room.rig.On(BearerClient, [&] {
+            Net::Network::Get().Destroy(room.Find<Heroes::DamageHandler>(BearerClient, bearer)->gameObject());
+        });
+        room.Step(2);
+        bearer = room.Spawn(BearerClient, bearerAt, BearerData(weapon, level));
+        room.Step(1);
+        auto disarm = [&] {
+            room.rig.On(BearerClient,
+                        [&] { room.Find<Heroes::WeaponSystem>(BearerClient, bearer)->HideWeapon(); });
+        };
+        disarm();
+        room.Seconds(1.5);
+        disarm();
         room.Step(2);
     }
 
@@ -78,6 +112,7 @@ public:
         });
     }
 
+    Engine::Vector3 bearerAt;
     HeroRoom room{2};
     std::int32_t bearer = 0;
     std::int32_t other = 0;

@@ -275,7 +275,8 @@ TEST_F(HeroStacks, AnOnAttackChainTheHandlerRefusedNeverFires) {
 // The road of a hit into effects between two clients, on the game's own weapons and records.
 TEST_F(HeroStacks, ASlowAndADamageOverTimeFromAWeaponReachTheOtherHerosOwnClient) {
     constexpr int NailsGun = 18;  // "Toxic slow": speed down 20, toxin of 10 a second for 3 s at level 4
-    ChangeWeapon(NailsGun);
+    // Other clients give the bearer what its weapon gives: it comes with the weapon.
+    w.Rearm(NailsGun);
     auto speed = [&](int client) {
         return w.On(client, [&] { return w.Get<Heroes::PlayerLogicRoot>(client, w.other)->SpeedFactor(); });
     };
@@ -301,7 +302,7 @@ TEST_F(HeroStacks, ASlowAndADamageOverTimeFromAWeaponReachTheOtherHerosOwnClient
 
 TEST_F(HeroStacks, TheEndOfAThrownDamageOverTimeFeedsTheThrowersHolder) {
     constexpr int Scythe = 41;  // "Bleeding" bleeds the other for 4 s; "Blood frenzy" fills at its end
-    ChangeWeapon(Scythe);
+    w.Rearm(Scythe);
     ASSERT_EQ(w.On(0, [&] { return Activator(0)->Holders().size(); }), 2u);
     auto frenzy = [&] {
         return w.On(0, [&] {

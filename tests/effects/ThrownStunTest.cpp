@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/BlackBox.h"
+#include "effects/DalExtinsions.h"
 #include "effects/Stun.h"
 #include "effects/StunAction.h"
 #include "effects/ThrownEffects.h"
@@ -9,7 +10,9 @@
 #include "effects/core/TemporaryBuilder.h"
 #include "heroes/InputController.h"
 #include "heroes/PlayerLogicRoot.h"
+#include "heroes/WeaponsStaticLib.h"
 #include "tests/effects/EffectRoom.h"
+#include "tests/fixtures/engine/LogLines.h"
 
 using namespace Quornix;
 using namespace Quornix::Effects;
@@ -18,8 +21,17 @@ namespace Quornix::Testing {
 
 namespace {
 
-const Core::EffectGuid StunRecord = Core::EffectGuid::FromHalves(0x57u, 0x2u);
+// The electro hand throws "Electro stun" at level 0; the test makes its chain a plain stun.
+constexpr int HandElectroWeapon = 15;
 constexpr float StunSeconds = 2;
+
+Core::EffectGuid RecordOf(int weapon, const std::string& name) {
+    const auto records = Heroes::WeaponsStaticLib::GetWeapon(weapon, 0).TemporaryEffectItemModels();
+    for (const auto& record : DalExtinsions::Rows(records))
+        if (record && record->Name == name) return DalExtinsions::ToEffectGuid(record->Id);
+    ADD_FAILURE() << "no " << name << " on weapon " << weapon;
+    return {};
+}
 
 // A stun as the effect record makes it: frozen, the resolver's stun, its icon.
 std::shared_ptr<Core::ITemporary> StunChain() {
@@ -34,11 +46,13 @@ std::shared_ptr<Core::ITemporary> StunChain() {
 class ThrownStun : public ::testing::Test {
 protected:
     void SetUp() override {
+        stunRecord = w.On(0, [] { return RecordOf(HandElectroWeapon, "Electro stun"); });
         for (int client : {0, 1})
-            w.On(client, [] {
-                ThrowableCatalogue::Set([](const ThrowRecipe& recipe) -> std::shared_ptr<Core::ITemporary> {
-                    return recipe.recordId == StunRecord && recipe.level == 1 ? StunChain() : nullptr;
-                });
+            w.On(client, [&] {
+                ThrowableCatalogue::Set(
+                    [record = stunRecord](const ThrowRecipe& recipe) -> std::shared_ptr<Core::ITemporary> {
+                        return recipe.recordId == record && recipe.level == 0 ? StunChain() : nullptr;
+                    });
             });
     }
     // The bearer's effect: for 10 s its weapon throws the stun, made from its record when it has one.
@@ -65,7 +79,8 @@ protected:
         return w.On(1, [&] { return w.Get<Heroes::PlayerLogicRoot>(1, w.other)->transform()->Position(); });
     }
 
-    EffectRoom w;
+    EffectRoom w{{0, 0, 0}, {0, 0, 6}, HandElectroWeapon};
+    Core::EffectGuid stunRecord;
 };
 
 }  // namespace
@@ -73,7 +88,7 @@ protected:
 TEST_F(ThrownStun, AStunThrownByOneHeroStopsTheOtherOnItsOwnClientAndEndsOnTime) {
     // The victim's player holds the stick forward and has its weapon out.
     w.On(1, [&] { w.Get<Heroes::WeaponSystem>(1, w.other)->ShowWeapon(); });
-    Arm(ThrowRecipe{StunRecord, 1});
+    Arm(ThrowRecipe{stunRecord, 0});
     w.Hit({w.other});
     w.room.Step(4);  // the call reaches the victim's owner; its resolver starts the stun
     w.room.scenes[1].input->joystick->AxisY = 1;
@@ -112,18 +127,22 @@ TEST_F(ThrownStun, WithoutARecordTheChainStaysOnTheThrowersCopy) {
     EXPECT_FALSE(Stunned(1));
 }
 
-TEST_F(ThrownStun, ACallFromAPeerIsBuiltOnlyByTheOwnerFromARecordItKnows) {
-    auto call = [&](int client, std::int32_t view, std::int64_t low, int level) {
-        w.On(client, [&] {
-            w.Get<Net::NetworkView>(client, view)
-                ->Send(ZarnTemporaryEffectHandler::ThrowCall, Net::RpcTarget::All, std::int64_t{0x57}, low,
-                       level, 0, 0, static_cast<int>(ThrowGate::Always), 0);
+TEST_F(ThrownStun, ACallFromAPeerIsBuiltOnlyByTheOwnerFromARecordItsHeroGives) {
+    auto call = [&](const Core::EffectGuid& record, int level, int dotLevel) {
+        w.On(0, [&] {
+            w.Get<Net::NetworkView>(0, w.other)
+                ->Send(ZarnTemporaryEffectHandler::ThrowCall, Net::RpcTarget::All, record.High(),
+                       record.Low(), level, dotLevel, w.bearer, static_cast<int>(ThrowGate::Always), 0);
         });
         w.room.Step(3);
     };
-    call(0, w.other, 0x9, 1);
-    EXPECT_FALSE(Stunned(1)) << "an unknown record makes nothing";
-    call(0, w.other, 0x2, 1);
+    w.room.rig.App(1).GetLog().StartCapture();
+    call(Core::EffectGuid::FromHalves(0x57u, 0x9u), 0, 0);
+    EXPECT_FALSE(Stunned(1)) << "a record no weapon of the hero carries makes nothing";
+    call(stunRecord, 7, 7);
+    EXPECT_FALSE(Stunned(1)) << "nor its own record at a level its weapon is not";
+    EXPECT_EQ(LogCount(w.room.rig.App(1), "has no effect"), 1) << "said once";
+    call(stunRecord, 0, 0);
     EXPECT_TRUE(Stunned(1));
     EXPECT_FALSE(Stunned(0)) << "only the owner acts on it";
 }

@@ -66,7 +66,7 @@ struct Creatures : ArenaRoom {
         });
     }
     void Hit(int i, MobCommon* mob, float damage, int weapon = -1) {
-        On(i, [&] { mob->Damage(damage, weapon, mob->transform()->Position(), Source(i)); });
+        Deal(i, *mob, damage, weapon, Source(i));
     }
 };
 
@@ -946,4 +946,52 @@ TEST(ArenaCreatures, AGriffinKilledFirstBurstsWithoutABlastAndScoresOnce) {
 }
 
 }  // namespace
+}  // namespace Quornix::Testing
+
+namespace Quornix::Testing {
+
+// A player's hit on a creature in its own hero's name is held to what that hero deals by the catalogue:
+// the master refuses a stronger one, says so once, and takes an honest one.
+TEST(ArenaCreatures, AHitStrongerThanTheHittersHeroDealsIsRefusedByTheMaster) {
+    Creatures room(2);
+    ASSERT_TRUE(room.Start(kNoRounds));
+    // The hero and weapon catalogues, as after start-up, so that every client knows what a hero deals.
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(room.On(i, [] { return LoadFixtureGameData(); }));
+    room.SpawnHeroes();
+    MobCommon* crow = room.Release(room.Crows(0), {10, 6, 10}, {10, 0, 10});
+    room.Seconds(1.5);
+    room.rig.Settle();
+    ASSERT_TRUE(crow->isInit);
+    AI::MobHealthLogic* health = crow->_mobHealthLogic.Get();
+    const float full = health->healthCurrent;
+    MobCommon* seen = room.Copy(1, crow->GetNetworkViewId());
+    ASSERT_NE(seen, nullptr);
+    Heroes::PlayerLogicRoot* hero = room.LocalHero(1);
+    ASSERT_NE(hero, nullptr);
+    const Heroes::HeroGlobalData source =
+        room.On(1, [&] { return hero->GetComponent<Heroes::HeroGlobalDataComponent>()->Data(); });
+    const float reach = room.Reach(1, source).value_or(0);
+    ASSERT_GT(reach, 1);
+    room.rig.App(0).GetLog().StartCapture();
+    for (const float inflated : {AI::MobHealthLogic::MaxDamage, 10 * reach}) {
+        room.On(1, [&] {
+            seen->_networkView->Send(AI::MobHealthLogic::DamageCall, Net::RpcTarget::All, inflated, 5,
+                                     Engine::Vector3(0), source);
+        });
+        room.rig.Settle();
+    }
+    EXPECT_FLOAT_EQ(health->healthCurrent, full) << "no boss round ends in one call";
+    EXPECT_FALSE(crow->IsDead());
+    int lines = 0;
+    for (const auto& line : room.rig.App(0).GetLog().Captured())
+        if (line.text.find("is more than its source deals") != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1) << "said once";
+    room.On(1, [&] {
+        seen->_networkView->Send(AI::MobHealthLogic::DamageCall, Net::RpcTarget::All, 2.0f, 5,
+                                 Engine::Vector3(0), source);
+    });
+    room.rig.Settle();
+    EXPECT_FLOAT_EQ(health->healthCurrent, full - 2) << "an honest hit lands";
+}
+
 }  // namespace Quornix::Testing

@@ -189,7 +189,8 @@ TEST(Arena, ARescuedCharacterIsTakenOverAndItsExtraLifeSpentBeforeTheArenaEndsFo
     ASSERT_EQ(rescuedOn(1).size(), 1u);
     auto* health = room.On(0, [&] { return rescuedOn(0)[0]->GetComponent<Arena::RescuedCharacterHealth>(); });
     const float before = health->healthCurrent;
-    room.On(1, [&] { rescuedOn(1)[0]->Damage(500, 5, {0, 0, 0}, room.Source(1)); });
+    // A hit of 5 (a hit a hero deals; a stronger one than any of the room's is refused) takes 1.
+    room.On(1, [&] { rescuedOn(1)[0]->Damage(5, 5, {0, 0, 0}, room.Source(1)); });
     room.rig.Settle();
     EXPECT_FLOAT_EQ(health->healthCurrent, before - 1);
 

@@ -38,9 +38,7 @@ struct BossRoom : ArenaRoom {
         Seconds(3.2);
         rig.Settle();
     }
-    void Hit(int i, float damage) {
-        On(i, [&] { Boss(i)->Damage(damage, -1, Boss(i)->transform()->Position(), Source(i)); });
-    }
+    void Hit(int i, float damage) { Deal(i, *Boss(i), damage, -1, Source(i)); }
     // A stand-in player of the master's arena at `offset` from the boss.
     Engine::Transform* Player(int id, Engine::Vector3 offset) {
         return On(0, [&] {
@@ -58,10 +56,7 @@ struct BossRoom : ArenaRoom {
         const Heroes::HeroGlobalData source =
             On(i, [&] { return hero->GetComponent<Heroes::HeroGlobalDataComponent>()->Data(); });
         for (AI::MobCommon* mob : Mobs(i))
-            On(i, [&] {
-                if (!dynamic_cast<BossCommon*>(mob))
-                    mob->Damage(AI::MobHealthLogic::MaxDamage, 5, mob->transform()->Position(), source);
-            });
+            if (!dynamic_cast<BossCommon*>(mob)) Deal(i, *mob, AI::MobHealthLogic::MaxDamage, 5, source);
     }
     AI::ZombieBirdRoundSpawnerController* Rounds(int i) {
         return static_cast<AI::ZombieBirdRoundSpawnerController*>(Spawner(i));

@@ -279,14 +279,18 @@ TEST_F(BattleHero, ABotsBrainHearsItsDeathOnEveryClient) {
         ASSERT_NE(Get<PlayerLogicRoot>(i, bot)->Brain(), nullptr) << i;
         EXPECT_TRUE(commanders[static_cast<std::size_t>(i)]->record->CanRespawn());
     }
-    room->rig.On(1, [&] {
-        Get<PlayerDamageHandler>(1, bot)->Damage(1000, Uzi, HeroGlobalData{Team::TeamOne, 0, 2, 1});
-    });
-    room->Step(10);
+    // Hits no stronger than a hero of the room deals, until the bot falls.
+    for (int hit = 0; hit < 40 && !Get<PlayerDamageHandler>(1, bot)->IsDead(); ++hit) {
+        room->rig.On(1, [&] {
+            Get<PlayerDamageHandler>(1, bot)->Damage(100, Uzi, HeroGlobalData{Team::TeamOne, 0, 2, 1});
+        });
+        room->Step(10);
+    }
     EXPECT_EQ(deaths, (std::vector<int>{1, 1}));
     for (int i = 0; i < 2; ++i) {
         EXPECT_FALSE(commanders[static_cast<std::size_t>(i)]->record->CanRespawn()) << i;
-        EXPECT_EQ(commanders[static_cast<std::size_t>(i)]->record->GetRespawnTime(), AI::EscortBot::RESPAWN_TIME);
+        EXPECT_EQ(commanders[static_cast<std::size_t>(i)]->record->GetRespawnTime(),
+                  AI::EscortBot::RESPAWN_TIME);
     }
 }
 

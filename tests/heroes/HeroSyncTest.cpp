@@ -263,3 +263,47 @@ TEST(HeroParticles, InstanceIdsStayInStepOnEveryClient) {
 
 }  // namespace
 }  // namespace Quornix::Testing
+
+namespace Quornix::Testing {
+
+// A player's hit in its own hero's name is bounded by what that hero's weapon and ulta deal, by the
+// catalogue: an honest one lands everywhere, an inflated one nowhere, said once on each client.
+TEST(HeroHits, AHitWithinTheAttackersWeaponLandsAndAnInflatedOneIsRefusedEverywhere) {
+    using namespace Heroes;
+    HeroRoom room(3);
+    room.LoadGameData();
+    const std::int32_t attacker = room.Spawn(1, {5, 0, 0}, Team::TeamOne);
+    const std::int32_t victim = room.Spawn(2, {0, 0, 0}, Team::TeamTwo);
+    room.Step(1);
+    for (auto [client, view] : {std::pair{1, attacker}, std::pair{2, victim}})
+        room.rig.On(client, [&] { room.Find<WeaponSystem>(client, view)->HideWeapon(); });
+    room.Seconds(1.5);
+    const HeroGlobalData source = room.Find<HeroGlobalDataComponent>(1, attacker)->Data();
+    auto health = [&](int client) { return room.Find<PlayerDamageHandler>(client, victim)->HealthCurrent(); };
+    const float full = health(2);
+    for (int client = 0; client < 3; ++client) room.rig.App(client).GetLog().StartCapture();
+    auto hit = [&](int client, float amount) {
+        room.rig.On(client,
+                    [&] { room.Find<PlayerDamageHandler>(client, victim)->Damage(amount, 5, source); });
+        room.Step(10);
+    };
+
+    hit(1, 6);  // the uzi's hit at level 0
+    for (int client = 0; client < 3; ++client)
+        EXPECT_FLOAT_EQ(health(client), full - 6) << "client " << client;
+    hit(1, 100000);
+    hit(1, 5000);
+    for (int client = 0; client < 3; ++client) {
+        EXPECT_FLOAT_EQ(health(client), full - 6) << "client " << client;
+        int lines = 0;
+        for (const auto& line : room.rig.App(client).GetLog().Captured())
+            if (line.text.find("is more than its source deals") != std::string::npos) ++lines;
+        EXPECT_EQ(lines, 1) << "client " << client;
+    }
+    // The master's blasts name their shooter and are its own word.
+    hit(0, 30);
+    for (int client = 0; client < 3; ++client)
+        EXPECT_FLOAT_EQ(health(client), full - 36) << "client " << client;
+}
+
+}  // namespace Quornix::Testing
