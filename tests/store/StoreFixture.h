@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@
 #include "platform/engine/core/AppServices.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/Scene.h"
+#include "platform/engine/core/Task.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/InAppPurchasing.h"
 #include "platform/services/ServiceConfig.h"
@@ -92,6 +94,18 @@ protected:
         };
         Foundation::CoroutineTicker::Ensure().StartCoroutine(wrapper(std::move(routine), done));
         return StepUntil([done] { return *done; });
+    }
+    // Runs a task on the routine host to its end; its value, or none when it did not end.
+    std::optional<bool> Run(Engine::Task<bool> task) {
+        auto value = std::make_shared<std::optional<bool>>();
+        auto wrapper = [](Engine::Task<bool> inner,
+                          std::shared_ptr<std::optional<bool>> into) -> Engine::Routine {
+            const bool result = co_await std::move(inner);
+            *into = result;
+        };
+        Foundation::CoroutineTicker::Ensure().StartCoroutine(wrapper(std::move(task), value));
+        StepUntil([value] { return value->has_value(); });
+        return *value;
     }
 
     // The player's taps on the reward window: each reward is dismissed when it is there; the kinds shown
