@@ -10,6 +10,7 @@
 #include "battle/PlayerSpawner.h"
 #include "battle/RespawnSystem.h"
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/Routine.h"
 #include "platform/net/RpcDecl.h"
@@ -153,7 +154,7 @@ protected:
 
 private:
     void Placement();
-    int deathHandler = 0;
+    Engine::Connection deathHandler;
     bool takenOver = false;
 };
 
