@@ -1,6 +1,6 @@
 #include "store/ProductSimple.h"
 
-#include "data/StaticUtilites.h"
+#include "data/ItemUtilites.h"
 #include "store/Purchaser.h"
 
 namespace Quornix::Store {
@@ -66,7 +66,7 @@ void ProductSimple::SetGemLook() {
 
 void ProductSimple::SetGoldLook() {
     if (UI::UITexture* texture = itemTexture.Get()) {
-        texture->mainTexture = Data::StaticUtilites::GetProductTexture(
+        texture->mainTexture = Data::ItemUtilites::GetProductTexture(
             N::ShopVariants::HardToSoftShop, _rewardInt, std::string(GOLD_PACK_GENERAL_NAME));
         texture->gameObject()->SetActive(true);
     }

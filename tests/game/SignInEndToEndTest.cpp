@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/game/SceneSetup.h"
+#include "data/StoreItemData.h"
 #include "data/UserData.h"
 #include "data/UserDataLoadStep.h"
 #include "devtools/localbackend/LocalBackend.h"
@@ -20,7 +21,6 @@
 #include "platform/services/InAppPurchasing.h"
 #include "store/ChestsController.h"
 #include "store/Purchaser.h"
-#include "store/StoreItemData.h"
 #include "tests/fixtures/client/ClientLaunchFixture.h"
 
 namespace Quornix::Testing {

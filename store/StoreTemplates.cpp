@@ -1,4 +1,4 @@
-#include "store/StoreScene.h"
+#include "store/StoreTemplates.h"
 
 #include "foundation/util/ConnectionState.h"
 #include "foundation/util/TemplateBuilding.h"
@@ -66,9 +66,9 @@ ChestItem* AddChestModel(GameObject& parent, const std::string& name) {
     anim->AddState("Idle", Engine::AnimationClip(1, true));
     anim->AddState("Sway", Engine::AnimationClip(0.5, false), "Idle");
     anim->AddState(std::string(ChestItem::OPEN_FULL_KEY),
-                   Engine::AnimationClip(StoreScene::kOpeningLength, false,
-                                         {{StoreScene::kOpeningGlowAt, "ShowOpenGlowEffect", {}},
-                                          {StoreScene::kOpeningLength, "DisableMyself", {}}}));
+                   Engine::AnimationClip(StoreTemplates::kOpeningLength, false,
+                                         {{StoreTemplates::kOpeningGlowAt, "ShowOpenGlowEffect", {}},
+                                          {StoreTemplates::kOpeningLength, "DisableMyself", {}}}));
     anim->AddTriggerTransition(std::string(ChestItem::START_OPEN_KEY), "Sway");
     anim->AddTriggerTransition(std::string(ChestItem::OPEN_FULL_KEY), std::string(ChestItem::OPEN_FULL_KEY));
     auto* item = model->AddComponent<ChestItem>();
@@ -85,18 +85,18 @@ void AddCardAnimation(GameObject& go, const std::string& appearEvent,
                       std::vector<Engine::AnimationEvent> outEvents) {
     auto* anim = go.AddComponent<Engine::Animator>();
     std::vector<Engine::AnimationEvent> appear;
-    if (!appearEvent.empty()) appear.push_back({StoreScene::kCardAppearLength, appearEvent, {}});
-    anim->AddState("Appear", Engine::AnimationClip(StoreScene::kCardAppearLength, false, std::move(appear)),
-                   "Wait");
+    if (!appearEvent.empty()) appear.push_back({StoreTemplates::kCardAppearLength, appearEvent, {}});
+    anim->AddState(
+        "Appear", Engine::AnimationClip(StoreTemplates::kCardAppearLength, false, std::move(appear)), "Wait");
     anim->AddState("Wait", Engine::AnimationClip(1, true));
-    anim->AddState("Out", Engine::AnimationClip(StoreScene::kCardOutLength, false, std::move(outEvents)));
+    anim->AddState("Out", Engine::AnimationClip(StoreTemplates::kCardOutLength, false, std::move(outEvents)));
     anim->AddTriggerTransition("Out", "Out", "Wait");
     auto* tap = go.AddComponent<UI::Button>();
     tap->onClick.Add([anim] { anim->SetTrigger("Out"); });
 }
 
 void RegisterRewardCards(Engine::Resources& resources) {
-    resources.RegisterTemplate(std::string(StoreScene::kGoldGemCard), [](GameObject& go) {
+    resources.RegisterTemplate(std::string(StoreTemplates::kGoldGemCard), [](GameObject& go) {
         go.AddComponent<UI::Widget>();
         auto* card = go.AddComponent<BankRewardGoldGemController>();
         go.AddComponent<UI::Button>()->onClick.Add([card] { card->OnClick(); });
@@ -104,7 +104,7 @@ void RegisterRewardCards(Engine::Resources& resources) {
         card->rewardIcon = AddChild<UI::Sprite>(go, "Icon");
         card->rewardLabel = AddChild<UI::Label>(go, "Amount");
     });
-    resources.RegisterTemplate(std::string(StoreScene::kAmountCard), [](GameObject& go) {
+    resources.RegisterTemplate(std::string(StoreTemplates::kAmountCard), [](GameObject& go) {
         go.AddComponent<UI::Widget>();
         auto* card = go.AddComponent<ChestRewardGoldController>();
         card->_goldLabel = AddChild<UI::Label>(go, "Amount");
@@ -115,10 +115,10 @@ void RegisterRewardCards(Engine::Resources& resources) {
         card->_rewardPictureExp = AddChildObject(go, "ExperiencePicture");
         card->_rewardPictureExp->SetActive(false);
         card->_rewardIcon = AddChildObject(go, "CurrencyIcon");
-        AddCardAnimation(go, {},
-                         {{0, "DisableCollider", {}}, {StoreScene::kCardOutLength, "HideThisReward", {}}});
+        AddCardAnimation(
+            go, {}, {{0, "DisableCollider", {}}, {StoreTemplates::kCardOutLength, "HideThisReward", {}}});
     });
-    resources.RegisterTemplate(std::string(StoreScene::kItemCard), [](GameObject& go) {
+    resources.RegisterTemplate(std::string(StoreTemplates::kItemCard), [](GameObject& go) {
         go.AddComponent<UI::Widget>();
         auto* card = go.AddComponent<ChestRewardCardController>();
         card->_background = AddChild<UI::UITexture>(go, "Background");
@@ -133,15 +133,15 @@ void RegisterRewardCards(Engine::Resources& resources) {
         card->_addesTicketLabelStar->SetActive(false);
         card->_startPoint = AddChildObject(go, "StarsFrom");
         card->_finishPoint = AddChildObject(go, "StarsTo");
-        card->_littleStar1 = std::string(StoreScene::kFlyingSparkle);
+        card->_littleStar1 = std::string(StoreTemplates::kFlyingSparkle);
         card->_ticketsTweenScale = AddChild<UI::TweenScale>(go, "CountPulse");
         card->_fullColor = Engine::Color{0.3f, 0.9f, 0.3f, 1};
         AddCardAnimation(go, "StartTicketCountUpAnimation",
                          {{0, "HideAddedTickets", {}},
                           {0, "DisableCollider", {}},
-                          {StoreScene::kCardOutLength, "HideThisReward", {}}});
+                          {StoreTemplates::kCardOutLength, "HideThisReward", {}}});
     });
-    resources.RegisterTemplate(std::string(StoreScene::kNewMapCard), [](GameObject& go) {
+    resources.RegisterTemplate(std::string(StoreTemplates::kNewMapCard), [](GameObject& go) {
         go.AddComponent<UI::Widget>();
         auto* card = go.AddComponent<LevelUpRewardController>();
         card->_background = AddChildObject(go, "Background");
@@ -150,7 +150,7 @@ void RegisterRewardCards(Engine::Resources& resources) {
         card->_rewardSubText = AddChild<UI::Label>(go, "Text");
         go.AddComponent<UI::Button>()->onClick.Add([card] { card->Hidereward(); });
     });
-    for (std::string_view path : {StoreScene::kFlyingCoin, StoreScene::kFlyingSparkle}) {
+    for (std::string_view path : {StoreTemplates::kFlyingCoin, StoreTemplates::kFlyingSparkle}) {
         resources.RegisterTemplate(std::string(path), [](GameObject& go) {
             auto* sprite = go.AddComponent<UI::Sprite>();
             auto* fade = go.AddComponent<UI::TweenAlpha>();
@@ -163,7 +163,7 @@ void RegisterRewardCards(Engine::Resources& resources) {
 }
 
 void RegisterWindows(Engine::Resources& resources) {
-    resources.RegisterTemplate(std::string(StoreScene::kRewardWindow), [](GameObject& go) {
+    resources.RegisterTemplate(std::string(StoreTemplates::kRewardWindow), [](GameObject& go) {
         go.AddComponent<UI::Panel>();
         auto* window = go.AddComponent<RewardWindow>();
         window->_rewardContainer = AddChildObject(go, "Rewards");
@@ -171,15 +171,15 @@ void RegisterWindows(Engine::Resources& resources) {
         window->_blueChest = AddChestModel(go, "BlueChest");
         window->_pinkChest = AddChestModel(go, "PinkChest");
         window->_redChest = AddChestModel(go, "RedChest");
-        window->_gold = std::string(StoreScene::kAmountCard);
-        window->_card = std::string(StoreScene::kItemCard);
-        window->_reward = std::string(StoreScene::kGoldGemCard);
-        window->_levelUpReward = std::string(StoreScene::kNewMapCard);
+        window->_gold = std::string(StoreTemplates::kAmountCard);
+        window->_card = std::string(StoreTemplates::kItemCard);
+        window->_reward = std::string(StoreTemplates::kGoldGemCard);
+        window->_levelUpReward = std::string(StoreTemplates::kNewMapCard);
         auto* background = AddChild<UI::Button>(go, "Background");
         background->gameObject()->AddComponent<UI::Sprite>();
         window->_backgroundButton = background;
     });
-    resources.RegisterTemplate(std::string(StoreScene::kLevelUpWindow), [](GameObject& go) {
+    resources.RegisterTemplate(std::string(StoreTemplates::kLevelUpWindow), [](GameObject& go) {
         go.AddComponent<UI::Panel>();
         auto* window = go.AddComponent<LevelUpWindow>();
         window->levelLabel = AddChild<UI::Label>(go, "Level");
@@ -193,7 +193,7 @@ void RegisterWindows(Engine::Resources& resources) {
         scale->scaleHideOn = AddChild<UI::TweenScale>(*scale->gameObject(), "Hide");
         window->scaleController = scale;
     });
-    resources.RegisterTemplate(std::string(StoreScene::kChestWindow), [](GameObject& go) {
+    resources.RegisterTemplate(std::string(StoreTemplates::kChestWindow), [](GameObject& go) {
         go.AddComponent<UI::Panel>();
         auto* window = go.AddComponent<ChestWindow>();
         window->_cameraForChest = AddChild<Engine::Camera>(go, "ChestCamera");
@@ -237,7 +237,7 @@ void RegisterWindows(Engine::Resources& resources) {
         window->_buttonTap->onClick.Add([window] { window->OnTapToStartClick(); });
         window->buttonBack->onClick.Add([window] { window->OnButtonBackClick(); });
     });
-    resources.RegisterTemplate(std::string(StoreScene::kCurrencyWidget), [](GameObject& go) {
+    resources.RegisterTemplate(std::string(StoreTemplates::kCurrencyWidget), [](GameObject& go) {
         auto* panel = go.AddComponent<UI::Panel>();
         GameObject* widget = AddChildObject(go, "Widget");
         auto* bank = AddChild<UI::Button>(*widget, "BankButton");
@@ -263,21 +263,21 @@ void RegisterWindows(Engine::Resources& resources) {
         auto* fill = AddChild<UI::Sprite>(*widget, "ExperienceFill");
         fill->type = UI::SpriteType::Filled;
         bar->_expFill = fill;
-        bar->_bankRewardAnimPrefs = {std::string(StoreScene::kFlyingCoin),
-                                     std::string(StoreScene::kFlyingSparkle)};
+        bar->_bankRewardAnimPrefs = {std::string(StoreTemplates::kFlyingCoin),
+                                     std::string(StoreTemplates::kFlyingSparkle)};
     });
 }
 
 void RegisterWinstreakWidget(Engine::Resources& resources) {
-    resources.RegisterTemplate(std::string(StoreScene::kWinstreakWidget), [](GameObject& go) {
+    resources.RegisterTemplate(std::string(StoreTemplates::kWinstreakWidget), [](GameObject& go) {
         go.AddComponent<UI::Widget>();
         auto* anim = go.AddComponent<Engine::Animator>();
         anim->AddState("Idle", Engine::AnimationClip(1, true));
-        anim->AddState(
-            std::string(WinstreakWidget::JUMP_ID),
-            Engine::AnimationClip(StoreScene::kJumpOutLength, false,
-                                  {{StoreScene::kJumpOutLength, std::string(WinstreakWidget::JUMP_ID), {}}}),
-            "Idle");
+        anim->AddState(std::string(WinstreakWidget::JUMP_ID),
+                       Engine::AnimationClip(
+                           StoreTemplates::kJumpOutLength, false,
+                           {{StoreTemplates::kJumpOutLength, std::string(WinstreakWidget::JUMP_ID), {}}}),
+                       "Idle");
         anim->AddTriggerTransition(std::string(WinstreakWidget::JUMP_ID),
                                    std::string(WinstreakWidget::JUMP_ID));
         auto* widget = go.AddComponent<WinstreakWidget>();
@@ -287,7 +287,7 @@ void RegisterWinstreakWidget(Engine::Resources& resources) {
         widget->_chestProgress = AddChildObject(go, "Progress");
         widget->_chestProgressLabel = AddChild<UI::Label>(*widget->_chestProgress, "Count");
         auto* count = AddChild<UI::TweenScale>(*widget->_chestProgress, "CountAnimation");
-        count->duration = StoreScene::kCountAnimationLength;
+        count->duration = StoreTemplates::kCountAnimationLength;
         count->SetEnabled(false);
         count->onFinished.Add([widget] { widget->NextEvent(); });
         widget->_progressAnimation = count;
@@ -309,7 +309,7 @@ void BuildRankItem(GameObject& go, bool milestone) {
     item->background = AddChild<UI::UITexture>(go, "Background");
     item->rankScores = AddChild<UI::Label>(go, "Scores");
     auto* bar = AddChild<UI::UITexture>(go, "ProgressBar");
-    bar->width = StoreScene::kRankBarWidth;
+    bar->width = StoreTemplates::kRankBarWidth;
     item->progressSlider = bar;
     item->currentScore = AddChild<UI::Label>(*bar->gameObject(), "CurrentScore");
     auto* rewards = AddChild<UI::Table>(go, "RewardTable");
@@ -334,15 +334,15 @@ void BuildRankItem(GameObject& go, bool milestone) {
 }
 
 void RegisterRankRoad(Engine::Resources& resources) {
-    resources.RegisterTemplate(std::string(StoreScene::kRankRewardItem),
+    resources.RegisterTemplate(std::string(StoreTemplates::kRankRewardItem),
                                [](GameObject& go) { BuildRankItem(go, false); });
-    resources.RegisterTemplate(std::string(StoreScene::kRankMilestoneItem),
+    resources.RegisterTemplate(std::string(StoreTemplates::kRankMilestoneItem),
                                [](GameObject& go) { BuildRankItem(go, true); });
-    resources.RegisterTemplate(std::string(StoreScene::kBattlePassWindow), [](GameObject& go) {
+    resources.RegisterTemplate(std::string(StoreTemplates::kBattlePassWindow), [](GameObject& go) {
         go.AddComponent<UI::Panel>();
         auto* window = go.AddComponent<BattlePassWindow>();
-        window->rewardItem = std::string(StoreScene::kRankRewardItem);
-        window->rankItem = std::string(StoreScene::kRankMilestoneItem);
+        window->rewardItem = std::string(StoreTemplates::kRankRewardItem);
+        window->rankItem = std::string(StoreTemplates::kRankMilestoneItem);
         auto* strip = AddChild<UI::Panel>(go, "ScrollPanel");
         window->scrollPanel = strip;
         window->scrollView = strip->gameObject()->AddComponent<UI::ScrollView>();
@@ -370,7 +370,7 @@ UI::Button* AddButtonWith(GameObject& parent, const std::string& name) {
 }
 
 void RegisterProductCards(Engine::Resources& resources) {
-    resources.RegisterTemplate(std::string(StoreScene::kProductSimple), [](GameObject& go) {
+    resources.RegisterTemplate(std::string(StoreTemplates::kProductSimple), [](GameObject& go) {
         go.AddComponent<UI::Widget>();
         auto* card = go.AddComponent<ProductSimple>();
         card->_buyButton = AddButtonWith(go, "BuyButton");
@@ -383,7 +383,7 @@ void RegisterProductCards(Engine::Resources& resources) {
         card->_vfx = AddChildObject(go, "Effect");
         card->_headerReward = AddChild<UI::Label>(go, "Reward");
     });
-    resources.RegisterTemplate(std::string(StoreScene::kProductChest), [](GameObject& go) {
+    resources.RegisterTemplate(std::string(StoreTemplates::kProductChest), [](GameObject& go) {
         go.AddComponent<UI::Widget>();
         auto* card = go.AddComponent<ProductChest>();
         card->_buyButton = AddButtonWith(go, "BuyButton");
@@ -416,7 +416,7 @@ void RegisterProductCards(Engine::Resources& resources) {
         card->_infoIcon = info->gameObject();
         card->_backs = {AddChild<UI::Sprite>(go, "Back0"), AddChild<UI::Sprite>(go, "Back1")};
     });
-    resources.RegisterTemplate(std::string(StoreScene::kProductOffer), [](GameObject& go) {
+    resources.RegisterTemplate(std::string(StoreTemplates::kProductOffer), [](GameObject& go) {
         go.AddComponent<UI::Widget>();
         auto* card = go.AddComponent<ProductOffer>();
         card->_settings = go.AddComponent<OfferContentSettings>();
@@ -438,7 +438,7 @@ void RegisterProductCards(Engine::Resources& resources) {
         card->_cardBackground = AddChild<UI::UITexture>(*card->_cardItem, "Background");
         card->_iconCategory = AddChild<UI::Sprite>(*card->_cardItem, "Category");
     });
-    resources.RegisterTemplate(std::string(StoreScene::kProductBooster), [](GameObject& go) {
+    resources.RegisterTemplate(std::string(StoreTemplates::kProductBooster), [](GameObject& go) {
         go.AddComponent<UI::Widget>();
         auto* card = go.AddComponent<ProductBooster>();
         card->_headerLabel = AddChild<UI::Label>(go, "Title");
@@ -478,12 +478,12 @@ UI::Button* AddCategoryButton(GameObject& strip, const std::string& name, float 
 
 void RegisterBank(Engine::Resources& resources) {
     RegisterProductCards(resources);
-    resources.RegisterTemplate(std::string(StoreScene::kBankWindow), [](GameObject& go) {
+    resources.RegisterTemplate(std::string(StoreTemplates::kBankWindow), [](GameObject& go) {
         go.AddComponent<UI::Panel>();
         auto* window = go.AddComponent<BankWindow>();
-        window->productSimpleTemplate = std::string(StoreScene::kProductSimple);
-        window->productChestTemplate = std::string(StoreScene::kProductChest);
-        window->productOfferTemplate = std::string(StoreScene::kProductOffer);
+        window->productSimpleTemplate = std::string(StoreTemplates::kProductSimple);
+        window->productChestTemplate = std::string(StoreTemplates::kProductChest);
+        window->productOfferTemplate = std::string(StoreTemplates::kProductOffer);
         auto* strip = AddChild<UI::Panel>(go, "Strip");
         window->scrollView = strip->gameObject()->AddComponent<UI::ScrollView>();
         auto* table = AddChild<UI::Table>(*strip->gameObject(), "Products");
@@ -517,7 +517,7 @@ Pad* AddCurrencyPad(GameObject& parent, const std::string& name) {
 }
 
 void RegisterOfferWindow(Engine::Resources& resources) {
-    resources.RegisterTemplate(std::string(StoreScene::kOfferWindow), [](GameObject& go) {
+    resources.RegisterTemplate(std::string(StoreTemplates::kOfferWindow), [](GameObject& go) {
         go.AddComponent<UI::Panel>();
         auto* window = go.AddComponent<OfferWindow>();
         window->_header = AddChild<UI::Label>(go, "Title");
@@ -558,7 +558,7 @@ void RegisterOfferWindow(Engine::Resources& resources) {
 }
 
 void RegisterChestSlot(Engine::Resources& resources) {
-    resources.RegisterTemplate(std::string(StoreScene::kChestSlot), [](GameObject& go) {
+    resources.RegisterTemplate(std::string(StoreTemplates::kChestSlot), [](GameObject& go) {
         auto* anim = go.AddComponent<Engine::Animator>();
         anim->AddState(std::string(ChestInSlot::IDLE_STATE), Engine::AnimationClip(1, true));
         anim->AddState("Shake", Engine::AnimationClip(1, true));
@@ -585,7 +585,7 @@ void RegisterChestSlot(Engine::Resources& resources) {
 
 }  // namespace
 
-void StoreScene::RegisterTemplates(Engine::Resources& resources) {
+void StoreTemplates::RegisterTemplates(Engine::Resources& resources) {
     RegisterRewardCards(resources);
     RegisterWindows(resources);
     RegisterChestSlot(resources);
@@ -596,13 +596,13 @@ void StoreScene::RegisterTemplates(Engine::Resources& resources) {
     RegisterHeroStore(resources);
 }
 
-std::vector<std::string> StoreScene::MainMenuWindows() {
+std::vector<std::string> StoreTemplates::MainMenuWindows() {
     return {std::string(kRewardWindow),     std::string(kLevelUpWindow), std::string(kChestWindow),
             std::string(kBattlePassWindow), std::string(kBankWindow),    std::string(kOfferWindow),
             std::string(kHeroStoreWindow)};
 }
 
-void StoreScene::AddToMainMenu(GameObject& uiRoot) {
+void StoreTemplates::AddToMainMenu(GameObject& uiRoot) {
     AddChild<RewardManager>(uiRoot, "RewardManager");
     AddChild<LevelUpController>(uiRoot, "LevelUpController");
     AddChild<BattlePassController>(uiRoot, "BattlePassController");
@@ -611,7 +611,7 @@ void StoreScene::AddToMainMenu(GameObject& uiRoot) {
     Engine::Application::Require().GetResources().Instantiate(kCurrencyWidget, uiRoot.transform());
 }
 
-UI::Button* StoreScene::AddOfferWidget(GameObject& mainMenuWindow) {
+UI::Button* StoreTemplates::AddOfferWidget(GameObject& mainMenuWindow) {
     auto* button = AddChild<UI::Button>(mainMenuWindow, "OffersButton");
     button->gameObject()->AddComponent<UI::Sprite>();
     auto* widget = button->gameObject()->AddComponent<OfferWidget>();
@@ -624,7 +624,7 @@ UI::Button* StoreScene::AddOfferWidget(GameObject& mainMenuWindow) {
     return button;
 }
 
-MainMenuWindowChests* StoreScene::AddChestStrip(GameObject& mainMenuWindow) {
+MainMenuWindowChests* StoreTemplates::AddChestStrip(GameObject& mainMenuWindow) {
     GameObject* strip = AddChildObject(mainMenuWindow, "ChestsTable");
     auto* table = strip->AddComponent<UI::Table>();
     auto* chests = strip->AddComponent<MainMenuWindowChests>();

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "data/DataTable.h"
+#include "data/ItemUtilites.h"
 #include "data/ServerData.h"
-#include "data/StaticUtilites.h"
 #include "platform/engine/core/Application.h"
 
 namespace Quornix::Testing {
@@ -50,18 +50,18 @@ TEST_F(Utilities, PackPicturesCountThePacksTheAmountReaches) {
           Case{S::RealToHardShop, 10, "Gems/pack_1"},  // below every pack
           Case{S::HardToSoftShop, 1000, "Gems/pack_1"}, Case{S::HardToSoftShop, 4999, "Gems/pack_1"},
           Case{S::HardToSoftShop, 5000, "Gems/pack_2"}, Case{S::HardToChestShop, 9999, "Gems/pack_1"}})
-        EXPECT_EQ(StaticUtilites::GetProductTexture(c.shop, c.amount, "Gems/pack_"), c.path)
+        EXPECT_EQ(ItemUtilites::GetProductTexture(c.shop, c.amount, "Gems/pack_"), c.path)
             << static_cast<int>(c.shop) << " " << c.amount;
-    EXPECT_EQ(StaticUtilites::GemGemIcon(100), 1) << "the chest offer is no gem pack";
+    EXPECT_EQ(ItemUtilites::GemGemIcon(100), 1) << "the chest offer is no gem pack";
 }
 
 TEST_F(Utilities, ItemLevelsAndMaximaWithoutPlayerDataOrPricesAreZero) {
     namespace N = VantrelLab::Nivorn;
     app.GetLog().StartCapture();
-    EXPECT_EQ(StaticUtilites::GetMyItemLevelByGuid(ItemType::Char, N::Guid::New()), 0);
+    EXPECT_EQ(ItemUtilites::GetMyItemLevelByGuid(ItemType::Char, N::Guid::New()), 0);
     EXPECT_TRUE(app.GetLog().Contains(Engine::LogLevel::Error, "no player data"));
-    EXPECT_EQ(StaticUtilites::GetMaxLevelByRarity(N::RarityLevel::Simple), 0);
-    EXPECT_EQ(StaticUtilites::GetMaxLevelByRarity(N::RarityLevel::Special), 0);
+    EXPECT_EQ(ItemUtilites::GetMaxLevelByRarity(N::RarityLevel::Simple), 0);
+    EXPECT_EQ(ItemUtilites::GetMaxLevelByRarity(N::RarityLevel::Special), 0);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ namespace Quornix::Battle {
 
 // The developers' battle-test panel in the battle interface, hidden outside the battle test. The test
 // tools derive their panel from it; the interface only shows, hides and hands it out.
-class TestBattlePanel : public Engine::Component {
+class TestPanelBase : public Engine::Component {
 protected:
     bool WantsFrameCalls() const override { return false; }
 };

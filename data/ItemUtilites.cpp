@@ -1,4 +1,4 @@
-#include "data/StaticUtilites.h"
+#include "data/ItemUtilites.h"
 
 #include "data/RarityOffset.h"
 #include "data/ServerData.h"
@@ -17,7 +17,7 @@ static_assert(RarityOffset(VantrelLab::Nivorn::RarityLevel::Epic) ==
 static_assert(RarityOffset(VantrelLab::Nivorn::RarityLevel::Special) ==
               Foundation::StaticUtilites::RARITY_OTHER_PRICE);
 
-int StaticUtilites::GetMyItemLevelByGuid(ItemType item, const std::optional<Guid>& itemGuid) {
+int ItemUtilites::GetMyItemLevelByGuid(ItemType item, const std::optional<Guid>& itemGuid) {
     if (!itemGuid) return 0;
     std::optional<int> level;
     bool loaded = false;
@@ -33,7 +33,7 @@ int StaticUtilites::GetMyItemLevelByGuid(ItemType item, const std::optional<Guid
         return 0;
     }
     if (level) return *level;
-    Engine::Log::Error(std::string("[StaticUtilites] GetMyItemLevelByGuid: ") +
+    Engine::Log::Error(std::string("[ItemUtilites] GetMyItemLevelByGuid: ") +
                        (loaded ? "the player does not own item " : "no player data for item ") +
                        itemGuid->ToString());
     return 0;
@@ -50,11 +50,11 @@ struct MaxLevelCache {
 };
 }  // namespace
 
-int StaticUtilites::SetMaxLevelByRarity(RarityLevel rarityLevel) {
+int ItemUtilites::SetMaxLevelByRarity(RarityLevel rarityLevel) {
     return ServerData::TicketPrices().GetMaxLevelInRarity(rarityLevel).value_or(0);
 }
 
-int StaticUtilites::GetMaxLevelByRarity(RarityLevel rarityLevel) {
+int ItemUtilites::GetMaxLevelByRarity(RarityLevel rarityLevel) {
     auto& cache = Engine::AppStatic<MaxLevelCache>::Get();
     auto prices = ServerData::TicketPrices().GetData();
     if (!cache.filled || cache.source != prices) {
@@ -76,8 +76,8 @@ int StaticUtilites::GetMaxLevelByRarity(RarityLevel rarityLevel) {
     }
 }
 
-std::string StaticUtilites::GetProductTexture(ShopVariants shopCategory, int amount,
-                                              const std::string& PathToIcon) {
+std::string ItemUtilites::GetProductTexture(ShopVariants shopCategory, int amount,
+                                            const std::string& PathToIcon) {
     int index = shopCategory == ShopVariants::RealToHardShop   ? GemGemIcon(amount)
                 : shopCategory == ShopVariants::HardToSoftShop ? GetGoldIcon(amount)
                                                                : 0;
@@ -95,14 +95,14 @@ int CountRows(const DataTable<Row>& table, Predicate&& counts) {
 }
 }  // namespace
 
-int StaticUtilites::GemGemIcon(int amount) {
+int ItemUtilites::GemGemIcon(int amount) {
     return CountRows(ServerData::AllProductsForReal(), [amount](const auto& offer) {
         return offer.OfferTypeName == VantrelLab::Nivorn::Offers::OfferVariats::RealToHardOffer &&
                offer.Price <= amount;
     });
 }
 
-int StaticUtilites::GetGoldIcon(int amount) {
+int ItemUtilites::GetGoldIcon(int amount) {
     return CountRows(ServerData::AllProducts(), [amount](const auto& product) {
         return product.Shop == ShopVariants::HardToSoftShop && product.Value <= amount;
     });

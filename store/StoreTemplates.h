@@ -21,7 +21,7 @@ class MainMenuCategoryTicketWidget;
 // The store's scene content as code: the templates of its windows, reward cards, chest slots, flying
 // icons and the currency bar, and what the main-menu scene holds of the store. The composition root
 // registers the templates and adds the parts to its scenes.
-struct StoreScene {
+struct StoreTemplates {
     static constexpr std::string_view kRewardWindow = "UI/Windows/RewardWindow";
     static constexpr std::string_view kLevelUpWindow = "UI/Windows/LevelUpWindow";
     static constexpr std::string_view kChestWindow = "UI/Windows/ChestWindow";

@@ -8,7 +8,7 @@
 namespace Quornix::Data {
 
 // The shared helpers with those that read the catalogues and the player's data.
-struct StaticUtilites : Foundation::StaticUtilites {
+struct ItemUtilites : Foundation::StaticUtilites {
     // The level of the player's own weapon or hero with that item id. 0 without an id or for any other
     // kind, and 0 with a logged error when the player's data do not hold the item.
     static int GetMyItemLevelByGuid(Data::ItemType item, const std::optional<Guid>& itemGuid);
