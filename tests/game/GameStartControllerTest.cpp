@@ -21,7 +21,7 @@
 #include "platform/ui/TweenAlpha.h"
 #include "store/ChestsController.h"
 #include "store/IAPStep.h"
-#include "tests/game/StartupRig.h"
+#include "tests/fixtures/client/StartupRig.h"
 
 namespace Quornix::Testing {
 namespace {

@@ -10,7 +10,7 @@
 #include "store/BoosterTimer.h"
 #include "store/ProductBooster.h"
 #include "store/StoreTemplates.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {
 namespace {

@@ -5,7 +5,7 @@
 #include "store/ChestRewardCardController.h"
 #include "store/ChestShower.h"
 #include "store/StoreTemplates.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {
 namespace {

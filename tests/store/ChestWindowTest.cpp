@@ -14,7 +14,7 @@
 #include "store/ChestWindow.h"
 #include "store/ChestsController.h"
 #include "store/RewardManager.h"
-#include "tests/store/AdsFixture.h"
+#include "tests/fixtures/client/AdsFixture.h"
 
 namespace Quornix::Testing {
 namespace {

@@ -14,7 +14,7 @@
 #include "store/RankItemController.h"
 #include "store/StoreSeams.h"
 #include "store/StoreTemplates.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {
 namespace {

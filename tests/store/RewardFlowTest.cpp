@@ -9,7 +9,7 @@
 #include "store/RewardManager.h"
 #include "store/StoreSeams.h"
 #include "tests/fixtures/backend/FakeBackend.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {
 namespace {

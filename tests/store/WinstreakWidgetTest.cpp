@@ -8,7 +8,7 @@
 #include "store/RewardManager.h"
 #include "store/StoreTemplates.h"
 #include "store/WinstreakWidget.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {
 namespace {

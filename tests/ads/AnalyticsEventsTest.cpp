@@ -1,5 +1,5 @@
 #include "ads/AnalyticsEvents.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {
 namespace {

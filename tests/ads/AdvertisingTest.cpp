@@ -10,7 +10,7 @@
 #include "platform/services/AdMediation.h"
 #include "platform/services/VideoAds.h"
 #include "store/ChestWindow.h"
-#include "tests/store/AdsFixture.h"
+#include "tests/fixtures/client/AdsFixture.h"
 
 namespace Quornix::Testing {
 namespace {

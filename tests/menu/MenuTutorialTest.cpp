@@ -20,7 +20,7 @@
 #include "platform/engine/storage/Preferences.h"
 #include "platform/ui/Button.h"
 #include "store/MainMenuWindowChests.h"
-#include "tests/game/StartupRig.h"
+#include "tests/fixtures/client/StartupRig.h"
 
 namespace Quornix::Testing {
 namespace {

@@ -25,7 +25,7 @@
 #include "platform/ui/UITexture.h"
 #include "store/BankWindow.h"
 #include "store/StoreSeams.h"
-#include "tests/game/StartupRig.h"
+#include "tests/fixtures/client/StartupRig.h"
 
 namespace Quornix::Testing {
 namespace {

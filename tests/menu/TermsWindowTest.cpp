@@ -8,7 +8,7 @@
 #include "platform/services/LinkOpener.h"
 #include "platform/ui/Localization.h"
 #include "platform/ui/UICamera.h"
-#include "tests/game/StartupRig.h"
+#include "tests/fixtures/client/StartupRig.h"
 
 namespace Quornix::Testing {
 namespace {

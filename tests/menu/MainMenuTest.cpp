@@ -12,7 +12,7 @@
 #include "menu/MainMenuWindow.h"
 #include "platform/ui/Button.h"
 #include "store/RewardWindow.h"
-#include "tests/game/StartupRig.h"
+#include "tests/fixtures/client/StartupRig.h"
 
 namespace Quornix::Testing {
 namespace {
