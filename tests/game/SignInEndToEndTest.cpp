@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "app/game/SceneSetup.h"
+#include "app/localbackend/LocalBackend.h"
 #include "data/StoreItemData.h"
 #include "data/UserData.h"
 #include "data/UserDataLoadStep.h"
-#include "devtools/localbackend/LocalBackend.h"
 #include "foundation/settings/PlayerPrefsController.h"
 #include "foundation/start/GameStartController.h"
 #include "foundation/start/StartupSettings.h"

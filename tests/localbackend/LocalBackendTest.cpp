@@ -2,8 +2,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/localbackend/ProfileStore.h"
 #include "backend/records/Records.h"
-#include "devtools/localbackend/ProfileStore.h"
 #include "tests/fixtures/localbackend/LocalBackendFixture.h"
 
 namespace Quornix::Testing {

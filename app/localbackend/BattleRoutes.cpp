@@ -1,10 +1,10 @@
 #include <stdexcept>
 
+#include "app/localbackend/BackendRoutes.h"
+#include "app/localbackend/ChestRewards.h"
+#include "app/localbackend/RouteHelpers.h"
+#include "app/localbackend/ServerErrors.h"
 #include "backend/elo/EloManager.h"
-#include "devtools/localbackend/BackendRoutes.h"
-#include "devtools/localbackend/ChestRewards.h"
-#include "devtools/localbackend/RouteHelpers.h"
-#include "devtools/localbackend/ServerErrors.h"
 
 namespace Quornix::LocalBackend {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/localbackend/BackendRoutes.h"
 #include "backend/records/Json.h"
 #include "backend/records/ServerExceptions.h"
-#include "devtools/localbackend/BackendRoutes.h"
 
 namespace Quornix::LocalBackend::ServerErrors {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/localbackend/GameData.h"
 #include "backend/records/Records.h"
-#include "devtools/localbackend/GameData.h"
 
 struct sqlite3;
 

@@ -1,11 +1,11 @@
-#include "devtools/localbackend/BackendRoutes.h"
+#include "app/localbackend/BackendRoutes.h"
 
 #include <algorithm>
 #include <chrono>
 
+#include "app/localbackend/RouteHelpers.h"
+#include "app/localbackend/ServerErrors.h"
 #include "backend/client/ReplyRecords.h"
-#include "devtools/localbackend/RouteHelpers.h"
-#include "devtools/localbackend/ServerErrors.h"
 #include "platform/services/WordFilter.h"
 
 namespace Quornix::LocalBackend {

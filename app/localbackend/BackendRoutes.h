@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "devtools/localbackend/GameData.h"
-#include "devtools/localbackend/ProfileStore.h"
-#include "devtools/localbackend/SessionTable.h"
+#include "app/localbackend/GameData.h"
+#include "app/localbackend/ProfileStore.h"
+#include "app/localbackend/SessionTable.h"
 
 namespace Quornix::LocalBackend {
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "devtools/localbackend/BackendRoutes.h"
-#include "devtools/localbackend/ChestRewards.h"
-#include "devtools/localbackend/RouteHelpers.h"
-#include "devtools/localbackend/ServerErrors.h"
+#include "app/localbackend/BackendRoutes.h"
+#include "app/localbackend/ChestRewards.h"
+#include "app/localbackend/RouteHelpers.h"
+#include "app/localbackend/ServerErrors.h"
 
 namespace Quornix::LocalBackend {
 

@@ -2,9 +2,9 @@
 #include <optional>
 #include <random>
 
+#include "app/localbackend/GameData.h"
+#include "app/localbackend/ProfileStore.h"
 #include "backend/records/Records.h"
-#include "devtools/localbackend/GameData.h"
-#include "devtools/localbackend/ProfileStore.h"
 
 namespace Quornix::LocalBackend {
 

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/localbackend/BackendRoutes.h"
+#include "app/localbackend/ServerErrors.h"
 #include "backend/records/Json.h"
-#include "devtools/localbackend/BackendRoutes.h"
-#include "devtools/localbackend/ServerErrors.h"
 
 namespace Quornix::LocalBackend::RouteHelpers {
 

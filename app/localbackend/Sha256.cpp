@@ -1,4 +1,4 @@
-#include "devtools/localbackend/Sha256.h"
+#include "app/localbackend/Sha256.h"
 
 #include <openssl/evp.h>
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "devtools/localbackend/GameData.h"
+#include "app/localbackend/GameData.h"
 
 namespace Quornix::LocalBackend {
 

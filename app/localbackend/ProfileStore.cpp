@@ -1,10 +1,10 @@
-#include "devtools/localbackend/ProfileStore.h"
+#include "app/localbackend/ProfileStore.h"
 
 #include <sqlite3.h>
 
 #include <chrono>
 
-#include "devtools/localbackend/Sha256.h"
+#include "app/localbackend/Sha256.h"
 
 namespace Quornix::LocalBackend {
 

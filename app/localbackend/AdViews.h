@@ -2,8 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "app/localbackend/ProfileStore.h"
 #include "backend/records/Records.h"
-#include "devtools/localbackend/ProfileStore.h"
 
 namespace Quornix::LocalBackend {
 

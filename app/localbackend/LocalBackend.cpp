@@ -1,4 +1,4 @@
-#include "devtools/localbackend/LocalBackend.h"
+#include "app/localbackend/LocalBackend.h"
 
 #include <httplib.h>
 #include <netinet/in.h>
@@ -9,8 +9,8 @@
 #include <mutex>
 #include <thread>
 
-#include "devtools/localbackend/BackendRoutes.h"
-#include "devtools/localbackend/ProfileStore.h"
+#include "app/localbackend/BackendRoutes.h"
+#include "app/localbackend/ProfileStore.h"
 
 namespace Quornix::LocalBackend {
 

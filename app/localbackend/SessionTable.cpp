@@ -1,4 +1,4 @@
-#include "devtools/localbackend/SessionTable.h"
+#include "app/localbackend/SessionTable.h"
 
 #include <random>
 

@@ -1,4 +1,4 @@
-#include "devtools/localbackend/GameData.h"
+#include "app/localbackend/GameData.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "devtools/localbackend/ChestRewards.h"
+#include "app/localbackend/ChestRewards.h"
 
 #include <algorithm>
 #include <limits>

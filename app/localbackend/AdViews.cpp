@@ -1,4 +1,4 @@
-#include "devtools/localbackend/AdViews.h"
+#include "app/localbackend/AdViews.h"
 
 namespace Quornix::LocalBackend {
 

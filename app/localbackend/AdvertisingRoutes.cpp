@@ -1,8 +1,8 @@
+#include "app/localbackend/AdViews.h"
+#include "app/localbackend/BackendRoutes.h"
+#include "app/localbackend/RouteHelpers.h"
+#include "app/localbackend/ServerErrors.h"
 #include "backend/client/ReplyRecords.h"
-#include "devtools/localbackend/AdViews.h"
-#include "devtools/localbackend/BackendRoutes.h"
-#include "devtools/localbackend/RouteHelpers.h"
-#include "devtools/localbackend/ServerErrors.h"
 
 namespace Quornix::LocalBackend {
 

@@ -1,10 +1,10 @@
 #include <algorithm>
 
+#include "app/localbackend/BackendRoutes.h"
+#include "app/localbackend/ChestRewards.h"
+#include "app/localbackend/RouteHelpers.h"
+#include "app/localbackend/ServerErrors.h"
 #include "backend/records/ServerExceptions.h"
-#include "devtools/localbackend/BackendRoutes.h"
-#include "devtools/localbackend/ChestRewards.h"
-#include "devtools/localbackend/RouteHelpers.h"
-#include "devtools/localbackend/ServerErrors.h"
 #include "platform/services/PurchaseSigning.h"
 
 namespace Quornix::LocalBackend {
