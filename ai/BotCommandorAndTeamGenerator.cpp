@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/ItemUtilites.h"
 #include "data/ServerData.h"
-#include "data/StaticUtilites.h"
 #include "data/decorators/ItemId.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Random.h"
@@ -34,7 +34,7 @@ std::vector<int> BotCommandorAndTeamGenerator::FillRandomWeapons(int weaponPower
     for (const auto& relation : **relations) {
         if (!relation) continue;
         const int id = Data::ServerData::GetItemID(Data::ItemType::Weapon, relation->WeaponId);
-        const int offset = Data::StaticUtilites::GetOffsetRarity(
+        const int offset = Foundation::StaticUtilites::GetOffsetRarity(
             Data::ServerData::GetRarityByID(Data::ItemType::Weapon, id));
         if (weapons.empty() || offset <= weaponPower + SCATTER_WEAPON_POWER) weapons.push_back(id);
     }
@@ -61,8 +61,9 @@ std::optional<GeneralBotData> BotCommandorAndTeamGenerator::GenerateRandomBot(in
     _excludeSpec.insert(hero.characterCategory);
     const auto heroRarity = Data::ServerData::GetRarityByID(Data::ItemType::Char, hero.id);
     GeneralBotData data;
-    data.SetChar(hero.id, GetRandomLevel(charPower - Data::StaticUtilites::GetOffsetRarity(heroRarity),
-                                         SCATTER_CHAR_POWER, Data::StaticUtilites::GetMaxLevelByRarity(heroRarity)));
+    data.SetChar(hero.id,
+                 GetRandomLevel(charPower - Foundation::StaticUtilites::GetOffsetRarity(heroRarity),
+                                SCATTER_CHAR_POWER, Data::ItemUtilites::GetMaxLevelByRarity(heroRarity)));
     const auto weapons = FillRandomWeapons(weaponPower, hero.id);
     if (weapons.empty()) {
         Engine::Log::Error("[Bots] Hero " + std::to_string(hero.id) + " has no weapon for a bot");
@@ -70,9 +71,9 @@ std::optional<GeneralBotData> BotCommandorAndTeamGenerator::GenerateRandomBot(in
     }
     const int weapon = weapons[static_cast<std::size_t>(Engine::Random::RangeInt(0, static_cast<int>(weapons.size())))];
     const auto weaponRarity = Data::ServerData::GetRarityByID(Data::ItemType::Weapon, weapon);
-    data.SetWeapon(weapon,
-                   GetRandomLevel(weaponPower - Data::StaticUtilites::GetOffsetRarity(weaponRarity),
-                                  SCATTER_WEAPON_POWER, Data::StaticUtilites::GetMaxLevelByRarity(weaponRarity)));
+    data.SetWeapon(
+        weapon, GetRandomLevel(weaponPower - Foundation::StaticUtilites::GetOffsetRarity(weaponRarity),
+                               SCATTER_WEAPON_POWER, Data::ItemUtilites::GetMaxLevelByRarity(weaponRarity)));
     return data;
 }
 

@@ -292,8 +292,7 @@ void RescuedCharacterHealth::Death(const Heroes::HeroGlobalData& source) {
     if (isDead) return;
     if (IsMaster()) {
         OnDeath.Invoke();
-        OnDeath.Clear();
-        OnDeath.Add([] {});
+        ClearDeathCallbacks();
     }
     Foundation::LocalObjectPool::GetObjectFromPool("ParticleSystems/DeathExplosion_Red",
                                                    transform()->Position(), transform()->Rotation(), 0);
@@ -357,8 +356,7 @@ void RescuedCharacter::Init(int /*index*/) {
     AI::MobHealthLogic* health = _mobHealthLogic.Get();
     if (!health) return;
     health->Init();
-    if (deathHandler) health->OnDeath.Remove(deathHandler);
-    deathHandler = health->OnDeath.Add([this] { ReturnToPool(); });
+    deathHandler = health->ConnectDeath([this] { ReturnToPool(); });
 }
 
 void RescuedCharacter::Damage(float damageWeapon, int weaponID, const Engine::Vector3& applyPosition,
@@ -464,10 +462,7 @@ void RescuedCharacter::RPC_ReturnToPool() {
 
 void RescuedCharacter::ReturnToPool() {
     if (!IsMaster()) return;
-    if (AI::MobHealthLogic* health = _mobHealthLogic.Get(); health && deathHandler) {
-        health->OnDeath.Remove(deathHandler);
-        deathHandler = 0;
-    }
+    deathHandler.Disconnect();
     Net::Network::Get().Destroy(gameObject());
 }
 

@@ -10,6 +10,7 @@
 #include "battle/PlayerSpawner.h"
 #include "battle/RespawnSystem.h"
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/Routine.h"
 #include "platform/net/RpcDecl.h"
@@ -180,7 +181,7 @@ private:
     void Refuse(std::int32_t actor);
     std::deque<Ask> asks;
     void ApplyTakeOver(std::int32_t actor);
-    int deathHandler = 0;
+    Engine::Connection deathHandler;
     bool takenOver = false;
     bool asked = false;
     std::int32_t takenOverBy = 0;

@@ -3,8 +3,8 @@
 #include <set>
 #include <string_view>
 
-#include "battle/PlayerInBattle.h"
 #include "heroes/BattleRoster.h"
+#include "heroes/PlayerInBattle.h"
 #include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
 #include "platform/net/RpcDecl.h"

@@ -334,9 +334,9 @@ EscortUIController* UIRootGame::GetEscortUIController() const {
     return object ? object->GetComponent<EscortUIController>() : nullptr;
 }
 
-TestBattlePanel* UIRootGame::GetTestPanel() const {
+TestPanelBase* UIRootGame::GetTestPanel() const {
     Engine::GameObject* object = _cheatPanel.Get();
-    return object ? object->GetComponent<TestBattlePanel>() : nullptr;
+    return object ? object->GetComponent<TestPanelBase>() : nullptr;
 }
 
 void UIRootGame::SetAudioListenerParent(Engine::Transform* parent) {

@@ -12,7 +12,7 @@
 #include "battle/ui/EscortUIController.h"
 #include "battle/ui/RespawnPlayerTimer.h"
 #include "battle/ui/RespawnWindowController.h"
-#include "battle/ui/TestBattlePanel.h"
+#include "battle/ui/TestPanelBase.h"
 #include "effects/ultas/UltaButtonController.h"
 #include "heroes/BattleHud.h"
 #include "heroes/CameraTPS.h"
@@ -82,7 +82,7 @@ public:
     float GetUltaScore() const override;
     void SaveUltaScores(float score) override;
     EscortUIController* GetEscortUIController() const;
-    TestBattlePanel* GetTestPanel() const;
+    TestPanelBase* GetTestPanel() const;
     void SetAudioListenerParent(Engine::Transform* parent);
     void RemoveAudioListener();
     void SetCameraSpecialPoints(const Heroes::CameraSpecialPoints& points);

@@ -6,7 +6,7 @@
 #include "battle/UIRootGame.h"
 #include "battle/escort/CatapultaController.h"
 #include "battle/escort/EscortBattleController.h"
-#include "battle/escort/EscortFinale.h"
+#include "battle/escort/GameOverExplosion.h"
 #include "battle/escort/KrabController.h"
 #include "battle/net/MultiplayerManager.h"
 #include "battle/ui/EscortUIController.h"

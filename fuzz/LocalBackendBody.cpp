@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "devtools/localbackend/BackendRoutes.h"
-#include "devtools/localbackend/GameData.h"
-#include "devtools/localbackend/LocalBackend.h"
-#include "devtools/localbackend/ProfileStore.h"
+#include "app/localbackend/BackendRoutes.h"
+#include "app/localbackend/GameData.h"
+#include "app/localbackend/LocalBackend.h"
+#include "app/localbackend/ProfileStore.h"
 
 namespace LB = Quornix::LocalBackend;
 namespace fs = std::filesystem;

@@ -7,6 +7,7 @@
 #include "foundation/windows/WaitingWindow.h"
 #include "foundation/windows/WindowManager.h"
 #include "menu/AccountViewController.h"
+#include "platform/engine/core/EventOnce.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
 #include "platform/ui/Localization.h"
@@ -16,17 +17,18 @@ namespace Quornix::Menu {
 namespace {
 constexpr std::string_view kOverwriteQuestion = "ui.accountwindow.overwrite.confirm";
 
-// Runs an account routine behind the waiting window; the end handler removes itself.
-void RunWaiting(Engine::Routine routine, std::function<void()> onEnd = {}) {
-    auto& ended = Foundation::WaitingWindow::OnEndWaiting();
-    auto handler = std::make_shared<int>(0);
-    *handler = ended.Add([handler, onEnd = std::move(onEnd)] {
-        Foundation::WaitingWindow::OnEndWaiting().Remove(*handler);
+}  // namespace
+
+void AccountWindow::RunWaiting(Engine::Routine routine, std::function<void()> onEnd) {
+    // Connected before the window shows, so a wait cut off early drops it with the wait's other handlers.
+    waitEnd = Engine::ConnectOnce(Foundation::WaitingWindow::OnEndWaiting(), [onEnd = std::move(onEnd)] {
         if (onEnd) onEnd();
     });
-    Foundation::WaitingWindow::ShowWindow(std::move(routine), true);
+    if (!Foundation::WaitingWindow::ShowWindow(std::move(routine), true)) {
+        waitEnd.Disconnect();
+        Engine::Log::Error("[Account] No waiting window runs the account change; it is dropped");
+    }
 }
-}  // namespace
 
 AccountWindow* AccountWindow::ShowWindow() {
     auto* manager = Foundation::WindowManager::Instance();

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "backend/records/ProfileRecords.h"
 #include "foundation/windows/BaseWindow.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/Routine.h"
 
@@ -43,12 +45,15 @@ public:
     void OnShow(const std::any& windowData) override;
 
 private:
+    // Runs an account routine behind the waiting window, then `onEnd` once, as the window closes after it.
+    void RunWaiting(Engine::Routine routine, std::function<void()> onEnd = {});
     void CheckForSelectedProfile();
     void StartOverwrite();
     static Engine::Routine WaitForProfileOverwrite();
     static void Fill(AccountViewController* view, const ProfilePtr& profile);
 
     AccountWindowState _currentWindowState = AccountWindowState::SelectAccount;
+    Engine::Connection waitEnd;
 };
 
 }  // namespace Quornix::Menu

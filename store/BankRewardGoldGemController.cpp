@@ -1,6 +1,6 @@
 #include "store/BankRewardGoldGemController.h"
 
-#include "data/StaticUtilites.h"
+#include "data/ItemUtilites.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
 
@@ -18,13 +18,13 @@ void BankRewardGoldGemController::Init(CurrencyType currency, const RewardData& 
     if (currency == CurrencyType::Gold) {
         if (UI::Sprite* icon = rewardIcon.Get()) icon->spriteName = "coin_icon";
         rewardType = "gold";
-        picture = Data::StaticUtilites::GetProductTexture(ShopVariants::HardToSoftShop, reward,
-                                                          std::string(GOLD_PACK_GENERAL_NAME));
+        picture = Data::ItemUtilites::GetProductTexture(ShopVariants::HardToSoftShop, reward,
+                                                        std::string(GOLD_PACK_GENERAL_NAME));
     } else if (currency == CurrencyType::Gems) {
         if (UI::Sprite* icon = rewardIcon.Get()) icon->spriteName = "gem_icon";
         rewardType = "gems";
-        picture = Data::StaticUtilites::GetProductTexture(ShopVariants::RealToHardShop, reward,
-                                                          std::string(GEM_PACK_GENERAL_NAME));
+        picture = Data::ItemUtilites::GetProductTexture(ShopVariants::RealToHardShop, reward,
+                                                        std::string(GEM_PACK_GENERAL_NAME));
     }
     if (UI::UITexture* texture = rewardPicture.Get()) texture->mainTexture = picture;
 }

@@ -206,7 +206,7 @@ void BattlePassWindow::OnRankUpButtonClick() {
 
 void BattlePassWindow::TryUpRank() {
     SetRankUpButtonEnabled(false);
-    WaitingWindow::Run(*this, UpRank(Engine::Ref<BattlePassWindow>(this)), nullptr);
+    WaitingWindow::Run(*this, UpRank(Engine::Ref<BattlePassWindow>(this)));
 }
 
 Engine::Routine BattlePassWindow::UpRank(Engine::Ref<BattlePassWindow> self) {

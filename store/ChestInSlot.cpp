@@ -65,8 +65,7 @@ void ChestInSlot::Init(const N::Chests::ChestProfileRelation& chest) {
         return;
     }
     timer->Init(static_cast<float>(seconds), 1);
-    if (readyHandler) timer->OnEndTimer.Remove(readyHandler);
-    readyHandler = timer->OnEndTimer.Add([this] { ShowReady(); });
+    readyHandler = timer->OnEndTimer.Connect([this] { ShowReady(); });
 }
 
 void ChestInSlot::ShowReady() {
@@ -92,7 +91,7 @@ void ChestInSlot::OnChestClick() {
 }
 
 void ChestInSlot::OnDestroy() {
-    if (ChestTimer* timer = _timer.Get(); timer && readyHandler) timer->OnEndTimer.Remove(readyHandler);
+    readyHandler.Disconnect();
 }
 
 }  // namespace Quornix::Store

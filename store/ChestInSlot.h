@@ -1,10 +1,10 @@
 #pragma once
 #include "backend/records/ChestRecords.h"
-#include "platform/engine/rendering/Animator.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Event.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/rendering/Animator.h"
 #include "store/ChestTimer.h"
 
 namespace Quornix::Store {
@@ -40,7 +40,7 @@ protected:
 private:
     void ShowReady();
     int _chestSlotNumber = -1;
-    int readyHandler = 0;
+    Engine::Connection readyHandler;
 };
 
 }  // namespace Quornix::Store

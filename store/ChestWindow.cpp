@@ -76,9 +76,7 @@ void ChestWindow::OnDestroy() {
     topWindowHandler.Disconnect();
     pingHandler.Disconnect();
     StopChestTimer();
-    if (openingEndHandler)
-        for (const auto& model : _chests)
-            if (ChestItem* item = model.Get()) item->OnEndOpening.Remove(openingEndHandler);
+    openingEndHandler.Disconnect();
 }
 
 void ChestWindow::CheckForTopWindow(Foundation::BaseWindow* topWindow) {
@@ -197,15 +195,13 @@ void ChestWindow::InitChestTimer() {
     ChestTimer* timer = _chestTimer.Get();
     if (!timer) return;
     const float seconds = static_cast<float>(std::chrono::duration<double>(_timeTillOpen).count());
-    if (timer->IsActiveAndEnabled() && timer->IsRunning() && timerEndHandler) {
+    if (timer->IsActiveAndEnabled() && timer->IsRunning() && timerEndHandler.Connected()) {
         timer->UpdateTillEndTime(seconds, 1);
         return;
     }
     timer->Init(seconds, 1);
-    if (timerEndHandler) timer->OnEndTimer.Remove(timerEndHandler);
-    if (timerTickHandler) timer->Tick.Remove(timerTickHandler);
-    timerEndHandler = timer->OnEndTimer.Add([this] { OnEndChestTimer(); });
-    timerTickHandler = timer->Tick.Add([this] { SetGemsPrice(); });
+    timerEndHandler = timer->OnEndTimer.Connect([this] { OnEndChestTimer(); });
+    timerTickHandler = timer->Tick.Connect([this] { SetGemsPrice(); });
 }
 
 void ChestWindow::SetGemsPrice() {
@@ -232,12 +228,9 @@ void ChestWindow::OnEndChestTimer() {
 }
 
 void ChestWindow::StopChestTimer() {
-    ChestTimer* timer = _chestTimer.Get();
-    if (!timer) return;
-    if (timerEndHandler) timer->OnEndTimer.Remove(timerEndHandler);
-    if (timerTickHandler) timer->Tick.Remove(timerTickHandler);
-    timerEndHandler = timerTickHandler = 0;
-    timer->StopTimer();
+    timerEndHandler.Disconnect();
+    timerTickHandler.Disconnect();
+    if (ChestTimer* timer = _chestTimer.Get()) timer->StopTimer();
 }
 
 // ---- buttons ----
@@ -263,16 +256,18 @@ void ChestWindow::SetChestForOpen() {
 }
 
 void ChestWindow::RunSlotAction(SlotAction action, void (ChestWindow::*then)(bool)) {
-    const int slot = _currentChestIndex;
-    auto succeeded = std::make_shared<bool>(false);
-    WaitingWindow::Run(
-        *this,
-        [](SlotAction act, int on, std::shared_ptr<bool> ok) -> Engine::Routine {
-            if (ChestsController* chests = ChestsController::Current()) co_await (chests->*act)(on, ok);
-        }(action, slot, succeeded),
-        [self = Engine::Ref<ChestWindow>(this), succeeded, then] {
-            if (self) (self.Get()->*then)(*succeeded);
-        });
+    StartCoroutine(SlotActionBehindWaiting(action, then));
+}
+
+Engine::Routine ChestWindow::SlotActionBehindWaiting(SlotAction action, void (ChestWindow::*then)(bool)) {
+    auto act = [](SlotAction on, int slot) -> Engine::Task<bool> {
+        ChestsController* chests = ChestsController::Current();
+        if (!chests) co_return false;
+        const bool done = co_await (chests->*on)(slot);
+        co_return done;
+    };
+    const bool succeeded = co_await WaitingWindow::Await(act(action, _currentChestIndex));
+    (this->*then)(succeeded);
 }
 
 void ChestWindow::EndWaitingSwitchingOpenSlot(bool succeeded) {
@@ -297,19 +292,14 @@ void ChestWindow::PlayOpening(std::function<void()> continuation) {
         return;
     }
     item->OpenFull();
-    openingEndHandler = item->OnEndOpening.Add([this] { ChestEndOpening(); });
-    WaitingWindow::Run(
-        *this,
-        [](Engine::Ref<ChestWindow> self, Engine::Ref<ChestItem> model,
-           std::function<void()> next) -> Engine::Routine {
-            while (self && !self->_endShowingChestAnimation) co_await Engine::NextFrame{};
-            if (!self) co_return;
-            if (ChestItem* m = model.Get(); m && self->openingEndHandler)
-                m->OnEndOpening.Remove(self->openingEndHandler);
-            self->openingEndHandler = 0;
-            next();
-        }(Engine::Ref<ChestWindow>(this), Engine::Ref<ChestItem>(item), std::move(continuation)),
-        nullptr);
+    openingEndHandler = item->OnEndOpening.Connect([this] { ChestEndOpening(); });
+    WaitingWindow::Run(*this,
+                       [](Engine::Ref<ChestWindow> self, std::function<void()> next) -> Engine::Routine {
+                           while (self && !self->_endShowingChestAnimation) co_await Engine::NextFrame{};
+                           if (!self) co_return;
+                           self->openingEndHandler.Disconnect();
+                           next();
+                       }(Engine::Ref<ChestWindow>(this), std::move(continuation)));
 }
 
 void ChestWindow::ChestEndOpening() {

@@ -13,6 +13,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/Routine.h"
+#include "platform/engine/core/Task.h"
 #include "platform/engine/rendering/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -84,7 +85,7 @@ protected:
 
 private:
     using Clock = std::chrono::system_clock;
-    using SlotAction = Engine::Routine (ChestsController::*)(int, std::shared_ptr<bool>);
+    using SlotAction = Engine::Task<bool> (ChestsController::*)(int);
 
     void CheckForTopWindow(Foundation::BaseWindow* topWindow);
     void ShowChestModel();
@@ -102,6 +103,7 @@ private:
 
     // Runs a slot action of the chest controller behind the waiting window, then `then` with its outcome.
     void RunSlotAction(SlotAction action, void (ChestWindow::*then)(bool));
+    Engine::Routine SlotActionBehindWaiting(SlotAction action, void (ChestWindow::*then)(bool));
     void SetChestForOpen();
     void EndWaitingSwitchingOpenSlot(bool succeeded);
     void OpenChest();
@@ -129,9 +131,9 @@ private:
 
     Engine::Connection topWindowHandler;
     Engine::Connection pingHandler;
-    int timerEndHandler = 0;
-    int timerTickHandler = 0;
-    int openingEndHandler = 0;
+    Engine::Connection timerEndHandler;
+    Engine::Connection timerTickHandler;
+    Engine::Connection openingEndHandler;
 };
 
 }  // namespace Quornix::Store

@@ -88,13 +88,13 @@ ChestsController::Chest ChestsController::GetCardPackChest() {
     return firstPack ? firstPack : first;
 }
 
-Engine::Routine ChestsController::StartOpeningChest(int currentChestIndex, std::shared_ptr<bool> succeeded) {
+Engine::Task<bool> ChestsController::StartOpeningChest(int currentChestIndex) {
     const auto reply = co_await Client::SendAndWait({"[Chests] ", "SwitchOpeningChest"}, [currentChestIndex] {
         return Client::ServerAPI::Chests().SwitchOpeningChest(currentChestIndex);
     });
-    if (!Succeeded(reply, "SwitchOpeningChest", currentChestIndex)) co_return;
-    if (succeeded) *succeeded = true;
+    if (!Succeeded(reply, "SwitchOpeningChest", currentChestIndex)) co_return false;
     co_await UpdateData();
+    co_return true;
 }
 
 Engine::Routine ChestsController::BuyChest(int currentChestIndex) {
@@ -106,25 +106,25 @@ Engine::Routine ChestsController::BuyChest(int currentChestIndex) {
     co_await UpdateData();
 }
 
-Engine::Routine ChestsController::SpeedUpChest(int currentChestIndex, std::shared_ptr<bool> succeeded) {
+Engine::Task<bool> ChestsController::SpeedUpChest(int currentChestIndex) {
     const auto reply = co_await Client::SendAndWait({"[Chests] ", "ReduceWaitingTime"}, [currentChestIndex] {
         return Client::ServerAPI::Chests().ReduceWaitingTime(currentChestIndex);
     });
-    if (!Succeeded(reply, "ReduceWaitingTime", currentChestIndex)) co_return;
+    if (!Succeeded(reply, "ReduceWaitingTime", currentChestIndex)) co_return false;
     const auto& updated = reply.Data();
     const Chest local = GetChestBySlot(currentChestIndex);
     if (!local) {
         Engine::Log::Warning("[Chests] No chest in slot " + std::to_string(currentChestIndex) +
                              " takes the shortened opening time");
-        co_return;
+        co_return false;
     }
     if (!updated || !*updated) {
         Engine::Log::Warning("[Chests] ReduceWaitingTime of slot " + std::to_string(currentChestIndex) +
                              " came without the chest");
-        co_return;
+        co_return false;
     }
     local->OpeningTime = (*updated)->OpeningTime;
-    if (succeeded) *succeeded = true;
+    co_return true;
 }
 
 }  // namespace Quornix::Store

@@ -4,6 +4,7 @@
 #include "backend/records/ChestRecords.h"
 #include "data/inventory/BaseDataController.h"
 #include "platform/engine/core/Routine.h"
+#include "platform/engine/core/Task.h"
 
 namespace Quornix::Store {
 
@@ -37,12 +38,13 @@ public:
     static Chest GetCardPackChest();
 
     // Starts opening the slot's chest, then reloads the list (which carries the new opening time).
-    // `succeeded`, when given, is set true once the backend has accepted.
-    Engine::Routine StartOpeningChest(int currentChestIndex, std::shared_ptr<bool> succeeded = nullptr);
+    // True once the backend has accepted.
+    Engine::Task<bool> StartOpeningChest(int currentChestIndex);
     // Opens the slot's chest at once for gems; the profile and the list are reloaded, the content unused.
     Engine::Routine BuyChest(int currentChestIndex);
     // Shortens the slot's opening: the chest in memory takes the reply's opening time, no reload.
-    Engine::Routine SpeedUpChest(int currentChestIndex, std::shared_ptr<bool> succeeded = nullptr);
+    // True once the chest in memory has the shortened time.
+    Engine::Task<bool> SpeedUpChest(int currentChestIndex);
 
 protected:
     std::string_view Name() const override { return "ChestsController"; }

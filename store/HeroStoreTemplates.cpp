@@ -22,7 +22,7 @@
 #include "store/MainMenuCategoryTicketWidget.h"
 #include "store/ShopGridElemResize.h"
 #include "store/StoreItemTable.h"
-#include "store/StoreScene.h"
+#include "store/StoreTemplates.h"
 
 namespace Quornix::Store {
 
@@ -119,7 +119,7 @@ void BuildWindow(GameObject& go) {
     table->_tableName = AddChild<UI::Label>(*tableObject, "TableName");
     table->_specialItemInfo = AddChild<UI::Label>(*tableObject, "SpecialInfo");
     table->_specialIcon = AddChild<UI::Sprite>(*tableObject, "SpecialIcon");
-    table->_itemTemplate = std::string(StoreScene::kHeroStoreCard);
+    table->_itemTemplate = std::string(StoreTemplates::kHeroStoreCard);
     auto* scroll = AddChild<UI::ScrollView>(*tableObject, "Scroll");
     window->_scrollView = scroll;
     table->_tableGrid = AddChild<UI::Grid>(*scroll->gameObject(), "Grid");
@@ -148,7 +148,7 @@ EquipedItemInfo* AddPanel(GameObject& parent, const std::string& name) {
 
 }  // namespace
 
-void StoreScene::RegisterHeroStore(Engine::Resources& resources) {
+void StoreTemplates::RegisterHeroStore(Engine::Resources& resources) {
     resources.RegisterTemplate(std::string(kHeroStoreCard), BuildCard);
     resources.RegisterTemplate(std::string(kHeroStoreWindow), BuildWindow);
     resources.RegisterTemplate(std::string(kTicketWidget), [](GameObject& go) {
@@ -166,8 +166,8 @@ void StoreScene::RegisterHeroStore(Engine::Resources& resources) {
     });
 }
 
-MainMenuCategoryTicketWidget* StoreScene::AddTicketWidget(GameObject& parent,
-                                                          VantrelLab::Nivorn::ClassCategory category) {
+MainMenuCategoryTicketWidget* StoreTemplates::AddTicketWidget(GameObject& parent,
+                                                              VantrelLab::Nivorn::ClassCategory category) {
     GameObject* go =
         Engine::Application::Require().GetResources().Instantiate(kTicketWidget, parent.transform());
     auto* widget = go ? go->GetComponent<MainMenuCategoryTicketWidget>() : nullptr;

@@ -10,7 +10,7 @@
 #include "foundation/windows/ConfirmWindow.h"
 #include "foundation/windows/SpeakerWindow.h"
 #include "foundation/windows/WaitingWindow.h"
-#include "heroes/StaticUtilites.h"
+#include "heroes/SpecIcons.h"
 #include "platform/engine/core/Log.h"
 #include "platform/ui/Localization.h"
 #include "store/CurrencyWidget.h"
@@ -75,7 +75,7 @@ void HeroStoreWindowItem::Init(int itemID, ItemType currentTab, int charId) {
         background->mainTexture = Foundation::StaticUtilites::GetCardBackgroundName(_itemData.rarity);
     }
     if (UI::Sprite* classIcon = _specIcon.Get())
-        classIcon->spriteName = Heroes::StaticUtilites::GetSpecIconByID(itemID, currentTab);
+        classIcon->spriteName = Heroes::SpecIcons::GetSpecIconByID(itemID, currentTab);
     ShowLevelAndProgress();
 }
 
@@ -157,14 +157,15 @@ void HeroStoreWindowItem::OnButtonUpgradeClick() {
 void HeroStoreWindowItem::Upgrade() {
     if (_upgradeRunning) return;
     _upgradeRunning = true;
-    auto upgraded = std::make_shared<bool>(false);
-    Foundation::WaitingWindow::Run(*this, UpgradeRoutine(upgraded),
-                                   [self = Engine::Ref<HeroStoreWindowItem>(this), upgraded] {
-                                       if (self) self->EndUpgradeWaiting(*upgraded);
-                                   });
+    StartCoroutine(UpgradeBehindWaiting());
 }
 
-Engine::Routine HeroStoreWindowItem::UpgradeRoutine(std::shared_ptr<bool> upgraded) {
+Engine::Routine HeroStoreWindowItem::UpgradeBehindWaiting() {
+    const bool upgraded = co_await Foundation::WaitingWindow::Await(UpgradeRoutine());
+    EndUpgradeWaiting(upgraded);
+}
+
+Engine::Task<bool> HeroStoreWindowItem::UpgradeRoutine() {
     // The item's snapshot as the request left, so a refresh meanwhile cannot change what is booked.
     const Data::StoreItemData item = _itemData;
     const ItemType tab = _currentTab;
@@ -173,16 +174,15 @@ Engine::Routine HeroStoreWindowItem::UpgradeRoutine(std::shared_ptr<bool> upgrad
         const auto reply = co_await N::Client::SendAndWait({"[HeroStore] ", "hero upgrade"}, [&] {
             return N::Client::ServerAPI::Tickets().UpgradeCharacterAsync(item.guid);
         });
-        if (!reply.Ok()) co_return;
+        if (!reply.Ok()) co_return false;
         serverLevel = LevelOf(reply);
     } else {
         const auto reply = co_await N::Client::SendAndWait({"[HeroStore] ", "weapon upgrade"}, [&] {
             return N::Client::ServerAPI::Tickets().UpgradeWeaponAsync(item.guid);
         });
-        if (!reply.Ok()) co_return;
+        if (!reply.Ok()) co_return false;
         serverLevel = LevelOf(reply);
     }
-    *upgraded = true;
     // The backend has booked it: the local copy follows at once, then takes the backend's own counts.
     UserData::BuyItemUpgrade(item, tab);
     if (serverLevel) {
@@ -201,6 +201,7 @@ Engine::Routine HeroStoreWindowItem::UpgradeRoutine(std::shared_ptr<bool> upgrad
         {"[HeroStore] ", "profile"}, [] { return N::Client::ServerAPI::Profiles().GetCurrentProfile(); });
     if (profile.Data() && *profile.Data())
         if (auto* profiles = UserData::profileController()) profiles->SetCurrentProfile(*profile.Data());
+    co_return true;
 }
 
 void HeroStoreWindowItem::EndUpgradeWaiting(bool upgraded) {

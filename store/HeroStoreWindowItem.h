@@ -9,6 +9,7 @@
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/Routine.h"
+#include "platform/engine/core/Task.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
@@ -72,7 +73,9 @@ private:
     void ReadCosts();
     void ShowLevelAndProgress();
     void Upgrade();
-    Engine::Routine UpgradeRoutine(std::shared_ptr<bool> upgraded);
+    Engine::Routine UpgradeBehindWaiting();
+    // True once the backend has booked the upgrade.
+    Engine::Task<bool> UpgradeRoutine();
     void EndUpgradeWaiting(bool upgraded);
 
     ItemType _currentTab = ItemType::Char;

@@ -12,14 +12,14 @@ void MainMenuWindowChests::Awake() {
     manager.Reset(Foundation::WindowManager::Instance());
     if (Foundation::WindowManager* m = manager.Get())
         windowHandler =
-            m->OnSomeWindowVisible.Add([this](Foundation::BaseWindow* w) { OnSomeWindowVisible(w); });
+            m->OnSomeWindowVisible.Connect([this](Foundation::BaseWindow* w) { OnSomeWindowVisible(w); });
     pauseConnection = Services::AppLifecycle::Current().OnApplicationPause.Connect([this](bool paused) {
         if (!paused) ShowChests();
     });
 }
 
 void MainMenuWindowChests::OnDestroy() {
-    if (Foundation::WindowManager* m = manager.Get()) m->OnSomeWindowVisible.Remove(windowHandler);
+    windowHandler.Disconnect();
     pauseConnection.Disconnect();
 }
 

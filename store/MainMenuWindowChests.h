@@ -33,7 +33,7 @@ private:
     void OnSomeWindowVisible(Foundation::BaseWindow* window);
     void Reposition();
     Engine::Ref<Foundation::WindowManager> manager;
-    int windowHandler = 0;
+    Engine::Connection windowHandler;
     Engine::Event<bool>::Connection pauseConnection;
 };
 

@@ -21,8 +21,8 @@ void ProductBooster::Init(const N::Guid& itemId, N::RarityLevel rarity, const st
     else if (boostState == N::Boosters::BoosterState::OnSale)
         SetOnSaleLook();
     if (buyAction) BuyCallback = std::move(buyAction);
-    if (UI::Button* buy = _buyButton.Get(); buy && !buyHandler)
-        buyHandler = buy->onClick.Add([this] { OnBuyClick(); });
+    if (UI::Button* buy = _buyButton.Get(); buy && !buyHandler.Connected())
+        buyHandler = buy->onClick.Connect([this] { OnBuyClick(); });
 }
 
 void ProductBooster::SetOnSaleLook() {

@@ -5,6 +5,7 @@
 #include "backend/records/BoosterRecords.h"
 #include "backend/records/Repository.h"
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
 #include "platform/ui/Button.h"
@@ -49,7 +50,7 @@ private:
     VantrelLab::Nivorn::RarityLevel _rarity = VantrelLab::Nivorn::RarityLevel::Simple;
     BoosterType _type = BoosterType::Null;
     std::string _clientScriptId;
-    int buyHandler = 0;
+    Engine::Connection buyHandler;
 };
 
 }  // namespace Quornix::Store

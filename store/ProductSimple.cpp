@@ -1,6 +1,6 @@
 #include "store/ProductSimple.h"
 
-#include "data/StaticUtilites.h"
+#include "data/ItemUtilites.h"
 #include "store/Purchaser.h"
 
 namespace Quornix::Store {
@@ -29,8 +29,8 @@ void ProductSimple::Init(const N::Economics::EconomicsProductModel& product,
     gameObject()->SetActive(true);
     BuyGemsCallback = nullptr;
     BuyGoldCallback = std::move(buyAction);
-    if (UI::Button* buy = _buyButton.Get(); buy && !buyHandler)
-        buyHandler = buy->onClick.Add([this] { OnBuyGold(); });
+    if (UI::Button* buy = _buyButton.Get(); buy && !buyHandler.Connected())
+        buyHandler = buy->onClick.Connect([this] { OnBuyGold(); });
 }
 
 void ProductSimple::Init(const ZarrnOffers::BaseProduct& product,
@@ -45,8 +45,8 @@ void ProductSimple::Init(const ZarrnOffers::BaseProduct& product,
     gameObject()->SetActive(true);
     BuyGemsCallback = std::move(buyAction);
     BuyGoldCallback = nullptr;
-    if (UI::Button* buy = _buyButton.Get(); buy && !buyHandler)
-        buyHandler = buy->onClick.Add([this] { OnBuyGems(); });
+    if (UI::Button* buy = _buyButton.Get(); buy && !buyHandler.Connected())
+        buyHandler = buy->onClick.Connect([this] { OnBuyGems(); });
 }
 
 void ProductSimple::SetGemLook() {
@@ -66,7 +66,7 @@ void ProductSimple::SetGemLook() {
 
 void ProductSimple::SetGoldLook() {
     if (UI::UITexture* texture = itemTexture.Get()) {
-        texture->mainTexture = Data::StaticUtilites::GetProductTexture(
+        texture->mainTexture = Data::ItemUtilites::GetProductTexture(
             N::ShopVariants::HardToSoftShop, _rewardInt, std::string(GOLD_PACK_GENERAL_NAME));
         texture->gameObject()->SetActive(true);
     }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "backend/records/EconomicsRecords.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/ui/UITexture.h"
 #include "store/Offers.h"
@@ -44,7 +45,7 @@ private:
     int _rewardInt = 0;
     VantrelLab::Nivorn::ShopVariants _itemType = VantrelLab::Nivorn::ShopVariants::HardToSoftShop;
     std::string _productName;
-    int buyHandler = 0;
+    Engine::Connection buyHandler;
 };
 
 }  // namespace Quornix::Store

@@ -4,8 +4,8 @@
 
 #include "data/CardLibEnum.h"
 #include "data/CharsStaticLib.h"
+#include "data/ItemUtilites.h"
 #include "data/ServerData.h"
-#include "data/StaticUtilites.h"
 #include "data/UserData.h"
 #include "heroes/WeaponsStaticLib.h"
 #include "platform/engine/core/GameObject.h"
@@ -92,7 +92,7 @@ void RankItemController::FillItem(const BattlePass::BaseRankItemModel& item) {
             if (UI::Label* name = itemName.Get()) name->text.clear();
             if (UI::Label* label = currencyAmount.Get()) label->text = std::to_string(amount);
             if (picture)
-                picture->mainTexture = Data::StaticUtilites::GetProductTexture(
+                picture->mainTexture = Data::ItemUtilites::GetProductTexture(
                     gold ? N::ShopVariants::HardToSoftShop : N::ShopVariants::RealToHardShop, amount,
                     std::string(gold ? GOLD_PACK_GENERAL_NAME : GEM_PACK_GENERAL_NAME));
             if (UI::Sprite* icon = currencyIcon.Get())

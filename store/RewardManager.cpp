@@ -87,16 +87,11 @@ void RewardManager::Awake() {
 }
 
 void RewardManager::OnDestroy() {
-    if (purchaseEndHandler) Foundation::WaitingWindow::OnEndWaiting().Remove(purchaseEndHandler);
     Foundation::ClearInstance(this);
 }
 
 void RewardManager::AddOneShotCallback(std::function<void()> handler) {
-    auto id = std::make_shared<int>(0);
-    *id = callback.Add([this, id, handler = std::move(handler)] {
-        callback.Remove(*id);
-        handler();
-    });
+    nextCycleOnly.push_back(callback.Connect(std::move(handler)));
 }
 
 // ---- the reward queue ----
@@ -125,7 +120,11 @@ Engine::Routine RewardManager::RewardCycle(std::vector<Entry> list, bool withEnd
         StartCoroutine(
             StartOpenChest(chest->Slot, chest->Chest ? chest->Chest->Rarity : N::RarityLevel::Simple, !pack));
     }
-    if (callback.HasListeners()) callback.Invoke();
+    {
+        // The handlers for this end only go once it has run; one added meanwhile waits for the next end.
+        const std::vector<Engine::Connection> once = std::exchange(nextCycleOnly, {});
+        if (callback.HasListeners()) callback.Invoke();
+    }
     if (_isNeedShowBattlePassWindow) {
         Foundation::CoroutineTicker::Ensure().StartCoroutine(
             StartRankRewardFromExperience(Engine::Ref<RewardManager>(this)));
@@ -351,23 +350,14 @@ void RewardManager::StartPurchase(
     auto wait = [](std::shared_ptr<Client::IResponseHandler<Purchase>> handle) -> Engine::Routine {
         co_await Client::ResponseHelper::WaitUntilComplete(handle, Client::kReplyWaitMs);
     }(_buySomeProduct);
-    purchaseEndHandler = Foundation::WaitingWindow::OnEndWaiting().Add([this] { EndPurchaseWaiting(); });
-    if (!Foundation::WaitingWindow::ShowWindow(std::move(wait), true)) {
-        // Without the waiting window the purchase still ends, on this manager.
-        Foundation::WaitingWindow::OnEndWaiting().Remove(purchaseEndHandler);
-        purchaseEndHandler = 0;
-        Engine::Log::Warning("[Rewards] No waiting window; the purchase is waited for here");
-        StartCoroutine([](Engine::Ref<RewardManager> self,
-                          std::shared_ptr<Client::IResponseHandler<Purchase>> handle) -> Engine::Routine {
-            co_await Client::ResponseHelper::WaitUntilComplete(handle, Client::kReplyWaitMs);
-            if (self) self->EndPurchaseWaiting();
-        }(Engine::Ref<RewardManager>(this), _buySomeProduct));
-    }
+    // Without the waiting window the purchase is waited for on this manager.
+    StartCoroutine([](RewardManager& self, Engine::Routine task) -> Engine::Routine {
+        const bool ended = co_await Foundation::WaitingWindow::Await(std::move(task));
+        if (ended) self.EndPurchaseWaiting();
+    }(*this, std::move(wait)));
 }
 
 void RewardManager::EndPurchaseWaiting() {
-    if (purchaseEndHandler) Foundation::WaitingWindow::OnEndWaiting().Remove(purchaseEndHandler);
-    purchaseEndHandler = 0;
     const auto handle = std::exchange(_buySomeProduct, nullptr);
     auto onSuccess = std::exchange(onPurchaseSuccess, nullptr);
     if (!handle) return;

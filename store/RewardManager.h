@@ -96,13 +96,14 @@ private:
     std::vector<Entry> _rankRewardDict;
     std::shared_ptr<VantrelLab::Nivorn::Client::IResponseHandler<Purchase>> _buySomeProduct;
     std::function<void(const VantrelLab::Nivorn::Economics::EconomicsPurchaseModel&)> onPurchaseSuccess;
-    int purchaseEndHandler = 0;
     Chest _anotherChestInReward;
     int _currentPrice = 0;
     VantrelLab::Nivorn::RarityLevel _rarity = VantrelLab::Nivorn::RarityLevel::Simple;
     bool _isNeedShowBattlePassWindow = false;
     int cyclesStarted = 0;
     int cyclesEnded = 0;
+    // The connections of the handlers for the next cycle's end only.
+    std::vector<Engine::Connection> nextCycleOnly;
 };
 
 }  // namespace Quornix::Store

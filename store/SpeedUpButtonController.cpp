@@ -38,7 +38,7 @@ void SpeedUpButtonController::Start() {
 
 void SpeedUpButtonController::OnDestroy() {
     pingHandler.Disconnect();
-    if (SpeedUpButtonTimer* timer = _timer.Get(); timer && endHandler) timer->OnEndTimer.Remove(endHandler);
+    endHandler.Disconnect();
 }
 
 bool SpeedUpButtonController::IsCountingDown() const {
@@ -66,16 +66,12 @@ void SpeedUpButtonController::StartTimer() {
     SpeedUpButtonTimer* timer = _timer.Get();
     if (!timer) return;
     timer->Init(static_cast<float>(AvailibleAdvertisingButtonInterval), 1);
-    if (endHandler) timer->OnEndTimer.Remove(endHandler);
-    endHandler = timer->OnEndTimer.Add([this] { OnEndTimer(); });
+    endHandler = timer->OnEndTimer.Connect([this] { OnEndTimer(); });
 }
 
 void SpeedUpButtonController::OnEndTimer() {
-    if (SpeedUpButtonTimer* timer = _timer.Get()) {
-        timer->OnEndTimer.Remove(endHandler);
-        endHandler = 0;
-        timer->StopTimer();
-    }
+    endHandler.Disconnect();
+    if (SpeedUpButtonTimer* timer = _timer.Get()) timer->StopTimer();
     HideTimer();
 }
 

@@ -56,7 +56,7 @@ private:
     void OnEndTimer();
 
     Engine::Connection pingHandler;
-    int endHandler = 0;
+    Engine::Connection endHandler;
 };
 
 }  // namespace Quornix::Store

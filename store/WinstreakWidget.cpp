@@ -147,8 +147,7 @@ void WinstreakWidget::EnableChestTimer(double secondsLeft) {
     ChestTimer* timer = _winstreakTimer.Get();
     if (!timer) return;
     timer->Init(static_cast<float>(secondsLeft), 1);
-    if (timerEndHandler) timer->OnEndTimer.Remove(timerEndHandler);
-    timerEndHandler = timer->OnEndTimer.Add([this] { EnableChest(); });
+    timerEndHandler = timer->OnEndTimer.Connect([this] { EnableChest(); });
 }
 
 void WinstreakWidget::EnableChest() {
@@ -157,11 +156,8 @@ void WinstreakWidget::EnableChest() {
 }
 
 void WinstreakWidget::DisableChestTimer() {
-    ChestTimer* timer = _winstreakTimer.Get();
-    if (!timer) return;
-    if (timerEndHandler) timer->OnEndTimer.Remove(timerEndHandler);
-    timerEndHandler = 0;
-    timer->StopTimer();
+    timerEndHandler.Disconnect();
+    if (ChestTimer* timer = _winstreakTimer.Get()) timer->StopTimer();
 }
 
 void WinstreakWidget::ClickOnWidget() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/Routine.h"
@@ -62,7 +63,7 @@ private:
 
     std::vector<std::function<void()>> _eventsOrder;
     int _currentEvent = 0;
-    int timerEndHandler = 0;
+    Engine::Connection timerEndHandler;
     int handedOver = 0;
 };
 

@@ -56,14 +56,13 @@ Engine::Routine BossCommon::SetUp(std::shared_ptr<VantrelLab::Nivorn::Mobs::MobI
     if (health) {
         // A client that is master a second time in one life (it left the role and took it back) keeps one
         // death, not two.
-        health->OnDeath.Clear();
-        health->OnDeath.Add([] {});
+        health->ClearDeathCallbacks();
         Engine::Ref<MobAnimatorSync> anim(_mobAnimatorSync.Get());
-        health->OnDeath.Add([anim] {
+        health->AddDeathCallback([anim] {
             if (MobAnimatorSync* a = anim.Get()) a->RPC_Death();
         });
         Engine::Ref<BossCommon> self(this);
-        health->OnDeath.Add([self] {
+        health->AddDeathCallback([self] {
             if (BossCommon* body = self.Get()) body->Death();
         });
     }

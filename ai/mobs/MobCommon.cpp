@@ -66,10 +66,10 @@ void MobCommon::Init(const VantrelLab::Nivorn::Mobs::MobItemModel& mobItemModel,
     if (AbstractAttackLogic* attack = _attackLogic.Get()) attack->Init(mobItemModel);
     if (!health) return;
     Engine::Ref<MobAnimatorSync> anim(_mobAnimatorSync.Get());
-    health->OnDeath.Add([anim] {
+    health->AddDeathCallback([anim] {
         if (MobAnimatorSync* a = anim.Get()) a->RPC_Death();
     });
-    if (deathDelegate) health->OnDeath.Add(std::move(deathDelegate));
+    if (deathDelegate) health->AddDeathCallback(std::move(deathDelegate));
 }
 
 // Every client, at the start of a life. The death callbacks of a former life (or of the former master's
@@ -81,10 +81,9 @@ void MobCommon::SyncInit() {
     if (Net::TransformStreamView* stream = transformStreamView.Get()) stream->SetEnabled(true);
     MobHealthLogic* health = _mobHealthLogic.Get();
     if (!health) return;
-    health->OnDeath.Clear();
-    health->OnDeath.Add([] {});
+    health->ClearDeathCallbacks();
     Engine::Ref<MobCommon> self(this);
-    health->OnDeath.Add([self] {
+    health->AddDeathCallback([self] {
         if (MobCommon* body = self.Get()) body->Death();
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "heroes/HeroGlobalData.h"
@@ -56,9 +57,6 @@ public:
     Engine::Ref<Engine::GameObject> deathEffect;
     bool _canWaterDeath = true;
     bool _canBleed = true;
-    // Raised at death, then emptied: every subscription lasts one life. Holds an empty handler from
-    // construction, as its users expect.
-    Engine::Event<> OnDeath;
     // Every client, once per life, with who killed it.
     Engine::Event<const Heroes::HeroGlobalData&> OnDied;
 
@@ -85,6 +83,14 @@ public:
     void PlayAudioDamage() {}
     void UltaByMurder(bool /*loserKilled*/, bool /*winKiller*/) {}
 
+    // Run at this life's death, then dropped: every death callback lasts one life.
+    void AddDeathCallback(std::function<void()> callback) { OnDeath.Add(std::move(callback)); }
+    [[nodiscard]] Engine::Connection ConnectDeath(std::function<void()> callback) {
+        return OnDeath.Connect(std::move(callback));
+    }
+    // A new life: the death callbacks of the former one (or of a former master's set-up of this one) go.
+    void ClearDeathCallbacks();
+
     Net::NetworkView* View() const { return _networkView.Get(); }
     // The amount a hit of `damage` removes on the master: rounded up, and at least 1.
     static float HitAmount(float damage);
@@ -94,9 +100,12 @@ protected:
     bool WantsFrameCalls() const override { return false; }
     bool IsMaster() const;
     Engine::Routine PlayDeathEffect();
-    void ClearDeathCallbacks();
     // The kill's score, on the killer's client only.
     void ScoreKill(const Heroes::HeroGlobalData& sourceDamage) const;
+
+    // Raised by this health alone, at death, then emptied. Holds an empty handler from construction, as
+    // its users expect.
+    Engine::Event<> OnDeath;
 
 private:
     bool _hasDamageEffect = false;

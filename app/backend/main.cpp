@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "devtools/localbackend/LocalBackend.h"
+#include "app/localbackend/LocalBackend.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quornix local backend"};

@@ -16,9 +16,9 @@
 
 #include "app/game/HeadlessPlayer.h"
 #include "app/game/SceneSetup.h"
+#include "app/localbackend/LocalBackend.h"
 #include "backend/client/LogMask.h"
 #include "battle/UIRootGame.h"
-#include "devtools/localbackend/LocalBackend.h"
 #include "foundation/start/StartupSettings.h"
 #include "foundation/util/TypeName.h"
 #include "foundation/windows/ConfirmWindow.h"

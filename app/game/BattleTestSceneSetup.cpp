@@ -47,7 +47,7 @@ void BattleTestSceneSetup::AddBattleTestObjects(const nlohmann::json&) {
         Engine::Log::Error("[BattleTest] The battle interface has no test panel object");
         return;
     }
-    if (auto* plain = cheat->GetComponent<Battle::TestBattlePanel>()) Engine::Object::DestroyImmediate(plain);
+    if (auto* plain = cheat->GetComponent<Battle::TestPanelBase>()) Engine::Object::DestroyImmediate(plain);
     DevTools::TestBattlePanel::AddTo(*cheat);
 }
 

@@ -8,7 +8,7 @@
 #include "app/game/EscortSceneSetup.h"
 #include "battle/UIRootGame.h"
 #include "battle/escort/CatapultaController.h"
-#include "battle/escort/EscortFinale.h"
+#include "battle/escort/GameOverExplosion.h"
 #include "battle/escort/KrabController.h"
 #include "education/EducationRespawnSystem.h"
 #include "education/EducationStages.h"

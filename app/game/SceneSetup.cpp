@@ -85,8 +85,8 @@
 #include "store/MainMenuCategoryTicketWidget.h"
 #include "store/OffersManager.h"
 #include "store/Purchaser.h"
-#include "store/StoreScene.h"
 #include "store/StoreSeams.h"
+#include "store/StoreTemplates.h"
 
 namespace Quornix::Game {
 
@@ -152,7 +152,7 @@ void RegisterWindowTemplates(Engine::Resources& resources) {
         window->_battle_Button = AddButton(go, "BattleButton");
         window->gameSettings = AddButton(go, "GameSettingsButton");
         window->winStreakButton = AddButton(go, "WinStreakButton");
-        window->_offerWidget = Store::StoreScene::AddOfferWidget(go)->gameObject();
+        window->_offerWidget = Store::StoreTemplates::AddOfferWidget(go)->gameObject();
         // The offer-wall button, its highlight lit while the menu window is on top.
         UI::Button* offerwallButton = AddButton(go, "OfferwallButton");
         auto* offerwall = offerwallButton->gameObject()->AddComponent<Ads::OfferwallWidget>();
@@ -176,11 +176,11 @@ void RegisterWindowTemplates(Engine::Resources& resources) {
             GameObject* anchor = AddChildObject(go, "HeroPlace" + std::to_string(number));
             AddChildObject(*anchor, "Shadow")->SetActive(false);
             window->_parentForChar.emplace_back(anchor->transform());
-            window->_ticketWidgets.emplace_back(Store::StoreScene::AddTicketWidget(go, category));
+            window->_ticketWidgets.emplace_back(Store::StoreTemplates::AddTicketWidget(go, category));
         }
-        Store::StoreScene::AddChestStrip(go);
+        Store::StoreTemplates::AddChestStrip(go);
     });
-    Store::StoreScene::RegisterTemplates(resources);
+    Store::StoreTemplates::RegisterTemplates(resources);
     Menu::MenuTemplates::Register(resources);
 }
 
@@ -316,10 +316,11 @@ void BuildMainMenuScene(Engine::Scene&) {
                                          std::string(Menu::MenuTemplates::kSpeakerWindow),
                                          std::string(Menu::MenuTemplates::kRateUsWindow),
                                          std::string(Foundation::InternetProblemWindow::TemplatePath)};
-        for (std::string& window : Store::StoreScene::MainMenuWindows()) windows.push_back(std::move(window));
+        for (std::string& window : Store::StoreTemplates::MainMenuWindows())
+            windows.push_back(std::move(window));
         AddInterfaceCamera(root);
         AddWindowManager(root, std::move(windows));
-        Store::StoreScene::AddToMainMenu(root);
+        Store::StoreTemplates::AddToMainMenu(root);
         AddChild<Ads::RateUsManager>(root, "RateUsManager");
         AddChild<Menu::TutorUiBlockHelper>(root, "TutorUiBlock");
         AddChild<Menu::MainMenuScene>(root, "MainMenu");

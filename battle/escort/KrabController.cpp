@@ -2,8 +2,9 @@
 
 #include "battle/LevelController.h"
 #include "battle/LevelModeControllerAbstract.h"
-#include "battle/escort/EscortFinale.h"
 #include "battle/escort/EscortModeController.h"
+#include "battle/escort/GlowSphereController.h"
+#include "battle/escort/KrabCameraMover.h"
 #include "battle/escort/SplineManager.h"
 #include "foundation/audio/AudioController.h"
 #include "foundation/decals/MapDecals.h"

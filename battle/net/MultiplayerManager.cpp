@@ -8,8 +8,8 @@
 #include "battle/net/BattleNetworkTypes.h"
 #include "battle/net/NetworkMessageInterceptor.h"
 #include "battle/net/RoomKeyOwners.h"
+#include "data/ItemUtilites.h"
 #include "data/ServerData.h"
-#include "data/StaticUtilites.h"
 #include "data/UserData.h"
 #include "foundation/scenes/LevelLoader.h"
 #include "foundation/start/StartupSettings.h"
@@ -190,12 +190,12 @@ std::optional<MatchmakingPlayer> MultiplayerManager::ReadSignedInPlayer() {
             s.hasHero = slot->CharacterId.has_value();
             if (s.hasHero) {
                 s.heroLevel =
-                    Data::StaticUtilites::GetMyItemLevelByGuid(Data::ItemType::Char, slot->CharacterId);
+                    Data::ItemUtilites::GetMyItemLevelByGuid(Data::ItemType::Char, slot->CharacterId);
                 s.heroRarity = Data::ServerData::GetRarityByGuid(Data::ItemType::Char, slot->CharacterId);
             }
             if (slot->WeaponId) {
                 s.weaponLevel =
-                    Data::StaticUtilites::GetMyItemLevelByGuid(Data::ItemType::Weapon, slot->WeaponId);
+                    Data::ItemUtilites::GetMyItemLevelByGuid(Data::ItemType::Weapon, slot->WeaponId);
                 s.weaponRarity = Data::ServerData::GetRarityByGuid(Data::ItemType::Weapon, slot->WeaponId);
             }
             player.slots.push_back(s);

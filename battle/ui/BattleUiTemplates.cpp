@@ -167,7 +167,7 @@ void BuildRoot(Engine::GameObject& root) {
     BuildEscortHud(root, *ui);
     BuildPauseMenu(root, *ui);
     auto* cheat = Child(root, "CheatPanel");
-    cheat->AddComponent<TestBattlePanel>();
+    cheat->AddComponent<TestPanelBase>();
     ui->_cheatPanel = Ref(cheat);
     ui->_pauseButton = Ref(Child(root, "PauseButton", false));
     ui->_defenceSideLabel = Ref(Child(root, "DefenceSideLabel", false));

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "battle/ui/TestBattlePanel.h"
+#include "battle/ui/TestPanelBase.h"
 #include "devtools/battletest/BattleTestTypes.h"
 #include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
@@ -17,7 +17,7 @@ namespace Quornix::DevTools {
 // The sandbox's test panel in the battle interface: spawns test bots for the chosen side and sends the
 // test commands every hero's receiver on the master client listens to. Hides itself outside the battle
 // test.
-class TestBattlePanel : public Battle::TestBattlePanel {
+class TestBattlePanel : public Battle::TestPanelBase {
 public:
     Engine::Event<> HittedClick;
     Engine::Event<> SuicidedClick;

@@ -2,6 +2,7 @@
 
 #include "foundation/windows/WindowManager.h"
 #include "platform/engine/core/Application.h"
+#include "platform/engine/core/EventOnce.h"
 #include "platform/engine/core/Log.h"
 #include "platform/ui/TweenAlpha.h"
 
@@ -26,26 +27,45 @@ WaitingWindow* WaitingWindow::ShowWindow(Engine::Routine waiting, bool doFade) {
     return manager->ShowWindow<WaitingWindow>(&settings);
 }
 
-void WaitingWindow::Run(Engine::Component& owner, Engine::Routine waiting, std::function<void()> then,
-                        bool doFade) {
+Engine::Task<bool> WaitingWindow::Await(Engine::Task<bool> waiting, bool doFade) {
     WindowManager* manager = WindowManager::Instance();
     if (!manager || !manager->GetWindowByType<WaitingWindow>()) {
-        Engine::Log::Warning("[Windows] No waiting window; the task runs on '" + owner.Name() + "'");
-        owner.StartCoroutine([](Engine::Routine inner, std::function<void()> next) -> Engine::Routine {
-            co_await std::move(inner);
-            if (next) next();
-        }(std::move(waiting), std::move(then)));
-        return;
+        Engine::Log::Warning("[Windows] No waiting window; the task runs in its caller");
+        const bool value = co_await std::move(waiting);
+        co_return value;
     }
-    auto id = std::make_shared<int>(0);
-    *id = OnEndWaiting().Add([id, then = std::move(then)] {
-        OnEndWaiting().Remove(*id);
-        if (then) then();
-    });
-    if (!ShowWindow(std::move(waiting), doFade)) {
-        OnEndWaiting().Remove(*id);
+    struct Outcome {
+        bool value = false;
+        bool ended = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    // Added before the window shows, so it counts among the handlers of this wait and goes if it is cut off.
+    Engine::Connection end = Engine::ConnectOnce(OnEndWaiting(), [outcome] { outcome->ended = true; });
+    auto carry = [](Engine::Task<bool> task, std::shared_ptr<Outcome> into) -> Engine::Routine {
+        const bool value = co_await std::move(task);
+        into->value = value;
+    };
+    if (!ShowWindow(carry(std::move(waiting), outcome), doFade)) {
         Engine::Log::Warning("[Windows] The waiting window was refused; the task is dropped");
+        co_return false;
     }
+    co_await Engine::WaitUntil{[&] { return outcome->ended || !end.Connected(); }};
+    co_return outcome->ended && outcome->value;
+}
+
+Engine::Task<bool> WaitingWindow::Await(Engine::Routine waiting, bool doFade) {
+    auto done = [](Engine::Routine task) -> Engine::Task<bool> {
+        co_await std::move(task);
+        co_return true;
+    };
+    const bool ended = co_await Await(done(std::move(waiting)), doFade);
+    co_return ended;
+}
+
+void WaitingWindow::Run(Engine::Component& owner, Engine::Routine waiting, bool doFade) {
+    owner.StartCoroutine([](Engine::Routine task, bool fade) -> Engine::Routine {
+        co_await Await(std::move(task), fade);
+    }(std::move(waiting), doFade));
 }
 
 void WaitingWindow::OnShow(const std::any& windowData) {

@@ -8,8 +8,8 @@
 #include "ai/BotCommandorAndTeamGenerator.h"
 #include "ai/BotTeamRecord.h"
 #include "ai/EscortBotBehaviourModelSetter.h"
+#include "data/ItemUtilites.h"
 #include "data/ServerData.h"
-#include "data/StaticUtilites.h"
 #include "data/decorators/ItemId.h"
 #include "heroes/WeaponEnums.h"
 #include "platform/engine/core/Application.h"
@@ -377,7 +377,7 @@ TEST(BotGenerator, ACommandorsBotsTakeDistinctClassesWhileThePowerHasThemAndAZer
                 EXPECT_EQ(bot->commandorIndex, 1);
                 EXPECT_FALSE(bot->nickname.empty());
                 if (power != 0) continue;
-                EXPECT_LE(Data::StaticUtilites::GetOffsetRarity(
+                EXPECT_LE(Foundation::StaticUtilites::GetOffsetRarity(
                               Data::ServerData::GetRarityByID(Data::ItemType::Char, data.GetSkinId())),
                           1);
                 EXPECT_LE(data.GetCharLvl(), 1);

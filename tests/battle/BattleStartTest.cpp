@@ -331,7 +331,7 @@ TEST_F(BattleStart, EveryClientKeepsItsListButOnlyTheMasterCountsKillsAndTeams) 
             mode->OnSomebodyDead(3, 7);
             mode->OnSomebodyDead(3, 8);
             EXPECT_TRUE(mode->GetPlayer(7).IsInvulnerable());
-            EXPECT_EQ(mode->GetPlayer(7), PlayerInBattle::Empty());
+            EXPECT_EQ(mode->GetPlayer(7), Heroes::PlayerInBattle::Empty());
             return 0;
         });
         EXPECT_EQ(Mode(i)->killsCounted, i == 0 ? (std::vector<int>{3007, 3007, 3008}) : std::vector<int>{})

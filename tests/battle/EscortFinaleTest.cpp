@@ -2,7 +2,10 @@
 
 #include <cmath>
 
-#include "battle/escort/EscortFinale.h"
+#include "battle/escort/GameOverExplosion.h"
+#include "battle/escort/GlowSphereController.h"
+#include "battle/escort/KrabAudioListener.h"
+#include "battle/escort/KrabCameraMover.h"
 #include "battle/escort/KrabController.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/Application.h"

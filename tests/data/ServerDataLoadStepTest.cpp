@@ -1,7 +1,7 @@
 #include "data/CharsStaticLib.h"
+#include "data/ItemUtilites.h"
 #include "data/ServerData.h"
 #include "data/ServerDataLoadStep.h"
-#include "data/StaticUtilites.h"
 #include "data/UserData.h"
 #include "tests/fixtures/data/DataFixture.h"
 
@@ -205,7 +205,7 @@ TEST_F(ServerDataLoadStepTest, ANullReplyIsAnEmptyTableThatIsCachedAndQueried) {
         EXPECT_EQ(ServerData::TryGetOffer("gems_small"), nullptr);
         EXPECT_EQ(Data::CharsStaticLib::FindCharacterItemByID(0), nullptr);
         EXPECT_EQ(Data::CharsStaticLib::GetMaxHP(0, 0), std::nullopt);
-        EXPECT_EQ(Data::StaticUtilites::GetGoldIcon(1000), 0);
+        EXPECT_EQ(Data::ItemUtilites::GetGoldIcon(1000), 0);
     }
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "foundation/windows/ConfirmWindow.h"
 #include "foundation/windows/WaitingWindow.h"
+#include "platform/engine/core/EventOnce.h"
+#include "platform/engine/core/Task.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TweenAlpha.h"
@@ -85,11 +89,9 @@ TEST_F(DialogsTest, WaitingRunsItsTaskThenHidesThenRaisesTheEndEvent) {
     int taskDone = 0, ended = 0;
     bool shownWhenEnded = true;
     auto& event = Foundation::WaitingWindow::OnEndWaiting();
-    int id = 0;
-    id = event.Add([&] {
+    std::optional<Connection> once = ConnectOnce(event, [&] {
         ++ended;
         shownWhenEnded = waiting->isShown;
-        event.Remove(id);
     });
     ASSERT_TRUE(Foundation::WaitingWindow::ShowWindow(WaitFrames(3, &taskDone), true));
     EXPECT_TRUE(waiting->showWidget);
@@ -102,8 +104,47 @@ TEST_F(DialogsTest, WaitingRunsItsTaskThenHidesThenRaisesTheEndEvent) {
     EXPECT_EQ(taskDone, 1);
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(shownWhenEnded);
+    once.reset();
     EXPECT_FALSE(event.HasListeners());
     EXPECT_FLOAT_EQ(waiting->_fader->TweenFactor(), 0.0f) << "hiding resets the fade";
+}
+
+Task<bool> AnswerAfter(int frames, bool answer) {
+    for (int i = 0; i < frames; ++i) co_await NextFrame{};
+    co_return answer;
+}
+
+// The caller of Await learns the task's answer once the window has closed, and false when the window was
+// closed first; the waiting window hosts the task, so it is shown for as long as the task runs.
+TEST_F(DialogsTest, AnAwaitedWaitGivesTheTasksAnswerOnceTheWindowHasClosed) {
+    struct Case {
+        const char* name;
+        bool answer;
+        bool closeEarly;
+        std::optional<bool> expected;
+    };
+    const Case cases[] = {
+        {"a yes", true, false, true},
+        {"a no", false, false, false},
+        {"cut off", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<bool> got;
+        bool shownWhenAnswered = true;
+        manager->StartCoroutine([](Task<bool> task, std::optional<bool>* into, bool* shown,
+                                   Foundation::WaitingWindow* window) -> Routine {
+            const bool value = co_await Foundation::WaitingWindow::Await(std::move(task));
+            *shown = window->isShown;
+            *into = value;
+        }(AnswerAfter(3, c.answer), &got, &shownWhenAnswered, waiting));
+        EXPECT_TRUE(waiting->isShown);
+        if (c.closeEarly) manager->HideWindow(waiting);
+        app.Run(6, Frame);
+        EXPECT_EQ(got, c.expected);
+        EXPECT_FALSE(shownWhenAnswered);
+        EXPECT_FALSE(Foundation::WaitingWindow::OnEndWaiting().HasListeners());
+    }
 }
 
 TEST_F(DialogsTest, TheBackKeyDoesNotCutAWaitShort) {

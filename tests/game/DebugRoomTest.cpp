@@ -17,7 +17,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "store/ChestsController.h"
-#include "tests/game/StartupRig.h"
+#include "tests/fixtures/client/StartupRig.h"
 
 namespace Quornix::Testing {
 namespace {

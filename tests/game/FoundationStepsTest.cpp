@@ -10,7 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Localization.h"
-#include "tests/game/StartupRig.h"
+#include "tests/fixtures/client/StartupRig.h"
 
 namespace Quornix::Testing {
 namespace {

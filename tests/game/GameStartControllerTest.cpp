@@ -6,6 +6,7 @@
 #include "ads/InitAnalyticsStep.h"
 #include "data/LocalizationVersionCheck.h"
 #include "data/ServerDataLoadStep.h"
+#include "data/StoreItemData.h"
 #include "foundation/loading/LoadingVisualProgress.h"
 #include "foundation/start/InternetCheckStep.h"
 #include "foundation/windows/SpeakerWindow.h"
@@ -20,8 +21,7 @@
 #include "platform/ui/TweenAlpha.h"
 #include "store/ChestsController.h"
 #include "store/IAPStep.h"
-#include "store/StoreItemData.h"
-#include "tests/game/StartupRig.h"
+#include "tests/fixtures/client/StartupRig.h"
 
 namespace Quornix::Testing {
 namespace {

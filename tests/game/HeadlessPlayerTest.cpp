@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game/HeadlessPlayer.h"
-#include "tests/game/StartupRig.h"
+#include "tests/fixtures/client/StartupRig.h"
 
 namespace Quornix::Testing {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "data/StoreItemData.h"
 #include "data/loaders/IServerDataLoader.h"
 #include "platform/engine/storage/Preferences.h"
 #include "store/ChestsController.h"
-#include "store/StoreItemData.h"
 #include "tests/game/InventoryFixture.h"
 
 namespace Quornix::Testing {
@@ -172,7 +172,7 @@ TEST_F(InventoryTest, WeaponCardsForANewWeaponAddItAndMarkItsClass) {
 
 TEST_F(InventoryTest, PaidUpgradesTakeCardsRaiseTheLevelAndTakeGold) {
     UserData::profileController()->CurrentProfile()->SoftCurrencyCount = 150;
-    Store::StoreItemData hero;
+    Data::StoreItemData hero;
     hero.ID = 1;
     hero.ticketsToUpgrade = 4;
     hero.goldToUpgrade = 100;
@@ -183,7 +183,7 @@ TEST_F(InventoryTest, PaidUpgradesTakeCardsRaiseTheLevelAndTakeGold) {
               G(LevelId(HeroId(1), 1)));
     EXPECT_EQ(UserData::CurrentGold(), 50);
 
-    Store::StoreItemData weapon;
+    Data::StoreItemData weapon;
     weapon.ID = 1001;
     weapon.ticketsToUpgrade = 2;
     weapon.goldToUpgrade = 80;

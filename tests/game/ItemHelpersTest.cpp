@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "heroes/StaticUtilites.h"
+#include "data/ItemUtilites.h"
+#include "heroes/SpecIcons.h"
 #include "tests/game/InventoryFixture.h"
 
 namespace Quornix::Testing {
 namespace {
 
 using Data::ItemType;
+using Data::ItemUtilites;
 using Data::ServerData;
 using Data::UserData;
-using Heroes::StaticUtilites;
+using Heroes::SpecIcons;
 namespace N = VantrelLab::Nivorn;
 
 // The shared helpers over the signed-in player's inventory and the loaded catalogues.
@@ -50,7 +52,7 @@ TEST_F(ItemHelpersTest, OwnedLevelsByItemIdAndZeroWithALogLineOtherwise) {
           Case{ItemType::Char, std::nullopt, 0, false},   // no id
           Case{unknownKind, G(HeroId(1)), 0, false}}) {   // neither kind
         app.GetLog().ClearCaptured();
-        EXPECT_EQ(StaticUtilites::GetMyItemLevelByGuid(c.kind, c.id), c.level)
+        EXPECT_EQ(ItemUtilites::GetMyItemLevelByGuid(c.kind, c.id), c.level)
             << static_cast<int>(c.kind) << " " << (c.id ? c.id->ToString() : "none");
         EXPECT_EQ(ErrorsLogged() > 0, c.logged) << (c.id ? c.id->ToString() : "none");
     }
@@ -65,24 +67,24 @@ TEST_F(ItemHelpersTest, SpecIconsFollowTheHeroSpecializationOrTheWeaponClass) {
     for (const Case& c : {Case{1, ItemType::Char, "icon_gun"}, Case{3, ItemType::Char, "icon_sword"},
                           Case{1, ItemType::Weapon, "icon_gun"}, Case{3, ItemType::Weapon, "icon_sword"},
                           Case{99, ItemType::Char, ""}, Case{99, ItemType::Weapon, ""}})
-        EXPECT_EQ(StaticUtilites::GetSpecIconByID(c.id, c.kind), c.icon) << c.id;
+        EXPECT_EQ(SpecIcons::GetSpecIconByID(c.id, c.kind), c.icon) << c.id;
 }
 
 TEST_F(ItemHelpersTest, MaximumLevelsAreCachedAndReadAgainAfterThePricesAreReloaded) {
     using R = N::RarityLevel;
-    EXPECT_EQ(StaticUtilites::GetMaxLevelByRarity(R::Simple), 6);
-    EXPECT_EQ(StaticUtilites::GetMaxLevelByRarity(R::Middle), 4);
+    EXPECT_EQ(ItemUtilites::GetMaxLevelByRarity(R::Simple), 6);
+    EXPECT_EQ(ItemUtilites::GetMaxLevelByRarity(R::Middle), 4);
     app.GetLog().ClearCaptured();
-    EXPECT_EQ(StaticUtilites::GetMaxLevelByRarity(R::Epic), 0) << "no Epic prices";
-    EXPECT_EQ(StaticUtilites::GetMaxLevelByRarity(R::Special), 0);
+    EXPECT_EQ(ItemUtilites::GetMaxLevelByRarity(R::Epic), 0) << "no Epic prices";
+    EXPECT_EQ(ItemUtilites::GetMaxLevelByRarity(R::Special), 0);
     EXPECT_EQ(ErrorsLogged(), 0) << "the missing Epic row was logged once, when the cache was filled";
 
     backend.Inventory("TicketsPlayer/GetPrices", Prices(9, 5));
-    EXPECT_EQ(StaticUtilites::GetMaxLevelByRarity(R::Simple), 6) << "nothing reloaded yet";
+    EXPECT_EQ(ItemUtilites::GetMaxLevelByRarity(R::Simple), 6) << "nothing reloaded yet";
     auto reload = host->StartCoroutine(ServerData::TicketPricesLoader().UpdateData());
     ASSERT_TRUE(Pump([&] { return !reload.Running(); }));
-    EXPECT_EQ(StaticUtilites::GetMaxLevelByRarity(R::Simple), 9);
-    EXPECT_EQ(StaticUtilites::GetMaxLevelByRarity(R::Middle), 5);
+    EXPECT_EQ(ItemUtilites::GetMaxLevelByRarity(R::Simple), 9);
+    EXPECT_EQ(ItemUtilites::GetMaxLevelByRarity(R::Middle), 5);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include <chrono>
 #include <thread>
 
+#include "app/localbackend/LocalBackend.h"
 #include "data/GameVersionCheck.h"
 #include "data/LocalizationVersionCheck.h"
 #include "data/ServerConnectStep.h"
 #include "data/ServerData.h"
 #include "data/ServerDataLoadStep.h"
-#include "devtools/localbackend/LocalBackend.h"
 #include "foundation/start/StartupSettings.h"
 #include "heroes/WeaponsStaticLib.h"
 #include "tests/fixtures/data/DataFixture.h"

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/game/ResultSceneSetup.h"
+#include "app/localbackend/ProfileStore.h"
 #include "backend/elo/EloManager.h"
 #include "battle/escort/EscortBattleController.h"
 #include "battle/escort/EscortModeController.h"
 #include "battle/results/EscortResultController.h"
 #include "data/ServerData.h"
 #include "data/UserData.h"
-#include "devtools/localbackend/ProfileStore.h"
 #include "foundation/settings/PlayerPrefsController.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/storage/Preferences.h"

@@ -7,9 +7,10 @@
 #include <thread>
 
 #include "app/game/SceneSetup.h"
+#include "app/localbackend/LocalBackend.h"
+#include "data/StoreItemData.h"
 #include "data/UserData.h"
 #include "data/UserDataLoadStep.h"
-#include "devtools/localbackend/LocalBackend.h"
 #include "foundation/settings/PlayerPrefsController.h"
 #include "foundation/start/GameStartController.h"
 #include "foundation/start/StartupSettings.h"
@@ -20,7 +21,6 @@
 #include "platform/services/InAppPurchasing.h"
 #include "store/ChestsController.h"
 #include "store/Purchaser.h"
-#include "store/StoreItemData.h"
 #include "tests/fixtures/client/ClientLaunchFixture.h"
 
 namespace Quornix::Testing {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "data/StoreItemData.h"
 #include "data/UserDataLoadStep.h"
 #include "store/ChestsController.h"
-#include "store/StoreItemData.h"
 #include "tests/game/SignInFixture.h"
 
 namespace Quornix::Testing {

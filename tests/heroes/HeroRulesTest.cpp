@@ -70,8 +70,8 @@ TEST(HeroRules, AllyOnlyWithinTheTwoTeams) {
 }
 
 TEST(HeroRules, TheEmptyParticipantIsInvulnerable) {
-    EXPECT_TRUE(Battle::PlayerInBattle::Empty().IsInvulnerable());
-    Battle::PlayerInBattle someone;
+    EXPECT_TRUE(Heroes::PlayerInBattle::Empty().IsInvulnerable());
+    Heroes::PlayerInBattle someone;
     someone.ID = 3;
     EXPECT_FALSE(someone.IsInvulnerable());
 }

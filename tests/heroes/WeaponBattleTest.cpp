@@ -152,7 +152,7 @@ TEST(WeaponBattleTest, AimingChoosesTheNearestVisibleVulnerableEnemy) {
             gun.Init(WeaponsStaticLib::GetWeapon(Uzi, 0), shooter, self, nullptr);
             electro.Init(WeaponsStaticLib::GetWeapon(Uzi, 0), shooter, self, nullptr);
             melee.Init(WeaponsStaticLib::GetWeapon(Hammer, 0), shooter, self, nullptr);
-            const auto id = [](const Battle::PlayerInBattle& p) { return p.IsEmpty() ? 0 : p.ID; };
+            const auto id = [](const Heroes::PlayerInBattle& p) { return p.IsEmpty() ? 0 : p.ID; };
             EXPECT_EQ(id(gun.FindEnemyByBotLogic()), c.expected) << "gun";
             EXPECT_EQ(id(electro.FindEnemyByBotLogic()), c.expected) << "electric";
             EXPECT_EQ(id(melee.FindEnemyByBotLogic()), c.expected) << "melee";

@@ -1,9 +1,9 @@
 #include <chrono>
 #include <numeric>
 
+#include "app/localbackend/ProfileStore.h"
 #include "backend/elo/EloResultModel.h"
 #include "backend/records/Records.h"
-#include "devtools/localbackend/ProfileStore.h"
 #include "tests/fixtures/localbackend/LocalBackendFixture.h"
 
 namespace Quornix::Testing {

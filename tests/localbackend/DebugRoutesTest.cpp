@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "app/localbackend/ProfileStore.h"
 #include "backend/records/Records.h"
-#include "devtools/localbackend/ProfileStore.h"
 #include "tests/fixtures/localbackend/LocalBackendFixture.h"
 
 namespace Quornix::Testing {

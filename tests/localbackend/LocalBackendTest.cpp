@@ -2,9 +2,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/localbackend/ProfileStore.h"
 #include "backend/client/api/ProfileClient.h"
 #include "backend/records/Records.h"
-#include "devtools/localbackend/ProfileStore.h"
 #include "tests/fixtures/localbackend/LocalBackendFixture.h"
 
 namespace Quornix::Testing {

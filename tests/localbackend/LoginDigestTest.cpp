@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "devtools/localbackend/ProfileStore.h"
-#include "devtools/localbackend/Sha256.h"
+#include "app/localbackend/ProfileStore.h"
+#include "app/localbackend/Sha256.h"
 
 namespace Quornix::Testing {
 namespace {

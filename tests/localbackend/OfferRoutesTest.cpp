@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "app/localbackend/ProfileStore.h"
 #include "backend/records/Records.h"
-#include "devtools/localbackend/ProfileStore.h"
 #include "platform/services/PurchaseSigning.h"
 #include "tests/fixtures/localbackend/LocalBackendFixture.h"
 

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <thread>
 
+#include "app/localbackend/SessionTable.h"
 #include "backend/records/Records.h"
-#include "devtools/localbackend/SessionTable.h"
 #include "tests/fixtures/localbackend/LocalBackendFixture.h"
 
 namespace Quornix::Testing {

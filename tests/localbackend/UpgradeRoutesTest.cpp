@@ -1,7 +1,7 @@
 #include <string>
 
+#include "app/localbackend/ProfileStore.h"
 #include "backend/records/Records.h"
-#include "devtools/localbackend/ProfileStore.h"
 #include "tests/fixtures/localbackend/LocalBackendFixture.h"
 
 namespace Quornix::Testing {

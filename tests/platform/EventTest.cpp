@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/core/Event.h"
+#include "platform/engine/core/EventOnce.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -59,6 +60,34 @@ TEST(EngineEvent, AConnectionRemovesItsHandlerWhenItGoesAndOutlivesTheEventSafel
     shortLived.reset();
     EXPECT_FALSE(outliving.Connected());
     outliving.Disconnect();
+}
+
+TEST(EngineEvent, AOneShotConnectionRunsOnceEvenWhenTheRunNestsAndMayBeEndedFirst) {
+    Event<int> event;
+    std::vector<int> calls;
+    Event<int>::Connection once = Engine::ConnectOnce(event, [&](int v) {
+        calls.push_back(v);
+        event.Invoke(v + 10);  // a nested run does not run it again
+    });
+    event.Invoke(1);
+    event.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<int>{1}));
+    once.Disconnect();
+    EXPECT_FALSE(event.HasListeners()) << "the spent handler goes with its connection";
+
+    // Ended before the event ran: it never runs.
+    {
+        Event<int>::Connection dropped = Engine::ConnectOnce(event, [&](int v) { calls.push_back(100 + v); });
+    }
+    event.Invoke(3);
+    EXPECT_EQ(calls, (std::vector<int>{1}));
+
+    // A copy made before the run shares the one shot.
+    Event<int>::Connection shared = Engine::ConnectOnce(event, [&](int v) { calls.push_back(v); });
+    Event<int> copy = event;
+    copy.Invoke(4);
+    event.Invoke(5);
+    EXPECT_EQ(calls, (std::vector<int>{1, 4}));
 }
 
 TEST(EngineEvent, ACopyHasItsOwnListAndTheConnectionsStayWithTheOriginal) {

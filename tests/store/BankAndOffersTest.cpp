@@ -20,8 +20,8 @@
 #include "store/ProductParser.h"
 #include "store/ProductSimple.h"
 #include "store/StoreSeams.h"
+#include "tests/fixtures/client/StoreFixture.h"
 #include "tests/fixtures/engine/LogLines.h"
-#include "tests/store/StoreFixture.h"
 
 namespace Quornix::Testing {
 namespace {

@@ -9,8 +9,8 @@
 #include "store/BankWindow.h"
 #include "store/BoosterTimer.h"
 #include "store/ProductBooster.h"
-#include "store/StoreScene.h"
-#include "tests/store/StoreFixture.h"
+#include "store/StoreTemplates.h"
+#include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -32,7 +32,7 @@ protected:
         EXPECT_TRUE(bank);
         if (!bank) return nullptr;
         Engine::GameObject* go = Engine::Application::Require().GetResources().Instantiate(
-            Store::StoreScene::kProductBooster, bank->gemsGrid->transform());
+            Store::StoreTemplates::kProductBooster, bank->gemsGrid->transform());
         return go ? go->GetComponent<ProductBooster>() : nullptr;
     }
 };

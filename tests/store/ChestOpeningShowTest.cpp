@@ -4,8 +4,8 @@
 #include "platform/ui/Localization.h"
 #include "store/ChestRewardCardController.h"
 #include "store/ChestShower.h"
-#include "store/StoreScene.h"
-#include "tests/store/StoreFixture.h"
+#include "store/StoreTemplates.h"
+#include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -29,7 +29,7 @@ protected:
     // price of level 3 of a Simple item is 10 cards.
     ChestRewardCardController* Card(int before, int added) {
         if (auto stack = Data::UserData::weaponTickets()->GetTickets(weapon)) stack->Count = before + added;
-        auto* go = client->app.GetResources().Instantiate(Store::StoreScene::kItemCard);
+        auto* go = client->app.GetResources().Instantiate(Store::StoreTemplates::kItemCard);
         auto* card = go->GetComponent<ChestRewardCardController>();
         card->InitReward(weapon, added);
         return card;

@@ -7,7 +7,7 @@
 #include "platform/engine/storage/Preferences.h"
 #include "store/ChestsController.h"
 #include "store/MainMenuWindowChests.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {
 namespace {

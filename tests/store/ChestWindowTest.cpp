@@ -3,9 +3,9 @@
 #include "ads/AdvertisingViewer.h"
 #include "ads/MediationAdsManager.h"
 #include "ads/VideoAdsManager.h"
-#include "foundation/windows/InternetProblemWindow.h"
 #include "data/ServerData.h"
 #include "foundation/util/ConnectionState.h"
+#include "foundation/windows/InternetProblemWindow.h"
 #include "foundation/windows/WindowManager.h"
 #include "platform/engine/core/AppServices.h"
 #include "platform/services/AdMediation.h"
@@ -14,7 +14,7 @@
 #include "store/ChestWindow.h"
 #include "store/ChestsController.h"
 #include "store/RewardManager.h"
-#include "tests/store/AdsFixture.h"
+#include "tests/fixtures/client/AdsFixture.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -204,9 +204,7 @@ TEST_F(ChestWindowTest, AReduceWithoutANewViewIsRefusedAndChangesNothing) {
     ChestWindow* window = Open(0);
     StartFirstChest(*window);
     const auto before = *OpeningOf(0);
-    auto ok = std::make_shared<bool>(false);
-    ASSERT_TRUE(Run(ChestsController::Current()->SpeedUpChest(0, ok)));
-    EXPECT_FALSE(*ok);
+    EXPECT_EQ(Run(ChestsController::Current()->SpeedUpChest(0)), std::optional(false));
     EXPECT_EQ(*OpeningOf(0), before);
     EXPECT_EQ(*serverStore->Chests(ProfileId()).front().openingTime, before);
 }

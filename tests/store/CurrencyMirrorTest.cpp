@@ -10,7 +10,7 @@
 #include "store/BattlePassWindow.h"
 #include "store/CurrencyWidget.h"
 #include "store/HeroStoreWindow.h"
-#include "tests/store/AdsFixture.h"
+#include "tests/fixtures/client/AdsFixture.h"
 
 namespace Quornix::Testing {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/ui/Button.h"
 #include "store/HeroStoreWindow.h"
 #include "store/MainMenuWindowChests.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {
 namespace {

@@ -8,8 +8,8 @@
 #include "store/HeroStoreWindow.h"
 #include "store/MainMenuCategoryTicketWidget.h"
 #include "store/RewardWindow.h"
+#include "tests/fixtures/client/StoreFixture.h"
 #include "tests/fixtures/engine/LogLines.h"
-#include "tests/store/StoreFixture.h"
 
 namespace Quornix::Testing {
 namespace {

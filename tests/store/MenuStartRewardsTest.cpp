@@ -6,7 +6,7 @@
 #include "data/UserData.h"
 #include "foundation/windows/SpeakerWindow.h"
 #include "foundation/windows/WindowManager.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {
 namespace {

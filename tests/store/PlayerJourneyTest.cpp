@@ -21,8 +21,8 @@
 #include "store/HeroStoreWindow.h"
 #include "store/LevelUpWindow.h"
 #include "store/RewardWindow.h"
+#include "tests/fixtures/client/StoreFixture.h"
 #include "tests/fixtures/engine/LogLines.h"
-#include "tests/store/StoreFixture.h"
 
 namespace Quornix::Testing {
 namespace {

@@ -12,9 +12,9 @@
 #include "store/BattlePassWindow.h"
 #include "store/CurrencyWidget.h"
 #include "store/RankItemController.h"
-#include "store/StoreScene.h"
 #include "store/StoreSeams.h"
-#include "tests/store/StoreFixture.h"
+#include "store/StoreTemplates.h"
+#include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -145,8 +145,9 @@ TEST_F(RankRoadWindowTest, TheButtonShowsTheHalfEvenPriceAndTheBarsTheExperience
     EXPECT_NEAR(Item(2)->Fill(), 1.0f / 3, 1e-5);
     EXPECT_TRUE(Item(2)->currentScore->gameObject()->ActiveSelf());
     EXPECT_EQ(Item(2)->currentScore->text, "25");
-    EXPECT_FLOAT_EQ(Item(2)->currentScore->transform()->LocalPosition().x,
-                    Store::StoreScene::kRankBarWidth / 3.0f - RankItemController::CURRENT_SCORE_LABEL_OFFSET);
+    EXPECT_FLOAT_EQ(
+        Item(2)->currentScore->transform()->LocalPosition().x,
+        Store::StoreTemplates::kRankBarWidth / 3.0f - RankItemController::CURRENT_SCORE_LABEL_OFFSET);
     EXPECT_FALSE(Item(4)->currentScore->gameObject()->ActiveSelf());
     window->Hide();
 }

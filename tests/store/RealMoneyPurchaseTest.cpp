@@ -16,7 +16,7 @@
 #include "platform/services/PurchaseSigning.h"
 #include "store/BankWindow.h"
 #include "store/OffersManager.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "store/RewardManager.h"
 #include "store/StoreSeams.h"
 #include "tests/fixtures/backend/FakeBackend.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -32,7 +32,7 @@ protected:
     // The player's first chest, started and waited for on the server's clock.
     void MakeFirstChestReady() {
         ChestsController* chests = ChestsController::Current();
-        ASSERT_TRUE(Run(chests->StartOpeningChest(0)));
+        ASSERT_EQ(Run(chests->StartOpeningChest(0)), std::optional(true));
         ASSERT_TRUE(chests->GetChestBySlot(0) && chests->GetChestBySlot(0)->OpeningTime);
         AdvanceServerClock(16min);
     }

@@ -9,7 +9,7 @@
 #include "store/LevelUpController.h"
 #include "store/LevelUpWindow.h"
 #include "store/RewardWindow.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {
 namespace {

@@ -6,9 +6,9 @@
 #include "platform/engine/core/Resources.h"
 #include "store/ChestsController.h"
 #include "store/RewardManager.h"
-#include "store/StoreScene.h"
+#include "store/StoreTemplates.h"
 #include "store/WinstreakWidget.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {
 namespace {
@@ -30,7 +30,7 @@ protected:
     // A fresh widget, as the main menu makes one on each load; its sequence starts at the next frame.
     WinstreakWidget* Make() {
         Engine::GameObject* go =
-            client->app.GetResources().Instantiate(Store::StoreScene::kWinstreakWidget, nullptr);
+            client->app.GetResources().Instantiate(Store::StoreTemplates::kWinstreakWidget, nullptr);
         return go ? go->GetComponent<WinstreakWidget>() : nullptr;
     }
     static std::string Count(const WinstreakWidget& w) { return w._chestProgressLabel->text; }

@@ -1,0 +1,39 @@
+#include "battle/escort/ShipOpenTrail.h"
+
+#include "battle/LevelModeControllerAbstract.h"
+#include "foundation/audio/AudioController.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Time.h"
+
+namespace Quornix::Battle {
+
+namespace {
+float FrameTime() {
+    return static_cast<float>(Engine::Time::DeltaTime());
+}
+void PlayAt(AudioSystem::AudioClipTypeEnum kind, const Engine::Vector3& position) {
+    if (auto* audio = AudioSystem::AudioController::Instance())
+        audio->PlayControllerClipInPoint(kind, position);
+}
+}  // namespace
+
+void ShipOpenTrail::Start() {
+    if (LevelModeControllerAbstract* mode = LevelModeControllerAbstract::Instance())
+        startConnection =
+            mode->OnStartGame.Connect([this] { StartCoroutine(Open(Engine::Ref<ShipOpenTrail>(this))); });
+}
+
+Engine::Routine ShipOpenTrail::Open(Engine::Ref<ShipOpenTrail> self) {
+    while (self && !self->_isTrailOpen) {
+        self->_openDelay -= FrameTime();
+        if (self->_animator) self->_animator->SetTrigger("OpenTrail");
+        if (self->_openDelay < -1) {
+            self->_isTrailOpen = true;
+            PlayAt(AudioSystem::AudioClipTypeEnum::LadderOpen, self->transform()->Position());
+        }
+        co_await Engine::NextFrame{};
+    }
+    if (self) self->startConnection.Disconnect();
+}
+
+}  // namespace Quornix::Battle
