@@ -197,11 +197,11 @@ void RegisterWindows(Engine::Resources& resources) {
         window->mainShieldCollider = collider;
         auto* appear = shieldObject.AddComponent<UI::TweenScale>();
         appear->from = Engine::Vector3(0.5f);
-        appear->duration = StoreScene::kShieldAppearLength;
+        appear->duration = StoreTemplates::kShieldAppearLength;
         appear->onFinished.Add([window] { window->ShieldBoxColliderSetActive(); });
         auto* leave = shieldObject.AddComponent<UI::TweenScale>();
         leave->to = Engine::Vector3(0.5f);
-        leave->duration = StoreScene::kShieldAppearLength;
+        leave->duration = StoreTemplates::kShieldAppearLength;
         auto* scale = AddChild<Foundation::TweenScaleController>(go, "Scale");
         scale->scaleShowOn = appear;
         scale->scaleHideOn = leave;

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "backend/records/Records.h"
-#include "devtools/localbackend/ProfileStore.h"
+#include "app/localbackend/ProfileStore.h"
 #include "platform/services/PurchaseSigning.h"
 #include "tests/fixtures/localbackend/LocalBackendFixture.h"
 
