@@ -132,9 +132,9 @@ TEST(HeroReach, EveryThrowOfEveryWeaponAndUltaOfTheCatalogueIsInTheHerosKitAndNo
 TEST(HeroReach, EveryHonestHitOfTheCatalogueFitsAndTenTimesItDoesNot) {
     Catalogue game;
     const float raise = HeroReach::LargestDamageMultiplier();
-    // "Rage" (power up 60, one copy) and two copies of the minigun ulta's power (25, copy limit 1) may
-    // run at once on one hero.
-    EXPECT_NEAR(raise, 1.6f * 1.25f * 1.25f, 1e-4f);
+    // "Rage" (power up 95 at its top level, one copy), "Orc fury" (33, one copy) and two copies of the
+    // minigun ulta's power (25, copy limit 1) may run at once on one hero.
+    EXPECT_NEAR(raise, 1.95f * 1.33f * 1.25f * 1.25f, 1e-4f);
     auto hits = [&](int weaponId, int level) {
         const Heroes::Weapon w = Heroes::WeaponsStaticLib::GetWeapon(weaponId, level);
         // A plain hit, a fully charged arc, a projectile's splash, each with the damage raised.
