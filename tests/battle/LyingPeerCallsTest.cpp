@@ -33,6 +33,7 @@ constexpr std::int32_t LevelView = 1;
 struct Targets {
     std::int32_t victim = 0;
     HeroGlobalData other;  // the honest attacker's hero
+    HeroGlobalData own;    // the liar's own hero
 };
 
 struct Lie {
@@ -51,12 +52,11 @@ Lie Write(const ForbiddenWrite& write) {
 }
 
 // A call on the victim's hero.
-Lie OnVictim(const char* name, const char* method,
-             std::function<Net::ValueArray(const HeroGlobalData& other)> args, const char* line) {
-    return {
-        name,
-        [method, args](LyingPeer& liar, const Targets& at) { liar.Call(at.victim, method, args(at.other)); },
-        line};
+Lie OnVictim(const char* name, const char* method, std::function<Net::ValueArray(const Targets& at)> args,
+             const char* line) {
+    return {name,
+            [method, args](LyingPeer& liar, const Targets& at) { liar.Call(at.victim, method, args(at)); },
+            line};
 }
 
 std::vector<Lie> Lies() {
@@ -66,53 +66,67 @@ std::vector<Lie> Lies() {
     std::vector<Lie> calls = {
         OnVictim(
             "a hit in another player's name (the kill would be theirs)", "DamageRPC",
-            [](const HeroGlobalData& other) {
-                return Net::ValueArray{Value(100000.0f), Value(std::int32_t{5}), other.ToValue(), Value()};
+            [](const Targets& at) {
+                return Net::ValueArray{Value(100000.0f), Value(std::int32_t{5}), at.other.ToValue(), Value()};
             },
             "does not speak for the source view"),
         OnVictim(
             "a hit from a made-up player 999", "DamageRPC",
-            [madeUp](const HeroGlobalData&) {
+            [madeUp](const Targets&) {
                 return Net::ValueArray{Value(100000.0f), Value(std::int32_t{5}), madeUp.ToValue(), Value()};
             },
             "the source of actor 999 is not the sender's"),
         OnVictim(
             "a hit without a source from a bystander", "DamageRPC",
-            [](const HeroGlobalData&) {
+            [](const Targets&) {
                 return Net::ValueArray{Value(100000.0f), Value(std::int32_t{5}), HeroGlobalData{}.ToValue(),
                                        Value()};
             },
             "a sourceless hit comes only from the one hit or the master"),
         OnVictim(
             "an effect thrown by another player's hero", "ThrowEffectRPC",
-            [](const HeroGlobalData& other) {
-                return Net::ValueArray{Value(std::int64_t{1}),    Value(std::int64_t{2}),
-                                       Value(std::int32_t{1000}), Value(std::int32_t{1000}),
-                                       Value(other.OwnerViewID),  Value(std::int32_t{0}),
+            [](const Targets& at) {
+                return Net::ValueArray{Value(std::int64_t{1}),      Value(std::int64_t{2}),
+                                       Value(std::int32_t{1000}),   Value(std::int32_t{1000}),
+                                       Value(at.other.OwnerViewID), Value(std::int32_t{0}),
                                        Value(std::int32_t{1000})};
             },
             "ignored ThrowEffectRPC from actor"),
         OnVictim(
+            "a hit from the liar's own hero far beyond what its weapon or ulta deals", "DamageRPC",
+            [](const Targets& at) {
+                return Net::ValueArray{Value(100000.0f), Value(std::int32_t{5}), at.own.ToValue(), Value()};
+            },
+            "is more than its source deals"),
+        OnVictim(
+            "an effect from the liar's own hero that its weapon and ulta do not give", "ThrowEffectRPC",
+            [](const Targets& at) {
+                return Net::ValueArray{Value(std::int64_t{1}),    Value(std::int64_t{2}),
+                                       Value(std::int32_t{1000}), Value(std::int32_t{1000}),
+                                       Value(at.own.OwnerViewID), Value(std::int32_t{0}),
+                                       Value(std::int32_t{1000})};
+            },
+            "has no effect"),
+        OnVictim(
             "an immunity written by a player who neither owns the hero nor holds the room",
-            "SetDamageReduceMultiplierRPC",
-            [](const HeroGlobalData&) { return Net::ValueArray{Value(2.0f)}; },
+            "SetDamageReduceMultiplierRPC", [](const Targets&) { return Net::ValueArray{Value(2.0f)}; },
             "ignored SetDamageReduceMultiplierRPC from actor"),
         OnVictim(
             "an effect taken off that the sender never threw", "WithdrawEffectRPC",
-            [](const HeroGlobalData&) {
+            [](const Targets&) {
                 return Net::ValueArray{Value(std::int64_t{1}), Value(std::int64_t{2}), Value(std::int32_t{1}),
                                        Value(std::int32_t{1})};
             },
             "ignored WithdrawEffectRPC from actor"),
         OnVictim(
             "the end of a damage over time the hero never threw at the sender's heroes", "StackDotRPC",
-            [](const HeroGlobalData&) {
+            [](const Targets&) {
                 return Net::ValueArray{Value(std::int64_t{1}), Value(std::int64_t{2})};
             },
             "ignored StackDotRPC from actor"),
         OnVictim(
             "a push that flings the hero out of the map", "AddForceRPC",
-            [](const HeroGlobalData&) {
+            [](const Targets&) {
                 return Net::ValueArray{Value(Engine::Vector3(0, 1e30f, 0)), Value(std::int32_t{1})};
             },
             "stronger than any push of the game"),
@@ -193,8 +207,10 @@ void EveryLieLeavesEveryHonestClientAsWithoutTheLiar(bool onRelayExecutable) {
     // The heroes come to rest on the ground first.
     relay.Frames(room.rig, *liar, 120);
 
-    const Targets at{victim, room.Find<HeroGlobalDataComponent>(1, other)->Data()};
+    const HeroGlobalData own = room.Find<HeroGlobalDataComponent>(0, hero.viewId)->Data();
+    const Targets at{victim, room.Find<HeroGlobalDataComponent>(1, other)->Data(), own};
     ASSERT_FALSE(at.other.IsEmpty());
+    ASSERT_FALSE(at.own.IsEmpty());
     for (int i = 0; i < Honest; ++i) room.rig.App(i).GetLog().StartCapture();
     std::vector<Held> before;
     for (int i = 0; i < Honest; ++i) before.push_back(HeldBy(room, i, victim));
@@ -230,7 +246,6 @@ void EveryLieLeavesEveryHonestClientAsWithoutTheLiar(bool onRelayExecutable) {
     for (int i = 0; i < Honest; ++i) EXPECT_EQ(LogCount(room.rig.App(i), "ignored the room property"), 0);
 
     // A hit from the liar's own hero is a hit like any other.
-    const HeroGlobalData own = room.Find<HeroGlobalDataComponent>(0, hero.viewId)->Data();
     liar->Call(victim, "DamageRPC", {Value(10.0f), Value(std::int32_t{5}), own.ToValue(), Value()});
     EXPECT_TRUE(relay.Until(room.rig, *liar, [&] {
         for (int i = 0; i < Honest; ++i)
