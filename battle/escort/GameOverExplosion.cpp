@@ -1,5 +1,7 @@
 #include "battle/escort/GameOverExplosion.h"
 
+#include "battle/escort/FinaleSupport.h"
+
 #include "foundation/audio/AudioController.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "platform/engine/core/GameObject.h"
@@ -7,12 +9,8 @@
 
 namespace Quornix::Battle {
 
-namespace {
-void PlayAt(AudioSystem::AudioClipTypeEnum kind, const Engine::Vector3& position) {
-    if (auto* audio = AudioSystem::AudioController::Instance())
-        audio->PlayControllerClipInPoint(kind, position);
-}
-}  // namespace
+using Finale::FrameTime;
+using Finale::PlayAt;
 
 void GameOverExplosion::StartExplosion() {
     if (started) return;

@@ -1,5 +1,7 @@
 #include "battle/escort/GlowSphereController.h"
 
+#include "battle/escort/FinaleSupport.h"
+
 #include "battle/escort/KrabController.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Time.h"
@@ -7,11 +9,8 @@
 
 namespace Quornix::Battle {
 
-namespace {
-float FrameTime() {
-    return static_cast<float>(Engine::Time::DeltaTime());
-}
-}  // namespace
+using Finale::FrameTime;
+using Finale::PlayAt;
 
 void GlowSphereController::Start() {
     if (KrabController* crab = KrabController::Instance())

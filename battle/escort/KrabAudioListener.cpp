@@ -1,20 +1,15 @@
 #include "battle/escort/KrabAudioListener.h"
 
+#include "battle/escort/FinaleSupport.h"
+
 #include "foundation/audio/AudioController.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Time.h"
 
 namespace Quornix::Battle {
 
-namespace {
-float FrameTime() {
-    return static_cast<float>(Engine::Time::DeltaTime());
-}
-void PlayAt(AudioSystem::AudioClipTypeEnum kind, const Engine::Vector3& position) {
-    if (auto* audio = AudioSystem::AudioController::Instance())
-        audio->PlayControllerClipInPoint(kind, position);
-}
-}  // namespace
+using Finale::FrameTime;
+using Finale::PlayAt;
 
 void KrabAudioListener::Start() {
     if (!_krabAudioSource) _krabAudioSource.Reset(GetComponent<Engine::AudioSource>());

@@ -1,15 +1,14 @@
 #include "battle/escort/KrabCameraMover.h"
 
+#include "battle/escort/FinaleSupport.h"
+
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Time.h"
 
 namespace Quornix::Battle {
 
-namespace {
-float FrameTime() {
-    return static_cast<float>(Engine::Time::DeltaTime());
-}
-}  // namespace
+using Finale::FrameTime;
+using Finale::PlayAt;
 
 void KrabCameraMover::Move(const Engine::Vector3& from, bool zoomIn) {
     Engine::Transform* rig = transform();

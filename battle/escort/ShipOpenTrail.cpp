@@ -1,5 +1,7 @@
 #include "battle/escort/ShipOpenTrail.h"
 
+#include "battle/escort/FinaleSupport.h"
+
 #include "battle/LevelModeControllerAbstract.h"
 #include "foundation/audio/AudioController.h"
 #include "platform/engine/core/Math.h"
@@ -7,15 +9,8 @@
 
 namespace Quornix::Battle {
 
-namespace {
-float FrameTime() {
-    return static_cast<float>(Engine::Time::DeltaTime());
-}
-void PlayAt(AudioSystem::AudioClipTypeEnum kind, const Engine::Vector3& position) {
-    if (auto* audio = AudioSystem::AudioController::Instance())
-        audio->PlayControllerClipInPoint(kind, position);
-}
-}  // namespace
+using Finale::FrameTime;
+using Finale::PlayAt;
 
 void ShipOpenTrail::Start() {
     if (LevelModeControllerAbstract* mode = LevelModeControllerAbstract::Instance())
