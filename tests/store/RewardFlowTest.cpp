@@ -289,6 +289,9 @@ TEST_F(RewardFlowTest, ARankBoughtOnTheRankRoadShowsItsRewardDirectly) {
     const auto hero = Store::BattlePass::RankModelParser::ParseServerRankItemModel(*(*ranks)[2]);
     const auto gold = Store::BattlePass::RankModelParser::ParseServerRankItemModel(*(*ranks)[3]);
     ASSERT_TRUE(hero && hero->Guid && gold);
+    // The menu's own requests (reclaim, profile, hero and weapon lists) settle first: their replies replace
+    // the local lists, and this rank was never bought on the server.
+    PlayUntil([] { return false; }, 60);
     EXPECT_FALSE(Data::UserData::IsHaveCharacter(*hero->Guid));
     std::vector<Store::RewardWindow::RewardWindowSettings> windows;
     onRewardShown = [&](const auto& s) { windows.push_back(s); };
