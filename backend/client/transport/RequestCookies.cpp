@@ -123,7 +123,8 @@ std::string RequestCookies::CutExpires(std::string_view cookie) {
 }
 
 std::string RequestCookies::ScopedTo(std::string_view setCookieText, std::string_view route) {
-    const std::string suffix = "/" + std::string(route);
+    std::string suffix(1, '/');
+    suffix.append(route);
     std::string kept;
     for (const std::string_view header : SplitHeaders(setCookieText)) {
         bool scoped = false;
