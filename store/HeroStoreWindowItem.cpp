@@ -10,7 +10,7 @@
 #include "foundation/windows/ConfirmWindow.h"
 #include "foundation/windows/SpeakerWindow.h"
 #include "foundation/windows/WaitingWindow.h"
-#include "heroes/SpecIcons.h"
+#include "heroes/ClassIcons.h"
 #include "platform/engine/core/Log.h"
 #include "platform/ui/Localization.h"
 #include "store/CurrencyWidget.h"
@@ -75,7 +75,7 @@ void HeroStoreWindowItem::Init(int itemID, ItemType currentTab, int charId) {
         background->mainTexture = Foundation::StaticUtilites::GetCardBackgroundName(_itemData.rarity);
     }
     if (UI::Sprite* classIcon = _specIcon.Get())
-        classIcon->spriteName = Heroes::SpecIcons::GetSpecIconByID(itemID, currentTab);
+        classIcon->spriteName = Heroes::ClassIcons::GetSpecIconByID(itemID, currentTab);
     ShowLevelAndProgress();
 }
 

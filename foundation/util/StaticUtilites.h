@@ -28,7 +28,7 @@ namespace Quornix::Foundation {
 
 // Shared static helpers of the battle: hit and cone tests, random picks, room and player properties,
 // audio fades, rarity offsets and picture names. The helpers that read the game data and the player's
-// items are added by Data::ItemUtilites and Heroes::SpecIcons, which extend this one.
+// items are added by Data::ItemUtilites and Heroes::ClassIcons, which extend this one.
 struct StaticUtilites {
     using RarityLevel = VantrelLab::Nivorn::RarityLevel;
     using ClassCategory = VantrelLab::Nivorn::ClassCategory;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/ItemUtilites.h"
-#include "heroes/SpecIcons.h"
+#include "heroes/ClassIcons.h"
 #include "tests/game/InventoryFixture.h"
 
 namespace Quornix::Testing {
@@ -11,7 +11,7 @@ using Data::ItemType;
 using Data::ItemUtilites;
 using Data::ServerData;
 using Data::UserData;
-using Heroes::SpecIcons;
+using Heroes::ClassIcons;
 namespace N = VantrelLab::Nivorn;
 
 // The shared helpers over the signed-in player's inventory and the loaded catalogues.
@@ -58,7 +58,7 @@ TEST_F(ItemHelpersTest, OwnedLevelsByItemIdAndZeroWithALogLineOtherwise) {
     }
 }
 
-TEST_F(ItemHelpersTest, SpecIconsFollowTheHeroSpecializationOrTheWeaponClass) {
+TEST_F(ItemHelpersTest, ClassIconsFollowTheHeroSpecializationOrTheWeaponClass) {
     struct Case {
         int id;
         ItemType kind;
@@ -67,7 +67,7 @@ TEST_F(ItemHelpersTest, SpecIconsFollowTheHeroSpecializationOrTheWeaponClass) {
     for (const Case& c : {Case{1, ItemType::Char, "icon_gun"}, Case{3, ItemType::Char, "icon_sword"},
                           Case{1, ItemType::Weapon, "icon_gun"}, Case{3, ItemType::Weapon, "icon_sword"},
                           Case{99, ItemType::Char, ""}, Case{99, ItemType::Weapon, ""}})
-        EXPECT_EQ(SpecIcons::GetSpecIconByID(c.id, c.kind), c.icon) << c.id;
+        EXPECT_EQ(ClassIcons::GetSpecIconByID(c.id, c.kind), c.icon) << c.id;
 }
 
 TEST_F(ItemHelpersTest, MaximumLevelsAreCachedAndReadAgainAfterThePricesAreReloaded) {

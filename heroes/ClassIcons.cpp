@@ -1,11 +1,11 @@
-#include "heroes/SpecIcons.h"
+#include "heroes/ClassIcons.h"
 
 #include "data/CharsStaticLib.h"
 #include "heroes/WeaponsStaticLib.h"
 
 namespace Quornix::Heroes {
 
-std::string SpecIcons::GetSpecIconByID(int itemID, Data::ItemType itemType) {
+std::string ClassIcons::GetSpecIconByID(int itemID, Data::ItemType itemType) {
     const auto category = itemType == Data::ItemType::Char
                               ? Data::CharsStaticLib::GetCharSpecialization(itemID)
                               : WeaponsStaticLib::GetWeaponCategory(itemID);

@@ -6,7 +6,7 @@
 namespace Quornix::Heroes {
 
 // The shared helpers with those that also read the weapon catalogue.
-struct SpecIcons : Data::ItemUtilites {
+struct ClassIcons : Data::ItemUtilites {
     // The icon of the hero's specialization (Char) or the weapon's class (any other kind); empty text
     // when the catalogue does not know the item.
     static std::string GetSpecIconByID(int itemID, Data::ItemType itemType);
