@@ -18,10 +18,6 @@ public:
         if (--found->second == 0) counts.erase(found);
         return true;
     }
-    int Count(std::int32_t sender, const Key& key) const {
-        auto found = counts.find({sender, key});
-        return found == counts.end() ? 0 : found->second;
-    }
     void Clear() { counts.clear(); }
 
 private:
