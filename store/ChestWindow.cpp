@@ -324,17 +324,8 @@ void ChestWindow::GetRewardToPlayer() {
         return;
     }
     ++openingsStarted;
-    rewards->OpenChestInSlot(_currentChestIndex, false, [self = Engine::Ref<ChestWindow>(this)](bool ok) {
-        if (!self) return;
-        if (!ok) {
-            self->RestoreAfterFailure();
-            return;
-        }
-        if (RewardManager* manager = RewardManager::Instance())
-            manager->AddOneShotCallback([self] {
-                if (self) self->OnButtonBackClick();
-            });
-    });
+    rewards->StartCoroutine(HandOver(Engine::Ref<ChestWindow>(this),
+                                     rewards->OpenChestInSlot(_currentChestIndex, false), std::nullopt));
 }
 
 void ChestWindow::OnButtonOpenGemsClick() {
@@ -361,20 +352,25 @@ void ChestWindow::BuyChestAndShowReward() {
         return;
     }
     ++openingsStarted;
-    const int price = _speedPrice;
-    rewards->BuyChestInSlot(_currentChestIndex, [self = Engine::Ref<ChestWindow>(this), price](bool ok) {
-        if (!self) return;
-        if (!ok) {
-            self->RestoreAfterFailure();
-            return;
-        }
+    rewards->StartCoroutine(
+        HandOver(Engine::Ref<ChestWindow>(this), rewards->BuyChestInSlot(_currentChestIndex), _speedPrice));
+}
+
+Engine::Routine ChestWindow::HandOver(Engine::Ref<ChestWindow> self, Engine::Task<bool> receiving,
+                                      std::optional<int> price) {
+    const bool received = co_await std::move(receiving);
+    if (!self) co_return;
+    if (!received) {
+        self->RestoreAfterFailure();
+        co_return;
+    }
+    if (price)
         if (Data::ProfileController* profile = Data::UserData::profileController())
-            profile->RemoveGems(price);
-        if (RewardManager* manager = RewardManager::Instance())
-            manager->AddOneShotCallback([self] {
-                if (self) self->OnButtonBackClick();
-            });
-    });
+            profile->RemoveGems(*price);
+    if (RewardManager* manager = RewardManager::Instance())
+        manager->AddOneShotCallback([self] {
+            if (self) self->OnButtonBackClick();
+        });
 }
 
 void ChestWindow::RestoreAfterFailure() {

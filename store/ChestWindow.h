@@ -111,6 +111,10 @@ private:
     void ChestEndOpening();
     void GetRewardToPlayer();
     void BuyChestAndShowReward();
+    // Runs on the reward manager, so a window hidden meanwhile still learns how its chest went: on a
+    // refusal it is restored, otherwise it takes the gems paid for a purchase and closes after the rewards.
+    static Engine::Routine HandOver(Engine::Ref<ChestWindow> self, Engine::Task<bool> receiving,
+                                    std::optional<int> price);
     void SpeedUpOpeningChest();
     void SuccessCallback(VantrelLab::Nivorn::Guid placement);
     Engine::Routine ReportView(VantrelLab::Nivorn::Guid placement);

@@ -421,16 +421,19 @@ void RewardManager::ParseGoldRewardInfo(const N::Offers::GoldRewardInfo& reward)
 
 // ---- slot chests ----
 
-void RewardManager::OpenChestInSlot(int slot, bool addOpenAnimation, std::function<void(bool)> onResult) {
+Engine::Task<bool> RewardManager::OpenChestInSlot(int slot, bool addOpenAnimation) {
     const ChestsController* chests = ChestsController::Current();
     const Chest chest = chests ? chests->GetChestBySlot(slot) : nullptr;
     if (!chest) {
         Engine::Log::Warning("[Rewards] No chest in slot " + std::to_string(slot) + " to open");
-        if (onResult) onResult(false);
-        return;
+        co_return false;
     }
     _rarity = chest->Chest ? chest->Chest->Rarity : N::RarityLevel::Simple;
-    StartCoroutine(StartOpenChest(slot, _rarity, addOpenAnimation, std::move(onResult)));
+    const Content content = co_await OpenChestThroughBackend(slot);
+    if (!content) co_return false;
+    // Shown by the manager itself, so the awaiter hears of the opening before the list is reloaded.
+    StartCoroutine(ShowOpenedChest(content, _rarity, addOpenAnimation));
+    co_return true;
 }
 
 void RewardManager::OpenSpecialChest() {
@@ -443,49 +446,54 @@ void RewardManager::OpenSpecialChest() {
     StartCoroutine(StartOpenChest(chest->Slot, N::RarityLevel::Special, true));
 }
 
-Engine::Routine RewardManager::StartOpenChest(int slot, N::RarityLevel rarity, bool addOpenAnimation,
-                                              std::function<void(bool)> onResult) {
+Engine::Routine RewardManager::StartOpenChest(int slot, N::RarityLevel rarity, bool addOpenAnimation) {
+    const Content content = co_await OpenChestThroughBackend(slot);
+    if (content) co_await ShowOpenedChest(content, rarity, addOpenAnimation);
+}
+
+Engine::Task<RewardManager::Content> RewardManager::OpenChestThroughBackend(int slot) {
     const auto reply = co_await Client::SendAndWait(
         {"[Rewards] ", "OpenChest"}, [slot] { return Client::ServerAPI::Chests().OpenChestAsync(slot); });
     if (!reply.Ok() || !reply.Data() || !*reply.Data()) {
         Engine::Log::Error("[Rewards] The chest of slot " + std::to_string(slot) +
                            " did not open: " + reply.FailureText());
-        if (onResult) onResult(false);
-        co_return;
+        co_return nullptr;
     }
-    if (onResult) onResult(true);
-    const auto content = *reply.Data();
+    co_return *reply.Data();
+}
+
+Engine::Routine RewardManager::ShowOpenedChest(Content content, N::RarityLevel rarity,
+                                               bool addOpenAnimation) {
     co_await UpdateChestData();
     _rewardDict.clear();
     if (addOpenAnimation) _rewardDict.emplace_back(RewardType::Chest, OfRarity(rarity));
     ParseChestContentInfo(*content);
 }
 
-void RewardManager::BuyChestInSlot(int slot, std::function<void(bool)> onResult) {
+Engine::Task<bool> RewardManager::BuyChestInSlot(int slot) {
     const ChestsController* chests = ChestsController::Current();
     const Chest chest = chests ? chests->GetChestBySlot(slot) : nullptr;
     if (!chest) {
         Engine::Log::Warning("[Rewards] No chest in slot " + std::to_string(slot) + " to buy");
-        if (onResult) onResult(false);
-        return;
+        co_return false;
     }
     _rarity = chest->Chest ? chest->Chest->Rarity : N::RarityLevel::Simple;
-    StartCoroutine(StartBuyChestInSlot(slot, std::move(onResult)));
+    const bool bought = co_await StartBuyChestInSlot(slot);
+    co_return bought;
 }
 
-Engine::Routine RewardManager::StartBuyChestInSlot(int slot, std::function<void(bool)> onResult) {
+Engine::Task<bool> RewardManager::StartBuyChestInSlot(int slot) {
     const auto reply = co_await Client::SendAndWait(
         {"[Rewards] ", "BuyChest"}, [slot] { return Client::ServerAPI::Chests().BuyChestAsync(slot); });
     if (!reply.Ok() || !reply.Data() || !*reply.Data()) {
         Engine::Log::Error("[Rewards] The chest of slot " + std::to_string(slot) +
                            " was not bought: " + reply.FailureText());
-        if (onResult) onResult(false);
-        co_return;
+        co_return false;
     }
-    if (onResult) onResult(true);
     _rewardDict.clear();
     StartCoroutine(UpdateChestData());
     ParseChestContentInfo(**reply.Data());
+    co_return true;
 }
 
 // ---- rewards granted elsewhere ----

@@ -9,6 +9,7 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Event.h"
 #include "platform/engine/core/Routine.h"
+#include "platform/engine/core/Task.h"
 #include "store/RankModelParser.h"
 #include "store/RewardData.h"
 
@@ -24,6 +25,7 @@ public:
     using Entry = std::pair<RewardType, RewardData>;
     using Chest = std::shared_ptr<VantrelLab::Nivorn::Chests::ChestProfileRelation>;
     using Purchase = std::shared_ptr<VantrelLab::Nivorn::Economics::EconomicsPurchaseModel>;
+    using Content = std::shared_ptr<VantrelLab::Nivorn::Chests::ChestContentInfo>;
 
     static RewardManager* Instance();
 
@@ -35,9 +37,11 @@ public:
     void BuyChestById(const VantrelLab::Nivorn::Guid& ItemId, int price,
                       VantrelLab::Nivorn::RarityLevel rarity);
     void BuyGold(const VantrelLab::Nivorn::Guid& ItemId, int price);
-    // `onResult`, when given, learns whether the backend gave the chest's content, before it is shown.
-    void BuyChestInSlot(int slot, std::function<void(bool)> onResult = {});
-    void OpenChestInSlot(int slot, bool addOpenAnimation, std::function<void(bool)> onResult = {});
+    // True once the backend has given the chest's content. A bought chest's showing has begun by then; an
+    // opened one's follows in the manager once the chest list is reloaded. The task runs on its awaiter's
+    // host, so a caller that must see it through runs it on the manager.
+    Engine::Task<bool> BuyChestInSlot(int slot);
+    Engine::Task<bool> OpenChestInSlot(int slot, bool addOpenAnimation);
     void OpenSpecialChest();
     // The reward of a rank bought on the rank road, its windows run directly; the caller waits for it.
     Engine::Routine ShowRankReward(std::shared_ptr<BattlePass::BaseRankItemModel> rankItem);
@@ -69,9 +73,13 @@ private:
     // The price the backend took: the product's own when the reply names it.
     int ChargedPrice(const VantrelLab::Nivorn::Economics::EconomicsPurchaseModel& purchase) const;
 
-    Engine::Routine StartBuyChestInSlot(int slot, std::function<void(bool)> onResult);
-    Engine::Routine StartOpenChest(int slot, VantrelLab::Nivorn::RarityLevel rarity, bool addOpenAnimation,
-                                   std::function<void(bool)> onResult = {});
+    Engine::Task<bool> StartBuyChestInSlot(int slot);
+    // Opens the slot's chest through the backend and shows its content, all in the one routine.
+    Engine::Routine StartOpenChest(int slot, VantrelLab::Nivorn::RarityLevel rarity, bool addOpenAnimation);
+    // The opened chest's content, or none (logged) when the backend refused.
+    Engine::Task<Content> OpenChestThroughBackend(int slot);
+    Engine::Routine ShowOpenedChest(Content content, VantrelLab::Nivorn::RarityLevel rarity,
+                                    bool addOpenAnimation);
     Engine::Routine UpdateChestData();
     void ParseChestContentInfo(const VantrelLab::Nivorn::Chests::ChestContentInfo& data);
     void CreateExpirienceReward(int expAmount);

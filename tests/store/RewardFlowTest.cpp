@@ -60,7 +60,7 @@ TEST_F(RewardFlowTest, AReadyChestIsOpenedThroughTheBackendAndEveryRewardReaches
     onRewardShown = [&](const auto&) {
         if (cardsAtFirstWindow < 0) cardsAtFirstWindow = LocalCards();
     };
-    Rewards().OpenChestInSlot(0, true);
+    ASSERT_EQ(Run(Rewards().OpenChestInSlot(0, true)), true);
     PlayCycles(1);
 
     // The chest falls in first, then each card, then the gold (the simple chest has no gems), then the
@@ -155,7 +155,7 @@ TEST_F(RewardFlowTest, ExperienceThatReachesARankPlaysTheRankRoadSequenceAfterTh
         }
     };
     MakeFirstChestReady();
-    Rewards().OpenChestInSlot(0, true);
+    ASSERT_EQ(Run(Rewards().OpenChestInSlot(0, true)), true);
     ASSERT_TRUE(PlayUntil([&] { return Rewards().CyclesEnded() == 1; }));
     EXPECT_EQ(shown.back(), RewardType::Expirience) << "the cycle's own windows, unchanged";
     ASSERT_TRUE(PlayUntil([&] { return rankGoldAt >= 0; }));
@@ -311,7 +311,7 @@ TEST_F(RewardFlowTest, ARankBoughtOnTheRankRoadShowsItsRewardDirectly) {
 }
 
 TEST_F(RewardFlowTest, AChestBoughtInItsSlotShowsItsContentWithoutAnOpeningWindow) {
-    Rewards().BuyChestInSlot(0);
+    ASSERT_EQ(Run(Rewards().BuyChestInSlot(0)), true);
     PlayCycles(1);
     ASSERT_FALSE(shown.empty());
     EXPECT_NE(shown.front(), RewardType::Chest);
