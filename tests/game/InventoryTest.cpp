@@ -4,7 +4,7 @@
 #include "data/loaders/IServerDataLoader.h"
 #include "platform/engine/storage/Preferences.h"
 #include "store/ChestsController.h"
-#include "tests/game/InventoryFixture.h"
+#include "tests/fixtures/client/InventoryFixture.h"
 
 namespace Quornix::Testing {
 namespace {

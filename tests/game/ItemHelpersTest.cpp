@@ -2,7 +2,7 @@
 
 #include "data/ItemUtilites.h"
 #include "heroes/ClassIcons.h"
-#include "tests/game/InventoryFixture.h"
+#include "tests/fixtures/client/InventoryFixture.h"
 
 namespace Quornix::Testing {
 namespace {

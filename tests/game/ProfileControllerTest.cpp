@@ -4,7 +4,7 @@
 
 #include "data/ServerData.h"
 #include "foundation/windows/WaitingWindow.h"
-#include "tests/game/SignInFixture.h"
+#include "tests/fixtures/client/SignInFixture.h"
 
 namespace Quornix::Testing {
 namespace {

@@ -3,7 +3,7 @@
 #include "data/StoreItemData.h"
 #include "data/UserDataLoadStep.h"
 #include "store/ChestsController.h"
-#include "tests/game/SignInFixture.h"
+#include "tests/fixtures/client/SignInFixture.h"
 
 namespace Quornix::Testing {
 namespace {

@@ -7,7 +7,7 @@
 #include "menu/AccountViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UITexture.h"
-#include "tests/game/SignInFixture.h"
+#include "tests/fixtures/client/SignInFixture.h"
 
 namespace Quornix::Testing {
 namespace {

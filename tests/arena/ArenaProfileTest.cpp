@@ -11,7 +11,7 @@
 #include "platform/engine/storage/Preferences.h"
 #include "platform/net/NetworkView.h"
 #include "store/ChestsController.h"
-#include "tests/game/InventoryFixture.h"
+#include "tests/fixtures/client/InventoryFixture.h"
 
 namespace Quornix::Testing {
 namespace {
