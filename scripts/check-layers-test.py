@@ -51,6 +51,10 @@ class LayerCheck(unittest.TestCase):
             ("store/A.h", "platform/core/C.h", None),  # through heroes
             ("menu/M.h", "heroes/H.h", None),  # through ads and store
             ("store/A.h", "store/sub/B.h", None),
+            # a subfolder without a row of its own is its layer
+            ("store/sub/B.h", "store/A.h", None),
+            ("store/sub/B.h", "heroes/H.h", None),
+            ("store/sub/B.h", "menu/M.h", "store/sub/B.h:2: store includes menu/M.h"),
             ("store/A.h", "<vector>", None),
             ("store/A.h", "Beside.h", None),
             ("heroes/inner/I.h", "platform/core/C.h", None),
