@@ -12,7 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Localization.h"
-#include "store/RewardManager.h"
+#include "store/rewards/RewardManager.h"
 
 namespace Quornix::Ads {
 

@@ -18,7 +18,7 @@
 #include "platform/engine/storage/Preferences.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
-#include "store/ChestsController.h"
+#include "store/chests/ChestsController.h"
 
 namespace Quornix::Arena {
 

@@ -7,7 +7,7 @@
 #include "foundation/util/SceneInstance.h"
 #include "platform/engine/core/Time.h"
 #include "platform/ui/Localization.h"
-#include "store/ChestsController.h"
+#include "store/chests/ChestsController.h"
 
 namespace Quornix::Arena {
 

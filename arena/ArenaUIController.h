@@ -12,8 +12,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Table.h"
-#include "store/ChestInSlot.h"
-#include "store/ChestShower.h"
+#include "store/chests/ChestInSlot.h"
+#include "store/chests/ChestShower.h"
 
 namespace Quornix::Arena {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "battle/UIRootGame.h"
-#include "effects/LookAtCamera.h"
+#include "effects/visuals/LookAtCamera.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Random.h"

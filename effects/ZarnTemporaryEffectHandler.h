@@ -4,9 +4,9 @@
 #include <tuple>
 
 #include "effects/ComponentEventSubscription.h"
-#include "effects/SenderAllowances.h"
-#include "effects/ThrownEffects.h"
 #include "effects/core/TemporaryEffectHandler.h"
+#include "effects/throwers/SenderAllowances.h"
+#include "effects/throwers/ThrownEffects.h"
 #include "heroes/BattleRoster.h"
 #include "heroes/DamageHandler.h"
 #include "heroes/HeroSeams.h"

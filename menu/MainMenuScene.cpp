@@ -9,8 +9,8 @@
 #include "menu/MainMenuWindow.h"
 #include "platform/engine/core/Log.h"
 #include "store/CurrencyWidget.h"
-#include "store/OffersManager.h"
-#include "store/RewardManager.h"
+#include "store/offers/OffersManager.h"
+#include "store/rewards/RewardManager.h"
 
 namespace Quornix::Menu {
 

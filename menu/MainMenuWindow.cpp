@@ -13,8 +13,8 @@
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/rendering/Camera.h"
 #include "platform/ui/Button.h"
-#include "store/HeroStoreWindow.h"
-#include "store/MainMenuCategoryTicketWidget.h"
+#include "store/herostore/HeroStoreWindow.h"
+#include "store/herostore/MainMenuCategoryTicketWidget.h"
 
 namespace Quornix::Menu {
 

@@ -36,7 +36,7 @@
 #include "platform/services/InAppPurchasing.h"
 #include "platform/services/ServiceConfig.h"
 #include "platform/ui/Label.h"
-#include "store/Purchaser.h"
+#include "store/purchases/Purchaser.h"
 
 namespace {
 using namespace Quornix::Engine;

@@ -37,10 +37,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UICamera.h"
-#include "store/ChestInSlot.h"
-#include "store/ChestWindow.h"
-#include "store/MainMenuWindowChests.h"
-#include "store/RewardWindow.h"
+#include "store/chests/ChestInSlot.h"
+#include "store/chests/ChestWindow.h"
+#include "store/chests/MainMenuWindowChests.h"
+#include "store/rewards/RewardWindow.h"
 
 namespace Quornix::Game {
 

@@ -9,9 +9,9 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
 #include "platform/ui/TweenPosition.h"
-#include "store/ChestScaleContainer.h"
-#include "store/ChestShower.h"
-#include "store/SpeedUpInfoController.h"
+#include "store/chests/ChestScaleContainer.h"
+#include "store/chests/ChestShower.h"
+#include "store/chests/SpeedUpInfoController.h"
 
 namespace Quornix::Game {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "effects/BlackBox.h"
-#include "effects/Catapulta.h"
+#include "effects/actions/BlackBox.h"
+#include "effects/actions/Catapulta.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Spline.h"
 #include "platform/engine/physics/Collider.h"

@@ -4,9 +4,9 @@
 #include <span>
 
 #include "battle/InteractiveObjectRuler.h"
-#include "effects/ZarnPropertiesCreator.h"
-#include "effects/ZarnTemporaryBuilder.h"
+#include "effects/catalogue/ZarnTemporaryBuilder.h"
 #include "effects/core/TemporaryEffectHandler.h"
+#include "effects/properties/ZarnPropertiesCreator.h"
 #include "foundation/audio/AudioController.h"
 #include "foundation/decals/SetUpTexture.h"
 #include "heroes/DamageHandler.h"

@@ -27,7 +27,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
-#include "store/ChestsController.h"
+#include "store/chests/ChestsController.h"
 
 namespace Quornix::DevTools {
 

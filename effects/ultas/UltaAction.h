@@ -1,5 +1,5 @@
 #pragma once
-#include "effects/ConflictableAction.h"
+#include "effects/actions/ConflictableAction.h"
 #include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
 

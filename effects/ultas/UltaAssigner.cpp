@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "data/CharsStaticLib.h"
-#include "effects/DalExtinsions.h"
-#include "effects/TemporaryFactory.h"
-#include "effects/ultas/UltaHeroes.h"
+#include "effects/catalogue/DalExtinsions.h"
+#include "effects/catalogue/TemporaryFactory.h"
 #include "effects/ultas/UltaCuboCat.h"
 #include "effects/ultas/UltaCuboCthulhu.h"
 #include "effects/ultas/UltaCuboKin.h"
@@ -14,6 +13,7 @@
 #include "effects/ultas/UltaCuboMouse.h"
 #include "effects/ultas/UltaCuboVader.h"
 #include "effects/ultas/UltaFinCube.h"
+#include "effects/ultas/UltaHeroes.h"
 #include "effects/ultas/UltaPlainCubes.h"
 
 namespace Quornix::Effects::Ulta {

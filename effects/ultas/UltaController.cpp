@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "effects/BlackBox.h"
+#include "effects/actions/BlackBox.h"
 #include "effects/core/TemporaryEffectHandler.h"
 #include "effects/ultas/UltaAction.h"
 #include "effects/ultas/UltaAssigner.h"

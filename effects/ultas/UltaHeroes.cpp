@@ -5,17 +5,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "effects/BlackBox.h"
-#include "effects/ShaderEffects.h"
-#include "effects/TemporaryAction.h"
-#include "effects/ZarnPropertiesCreator.h"
+#include "effects/actions/BlackBox.h"
+#include "effects/actions/TemporaryAction.h"
 #include "effects/core/TemporaryBuilder.h"
+#include "effects/properties/ZarnPropertiesCreator.h"
 #include "effects/ultas/UltaController.h"
 #include "effects/ultas/UltaCuboCat.h"
 #include "effects/ultas/UltaCuboCthulhu.h"
 #include "effects/ultas/UltaCuboKin.h"
 #include "effects/ultas/UltaCuboMario.h"
 #include "effects/ultas/UltaFinCube.h"
+#include "effects/visuals/ShaderEffects.h"
 #include "foundation/audio/AudioController.h"
 #include "foundation/decals/MapDecals.h"
 #include "foundation/pools/LocalObjectPool.h"

@@ -12,8 +12,8 @@
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/core/Scene.h"
-#include "store/IAPStep.h"
-#include "store/Purchaser.h"
+#include "store/purchases/IAPStep.h"
+#include "store/purchases/Purchaser.h"
 
 namespace Quornix::Education::ZarnMetaTutorial {
 

@@ -9,7 +9,7 @@
 #include "foundation/util/ConnectionState.h"
 #include "platform/services/AdMediation.h"
 #include "platform/services/VideoAds.h"
-#include "store/ChestWindow.h"
+#include "store/chests/ChestWindow.h"
 #include "tests/fixtures/client/AdsFixture.h"
 
 namespace Quornix::Testing {

@@ -10,7 +10,7 @@
 #include "platform/services/LinkOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "store/RewardWindow.h"
+#include "store/rewards/RewardWindow.h"
 #include "tests/fixtures/client/StartupRig.h"
 
 namespace Quornix::Testing {

@@ -10,7 +10,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/storage/Preferences.h"
 #include "platform/net/NetworkView.h"
-#include "store/ChestsController.h"
+#include "store/chests/ChestsController.h"
 #include "tests/fixtures/client/InventoryFixture.h"
 
 namespace Quornix::Testing {

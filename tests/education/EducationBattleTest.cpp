@@ -41,10 +41,10 @@
 #include "platform/net/NetworkView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Localization.h"
-#include "store/ChestInSlot.h"
-#include "store/ChestWindow.h"
-#include "store/MainMenuWindowChests.h"
-#include "store/RewardWindow.h"
+#include "store/chests/ChestInSlot.h"
+#include "store/chests/ChestWindow.h"
+#include "store/chests/MainMenuWindowChests.h"
+#include "store/rewards/RewardWindow.h"
 #include "tests/fixtures/client/ClientLaunchFixture.h"
 
 namespace Quornix::Testing {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "battle/LevelModeControllerAbstract.h"
-#include "effects/BlackBox.h"
-#include "effects/DeathAction.h"
-#include "effects/FearAction.h"
-#include "effects/TemporaryAction.h"
+#include "effects/actions/BlackBox.h"
+#include "effects/actions/DeathAction.h"
+#include "effects/actions/FearAction.h"
+#include "effects/actions/TemporaryAction.h"
 #include "effects/core/TemporaryBuilder.h"
 #include "effects/core/TemporaryEffectHandler.h"
 #include "tests/effects/EffectFakes.h"

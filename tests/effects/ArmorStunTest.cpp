@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "effects/Armor.h"
-#include "effects/BlackBox.h"
 #include "effects/Stun.h"
-#include "effects/StunAction.h"
-#include "effects/ZarnPropertiesCreator.h"
+#include "effects/actions/BlackBox.h"
+#include "effects/actions/StunAction.h"
 #include "effects/core/TemporaryBuilder.h"
+#include "effects/properties/ZarnPropertiesCreator.h"
 #include "heroes/AbstractAnimationController.h"
 #include "heroes/PlayerLogicRoot.h"
 #include "heroes/SkinController.h"

@@ -2,13 +2,13 @@
 
 #include <cfloat>
 
-#include "effects/AoeThrower.h"
-#include "effects/SphereThrower.h"
-#include "effects/StackableDot.h"
-#include "effects/StacksInput.h"
-#include "effects/TemporaryFactory.h"
-#include "effects/WeaponThrower.h"
-#include "effects/ZarnPropertiesCreator.h"
+#include "effects/catalogue/StacksInput.h"
+#include "effects/catalogue/TemporaryFactory.h"
+#include "effects/properties/StackableDot.h"
+#include "effects/properties/ZarnPropertiesCreator.h"
+#include "effects/throwers/AoeThrower.h"
+#include "effects/throwers/SphereThrower.h"
+#include "effects/throwers/WeaponThrower.h"
 #include "tests/effects/RecordFixtures.h"
 #include "tests/fixtures/engine/LogLines.h"
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "effects/BlackBox.h"
-#include "effects/FearAction.h"
-#include "effects/HudEffectIconHolder.h"
-#include "effects/LookAtCamera.h"
-#include "effects/ZarnPropertiesCreator.h"
 #include "effects/ZarnTemporaryEffectHandler.h"
+#include "effects/actions/BlackBox.h"
+#include "effects/actions/FearAction.h"
 #include "effects/core/TemporaryBuilder.h"
+#include "effects/properties/ZarnPropertiesCreator.h"
+#include "effects/visuals/HudEffectIconHolder.h"
+#include "effects/visuals/LookAtCamera.h"
 #include "heroes/RandomMovement.h"
 #include "heroes/explosions/Explosion.h"
 #include "platform/engine/physics/Rigidbody.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "battle/LevelModeControllerAbstract.h"
-#include "effects/StacksInput.h"
-#include "effects/ZarnTemporaryBuilder.h"
 #include "effects/ZarnTemporaryEffectHandler.h"
+#include "effects/catalogue/StacksInput.h"
+#include "effects/catalogue/ZarnTemporaryBuilder.h"
 #include "heroes/LifeObjDamageHandler.h"
 #include "tests/effects/EffectFakes.h"
 #include "tests/fixtures/battle/WeaponRig.h"

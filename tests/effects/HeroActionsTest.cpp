@@ -3,12 +3,12 @@
 #include <climits>
 
 #include "battle/net/SyncAnimatorAccessor.h"
-#include "effects/BlackBox.h"
-#include "effects/Catapulta.h"
-#include "effects/Dance.h"
-#include "effects/DeathAction.h"
-#include "effects/FearAction.h"
-#include "effects/StunAction.h"
+#include "effects/actions/BlackBox.h"
+#include "effects/actions/Catapulta.h"
+#include "effects/actions/Dance.h"
+#include "effects/actions/DeathAction.h"
+#include "effects/actions/FearAction.h"
+#include "effects/actions/StunAction.h"
 #include "heroes/AbstractAnimationController.h"
 #include "heroes/CatapultSplineMovement.h"
 #include "heroes/SkinController.h"

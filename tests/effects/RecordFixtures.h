@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "effects/DalExtinsions.h"
-#include "effects/HitBaseTemporary.h"
+#include "effects/catalogue/DalExtinsions.h"
 #include "effects/core/PropertyUsesDecorator.h"
 #include "effects/core/TemporaryBase.h"
 #include "effects/core/TemporaryDecorator.h"
 #include "effects/core/Text.h"
+#include "effects/properties/HitBaseTemporary.h"
 
 namespace Quornix::Testing {
 

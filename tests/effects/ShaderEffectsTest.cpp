@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "effects/OutlinePulsator.h"
-#include "effects/ShaderEffects.h"
-#include "effects/ZarnPropertiesCreator.h"
 #include "effects/core/TemporaryBuilder.h"
+#include "effects/properties/ZarnPropertiesCreator.h"
+#include "effects/visuals/OutlinePulsator.h"
+#include "effects/visuals/ShaderEffects.h"
 #include "platform/engine/rendering/Material.h"
 #include "platform/engine/rendering/MeshRenderer.h"
 #include "tests/effects/EffectRoom.h"

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "effects/DalExtinsions.h"
-#include "effects/StacksInput.h"
 #include "effects/ZarnTemporaryEffectHandler.h"
+#include "effects/catalogue/DalExtinsions.h"
+#include "effects/catalogue/StacksInput.h"
 #include "heroes/PlayerLogicRoot.h"
 #include "heroes/WeaponsStaticLib.h"
 #include "tests/effects/EffectRoom.h"

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "effects/AoeThrower.h"
-#include "effects/CoverSphere.h"
-#include "effects/SphereThrower.h"
-#include "effects/WeaponThrower.h"
-#include "effects/ZarnPropertiesCreator.h"
 #include "effects/core/EmptyProperty.h"
 #include "effects/core/TemporaryBuilder.h"
+#include "effects/properties/ZarnPropertiesCreator.h"
+#include "effects/throwers/AoeThrower.h"
+#include "effects/throwers/CoverSphere.h"
+#include "effects/throwers/SphereThrower.h"
+#include "effects/throwers/WeaponThrower.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/HeroGlobalDataComponent.h"
-#include "platform/engine/physics/Collider.h"
 #include "platform/engine/core/LayerMask.h"
+#include "platform/engine/physics/Collider.h"
 #include "platform/engine/rendering/ParticleSystem.h"
 #include "tests/effects/EffectRoom.h"
 

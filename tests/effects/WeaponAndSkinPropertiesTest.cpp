@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "effects/ParticleProperty.h"
-#include "effects/SkinProperties.h"
-#include "effects/VampiricProperty.h"
-#include "effects/WeaponStatelessAggregationProperty.h"
-#include "effects/ZarnPropertiesCreator.h"
 #include "effects/core/TemporaryBuilder.h"
+#include "effects/properties/ParticleProperty.h"
+#include "effects/properties/SkinProperties.h"
+#include "effects/properties/VampiricProperty.h"
+#include "effects/properties/WeaponStatelessAggregationProperty.h"
+#include "effects/properties/ZarnPropertiesCreator.h"
 #include "heroes/AbstractAnimationController.h"
 #include "heroes/PlayerParticleHandler.h"
 #include "heroes/SkinController.h"

@@ -21,7 +21,7 @@
 #include "battle/escort/WoodGateControl.h"
 #include "battle/net/MultiplayerManager.h"
 #include "battle/results/EscortResultController.h"
-#include "effects/LookAtCamera.h"
+#include "effects/visuals/LookAtCamera.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"

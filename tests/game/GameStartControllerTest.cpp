@@ -19,8 +19,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/TweenAlpha.h"
-#include "store/ChestsController.h"
-#include "store/IAPStep.h"
+#include "store/chests/ChestsController.h"
+#include "store/purchases/IAPStep.h"
 #include "tests/fixtures/client/StartupRig.h"
 
 namespace Quornix::Testing {

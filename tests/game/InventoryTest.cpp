@@ -3,7 +3,7 @@
 #include "data/StoreItemData.h"
 #include "data/loaders/IServerDataLoader.h"
 #include "platform/engine/storage/Preferences.h"
-#include "store/ChestsController.h"
+#include "store/chests/ChestsController.h"
 #include "tests/fixtures/client/InventoryFixture.h"
 
 namespace Quornix::Testing {

@@ -11,9 +11,9 @@
 #include "foundation/settings/PlayerPrefsController.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/storage/Preferences.h"
-#include "store/ChestShower.h"
-#include "store/ChestsController.h"
-#include "store/SpeedUpInfoController.h"
+#include "store/chests/ChestShower.h"
+#include "store/chests/ChestsController.h"
+#include "store/chests/SpeedUpInfoController.h"
 #include "tests/fixtures/client/ClientLaunchFixture.h"
 
 namespace Quornix::Testing {

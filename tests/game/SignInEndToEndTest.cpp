@@ -19,8 +19,8 @@
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/storage/Preferences.h"
 #include "platform/services/InAppPurchasing.h"
-#include "store/ChestsController.h"
-#include "store/Purchaser.h"
+#include "store/chests/ChestsController.h"
+#include "store/purchases/Purchaser.h"
 #include "tests/fixtures/client/ClientLaunchFixture.h"
 
 namespace Quornix::Testing {

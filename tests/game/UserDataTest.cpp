@@ -2,7 +2,7 @@
 
 #include "data/StoreItemData.h"
 #include "data/UserDataLoadStep.h"
-#include "store/ChestsController.h"
+#include "store/chests/ChestsController.h"
 #include "tests/fixtures/client/SignInFixture.h"
 
 namespace Quornix::Testing {

@@ -11,7 +11,7 @@
 #include "menu/MainMenuScene.h"
 #include "menu/MainMenuWindow.h"
 #include "platform/ui/Button.h"
-#include "store/RewardWindow.h"
+#include "store/rewards/RewardWindow.h"
 #include "tests/fixtures/client/StartupRig.h"
 
 namespace Quornix::Testing {

@@ -19,7 +19,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/storage/Preferences.h"
 #include "platform/ui/Button.h"
-#include "store/MainMenuWindowChests.h"
+#include "store/chests/MainMenuWindowChests.h"
 #include "tests/fixtures/client/StartupRig.h"
 
 namespace Quornix::Testing {

@@ -23,8 +23,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UITexture.h"
-#include "store/BankWindow.h"
 #include "store/StoreSeams.h"
+#include "store/bank/BankWindow.h"
 #include "tests/fixtures/client/StartupRig.h"
 
 namespace Quornix::Testing {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "store/BattlePassController.h"
+#include "store/rankroad/BattlePassController.h"
 
 namespace Quornix::Testing {
 namespace {

@@ -6,10 +6,10 @@
 #include "foundation/util/StaticUtilites.h"
 #include "foundation/windows/WindowManager.h"
 #include "platform/engine/core/Resources.h"
-#include "store/BankWindow.h"
-#include "store/BoosterTimer.h"
-#include "store/ProductBooster.h"
 #include "store/StoreTemplates.h"
+#include "store/bank/BankWindow.h"
+#include "store/bank/BoosterTimer.h"
+#include "store/bank/ProductBooster.h"
 #include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {

@@ -2,9 +2,9 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Resources.h"
 #include "platform/ui/Localization.h"
-#include "store/ChestRewardCardController.h"
-#include "store/ChestShower.h"
 #include "store/StoreTemplates.h"
+#include "store/chests/ChestShower.h"
+#include "store/rewards/ChestRewardCardController.h"
 #include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {

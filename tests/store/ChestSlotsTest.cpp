@@ -5,8 +5,8 @@
 #include "menu/MainMenuWindow.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/storage/Preferences.h"
-#include "store/ChestsController.h"
-#include "store/MainMenuWindowChests.h"
+#include "store/chests/ChestsController.h"
+#include "store/chests/MainMenuWindowChests.h"
 #include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {

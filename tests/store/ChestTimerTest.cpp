@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "store/ChestTimer.h"
+#include "store/chests/ChestTimer.h"
 
 namespace Quornix::Testing {
 

@@ -11,9 +11,9 @@
 #include "platform/services/AdMediation.h"
 #include "platform/services/VideoAds.h"
 #include "platform/ui/Localization.h"
-#include "store/ChestWindow.h"
-#include "store/ChestsController.h"
-#include "store/RewardManager.h"
+#include "store/chests/ChestWindow.h"
+#include "store/chests/ChestsController.h"
+#include "store/rewards/RewardManager.h"
 #include "tests/fixtures/client/AdsFixture.h"
 
 namespace Quornix::Testing {

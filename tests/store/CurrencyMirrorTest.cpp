@@ -7,9 +7,9 @@
 #include "foundation/windows/WaitingWindow.h"
 #include "menu/MainMenuWindow.h"
 #include "platform/ui/UICamera.h"
-#include "store/BattlePassWindow.h"
 #include "store/CurrencyWidget.h"
-#include "store/HeroStoreWindow.h"
+#include "store/herostore/HeroStoreWindow.h"
+#include "store/rankroad/BattlePassWindow.h"
 #include "tests/fixtures/client/AdsFixture.h"
 
 namespace Quornix::Testing {

@@ -12,9 +12,9 @@
 #include "platform/engine/core/Transform.h"
 #include "platform/ui/Localization.h"
 #include "platform/ui/Widget.h"
-#include "store/HeroStoreWindow.h"
-#include "store/MainMenuCategoryTicketWidget.h"
 #include "store/StoreSeams.h"
+#include "store/herostore/HeroStoreWindow.h"
+#include "store/herostore/MainMenuCategoryTicketWidget.h"
 #include "tests/fixtures/client/StoreFixture.h"
 #include "tests/fixtures/engine/LogLines.h"
 

@@ -3,7 +3,7 @@
 
 #include "data/UserData.h"
 #include "data/inventory/WeaponsController.h"
-#include "effects/OutlinePulsator.h"
+#include "effects/visuals/OutlinePulsator.h"
 #include "foundation/widgets/TutorialElementPulsation.h"
 #include "foundation/windows/ConfirmWindow.h"
 #include "foundation/windows/SpeakerWindow.h"
@@ -14,8 +14,8 @@
 #include "platform/engine/rendering/Renderer.h"
 #include "platform/engine/storage/Preferences.h"
 #include "platform/ui/Button.h"
-#include "store/HeroStoreWindow.h"
-#include "store/MainMenuWindowChests.h"
+#include "store/chests/MainMenuWindowChests.h"
+#include "store/herostore/HeroStoreWindow.h"
 #include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {

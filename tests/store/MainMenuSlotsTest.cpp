@@ -5,9 +5,9 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/ui/Widget.h"
-#include "store/HeroStoreWindow.h"
-#include "store/MainMenuCategoryTicketWidget.h"
-#include "store/RewardWindow.h"
+#include "store/herostore/HeroStoreWindow.h"
+#include "store/herostore/MainMenuCategoryTicketWidget.h"
+#include "store/rewards/RewardWindow.h"
 #include "tests/fixtures/client/StoreFixture.h"
 #include "tests/fixtures/engine/LogLines.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "store/ProductParser.h"
+#include "store/bank/ProductParser.h"
 #include "tests/fixtures/paths/CheckoutPaths.h"
 
 namespace Quornix::Testing {

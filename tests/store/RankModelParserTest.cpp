@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "store/RankModelParser.h"
+#include "store/rankroad/RankModelParser.h"
 
 namespace Quornix::Testing {
 

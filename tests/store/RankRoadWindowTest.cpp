@@ -7,13 +7,13 @@
 #include "menu/AccountWindow.h"
 #include "platform/ui/Localization.h"
 #include "platform/ui/UITexture.h"
-#include "store/BankWindow.h"
-#include "store/BattlePassController.h"
-#include "store/BattlePassWindow.h"
 #include "store/CurrencyWidget.h"
-#include "store/RankItemController.h"
 #include "store/StoreSeams.h"
 #include "store/StoreTemplates.h"
+#include "store/bank/BankWindow.h"
+#include "store/rankroad/BattlePassController.h"
+#include "store/rankroad/BattlePassWindow.h"
+#include "store/rankroad/RankItemController.h"
 #include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {

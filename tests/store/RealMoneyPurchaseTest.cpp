@@ -14,8 +14,8 @@
 #include "backend/client/ServerAPI.h"
 #include "backend/records/ServerExceptions.h"
 #include "platform/services/PurchaseSigning.h"
-#include "store/BankWindow.h"
-#include "store/OffersManager.h"
+#include "store/bank/BankWindow.h"
+#include "store/offers/OffersManager.h"
 #include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {

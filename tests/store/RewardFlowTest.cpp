@@ -5,9 +5,9 @@
 
 #include "data/ServerData.h"
 #include "platform/engine/core/Time.h"
-#include "store/ChestsController.h"
-#include "store/RewardManager.h"
 #include "store/StoreSeams.h"
+#include "store/chests/ChestsController.h"
+#include "store/rewards/RewardManager.h"
 #include "tests/fixtures/backend/FakeBackend.h"
 #include "tests/fixtures/client/StoreFixture.h"
 

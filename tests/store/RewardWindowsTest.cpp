@@ -6,9 +6,9 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
 #include "store/CurrencyWidget.h"
-#include "store/LevelUpController.h"
-#include "store/LevelUpWindow.h"
-#include "store/RewardWindow.h"
+#include "store/rewards/LevelUpController.h"
+#include "store/rewards/LevelUpWindow.h"
+#include "store/rewards/RewardWindow.h"
 #include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {

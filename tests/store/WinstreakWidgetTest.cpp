@@ -4,10 +4,10 @@
 #include "data/UserData.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Resources.h"
-#include "store/ChestsController.h"
-#include "store/RewardManager.h"
 #include "store/StoreTemplates.h"
-#include "store/WinstreakWidget.h"
+#include "store/chests/ChestsController.h"
+#include "store/chests/WinstreakWidget.h"
+#include "store/rewards/RewardManager.h"
 #include "tests/fixtures/client/StoreFixture.h"
 
 namespace Quornix::Testing {
