@@ -106,7 +106,7 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
         impl->ignored.insert(KeyOf(a, b));
     else
         impl->ignored.erase(KeyOf(a, b));
-    impl->pairs.erase(KeyOf(a, b));
+    impl->pairs.Erase(KeyOf(a, b));
     if (a->InWorld()) RebuildCollider(a);
     if (b->InWorld()) RebuildCollider(b);
 }

@@ -88,12 +88,10 @@ void PhysicsWorldImpl::Detach(ColliderEntry& e) {
 }
 
 void PhysicsWorldImpl::DropPairs(const Collider* c) {
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        if (it->second.a.Get() == c || it->second.b.Get() == c || !it->second.a || !it->second.b)
-            it = pairs.erase(it);
-        else
-            ++it;
-    }
+    std::erase_if(pairs.items, [c](const auto& item) {
+        const PairState& s = item.second;
+        return s.a.Get() == c || s.b.Get() == c || !s.a || !s.b;
+    });
     auto id = c->InstanceId();
     for (auto it = ignored.begin(); it != ignored.end();) {
         if (it->first == id || it->second == id)

@@ -1,7 +1,7 @@
 #include <exception>
 #include <span>
 #include <string>
-#include <tuple>
+#include <utility>
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
@@ -21,6 +21,13 @@ void Guard(const char* what, F&& fn) {
     }
 }
 }  // namespace
+
+bool PhysicsWorldImpl::Heard(Collider& c) {
+    GameObject* go = c.gameObject();
+    if (go->ContactListeners() > 0) return true;
+    Rigidbody* rb = c.AttachedRigidbody();
+    return rb && rb->gameObject() != go && rb->gameObject()->ContactListeners() > 0;
+}
 
 Vector3 PhysicsWorldImpl::PointVelocity(const ColliderEntry* e, const Vector3& point) {
     if (!e->body) return Vector3(0);
@@ -70,7 +77,9 @@ void PhysicsWorldImpl::CollectEvents(EventList& events) {
                 bool first = e0->collider->InstanceId() == key.first;
                 f.a = first ? e0 : e1;
                 f.b = first ? e1 : e0;
+                f.heard = Heard(*e0->collider) || Heard(*e1->collider);
             }
+            if (!f.heard) continue;
             // Bullet's normal points from body 1 towards body 0.
             Vector3 normal = FromBt(pt.m_normalWorldOnB);
             if (f.a != e0) normal = -normal;
@@ -86,31 +95,35 @@ void PhysicsWorldImpl::CollectEvents(EventList& events) {
     for (const auto& [key, index] : current.order) {
         const FoundPair& f = current.entries[index];
         bool trigger = f.a->collider->IsTrigger() || f.b->collider->IsTrigger();
-        auto it = pairs.find(key);
         Event::Kind kind = Event::Stay;
-        if (it == pairs.end()) {
-            pairs[key] = PairState{f.a->collider, f.b->collider, trigger};
+        if (PairState* state = pairs.Find(key); !state) {
+            pairs.Insert(key, PairState{f.a->collider, f.b->collider, trigger});
             kind = Event::Enter;
-        } else if (it->second.trigger != trigger) {
+        } else if (state->trigger != trigger) {
             // Switched between trigger and solid while touching: a new contact of the new kind.
-            it->second.trigger = trigger;
+            state->trigger = trigger;
             kind = Event::Enter;
         }
+        // Every touching pair is kept (a listener added later hears it stay, not enter), but only the
+        // ones something hears make an event.
+        if (!f.heard) continue;
         Event& ev = events.Add(kind, trigger, f.a->collider, f.b->collider);
         MakeCollision(f, true, ev.forA);
         MakeCollision(f, false, ev.forB);
     }
-    for (auto it = pairs.begin(); it != pairs.end();) {
+    // Pairs no longer touching leave, in key order; the rest close up in place.
+    auto kept = pairs.items.begin();
+    for (auto it = pairs.items.begin(); it != pairs.items.end(); ++it) {
         if (current.Contains(it->first)) {
-            ++it;
+            if (kept != it) *kept = std::move(*it);
+            ++kept;
             continue;
         }
         Collider* a = it->second.a.Get();
         Collider* b = it->second.b.Get();
-        if (a && b && a->InWorld() && b->InWorld()) {
+        if (a && b && a->InWorld() && b->InWorld() && (Heard(*a) || Heard(*b))) {
             Event& ev = events.Add(Event::Exit, it->second.trigger, a, b);
-            for (auto [self, other, out] : {std::tuple{a, b, &ev.forA}, std::tuple{b, a, &ev.forB}}) {
-                (void)self;
+            for (auto [other, out] : {std::pair{b, &ev.forA}, std::pair{a, &ev.forB}}) {
                 out->contacts.clear();
                 out->relativeVelocity = out->impulse = Vector3(0);
                 out->collider = other;
@@ -119,8 +132,8 @@ void PhysicsWorldImpl::CollectEvents(EventList& events) {
                 out->transform = other->transform();
             }
         }
-        it = pairs.erase(it);
     }
+    pairs.items.erase(kept, pairs.items.end());
 }
 
 void PhysicsWorldImpl::Deliver(Collider* self, Collider* other, const Event& ev, const Collision& collision,

@@ -41,6 +41,28 @@ struct PairState {
     bool trigger = false;
 };
 
+// The pairs touching at the end of the last step, sorted by key so that their exits come in the same
+// order run after run; a list that keeps its room, so pairs coming and going allocate nothing.
+struct PairTable {
+    std::vector<std::pair<PairKey, PairState>> items;
+
+    auto LowerBound(const PairKey& key) {
+        return std::lower_bound(items.begin(), items.end(), key,
+                                [](const auto& item, const PairKey& k) { return item.first < k; });
+    }
+    PairState* Find(const PairKey& key) {
+        auto at = LowerBound(key);
+        return at != items.end() && at->first == key ? &at->second : nullptr;
+    }
+    void Insert(const PairKey& key, PairState state) {
+        items.insert(LowerBound(key), {key, std::move(state)});
+    }
+    void Erase(const PairKey& key) {
+        auto at = LowerBound(key);
+        if (at != items.end() && at->first == key) items.erase(at);
+    }
+};
+
 struct PhysicsWorldImpl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -54,7 +76,7 @@ struct PhysicsWorldImpl {
     std::map<std::uint64_t, std::unique_ptr<PhysicsBody>> bodies;
     std::array<std::uint32_t, 32> layerIgnore{};
     std::set<PairKey> ignored;
-    std::map<PairKey, PairState> pairs;
+    PairTable pairs;
     Vector3 gravity{0, -9.81f, 0};
 
     PhysicsWorldImpl();
@@ -90,6 +112,8 @@ struct PhysicsWorldImpl {
     struct FoundPair {
         ColliderEntry* a = nullptr;
         ColliderEntry* b = nullptr;
+        // Whether anything on either side hears contacts; the points of a pair nobody hears are not kept.
+        bool heard = false;
         std::vector<ContactPoint> points;  // as side a sees them
         Vector3 impulse{0};
     };
@@ -101,6 +125,8 @@ struct PhysicsWorldImpl {
         Collision forA, forB;
     };
 
+    // Whether a component on the collider's object or on its body's object hears contacts.
+    static bool Heard(Collider& c);
     static Vector3 PointVelocity(const ColliderEntry* e, const Vector3& point);
     // Fills `c` in place, so a reused collision keeps the room of its contact list.
     static void MakeCollision(const FoundPair& f, bool forA, Collision& c);
@@ -162,6 +188,10 @@ struct PhysicsWorldImpl {
     std::vector<Ref<Component>> spareReceivers;
 
     // ---- queries (PhysicsWorldQueries.cpp) ----
+
+    // What an overlap query found and the same sorted, kept between queries for their room.
+    std::vector<ColliderEntry*> overlapFound;
+    std::vector<std::pair<float, Collider*>> overlapSorted;
 
     bool Accept(const ColliderEntry& e, LayerMask mask, bool hitTriggers) const {
         return mask.Contains(e.collider->gameObject()->Layer()) && (hitTriggers || !e.collider->IsTrigger());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/core/GameObject.h"
@@ -12,13 +14,15 @@
 namespace Quornix::Engine {
 
 namespace {
-// The broad-phase filter every query shares: colliders by mask and trigger rule, bodies that hold any.
+// The broad-phase filter every query shares: colliders by mask and trigger rule, bodies that hold one the
+// query takes (a hit on any other collider would be dropped anyway).
 bool QueryNeeds(const PhysicsWorldImpl& impl, btBroadphaseProxy* proxy, LayerMask mask, bool hitTriggers) {
     auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
     auto* owner = static_cast<PhysicsOwner*>(obj->getUserPointer());
     if (!owner) return false;
     if (owner->collider) return impl.Accept(*owner->collider, mask, hitTriggers);
-    return !owner->body->children.empty();
+    return std::any_of(owner->body->children.begin(), owner->body->children.end(),
+                       [&](const ColliderEntry* e) { return impl.Accept(*e, mask, hitTriggers); });
 }
 
 struct RayCallback final : btCollisionWorld::RayResultCallback {
@@ -112,35 +116,113 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
-    const PhysicsWorldImpl* impl;
+// Bullet's answer for one pair of shapes, kept to whether any of its points touches.
+struct TouchResult final : btManifoldResult {
+    bool touching = false;
+    using btManifoldResult::btManifoldResult;
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        if (depth <= 0) touching = true;
+    }
+};
+
+// Whether the shapes of `first` and `second` touch, by the algorithm Bullet's dispatcher takes for them;
+// `result0` and `result1` are the pair as the result sees it.
+bool Touch(PhysicsWorldImpl& impl, const btCollisionObjectWrapper* first,
+           const btCollisionObjectWrapper* second, const btCollisionObjectWrapper* result0,
+           const btCollisionObjectWrapper* result1, ebtDispatcherQueryType type) {
+    btCollisionAlgorithm* algorithm = impl.dispatcher.findAlgorithm(first, second, nullptr, type);
+    if (!algorithm) return false;
+    TouchResult result(result0, result1);
+    algorithm->processCollision(first, second, impl.world.getDispatchInfo(), &result);
+    algorithm->~btCollisionAlgorithm();
+    impl.dispatcher.freeCollisionAlgorithm(algorithm);
+    return result.touching;
+}
+
+// The colliders a probe shape touches that the query takes: what Bullet's contact test finds, but with a
+// body's colliders tested one by one, as its compound algorithm tests them. A body the query takes none of
+// costs nothing, and no compound algorithm (with child lists of its own) is built for a single query.
+struct ProbeTest final : btBroadphaseAabbCallback, btDbvt::ICollide {
+    PhysicsWorldImpl& impl;
     LayerMask mask;
     bool hitTriggers;
-    const btCollisionObject* probe;
-    std::vector<ColliderEntry*> found;
-    // Only whether anything is found: nothing is listed.
-    bool anyOnly = false;
+    btCollisionObject& probe;
+    btCollisionObjectWrapper probeWrap;
+    btVector3 probeMin, probeMax;
+    // What is found, when a list is asked for; otherwise the test ends at the first.
+    std::vector<ColliderEntry*>* found;
     bool any = false;
+    // The body whose colliders are being tested.
+    const PhysicsBody* body = nullptr;
+    const btCollisionObjectWrapper* bodyWrap = nullptr;
 
-    OverlapCallback(const PhysicsWorldImpl* i, LayerMask m, bool t, const btCollisionObject* p)
-        : impl(i), mask(m), hitTriggers(t), probe(p) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryNeeds(*impl, proxy, mask, hitTriggers);
+    ProbeTest(PhysicsWorldImpl& i, LayerMask m, bool t, btCollisionObject& p, std::vector<ColliderEntry*>* f)
+        : impl(i),
+          mask(m),
+          hitTriggers(t),
+          probe(p),
+          probeWrap(nullptr, p.getCollisionShape(), &p, p.getWorldTransform(), -1, -1),
+          found(f) {
+        probe.getCollisionShape()->getAabb(probe.getWorldTransform(), probeMin, probeMax);
     }
 
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
-        if (cp.getDistance() > 0) return 0;
-        bool probeFirst = w0->getCollisionObject() == probe;
-        const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
-        int index = probeFirst ? index1 : index0;
-        auto* owner = static_cast<const PhysicsOwner*>(other->getUserPointer());
-        ColliderEntry* e = ResolveCollider(other, owner && owner->body ? index : -1);
-        if (!e || !impl->Accept(*e, mask, hitTriggers)) return 0;
+    void Run() { impl.broadphase.aabbTest(probeMin, probeMax, *this); }
+
+    bool Done() const { return any && !found; }
+    void Found(ColliderEntry* e) {
         any = true;
-        if (!anyOnly && std::find(found.begin(), found.end(), e) == found.end()) found.push_back(e);
-        return 0;
+        if (found) found->push_back(e);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        auto* owner = static_cast<const PhysicsOwner*>(object->getUserPointer());
+        if (Done() || object == &probe || !owner) return true;
+        btCollisionObjectWrapper objectWrap(nullptr, object->getCollisionShape(), object,
+                                            object->getWorldTransform(), -1, -1);
+        if (owner->collider) {
+            if (impl.Accept(*owner->collider, mask, hitTriggers) &&
+                Touch(impl, &probeWrap, &objectWrap, &probeWrap, &objectWrap, BT_CLOSEST_POINT_ALGORITHMS))
+                Found(owner->collider);
+            return true;
+        }
+        const auto& children = owner->body->children;
+        if (std::none_of(children.begin(), children.end(),
+                         [&](const ColliderEntry* e) { return impl.Accept(*e, mask, hitTriggers); }))
+            return true;
+        body = owner->body;
+        bodyWrap = &objectWrap;
+        // The children the compound's own tree offers for the probe's box in the body's space.
+        auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
+        if (const btDbvt* tree = compound->getDynamicAabbTree()) {
+            btVector3 min, max;
+            probe.getCollisionShape()->getAabb(
+                object->getWorldTransform().inverse() * probe.getWorldTransform(), min, max);
+            tree->collideTV(tree->m_root, btDbvtVolume::FromMM(min, max), *this);
+        } else {
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) Child(i);
+        }
+        body = nullptr;
+        bodyWrap = nullptr;
+        return true;
+    }
+
+    void Process(const btDbvtNode* leaf) override { Child(leaf->dataAsInt); }
+
+    void Child(int index) {
+        const auto& children = body->children;
+        if (Done() || index < 0 || index >= static_cast<int>(children.size())) return;
+        ColliderEntry* e = children[static_cast<std::size_t>(index)];
+        if (!impl.Accept(*e, mask, hitTriggers)) return;
+        auto* compound = static_cast<const btCompoundShape*>(bodyWrap->getCollisionShape());
+        const btCollisionShape* shape = compound->getChildShape(index);
+        const btTransform pose = bodyWrap->getWorldTransform() * compound->getChildTransform(index);
+        btVector3 min, max;
+        shape->getAabb(pose, min, max);
+        if (!TestAabbAgainstAabb2(min, max, probeMin, probeMax)) return;
+        btCollisionObjectWrapper childWrap(bodyWrap, shape, bodyWrap->getCollisionObject(), pose, -1, index);
+        if (Touch(impl, &childWrap, &probeWrap, &probeWrap, &childWrap, BT_CONTACT_POINT_ALGORITHMS))
+            Found(e);
     }
 };
 
@@ -187,22 +269,42 @@ bool HitTriggers(const PhysicsWorld& w, QueryTriggerInteraction q) {
                                                    : q == QueryTriggerInteraction::Collide;
 }
 
-std::vector<Collider*> SortByDistance(std::vector<ColliderEntry*>& found, const Vector3& centre,
-                                      std::size_t limit) {
-    std::vector<std::pair<float, Collider*>> sorted;
-    sorted.reserve(found.size());
+// Sorts `found` into `sorted` by distance from `centre` (then by instance id), keeping at most `limit`.
+void SortByDistance(const std::vector<ColliderEntry*>& found, const Vector3& centre, std::size_t limit,
+                    std::vector<std::pair<float, Collider*>>& sorted) {
+    sorted.clear();
     for (auto* e : found)
         sorted.emplace_back(Vec::SqrMagnitude(e->collider->WorldCenter() - centre), e->collider);
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second->InstanceId() < b.second->InstanceId();
     });
+    if (sorted.size() > limit) sorted.resize(limit);
+}
+
+std::vector<Collider*> Colliders(const std::vector<std::pair<float, Collider*>>& sorted) {
     std::vector<Collider*> out;
-    out.reserve(std::min(limit, sorted.size()));
-    for (auto& [d, c] : sorted) {
-        if (out.size() >= limit) break;
-        out.push_back(c);
-    }
+    out.reserve(sorted.size());
+    for (const auto& [d, c] : sorted) out.push_back(c);
     return out;
+}
+
+int Copy(const std::vector<std::pair<float, Collider*>>& sorted, std::span<Collider*> out) {
+    for (std::size_t i = 0; i < sorted.size(); ++i) out[i] = sorted[i].second;
+    return static_cast<int>(sorted.size());
+}
+
+// The colliders a probe shape overlaps, nearest first, into the world's own list (kept for its room).
+void Overlap(PhysicsWorld& world, PhysicsWorldImpl& impl, const btCollisionShape& shape,
+             const Vector3& position, const Quaternion& rotation, LayerMask mask,
+             QueryTriggerInteraction triggers, std::size_t limit) {
+    if (world.autoSyncTransforms) world.SyncTransforms();
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
+    probe.setWorldTransform(ToBt(position, rotation));
+    impl.overlapFound.clear();
+    ProbeTest test(impl, mask, HitTriggers(world, triggers), probe, &impl.overlapFound);
+    test.Run();
+    SortByDistance(impl.overlapFound, position, limit, impl.overlapSorted);
 }
 }  // namespace
 
@@ -279,14 +381,17 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& position, float radius, LayerMask mask,
                                                    QueryTriggerInteraction triggers, std::size_t limit) {
     if (!(radius >= 0) || limit == 0) return {};
-    if (autoSyncTransforms) SyncTransforms();
     btSphereShape sphere(std::max(radius, MinExtent));
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
-    OverlapCallback cb(impl.get(), mask, HitTriggers(*this, triggers), &probe);
-    impl->world.contactTest(&probe, cb);
-    return SortByDistance(cb.found, position, limit);
+    Overlap(*this, *impl, sphere, position, Quaternion(1, 0, 0, 0), mask, triggers, limit);
+    return Colliders(impl->overlapSorted);
+}
+
+int PhysicsWorld::OverlapSphere(const Vector3& position, float radius, std::span<Collider*> out,
+                                LayerMask mask, QueryTriggerInteraction triggers) {
+    if (!(radius >= 0) || out.empty()) return 0;
+    btSphereShape sphere(std::max(radius, MinExtent));
+    Overlap(*this, *impl, sphere, position, Quaternion(1, 0, 0, 0), mask, triggers, out.size());
+    return Copy(impl->overlapSorted, out);
 }
 
 bool PhysicsWorld::CheckSphere(const Vector3& position, float radius, LayerMask mask,
@@ -297,24 +402,26 @@ bool PhysicsWorld::CheckSphere(const Vector3& position, float radius, LayerMask 
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
-    OverlapCallback cb(impl.get(), mask, HitTriggers(*this, triggers), &probe);
-    cb.anyOnly = true;
-    impl->world.contactTest(&probe, cb);
-    return cb.any;
+    ProbeTest test(*impl, mask, HitTriggers(*this, triggers), probe, nullptr);
+    test.Run();
+    return test.any;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                                 const Quaternion& orientation, LayerMask mask,
                                                 QueryTriggerInteraction triggers, std::size_t limit) {
     if (limit == 0) return {};
-    if (autoSyncTransforms) SyncTransforms();
     btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(MinExtent))));
-    btCollisionObject probe;
-    probe.setCollisionShape(&box);
-    probe.setWorldTransform(ToBt(center, glm::normalize(orientation)));
-    OverlapCallback cb(impl.get(), mask, HitTriggers(*this, triggers), &probe);
-    impl->world.contactTest(&probe, cb);
-    return SortByDistance(cb.found, center, limit);
+    Overlap(*this, *impl, box, center, glm::normalize(orientation), mask, triggers, limit);
+    return Colliders(impl->overlapSorted);
+}
+
+int PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                             std::span<Collider*> out, LayerMask mask, QueryTriggerInteraction triggers) {
+    if (out.empty()) return 0;
+    btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(MinExtent))));
+    Overlap(*this, *impl, box, center, glm::normalize(orientation), mask, triggers, out.size());
+    return Copy(impl->overlapSorted, out);
 }
 
 }  // namespace Quornix::Engine
