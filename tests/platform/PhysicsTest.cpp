@@ -190,6 +190,58 @@ TEST_F(PhysicsTest, OverlapSphereIntoTenSlotBufferCapsAtTen) {
     EXPECT_FALSE(Physics::CheckSphere({5.5f, 0, 0}, 1.0f, LayerMask::GetMask({"Player"})));
 }
 
+// A body's colliders each answer for their own layer: a query sees the ones it takes and only those.
+TEST_F(PhysicsTest, OverlapQueriesSeeEachColliderOfABodyByItsOwnLayer) {
+    GameObject* hero = GameObject::Create("Hero");
+    hero->SetLayer(Layer("Player"));
+    hero->AddComponent<CapsuleCollider>();
+    auto part = [&](const char* name, const Vector3& at, int layer) {
+        GameObject* go = GameObject::Create(name);
+        go->SetLayer(layer);
+        go->transform()->SetParent(hero->transform(), false);
+        go->transform()->SetLocalPosition(at);
+        return go;
+    };
+    part("Foot", {2, 0, 0}, Layer("Terrain"))->AddComponent<BoxCollider>();
+    part("Ball", {-2.5f, 0, 0}, Layer("Bittable"))->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    hero->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    MakeBox("Rock", {0, 0, 4}, {1, 1, 1}, Layer("Terrain"));
+
+    const LayerMask terrain = LayerMask::GetMask({"Terrain"});
+    const LayerMask ground = LayerMask::GetMask({"Terrain", "Bittable"});
+    struct Case {
+        Vector3 at;
+        float radius;
+        LayerMask mask;
+        std::vector<std::string> found;  // nearest first
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, 0}, 0.6f, terrain, {}},  // inside the hero's capsule, which is not terrain
+        {{0, 0, 0}, 0.6f, LayerMask::GetMask({"Player"}), {"Hero"}},
+        {{2, 0, 0}, 0.1f, terrain, {"Foot"}},
+        {{1.2f, 0, 0}, 0.25f, terrain, {}},  // between the capsule and the foot, touching neither
+        {{0, 0, 0}, 2.2f, ground, {"Foot", "Ball"}},
+        {{0, 0, 0}, 3.6f, ground, {"Foot", "Ball", "Rock"}},
+        {{0, 0, 0}, 3.6f, Physics::AllLayers, {"Hero", "Foot", "Ball", "Rock"}},
+    };
+    std::array<Collider*, 8> buffer{};
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        for (Collider* col : Physics::OverlapSphere(c.at, c.radius, c.mask)) names.push_back(col->Name());
+        EXPECT_EQ(names, c.found) << "at x " << c.at.x << " radius " << c.radius;
+        EXPECT_EQ(Physics::OverlapSphereNonAlloc(c.at, c.radius, buffer, c.mask),
+                  static_cast<int>(c.found.size()));
+        EXPECT_EQ(Physics::CheckSphere(c.at, c.radius, c.mask), !c.found.empty());
+    }
+    // Moved with its body, the foot answers where it is now.
+    hero->transform()->SetPosition({0, 0, -3});
+    EXPECT_FALSE(Physics::CheckSphere({2, 0, 0}, 0.1f, terrain));
+    EXPECT_TRUE(Physics::CheckSphere({2, 0, -3}, 0.1f, terrain));
+    EXPECT_EQ(
+        Physics::OverlapBoxNonAlloc({2, 0, -3}, {0.2f, 0.2f, 0.2f}, buffer, Quat::Euler(0, 30, 0), terrain),
+        1);
+}
+
 TEST_F(PhysicsTest, OverlapBoxHonoursRotation) {
     MakeSphere("Corner", {1.3f, 0, 0}, 0.1f);
     const Vector3 half(1, 1, 1);
@@ -327,6 +379,27 @@ TEST_F(PhysicsTest, TriggerEnterAndExitFireOnceEachAsABodyPassesThrough) {
     EXPECT_EQ(zoneCounter->others, std::vector<std::string>{"Runner"});
     EXPECT_EQ(zoneCounter->collisionEnter, 0);
     EXPECT_NEAR(rb->Velocity().z, 5.0f, 1e-3f) << "a trigger does not push";
+}
+
+// Pairs nobody hears are still kept: a listener added while its object touches hears the pair stay and
+// leave, never enter.
+TEST_F(PhysicsTest, AListenerAddedWhileTouchingHearsThePairStayAndLeave) {
+    GameObject* zone = MakeBox("Zone", {0, 0, 5}, {4, 4, 2}, Layer("Trigger"));
+    zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    GameObject* runner = MakeSphere("Runner", {0, 0, 0}, 0.5f, Layer("Player"));
+    auto* rb = runner->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetVelocity({0, 0, 5});
+    ContactCounter* counter = nullptr;
+    for (int i = 0; i < 100; ++i) {
+        app.Step(Frame);
+        if (!counter && runner->transform()->Position().z > 4.5f)
+            counter = zone->AddComponent<ContactCounter>();
+    }
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->triggerEnter, 0);
+    EXPECT_GT(counter->triggerStay, 0);
+    EXPECT_EQ(counter->triggerExit, 1);
 }
 
 TEST_F(PhysicsTest, KinematicBodyMovedByMovePositionTriggersAndStaticTriggersAloneDoNot) {

@@ -1,8 +1,10 @@
 // A frame with nothing new to do allocates nothing: components called every step, routines waiting in
 // each way (a routine started is new work and has its frame made), a hook, a destruction due later, a body
-// resting on the ground and one in a trigger. The allocations are counted on this thread only.
+// resting on the ground and one in a trigger, sphere queries, and a body going in and out of a trigger.
+// The allocations are counted on this thread only.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 
 #include "platform/engine/core/Application.h"
@@ -11,6 +13,7 @@
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Collision.h"
+#include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/Rigidbody.h"
 #include "tests/fixtures/engine/CountingAllocator.h"
 
@@ -24,7 +27,8 @@ constexpr double Frame = 1.0 / 60.0;
 
 class Busy : public Component {
 public:
-    int fixed = 0, frames = 0, late = 0, waits = 0, contacts = 0;
+    int fixed = 0, frames = 0, late = 0, waits = 0, contacts = 0, grounded = 0, near = 0;
+    std::array<Collider*, 4> nearby{};
     bool flag = false;
 
     Routine EveryFrame() {
@@ -54,7 +58,11 @@ public:
         }
     }
 
-    void FixedUpdate() override { ++fixed; }
+    void FixedUpdate() override {
+        ++fixed;
+        grounded += Physics::CheckSphere(transform()->Position(), 0.6f) ? 1 : 0;
+        near += Physics::OverlapSphereNonAlloc(transform()->Position(), 2, nearby);
+    }
     void Update() override { ++frames; }
     void LateUpdate() override { ++late; }
     void OnTriggerStay(Collider*) override { ++contacts; }
@@ -94,15 +102,36 @@ TEST(SteadyFrame, AllocatesNothing) {
         busy->StartCoroutine(busy->Predicates());
     }
     GameObject::Destroy(GameObject::Create("Later"), 1000.0);
+    // Through a trigger of its own and back every second.
+    GameObject* gate = GameObject::Create("Gate");
+    gate->transform()->SetPosition({0, 5, 10});
+    auto* gateTrigger = gate->AddComponent<BoxCollider>();
+    gateTrigger->SetSize({2, 2, 2});
+    gateTrigger->SetIsTrigger(true);
+    GameObject* shuttle = GameObject::Create("Shuttle");
+    shuttle->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    auto* shuttleBody = shuttle->AddComponent<Rigidbody>();
+    shuttleBody->SetIsKinematic(true);
+    auto* shuttleCounter = shuttle->AddComponent<Busy>();
+    int step = 0;
+    app.AddHook(Application::Phase::FrameEnd, [&] {
+        const float t = static_cast<float>(step++ % 60) / 60.0f;
+        shuttleBody->MovePosition({0, 3 + 8 * (t < 0.5f ? t : 1 - t), 10});
+    });
 
     // The first frames start everything, settle the bodies and grow the engine's lists to their size.
     app.Run(120, Frame);
     const int waitsBefore = busy->waits, contactsBefore = busy->contacts, hooksBefore = hookCalls;
+    const int groundedBefore = busy->grounded, nearBefore = busy->near,
+              passesBefore = shuttleCounter->contacts;
 
     EXPECT_EQ(AllocationsOf(app, 120), 0u);
     // The frames did their work.
     EXPECT_GT(busy->waits, waitsBefore);
     EXPECT_GT(busy->contacts, contactsBefore);
+    EXPECT_GT(busy->grounded, groundedBefore);
+    EXPECT_GT(busy->near, nearBefore);
+    EXPECT_GT(shuttleCounter->contacts, passesBefore);
     EXPECT_EQ(hookCalls, hooksBefore + 120);
 }
 

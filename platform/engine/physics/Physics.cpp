@@ -91,9 +91,7 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float rad
 
 int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
                                    LayerMask mask, QueryTriggerInteraction triggers) {
-    auto found = World().OverlapSphere(position, radius, mask, triggers, results.size());
-    std::copy(found.begin(), found.end(), results.begin());
-    return static_cast<int>(found.size());
+    return World().OverlapSphere(position, radius, results, mask, triggers);
 }
 
 std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
@@ -105,9 +103,7 @@ std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3&
 int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents,
                                 std::span<Collider*> results, const Quaternion& orientation, LayerMask mask,
                                 QueryTriggerInteraction triggers) {
-    auto found = World().OverlapBox(center, halfExtents, orientation, mask, triggers, results.size());
-    std::copy(found.begin(), found.end(), results.begin());
-    return static_cast<int>(found.size());
+    return World().OverlapBox(center, halfExtents, orientation, results, mask, triggers);
 }
 
 bool Physics::CheckSphere(const Vector3& position, float radius, LayerMask mask,

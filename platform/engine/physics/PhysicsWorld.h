@@ -52,11 +52,16 @@ public:
                     float maxDistance, LayerMask mask, QueryTriggerInteraction triggers);
     std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, LayerMask mask,
                                          QueryTriggerInteraction triggers, std::size_t limit);
+    // The same answer written into `out` (as many as it holds, nearest first), without allocating.
+    int OverlapSphere(const Vector3& position, float radius, std::span<Collider*> out, LayerMask mask,
+                      QueryTriggerInteraction triggers);
     // Whether anything overlaps the sphere: OverlapSphere's answer without the list.
     bool CheckSphere(const Vector3& position, float radius, LayerMask mask, QueryTriggerInteraction triggers);
     std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                       const Quaternion& orientation, LayerMask mask,
                                       QueryTriggerInteraction triggers, std::size_t limit);
+    int OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                   std::span<Collider*> out, LayerMask mask, QueryTriggerInteraction triggers);
 
     int ColliderCount() const;
     int BodyCount() const;
