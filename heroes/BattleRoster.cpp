@@ -19,6 +19,12 @@ void BattleRoster::OnDestroy() {
     Foundation::ClearInstance<BattleRoster>(this);
 }
 
+bool PlayerInBattle::IsInvulnerable() const {
+    if (IsEmpty()) return true;
+    const DamageHandler* handler = damageHandler.Get();
+    return handler && handler->IsInvulnerable();
+}
+
 PlayerInBattle BattleRoster::GetPlayer(int playerID) const {
     return Foundation::VantrelLinkedListExtensions::FindFirstByID(players, playerID);
 }
@@ -33,8 +39,7 @@ void BattleRoster::OnSomebodyAwake(std::int16_t id, Engine::Transform* hero,
         if (auto* skin = hero->GetComponent<SkinController>(); skin && skin->FixedBodyPoints())
             entry.body.Reset(skin->FixedBodyPoints()->body.Get());
         if (!entry.body) entry.body.Reset(hero);
-        Engine::Ref<DamageHandler> handler(hero->GetComponent<DamageHandler>());
-        entry.damageHandlerInvulnerable = [handler] { return handler && handler->IsInvulnerable(); };
+        entry.damageHandler.Reset(hero->GetComponent<DamageHandler>());
     }
     players.push_back(std::move(entry));
 }

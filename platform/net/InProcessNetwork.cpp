@@ -4,6 +4,12 @@
 
 namespace Quornix::Net {
 
+namespace {
+// Spare buffers kept, and the largest one kept: a joiner's burst is let go.
+constexpr std::size_t MaxSpares = 64;
+constexpr std::size_t MaxSpareBytes = 64 * 1024;
+}  // namespace
+
 class InProcessNetwork::Link final : public Transport {
 public:
     Link(std::shared_ptr<InProcessNetwork> network, TimeSource clock)
@@ -51,6 +57,7 @@ public:
             id = 0;
         }
     }
+    void Recycle(Bytes&& packet) override { network->Recycle(std::move(packet)); }
     void Close() override {
         if (id == 0) return;
         network->Detach(id);
@@ -99,7 +106,21 @@ void InProcessNetwork::PumpUp(PeerId id) {
         Bytes packet = std::move(it->second.up.front().data);
         it->second.up.pop_front();
         relay.OnPacket(id, packet.data(), packet.size());
+        Recycle(std::move(packet));
     }
+}
+
+Bytes InProcessNetwork::Spare() {
+    if (spares.empty()) return {};
+    Bytes packet = std::move(spares.back());
+    spares.pop_back();
+    return packet;
+}
+
+void InProcessNetwork::Recycle(Bytes&& packet) {
+    if (packet.capacity() == 0 || packet.capacity() > MaxSpareBytes || spares.size() >= MaxSpares) return;
+    packet.clear();
+    spares.push_back(std::move(packet));
 }
 
 void InProcessNetwork::Deliver(PeerId id, Bytes&& packet) {
@@ -108,7 +129,10 @@ void InProcessNetwork::Deliver(PeerId id, Bytes&& packet) {
     auto& endpoint = it->second;
     std::int64_t due = std::max(endpoint.lastDownDue, endpoint.clock() + Delay());
     endpoint.lastDownDue = due;
-    endpoint.down.push_back({due, std::move(packet)});
+    // Copied into a spare buffer, so the relay keeps its own for the next packet.
+    Bytes copy = Spare();
+    copy.assign(packet.begin(), packet.end());
+    endpoint.down.push_back({due, std::move(copy)});
 }
 
 void InProcessNetwork::Detach(PeerId id) {

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <random>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/net/RelayServer.h"
 #include "platform/net/Transport.h"
@@ -51,11 +51,34 @@ private:
         std::int64_t dueMs = 0;
         Bytes data;
     };
+    // Packets in order over a kept vector: taking the front moves a mark, and the vector is emptied
+    // (keeping its room) whenever it drains, so a steady link allocates nothing.
+    class PacketQueue {
+    public:
+        bool empty() const { return head == packets.size(); }
+        Packet& front() { return packets[head]; }
+        void push_back(Packet packet) { packets.push_back(std::move(packet)); }
+        void pop_front() {
+            ++head;
+            if (head == packets.size()) {
+                packets.clear();
+                head = 0;
+            } else if (head >= 64 && head * 2 >= packets.size()) {
+                // A link that never drains (a steady latency) is compacted now and then.
+                packets.erase(packets.begin(), packets.begin() + static_cast<std::ptrdiff_t>(head));
+                head = 0;
+            }
+        }
+
+    private:
+        std::vector<Packet> packets;
+        std::size_t head = 0;
+    };
     struct Endpoint {
         Link* link = nullptr;
         TimeSource clock;
-        std::deque<Packet> up;    // toward the relay, due on the client's clock
-        std::deque<Packet> down;  // toward the client, due on the client's clock
+        PacketQueue up;    // toward the relay, due on the client's clock
+        PacketQueue down;  // toward the client, due on the client's clock
         std::int64_t lastUpDue = 0;
         std::int64_t lastDownDue = 0;
         bool open = true;
@@ -67,6 +90,9 @@ private:
     void Deliver(PeerId id, Bytes&& packet);
     std::int64_t RelayClock() const { return relayNow; }
     void Detach(PeerId id);
+    // Packet buffers that have been read, for the next packets to cross.
+    Bytes Spare();
+    void Recycle(Bytes&& packet);
 
     RelayServer relay;
     LinkConditions conditions;
@@ -76,6 +102,7 @@ private:
     std::unordered_map<PeerId, Endpoint> endpoints;
     PeerId nextPeer = 1;
     std::int64_t relayNow = 0;
+    std::vector<Bytes> spares;
 };
 
 }  // namespace Quornix::Net

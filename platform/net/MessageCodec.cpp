@@ -105,12 +105,7 @@ struct ReadArchive {
         ok = table.has_value();
         if (ok) v = std::move(*table);
     }
-    void Get(ValueArray& v) {
-        if (!ok) return;
-        auto array = ValueCodec::ReadArray(in, types);
-        ok = array.has_value();
-        if (ok) v = std::move(*array);
-    }
+    void Get(ValueArray& v) { ok = ok && ValueCodec::ReadArrayInto(in, types, v); }
     void Get(StringArray& v) {
         std::uint32_t count = 0;
         ok = ok && in.Count(count, 4, ValueCodec::MaxListCount);
@@ -141,12 +136,12 @@ bool ReadAlternative(std::size_t kind, ByteReader& in, const CustomTypes* types,
         return false;
     } else {
         if (kind != I) return ReadAlternative<I + 1>(kind, in, types, out);
-        std::variant_alternative_t<I, Message> message;
+        // Every field is read, so a message of the same kind is overwritten whole, in place.
+        auto* message = std::get_if<I>(&out);
+        if (!message) message = &out.template emplace<I>();
         ReadArchive archive{in, types};
-        message.Fields(archive);
-        if (!archive.ok || !in.AtEnd()) return false;
-        out = std::move(message);
-        return true;
+        message->Fields(archive);
+        return archive.ok && in.AtEnd();
     }
 }
 
@@ -193,6 +188,12 @@ Bytes MessageCodec::Encode(const Message& message, const CustomTypes* types) {
 
 void MessageCodec::DecodeEach(const std::uint8_t* data, std::size_t size, const CustomTypes* types,
                               const Sink& sink) {
+    Message scratch;
+    DecodeEach(data, size, types, sink, scratch);
+}
+
+void MessageCodec::DecodeEach(const std::uint8_t* data, std::size_t size, const CustomTypes* types,
+                              const Sink& sink, Message& scratch) {
     if (size > MaxPacketSize) {
         sink.error("packet of " + std::to_string(size) + " bytes is too large");
         return;
@@ -219,9 +220,8 @@ void MessageCodec::DecodeEach(const std::uint8_t* data, std::size_t size, const 
         // The kind is judged before the body is decoded, so refused messages cost no decoding.
         if (sink.accepts && !sink.accepts(kind)) continue;
         ByteReader bodyReader(body, length);
-        Message message;
-        if (ReadAlternative(kind, bodyReader, types, message))
-            sink.message(message);
+        if (ReadAlternative(kind, bodyReader, types, scratch))
+            sink.message(scratch);
         else
             sink.error(std::string("undecodable message ") +
                        (kind < std::size(KindNames) ? KindNames[kind] : "of unknown kind") + " (" +

@@ -47,6 +47,10 @@ struct MessageCodec {
     };
     static void DecodeEach(const std::uint8_t* data, std::size_t size, const CustomTypes* types,
                            const Sink& sink);
+    // The same into the caller's `scratch`, kept from packet to packet: a message of the kind it last
+    // held is read in place, into the room its texts and lists already have.
+    static void DecodeEach(const std::uint8_t* data, std::size_t size, const CustomTypes* types,
+                           const Sink& sink, Message& scratch);
 
     static const char* KindName(std::size_t kind);
     // The kind byte of message type T.

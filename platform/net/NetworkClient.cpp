@@ -119,7 +119,13 @@ void NetworkClient::Dropped() {
 template <class M>
 bool NetworkClient::QueueEncoded(const M& message, std::size_t kind) {
     if (!transport) return false;
-    if (outgoing.empty()) outgoing.reserve(lastPacketSize);
+    if (outgoing.empty()) {
+        if (outgoing.capacity() == 0) {
+            outgoing.swap(spare);
+            outgoing.clear();
+        }
+        outgoing.reserve(lastPacketSize);
+    }
     if (!MessageCodec::Append(outgoing, message, &customTypes)) {
         Error(std::string("cannot encode ") + MessageCodec::KindName(kind) +
               ": a value of an unregistered custom type");
@@ -521,7 +527,13 @@ void NetworkClient::Service() {
                      [this](Message& message) {
                          if (transport) Handle(message);
                      },
-                     [this](std::string error) { Error("dropped from the relay: " + error); }});
+                     [this](std::string error) { Error("dropped from the relay: " + error); }},
+                    scratch);
+                // The buffer serves again: as the next packet sent, or back to the link.
+                if (spare.capacity() == 0)
+                    spare = std::move(event.data);
+                else if (transport)
+                    transport->Recycle(std::move(event.data));
                 break;
             }
         }
@@ -560,7 +572,6 @@ void NetworkClient::WriteStreams() {
         count <= FewViews ? std::span<std::int32_t>(few.data(), count) : std::span<std::int32_t>(many);
     std::sort(ids.begin(), ids.end());
     MessageInfo info{localPlayer, localPlayer->actorNumber, Time(), 0};
-    Msg::Stream written;
     for (std::int32_t viewId : ids) {
         auto it = endpoints.find(viewId);
         if (it == endpoints.end()) continue;
@@ -621,6 +632,8 @@ void NetworkClient::Handle(Message& message) {
                        MessageInfo info{FindPlayer(m.sender), m.sender,
                                         static_cast<double>(m.serverTimeMs) / 1000.0, m.viewId};
                        it->second->OnNetworkSerialize(stream, info);
+                       // The values' room goes back to the kept message.
+                       m.values = std::move(stream.Values());
                    },
                    [&](Msg::ViewIdBlock& m) {
                        viewIdsRequested = false;

@@ -242,6 +242,12 @@ private:
     bool viewIdsRequested = false;
     std::vector<NetworkCallbacks*> callbackTargets;
     Bytes outgoing;
+    // A received packet's buffer, kept for the next packet sent.
+    Bytes spare;
+    // What packets are decoded into, kept so a steady stream of calls and streams reuses its room.
+    Message scratch;
+    // One view's write on its way out; its room is kept from write to write.
+    Msg::Stream written;
     // The size the last packet sent reached: the next one starts with that room.
     std::size_t lastPacketSize = 0;
     std::int64_t lastSendMs = 0;

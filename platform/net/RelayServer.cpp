@@ -54,7 +54,8 @@ void RelayServer::OnPacket(PeerId id, const std::uint8_t* data, std::size_t size
          [&from](std::string error) {
              ++from.relay.stats.droppedMessages;
              from.relay.LogRefusal(std::string(LogPrefix) + "peer " + std::to_string(from.id) + ": " + error);
-         }});
+         }},
+        decoded);
     Flush();
 }
 

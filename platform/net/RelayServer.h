@@ -198,6 +198,8 @@ private:
     std::vector<PeerId> dirty;
     std::vector<PeerId> flushing;
     Bytes scratch;
+    // What packets are decoded into, kept from packet to packet.
+    Message decoded;
     Stats stats;
     std::int64_t refusalWindowMs = 0;
     int refusalLines = 0;

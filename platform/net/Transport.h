@@ -25,6 +25,9 @@ public:
     virtual void Send(Bytes packet) = 0;
     // Moves what has arrived (and any change of the link) into `events`.
     virtual void Poll(std::vector<TransportEvent>& events) = 0;
+    // Takes back a received packet's buffer once it has been read, for the link's next packets; a link
+    // that makes its own buffers lets it go.
+    virtual void Recycle(Bytes&& /*packet*/) {}
     // Pushes queued packets out now.
     virtual void Flush() {}
     virtual void Close() = 0;

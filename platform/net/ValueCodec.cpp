@@ -170,18 +170,24 @@ bool ValueCodec::WriteArray(ByteWriter& out, const ValueArray& values, const Cus
 }
 
 std::optional<ValueArray> ValueCodec::ReadArray(ByteReader& in, const CustomTypes* types, int depth) {
+    ValueArray out;
+    if (!ReadArrayInto(in, types, out, depth)) return std::nullopt;
+    return out;
+}
+
+bool ValueCodec::ReadArrayInto(ByteReader& in, const CustomTypes* types, ValueArray& out, int depth) {
     std::uint32_t count = 0;
     // Each value takes at least its tag byte.
-    if (depth > MaxDepth || !in.Count(count, 1, MaxListCount)) return std::nullopt;
+    if (depth > MaxDepth || !in.Count(count, 1, MaxListCount)) return false;
     // The count is bounded by the bytes left, so the room is taken once.
-    ValueArray out;
+    out.clear();
     out.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         auto v = Read(in, types, depth);
-        if (!v) return std::nullopt;
+        if (!v) return false;
         out.push_back(std::move(*v));
     }
-    return out;
+    return true;
 }
 
 bool ValueCodec::WriteTable(ByteWriter& out, const Hashtable& table, const CustomTypes* types) {

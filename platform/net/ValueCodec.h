@@ -23,6 +23,8 @@ struct ValueCodec {
     static std::optional<Hashtable> ReadTable(ByteReader& in, const CustomTypes* types);
     static bool WriteArray(ByteWriter& out, const ValueArray& values, const CustomTypes* types);
     static std::optional<ValueArray> ReadArray(ByteReader& in, const CustomTypes* types, int depth = 0);
+    // The same into `out`, whose room is kept; false (and `out` partly read) when the input is refused.
+    static bool ReadArrayInto(ByteReader& in, const CustomTypes* types, ValueArray& out, int depth = 0);
 };
 
 }  // namespace Quornix::Net

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "heroes/DamageHandler.h"
 #include "heroes/aiming/GunAimingSystem.h"
 #include "heroes/weapons/ExplosionWeaponAction.h"
 #include "tests/fixtures/battle/WeaponRig.h"
@@ -142,7 +143,8 @@ TEST(WeaponBattleTest, AimingChoosesTheNearestVisibleVulnerableEnemy) {
         rig.net.On(0, [&] {
             for (auto& player : Battle::LevelModeControllerAbstract::Instance()->GetPlayers())
                 for (int index : c.invulnerable)
-                    if (player.ID == 100 + index) player.damageHandlerInvulnerable = [] { return true; };
+                    if (player.ID == 100 + index && player.damageHandler)
+                        player.damageHandler->SetDamageReduction(DamageMultiply::Invulnerable);
             HeroGlobalData self;
             self.SetData(1, Team::TeamOne, 0, 1);
             Engine::Transform* shooter = rig.Hero(0, 1)->transform();

@@ -164,6 +164,39 @@ TEST(Animator, AReceiverMayReplaceTheStateOrDestroyTheObjectMidEvent) {
     EXPECT_EQ(GameObject::Find("Hero"), nullptr);
 }
 
+TEST(Animator, AStateReplacedMidEventStillSendsTheRestOfTheClipThatPlays) {
+    Application app;
+    Rig rig = MakeRig();
+    rig.animator->AddState("Combo", AnimationClip(0.2, false, {{0.05, "A", {}}, {0.1, "B", {}}}));
+    rig.listener->onHeard = [&](std::string_view name) {
+        if (name == "A") rig.animator->AddState("Combo", AnimationClip(0.2, false, {{0.07, "C", {}}}));
+    };
+    rig.animator->Play("Combo");
+    app.Step(0.15);
+    EXPECT_EQ(rig.listener->Names(), (std::vector<std::string>{"A", "B"}));
+}
+
+// The call log keeps its last entries once full, the oldest written over, for every kind of call.
+TEST(Animator, TheCallLogKeepsTheNewestEntriesOnceFull) {
+    Application app;
+    Rig rig = MakeRig();
+    Animator& a = *rig.animator;
+    const int total = static_cast<int>(CallLog::Limit) + 3;
+    for (int i = 0; i < total; ++i) a.SetInteger("Combo", i);
+    EXPECT_FALSE(a.Calls().Contains("SetInteger Combo 2")) << "the oldest are gone";
+    EXPECT_TRUE(a.Calls().Contains("SetInteger Combo 3"));
+    EXPECT_EQ(a.Calls().Last(), "SetInteger Combo " + std::to_string(total - 1));
+    a.SetFloat("Speed", 1234567.0f);
+    EXPECT_EQ(a.Calls().Last(), "SetFloat Speed 1.23457e+06");
+    a.SetTrigger("Attack");
+    a.SetTrigger("Attack");
+    EXPECT_EQ(a.Calls().Count("SetTrigger Attack"), 2);
+    EXPECT_EQ(a.Calls().Last(), "SetTrigger Attack");
+    a.ResetTrigger("Attack");
+    EXPECT_FALSE(a.GetBool("Attack"));
+    EXPECT_EQ(a.Calls().Last(), "ResetTrigger Attack");
+}
+
 }  // namespace
 
 }  // namespace Quornix::Testing

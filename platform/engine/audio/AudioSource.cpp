@@ -10,8 +10,8 @@
 namespace Quornix::Engine {
 
 namespace {
-std::string ClipName(const std::shared_ptr<AudioClip>& c) {
-    return c ? c->name : std::string("(none)");
+std::string_view ClipName(const std::shared_ptr<AudioClip>& c) {
+    return c ? std::string_view(c->name) : std::string_view("(none)");
 }
 }  // namespace
 
@@ -20,8 +20,10 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayDelayed(double delay) {
-    calls.Add(delay > 0 ? "PlayDelayed " + ClipName(clip) + " " + CallLog::Number(delay)
-                        : "Play " + ClipName(clip));
+    if (delay > 0)
+        calls.Add("PlayDelayed ", ClipName(clip), " ", CallLog::NumberText(delay));
+    else
+        calls.Add("Play ", ClipName(clip));
     if (!clip) {
         Log::Warning("AudioSource on '" + Name() + "' was asked to play without a clip");
         playing = false;
@@ -39,7 +41,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
         Log::Warning("AudioSource on '" + Name() + "' was asked for a one-shot without a clip");
         return;
     }
-    calls.Add("PlayOneShot " + oneShot->name + " " + CallLog::Number(volumeScale));
+    calls.Add("PlayOneShot ", oneShot->name, " ", CallLog::NumberText(volumeScale));
     double rate = std::fabs(pitch);
     double remaining = rate > 0 ? oneShot->length / rate : oneShot->length;
     if (oneShots.size() == CallLog::Limit) oneShots.pop_front();

@@ -1,39 +1,70 @@
 #pragma once
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
-#include <deque>
-#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Quornix::Engine {
 
 // What was asked of a stand-in, newest last, for tests and the client's event trace. Bounded, so a
-// parameter set every frame does not grow it without end.
+// parameter set every frame does not grow it without end; once full, the oldest entry's string is written
+// over, so a log that is asked every frame stops allocating.
 class CallLog {
 public:
     static constexpr std::size_t Limit = 256;
 
-    void Add(std::string entry) {
-        if (entries.size() == Limit) entries.pop_front();
-        entries.push_back(std::move(entry));
+    // A number as the entries show it, kept in place: shortest form, "0.5" rather than "0.500000" (the
+    // stream's default, six significant digits); whole numbers in full.
+    class NumberText {
+    public:
+        explicit NumberText(double v) {
+            length = static_cast<std::size_t>(
+                std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 6).ptr - digits);
+        }
+        explicit NumberText(int v) {
+            length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
+        }
+        operator std::string_view() const { return {digits, length}; }
+
+    private:
+        char digits[32];
+        std::size_t length = 0;
+    };
+    static std::string Number(double v) { return std::string(std::string_view(NumberText(v))); }
+
+    // One entry made of its parts (anything a string_view is made of).
+    template <class... Parts>
+    void Add(const Parts&... parts) {
+        std::string& entry = Next();
+        entry.clear();
+        (entry.append(std::string_view(parts)), ...);
     }
-    const std::deque<std::string>& Entries() const { return entries; }
     bool Contains(std::string_view entry) const { return Count(entry) > 0; }
     int Count(std::string_view entry) const {
         return static_cast<int>(std::count(entries.begin(), entries.end(), entry));
     }
-    // A number as the entries show it: shortest form, "0.5" rather than "0.500000".
-    static std::string Number(double v) {
-        std::ostringstream out;
-        out << v;
-        return out.str();
+    const std::string& Last() const {
+        if (entries.empty()) return none;
+        return entries.size() < Limit ? entries.back() : entries[(oldest + Limit - 1) % Limit];
     }
-    const std::string& Last() const { return entries.empty() ? none : entries.back(); }
-    void Clear() { entries.clear(); }
+    void Clear() {
+        entries.clear();
+        oldest = 0;
+    }
 
 private:
-    std::deque<std::string> entries;
+    std::string& Next() {
+        if (entries.size() < Limit) return entries.emplace_back();
+        std::string& entry = entries[oldest];
+        oldest = (oldest + 1) % Limit;
+        return entry;
+    }
+
+    // A ring once full: `oldest` is the next one written over.
+    std::vector<std::string> entries;
+    std::size_t oldest = 0;
     std::string none;
 };
 

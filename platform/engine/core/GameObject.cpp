@@ -157,15 +157,15 @@ bool GameObject::SendMessage(std::string_view message, const std::any& argument)
     bool handled = false;
     // A receiver may destroy this object at once (DestroyImmediate); the rest then hear nothing.
     LifeWatch alive = Life().Watch();
-    const std::string objectName = name;
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
         if (!c->enabled) continue;
         try {
             handled = c->OnMessage(message, argument) || handled;
         } catch (const std::exception& e) {
-            Log::Error("Exception in message '" + std::string(message) + "' of '" + objectName +
-                       "': " + e.what());
+            // The name is read only here: copying it for every message would cost a string each.
+            Log::Error("Exception in message '" + std::string(message) + "' of '" +
+                       (alive.Alive() ? name : std::string("(destroyed)")) + "': " + e.what());
         }
         if (!alive.Alive()) break;
     }

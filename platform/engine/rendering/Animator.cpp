@@ -1,7 +1,6 @@
 #include "platform/engine/rendering/Animator.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -18,31 +17,12 @@ constexpr double TimeSlack = 1e-9;
 // A frame longer than this many loops of a short clip sends one pass of events, not thousands.
 constexpr int MaxLoopsPerUpdate = 64;
 
-// A number as CallLog::Number writes it (the stream's default, six significant digits), without a stream.
-struct NumberText {
-    explicit NumberText(double v) {
-        length = static_cast<std::size_t>(
-            std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 6).ptr - digits);
-    }
-    std::string_view View() const { return {digits, length}; }
-    char digits[32];
-    std::size_t length = 0;
-};
-
-// A call log entry made in one piece, so a parameter set every frame costs one string, not several.
-template <class... Parts>
-std::string Entry(const Parts&... parts) {
-    std::string out;
-    out.reserve((std::string_view(parts).size() + ...));
-    (out.append(std::string_view(parts)), ...);
-    return out;
-}
 }  // namespace
 
 void Animator::AddState(std::string name, AnimationClip clip, std::string next) {
     if (defaultState.empty()) defaultState = name;
     if (clip.name.empty()) clip.name = name;
-    states[std::move(name)] = State{std::move(clip), std::move(next)};
+    states[std::move(name)] = State{std::make_shared<const AnimationClip>(std::move(clip)), std::move(next)};
 }
 
 bool Animator::HasState(std::string_view name) const {
@@ -67,7 +47,7 @@ const Animator::Parameter* Animator::FindParameter(std::string_view name) const 
 
 void Animator::SetFloat(std::string_view name, float value) {
     Declare(name, Kind::Float).f = value;
-    calls.Add(Entry("SetFloat ", name, " ", NumberText(value).View()));
+    calls.Add("SetFloat ", name, " ", CallLog::NumberText(value));
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -77,7 +57,7 @@ float Animator::GetFloat(std::string_view name) const {
 
 void Animator::SetInteger(std::string_view name, int value) {
     Declare(name, Kind::Int).i = value;
-    calls.Add(Entry("SetInteger ", name, " ", std::to_string(value)));
+    calls.Add("SetInteger ", name, " ", CallLog::NumberText(value));
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -87,7 +67,7 @@ int Animator::GetInteger(std::string_view name) const {
 
 void Animator::SetBool(std::string_view name, bool value) {
     Declare(name, Kind::Bool).b = value;
-    calls.Add(Entry("SetBool ", name, value ? " true" : " false"));
+    calls.Add("SetBool ", name, value ? " true" : " false");
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -97,15 +77,15 @@ bool Animator::GetBool(std::string_view name) const {
 
 void Animator::SetTrigger(std::string_view name) {
     Declare(name, Kind::Trigger).b = true;
-    if (std::find(setTriggers.begin(), setTriggers.end(), name) == setTriggers.end())
-        setTriggers.emplace_back(name);
-    calls.Add(Entry("SetTrigger ", name));
+    const std::string* key = &parameters.find(name)->first;
+    if (std::find(setTriggers.begin(), setTriggers.end(), key) == setTriggers.end()) setTriggers.push_back(key);
+    calls.Add("SetTrigger ", name);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     Declare(name, Kind::Trigger).b = false;
-    std::erase(setTriggers, name);
-    calls.Add("ResetTrigger " + std::string(name));
+    std::erase(setTriggers, &parameters.find(name)->first);
+    calls.Add("ResetTrigger ", name);
 }
 
 bool Animator::HasParameter(std::string_view name) const {
@@ -113,17 +93,17 @@ bool Animator::HasParameter(std::string_view name) const {
 }
 
 void Animator::Play(std::string_view state, float normalizedTime) {
-    calls.Add("Play " + std::string(state));
+    calls.Add("Play ", state);
     auto it = states.find(state);
     if (it == states.end()) {
         Log::Warning("Animator on '" + Name() + "' has no state '" + std::string(state) + "'");
         return;
     }
-    Enter(it->first, std::max(0.0f, normalizedTime) * it->second.clip.length);
+    Enter(it->first, std::max(0.0f, normalizedTime) * it->second.clip->length);
 }
 
 void Animator::CrossFade(std::string_view state, float transitionDuration) {
-    calls.Add("CrossFade " + std::string(state) + " " + CallLog::Number(transitionDuration));
+    calls.Add("CrossFade ", state, " ", CallLog::NumberText(transitionDuration));
     auto it = states.find(state);
     if (it == states.end()) {
         Log::Warning("Animator on '" + Name() + "' has no state '" + std::string(state) + "'");
@@ -137,10 +117,10 @@ void Animator::Enter(const std::string& state, double atTime) {
     current = state;
     loops = 0;
     stateTime = atTime;
-    if (s.clip.length > 0 && stateTime >= s.clip.length) {
-        double cycles = std::floor(stateTime / s.clip.length);
-        loops = s.clip.loop ? static_cast<int>(cycles) : 1;
-        stateTime = s.clip.loop ? stateTime - cycles * s.clip.length : s.clip.length;
+    if (s.clip->length > 0 && stateTime >= s.clip->length) {
+        double cycles = std::floor(stateTime / s.clip->length);
+        loops = s.clip->loop ? static_cast<int>(cycles) : 1;
+        stateTime = s.clip->loop ? stateTime - cycles * s.clip->length : s.clip->length;
     }
     freshStart = true;
     finished = false;
@@ -152,8 +132,8 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
     auto it = states.find(current);
     if (it == states.end()) return info;
     info.name = current;
-    info.length = it->second.clip.length;
-    info.loop = it->second.clip.loop;
+    info.length = it->second.clip->length;
+    info.loop = it->second.clip->loop;
     double fraction = info.length > 0 ? stateTime / info.length : 1.0;
     info.normalizedTime = finished && !info.loop ? 1.0 : loops + fraction;
     return info;
@@ -168,13 +148,13 @@ void Animator::Update() {
 }
 
 bool Animator::TakeTrigger() {
-    for (const std::string& trigger : setTriggers) {
+    for (const std::string* trigger : setTriggers) {
         for (const Transition& t : transitions) {
-            if (t.trigger != trigger || !(t.from.empty() || t.from == current) || !HasState(t.to)) continue;
-            std::string taken = trigger, to = t.to;
-            Declare(taken, Kind::Trigger).b = false;
-            std::erase(setTriggers, taken);
-            Enter(to, 0);
+            if (t.trigger != *trigger || !(t.from.empty() || t.from == current) || !HasState(t.to)) continue;
+            Declare(*trigger, Kind::Trigger).b = false;
+            std::erase(setTriggers, trigger);
+            // Entering changes neither the transitions nor the parameters, so `t` stays as it is.
+            Enter(t.to, 0);
             return true;
         }
     }
@@ -190,12 +170,12 @@ bool Animator::SendEvents(double from, double to) {
         const bool after = inclusive ? e.time >= from - TimeSlack : e.time > from + TimeSlack;
         return after && e.time <= to + TimeSlack;
     };
-    // Most frames send nothing: the clip is copied only when an event is due.
-    const std::vector<AnimationEvent>& events = states.at(current).clip.events;
+    // Most frames send nothing: the clip is held only when an event is due.
+    const std::vector<AnimationEvent>& events = states.at(current).clip->events;
     if (std::none_of(events.begin(), events.end(), due)) return true;
-    // The clip is copied: a receiver may replace the state while its message runs.
-    const AnimationClip clip = states.at(current).clip;
-    for (const AnimationEvent& e : clip.events) {
+    // Held: a receiver may replace the state while its message runs.
+    const std::shared_ptr<const AnimationClip> clip = states.at(current).clip;
+    for (const AnimationEvent& e : clip->events) {
         if (!due(e)) continue;
         fired.Add(e.name);
         gameObject()->SendMessage(e.name, e.argument);
@@ -209,8 +189,8 @@ void Animator::Evaluate(double seconds) {
     auto it = states.find(current);
     if (it == states.end() || finished) return;
     double delta = std::max(0.0, seconds * speed);
-    const double length = it->second.clip.length;
-    const bool loop = it->second.clip.loop;
+    const double length = it->second.clip->length;
+    const bool loop = it->second.clip->loop;
     if (length <= 0) {
         // A clip without length sends its events once and ends.
         if (!SendEvents(0, 0)) return;

@@ -79,7 +79,8 @@ private:
         bool b = false;
     };
     struct State {
-        AnimationClip clip;
+        // Shared, so events are sent from the clip as it was even if a receiver replaces the state.
+        std::shared_ptr<const AnimationClip> clip;
         std::string next;
     };
     struct Transition {
@@ -95,7 +96,9 @@ private:
 
     std::map<std::string, State, std::less<>> states;
     std::map<std::string, Parameter, std::less<>> parameters;
-    std::vector<std::string> setTriggers;  // in the order they were set
+    // Names of the set triggers in the order they were set: the keys of `parameters`, which are never
+    // removed.
+    std::vector<const std::string*> setTriggers;
     std::vector<Transition> transitions;
     std::string defaultState;
     std::string current;

@@ -69,7 +69,7 @@ void ParticleSystem::DoClear() {
 }
 
 void ParticleSystem::Emit(int count) {
-    calls.Add("Emit " + std::to_string(count));
+    calls.Add("Emit ", CallLog::NumberText(count));
     Add(count);
 }
 
