@@ -123,13 +123,6 @@ public:
                              std::make_unique<Part<W, R, A...>>(decl, std::move(write), std::move(read))});
     }
 
-    // The argument as T, or none when missing or of another type.
-    template <class T>
-    static std::optional<T> Arg(const ValueArray& arguments, std::size_t index) {
-        if (index >= arguments.size()) return std::nullopt;
-        return arguments[index].As<T>();
-    }
-
 protected:
     void Awake() override;
     void OnDestroy() override;

@@ -14,6 +14,11 @@ namespace Quornix::Net {
 class NetworkView;
 struct MessageInfo;
 
+// A rotation that can be normalised, for streams that turn their object.
+inline bool IsTurn(const glm::quat& q) {
+    return glm::length(q) > 1e-3f;
+}
+
 // What a refused payload or stream write leaves in the log, and whether a stream's sender may write it.
 struct PeerData {
     // One error line: the payload's name, where it came from and why.
@@ -31,6 +36,7 @@ struct PeerData {
 template <class... A>
 struct PayloadDecl {
     // What the data belongs to, for the log ("hero", "projectile").
+    using Entries = std::tuple<A...>;
     const char* name;
     FieldList<A...> fields;
 
@@ -66,6 +72,7 @@ struct PayloadDecl {
 // (NetworkView::Observe); a write that fails any part's checks is ignored whole, with one log line.
 template <class... A>
 struct StreamDecl {
+    using Values = std::tuple<A...>;
     const char* name;
     RpcSender sender;
     FieldList<A...> fields;

@@ -71,6 +71,15 @@ struct RpcArgType {
     }
 };
 
+// Any value, taken as it is: an entry its readers skip.
+template <>
+struct RpcArgType<Value> {
+    static std::optional<Value> Read(const Value& v) { return v; }
+    static Value Write(const Value& v) { return v; }
+    static std::string Name() { return "value"; }
+    static bool Finite(const Value&) { return true; }
+};
+
 template <class T>
 struct RpcArgType<T, std::void_t<decltype(T::NetworkTypeCode)>> {
     static std::optional<T> Read(const Value& v) { return v.As<T>(); }

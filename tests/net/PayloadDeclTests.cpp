@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/engine/core/GameObject.h"
@@ -103,17 +104,9 @@ TEST(PayloadDecl, EveryMalformedArrayIsRefusedWithOneLine) {
 TEST(StreamDecl, TheTransformStreamRefusesEveryMalformedWriteWithOneLine) {
     StreamReadRoom room;
     ASSERT_TRUE(room.Start());
-    const ValueArray good{Value(glm::vec3(1, 2, 3)), Value(glm::quat(1, 0, 0, 0))};
-    for (const auto& row : MalformedRows(good, TransformStreamView::Stream.Count)) {
-        SCOPED_TRACE(row.name);
-        EXPECT_FALSE(room.Read(TransformStreamView::Stream, row.values));
-        EXPECT_EQ(room.TakeLines(), 1);
-    }
-    // Only the view's controller writes it.
-    EXPECT_FALSE(room.Read(TransformStreamView::Stream, good, 1));
-    EXPECT_EQ(room.TakeLines(), 1);
-    EXPECT_TRUE(room.Read(TransformStreamView::Stream, good));
-    EXPECT_EQ(room.TakeLines(), 0);
+    EXPECT_THAT(room.Unrefused(TransformStreamView::Stream,
+                               {Value(glm::vec3(1, 2, 3)), Value(glm::quat(1, 0, 0, 0))}),
+                ::testing::IsEmpty());
 }
 
 // A lying peer makes an object of its own and writes its stream by hand: a view applies a write whole or
