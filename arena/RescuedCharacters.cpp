@@ -238,7 +238,7 @@ void RescuedCharactersController::SendRescued() {
     const float dx = component(), dy = component();
     Engine::GameObject* object = Net::Network::Get().InstantiateSceneObject(
         std::string(_rescueCharacter), {0, 0, 0}, Engine::Quat::Identity(), 0,
-        {Net::Value(static_cast<std::int32_t>(index)), Net::Value(dx), Net::Value(dy)});
+        RescuedCharacter::Payload.Write(index, dx, dy));
     if (!object) {
         Engine::Log::Error("[Arena] the rescued character could not be made");
         return;
@@ -334,13 +334,13 @@ void RescuedCharacter::Start() {
 
 void RescuedCharacter::Placement() {
     const auto* view = _networkView.Get();
-    const Net::ValueArray& data = view ? view->InstantiationData() : Net::ValueArray{};
-    const std::int32_t* index = data.size() > 0 ? data[0].Get<std::int32_t>() : nullptr;
-    const float* dx = data.size() > 2 ? data[1].Get<float>() : nullptr;
-    const float* dy = data.size() > 2 ? data[2].Get<float>() : nullptr;
+    const auto data = view ? view->Payload(Payload) : std::nullopt;
     transform()->SetRotation(Engine::Quat::Euler({0, Engine::Random::RangeFloat(-180, 180), 0}));
+    // Without its data (the view says why) it stays where it was made.
+    if (view && !data) return;
+    const auto [index, dx, dy] = data.value_or(std::tuple(-1, 0.0f, 0.0f));
     Battle::RespawnSystem* respawns = Battle::RespawnSystem::Instance();
-    Battle::RespawnPoint* point = respawns && index ? respawns->GetRespawnPointByIndex(*index) : nullptr;
+    Battle::RespawnPoint* point = respawns && data ? respawns->GetRespawnPointByIndex(index) : nullptr;
     if (!point) {
         Engine::Log::Error("[Arena] the rescued character has no respawn point to leave from");
         return;
@@ -348,7 +348,7 @@ void RescuedCharacter::Placement() {
     transform()->SetPosition(point->Position());
     point->RPC_Activate();
     if (auto* body = GetComponent<Engine::Rigidbody>())
-        body->AddForce(transform()->Up() * 40.0f + Engine::Vector3(dx ? *dx : 0, 0, dy ? *dy : 0) * 10.0f,
+        body->AddForce(transform()->Up() * 40.0f + Engine::Vector3(dx, 0, dy) * 10.0f,
                        Engine::ForceMode::Impulse);
 }
 
@@ -450,7 +450,7 @@ void RescuedCharacter::ApplyTakeOver(std::int32_t actor) {
     RescuedCharactersController::SkinWeaponData was;
     if (auto it = rescued->currentCharacters.find(heroView->ViewId()); it != rescued->currentCharacters.end())
         was = it->second;
-    else if (auto parsed = Heroes::PlayerInstantData::Parse(heroView->InstantiationData()))
+    else if (auto parsed = Heroes::PlayerInstantData::Of(*heroView))
         was = {parsed->CharacterID, 0, parsed->WeaponID, 0};
     rescued->SavePrevCharacter(was.weaponId, was.skinId);
     rescued->SetNextCharacter(hero);

@@ -13,6 +13,7 @@
 #include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/Routine.h"
+#include "platform/net/PayloadDecl.h"
 #include "platform/net/RpcDecl.h"
 
 namespace Quornix::Engine {
@@ -136,6 +137,10 @@ class RescuedCharacter : public AI::AbstractMob {
 public:
     // A toucher's ask to take the character over, sent to the master, which alone decides.
     static constexpr Net::RpcDecl ReturnToPoolCall{"ReturnToPool", Net::RpcSender::Anyone};
+    // The instantiation data: the respawn point it leaves from and the sideways push it leaves with.
+    static constexpr auto Payload =
+        Net::PayloadDecl{"rescued character", Net::RpcArg<std::int32_t>{}, Net::RpcArg<float>{}.Finite(),
+                         Net::RpcArg<float>{}.Finite()};
     // The master's grant to the first asker, by actor number: every client applies it, and only it.
     static constexpr Net::RpcDecl TakeOverCall{"TakeOverRPC", Net::RpcSender::Master,
                                                Net::RpcArg<std::int32_t>{}.Positive()};

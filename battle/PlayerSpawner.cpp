@@ -1,12 +1,12 @@
 #include "battle/PlayerSpawner.h"
 
-#include "battle/PlayerInstantData.h"
 #include "battle/RespawnSystem.h"
 #include "battle/UIRootGame.h"
 #include "battle/ui/BattleModeLink.h"
 #include "data/UserData.h"
 #include "data/inventory/SlotsController.h"
 #include "foundation/util/SceneInstance.h"
+#include "heroes/PlayerInstantData.h"
 #include "heroes/PlayerLogicRoot.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Log.h"
@@ -117,9 +117,9 @@ Engine::GameObject* PlayerSpawner::CreatePlayer(int heroId, int heroLevel, int w
         Engine::Log::Error("[Spawner] no respawn point for team " + std::to_string(team) + ": no hero made");
         return nullptr;
     }
-    const Net::ValueArray data =
-        PlayerInstantData::Construct(static_cast<Heroes::Team>(team), client.NickName(), id, weaponId, heroId,
-                                     weaponLevel, heroLevel, PlayerInstantData::PlayerCommanderIndex);
+    const Net::ValueArray data = Heroes::PlayerInstantData::Construct(
+        static_cast<Heroes::Team>(team), client.NickName(), id, weaponId, heroId, weaponLevel, heroLevel,
+        Heroes::PlayerInstantData::PlayerCommanderIndex);
     Engine::GameObject* hero = Net::Network::Get().Instantiate(
         playerTemplate, point->Position() + Engine::Vector3(0, AbovePoint, 0), point->Rotation(), 0, data);
     if (!hero) {

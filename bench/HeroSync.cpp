@@ -12,12 +12,12 @@
 
 #include "battle/HeroTemplates.h"
 #include "battle/LevelModeControllerAbstract.h"
-#include "battle/PlayerInstantData.h"
 #include "battle/UIRootGame.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/HeroDataSource.h"
 #include "heroes/HeroGlobalData.h"
 #include "heroes/InputController.h"
+#include "heroes/PlayerInstantData.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/LayerMask.h"
 #include "platform/engine/core/Resources.h"
@@ -61,7 +61,8 @@ struct Room {
             Heroes::HeroGlobalData::RegisterNetworkType(Client(i));
             // The heroes' level rows, as the catalogue would give them.
             Heroes::HeroDataSource::Get().characterLevel = [](int, int) {
-                return std::optional<Heroes::HeroDataSource::CharacterLevel>(Heroes::HeroDataSource::CharacterLevel{});
+                return std::optional<Heroes::HeroDataSource::CharacterLevel>(
+                    Heroes::HeroDataSource::CharacterLevel{});
             };
             auto* ground = Engine::GameObject::Create("Ground");
             ground->SetLayer(Engine::LayerMask::NameToLayer("Terrain"));
@@ -69,7 +70,7 @@ struct Room {
             ground->AddComponent<Engine::BoxCollider>()->SetSize({400, 1, 400});
             Engine::GameObject::Create("Mode")->AddComponent<Battle::LevelModeControllerAbstract>();
             inputs.emplace_back(Heroes::InputController::Create());
-            Battle::PlayerInstantData data;
+            Heroes::PlayerInstantData data;
             data.team = i % 2 ? Heroes::Team::TeamTwo : Heroes::Team::TeamOne;
             data.nickname = "p" + std::to_string(i);
             data.PlayerID = static_cast<std::int16_t>(i + 1);
@@ -102,7 +103,8 @@ void BM_HeroSyncFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_client_frame"] =
         Bench::PerIteration(allocationsBefore, Bench::Allocations(), state.iterations() * Clients);
-    state.counters["log_lines_per_frame"] = Bench::PerIteration(linesBefore, room.log.Lines(), state.iterations());
+    state.counters["log_lines_per_frame"] =
+        Bench::PerIteration(linesBefore, room.log.Lines(), state.iterations());
     std::uint64_t sent = 0;
     for (int i = 0; i < Clients; ++i) sent += room.Client(i).BytesSent();
     const double simulatedSeconds = static_cast<double>(state.iterations()) * Frame;

@@ -2,7 +2,6 @@
 
 #include "ads/AnalyticsEvents.h"
 #include "battle/LevelController.h"
-#include "battle/PlayerInstantData.h"
 #include "battle/UIRootGame.h"
 #include "battle/escort/CatapultaController.h"
 #include "battle/escort/EscortBattleController.h"
@@ -19,6 +18,7 @@
 #include "foundation/audio/AudioController.h"
 #include "heroes/HealthRegeneration.h"
 #include "heroes/InputController.h"
+#include "heroes/PlayerInstantData.h"
 #include "heroes/PlayerLogicRoot.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/GameObject.h"
@@ -239,13 +239,9 @@ void EscortEducationController::AddStatistics(std::int16_t id, Engine::Transform
     Battle::HeroNameTeamRatingData names(id);
     if (isPlayer) {
         const auto* view = hero ? hero->GetComponent<Net::NetworkView>() : nullptr;
-        if (view) {
-            const Net::ValueArray& data = view->InstantiationData();
-            if (data.size() > Battle::PlayerInstantData::NAME_INDEX) {
-                names.Team =
-                    data[Battle::PlayerInstantData::TEAM_NUMBER_INDEX].As<std::int32_t>().value_or(0);
-                names.Nickname = data[Battle::PlayerInstantData::NAME_INDEX].As<std::string>().value_or("");
-            }
+        if (const auto data = view ? Heroes::PlayerInstantData::Of(*view) : std::nullopt) {
+            names.Team = static_cast<std::int32_t>(data->team);
+            names.Nickname = data->nickname;
         }
     } else if (const auto bot = EscortEducationFabric::GetBot(id)) {
         names.Nickname = bot->nickname;

@@ -26,18 +26,17 @@ constexpr const char* Box = "Fuzz/Box";
 
 // Takes its calls and its stream as a game object would: reads the values it expects.
 class Receiver : public Engine::Component {
+    static constexpr Net::StreamDecl MarkStream{"mark", Net::RpcSender::ViewOwnerOrMaster,
+                                                Net::RpcArg<std::int32_t>{}};
+
 protected:
     void Awake() override {
         auto* view = GetComponent<Net::NetworkView>();
         view->RegisterRpc(this, "Mark", [this](const Net::ValueArray& args, const Net::MessageInfo&) {
             if (!args.empty()) marks += args[0].Get<std::int32_t>() ? 1 : 0;
         });
-        view->Observe(this, [this](Net::NetworkStream& stream, const Net::MessageInfo&) {
-            if (stream.IsWriting())
-                stream.SendNext(std::int32_t{1});
-            else if (stream.ReceiveNextAs<std::int32_t>())
-                ++marks;
-        });
+        view->Observe(
+            this, MarkStream, [] { return std::tuple(std::int32_t{1}); }, [this](std::int32_t) { ++marks; });
     }
     bool WantsFrameCalls() const override { return false; }
 

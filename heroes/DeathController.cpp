@@ -124,7 +124,8 @@ void DeathController::Start() {
     networkView.Reset(GetComponent<Net::NetworkView>());
     if (skinController) characterId = skinController->SkinID();
     bodyBreaker.Reset(GetComponentInChildren<BodyBreaker>(true));
-    isBot = networkView && Heroes::PlayerInstantData::IsBotData(networkView->InstantiationData());
+    const auto data = networkView ? Heroes::PlayerInstantData::Of(*networkView) : std::nullopt;
+    isBot = data && data->IsBot();
 }
 
 void DeathController::OnDestroy() {

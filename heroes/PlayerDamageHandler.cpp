@@ -49,7 +49,8 @@ void PlayerDamageHandler::Init() {
     skinController.Reset(GetComponent<SkinController>());
     deathController.Reset(GetComponent<DeathController>());
     ultaController.Reset(GetComponent<HeroUlta>());
-    isBot = View() && Heroes::PlayerInstantData::IsBotData(View()->InstantiationData());
+    const auto data = View() ? Heroes::PlayerInstantData::Of(*View()) : std::nullopt;
+    isBot = data && data->IsBot();
 
     const int characterId = skinController ? skinController->SkinID() : 0;
     const int characterLevel = skinController ? skinController->SkinLevel() : 0;
@@ -64,7 +65,7 @@ void PlayerDamageHandler::Init() {
         ultaSubscription = ultaController->OnUltaWork.Connect([this](bool working) { OnUltaWork(working); });
 
     if (auto* hud = BattleHud::Current(); hud && View()) {
-        auto data = PlayerInstantData::Parse(View()->InstantiationData());
+        auto data = PlayerInstantData::Of(*View());
         healthBar.Reset(hud->HealthBarOf(View()->ViewId(), data ? data->nickname : std::string()));
     }
     if (healthBar) healthBar->SetHealthFactor(1);

@@ -1,17 +1,29 @@
 #include "heroes/PlayerInstantData.h"
 
+#include "platform/net/NetworkView.h"
+
 namespace Quornix::Heroes {
 
-Net::ValueArray PlayerInstantData::ToArray() const {
-    Net::ValueArray out{Net::Value(static_cast<std::int32_t>(team)),
-                        Net::Value(nickname),
-                        Net::Value(PlayerID),
-                        Net::Value(WeaponID),
-                        Net::Value(CharacterID),
-                        Net::Value(WeaponLevel),
-                        Net::Value(CharacterLevel)};
-    if (botCommanderIndex) out.emplace_back(*botCommanderIndex);
+namespace {
+
+PlayerInstantData FromEntries(const std::remove_cv_t<decltype(PlayerInstantData::Payload)>::Entries& e) {
+    PlayerInstantData out;
+    out.team = static_cast<Team>(std::get<0>(e));
+    out.nickname = std::get<1>(e);
+    out.PlayerID = std::get<2>(e);
+    out.WeaponID = std::get<3>(e);
+    out.CharacterID = std::get<4>(e);
+    out.WeaponLevel = std::get<5>(e);
+    out.CharacterLevel = std::get<6>(e);
+    out.botCommanderIndex = std::get<7>(e);
     return out;
+}
+
+}  // namespace
+
+Net::ValueArray PlayerInstantData::ToArray() const {
+    return Payload.Write(static_cast<std::int32_t>(team), nickname, PlayerID, WeaponID, CharacterID,
+                         WeaponLevel, CharacterLevel, botCommanderIndex);
 }
 
 Net::ValueArray PlayerInstantData::Construct(Team team, const std::string& nickname, std::int16_t playerId,
@@ -31,36 +43,21 @@ Net::ValueArray PlayerInstantData::Construct(Team team, const std::string& nickn
 }
 
 std::optional<PlayerInstantData> PlayerInstantData::Parse(const Net::ValueArray& data, std::string* error) {
-    auto fail = [&](std::string why) -> std::optional<PlayerInstantData> {
+    std::string why;
+    const auto entries = Payload.Decode(data, why);
+    if (!entries) {
         if (error) *error = std::move(why);
         return std::nullopt;
-    };
-    if (data.size() != PlayerLength && data.size() != BotLength)
-        return fail("length " + std::to_string(data.size()) + ", expected 7 or 8");
-    PlayerInstantData out;
-    auto team = data[0].As<std::int32_t>();
-    auto nick = data[1].As<std::string>();
-    auto id = data[2].As<std::int16_t>();
-    auto weapon = data[3].As<std::int32_t>();
-    auto character = data[4].As<std::int32_t>();
-    auto weaponLevel = data[5].As<std::int32_t>();
-    auto characterLevel = data[6].As<std::int32_t>();
-    if (!team || !nick || !id || !weapon || !character || !weaponLevel || !characterLevel)
-        return fail("an entry of the wrong type");
-    if (*team < 0 || *team > 3) return fail("unknown team " + std::to_string(*team));
-    out.team = static_cast<Team>(*team);
-    out.nickname = *nick;
-    out.PlayerID = *id;
-    out.WeaponID = *weapon;
-    out.CharacterID = *character;
-    out.WeaponLevel = *weaponLevel;
-    out.CharacterLevel = *characterLevel;
-    if (data.size() == BotLength) {
-        auto index = data[7].As<std::uint8_t>();
-        if (!index) return fail("bot commander index is not a byte");
-        out.botCommanderIndex = *index;
     }
-    return out;
+    return FromEntries(*entries);
+}
+
+std::optional<PlayerInstantData> PlayerInstantData::Of(const Net::NetworkView& view) {
+    // A hero made here without data (a local one) has no identity, and nothing is wrong with it.
+    if (view.InstantiationData().empty()) return std::nullopt;
+    const auto entries = view.Payload(Payload);
+    if (!entries) return std::nullopt;
+    return FromEntries(*entries);
 }
 
 }  // namespace Quornix::Heroes

@@ -4,18 +4,34 @@
 #include <string>
 
 #include "heroes/Team.h"
+#include "platform/net/PayloadDecl.h"
 #include "platform/net/Value.h"
+
+namespace Quornix::Net {
+class NetworkView;
+}
 
 namespace Quornix::Heroes {
 
-// The instantiation data of a networked hero: [0] Team int32, [1] nickname, [2] PlayerID int16,
-// [3] weapon id int32, [4] character id int32, [5] weapon level int32, [6] character level int32,
-// [7] bot commander index byte (bots only).
+// The instantiation data of a networked hero: Team, nickname, PlayerID, weapon id, character id, weapon
+// level, character level and, for bots only, the commander index.
 struct PlayerInstantData {
+    static constexpr auto Payload = Net::PayloadDecl{"hero",
+                                                     Net::RpcArg<std::int32_t>{}.Range(0, 3),
+                                                     Net::RpcArg<std::string>{},
+                                                     Net::RpcArg<std::int16_t>{},
+                                                     Net::RpcArg<std::int32_t>{},
+                                                     Net::RpcArg<std::int32_t>{},
+                                                     Net::RpcArg<std::int32_t>{},
+                                                     Net::RpcArg<std::int32_t>{},
+                                                     Net::RpcArg<std::optional<std::uint8_t>>{}}
+                                        .Trailing(1);
     static constexpr std::size_t PlayerLength = 7;
     static constexpr std::size_t BotLength = 8;
     static constexpr std::size_t DATA_SIZE_FOR_PLAYERS = PlayerLength;
     static constexpr std::size_t DATA_SIZE_FOR_BOTS = BotLength;
+    static_assert(Payload.fields.Required() == PlayerLength && Payload.fields.Count == BotLength);
+    // Where the entries travel, in the declaration's order; readers take them through the declaration.
     static constexpr std::size_t TEAM_NUMBER_INDEX = 0;
     static constexpr std::size_t NAME_INDEX = 1;
     static constexpr std::size_t ID_INDEX = 2;
@@ -46,11 +62,12 @@ struct PlayerInstantData {
                                      std::int32_t weaponId, std::int32_t characterId,
                                      std::int32_t weaponLevel, std::int32_t characterLevel,
                                      std::uint8_t commanderIndex);
-    // None (and the reason in `error`) when the array has the wrong length or an entry of the wrong type;
-    // peers send it, so nothing is assumed.
+    // None (and the reason in `error`) when the array is not a hero's; peers send it, so nothing is
+    // assumed.
     static std::optional<PlayerInstantData> Parse(const Net::ValueArray& data, std::string* error = nullptr);
-    // An array of more than seven entries marks a bot.
-    static bool IsBotData(const Net::ValueArray& data) { return data.size() > PlayerLength; }
+    // The hero a view was made with; none for a view made without data, and none, logged once for the
+    // view, when its data is not a hero's.
+    static std::optional<PlayerInstantData> Of(const Net::NetworkView& view);
 };
 
 }  // namespace Quornix::Heroes

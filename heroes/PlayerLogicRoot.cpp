@@ -12,7 +12,6 @@
 #include "heroes/CameraTPS.h"
 #include "heroes/HeroGlobalDataComponent.h"
 #include "heroes/InputController.h"
-#include "heroes/PeerInput.h"
 #include "heroes/PlayerDamageHandler.h"
 #include "heroes/PlayerInstantData.h"
 #include "heroes/RandomMovement.h"
@@ -64,15 +63,18 @@ void PlayerLogicRoot::Awake() {
         // The values are not applied to skin or weapon yet; the sounds and the wander are rebuilt.
         Invoke([this] { BuildSoundTimers(); }, ReInitializeDelay);
     });
-    view->Observe(this, [this](Net::NetworkStream& s, const Net::MessageInfo& i) { Serialize(s, i); });
+    view->Observe(
+        this, Stream,
+        [this] { return std::tuple(transform()->Position(), transform()->Rotation(), networkSyncRunning); },
+        [this](const Engine::Vector3& position, const Engine::Quaternion& rotation, bool running) {
+            TakeStream(position, rotation, running);
+        });
 
     const auto& data = view->InstantiationData();
     if (data.empty()) return;
-    std::string error;
-    auto parsed = Heroes::PlayerInstantData::Parse(data, &error);
+    auto parsed = Heroes::PlayerInstantData::Of(*view);
     if (!parsed) {
-        Engine::Log::Error("[Hero] view " + std::to_string(view->ViewId()) + " has bad instantiation data (" +
-                           error + "); the hero stays inert");
+        // The view has said why; the hero stays inert.
         canRun = false;
         return;
     }
@@ -274,25 +276,11 @@ void PlayerLogicRoot::StepSounds() {
     stepTimer = 0;
 }
 
-void PlayerLogicRoot::Serialize(Net::NetworkStream& stream, const Net::MessageInfo& info) {
-    if (stream.IsWriting()) {
-        stream.SendNext(transform()->Position());
-        stream.SendNext(transform()->Rotation());
-        stream.SendNext(networkSyncRunning);
-        return;
-    }
-    if (!networkView || !PeerInput::FromController(*networkView, info))
-        return PeerInput::Reject("state stream", info, "not the owner");
-    auto position = stream.ReceiveNextAs<Engine::Vector3>();
-    auto rotation = stream.ReceiveNextAs<Engine::Quaternion>();
-    auto running = stream.ReceiveNextAs<bool>();
-    if (!position || !rotation || !running || !PeerInput::Finite(*position) || !PeerInput::Finite(*rotation))
-        return PeerInput::Reject("state stream", info, "values");
-    const float length = glm::length(*rotation);
-    if (!(length > 1e-3f)) return PeerInput::Reject("state stream", info, "zero rotation");
-    networkPosition = *position;
-    networkRotation = *rotation / length;
-    networkSyncRunning = *running;
+void PlayerLogicRoot::TakeStream(const Engine::Vector3& position, const Engine::Quaternion& rotation,
+                                 bool running) {
+    networkPosition = position;
+    networkRotation = rotation / glm::length(rotation);
+    networkSyncRunning = running;
 }
 
 void PlayerLogicRoot::SetSpeedFactor(float value) {

@@ -46,6 +46,12 @@ public:
     static constexpr float MAX_TIME_STEP = 0.3f;
     static constexpr float SpawnHop = 5;
     // Any client's effect may slow the hero; the call goes to the others and counts on the owner.
+    // Where the hero is, how it faces and whether it runs, from its controller.
+    static constexpr Net::StreamDecl Stream{"hero", Net::RpcSender::ViewOwnerOrMaster,
+                                            Net::RpcArg<Engine::Vector3>{}.Finite(),
+                                            Net::RpcArg<Engine::Quaternion>{}.Finite().Known(&Net::IsTurn,
+                                                                                             "is no rotation"),
+                                            Net::RpcArg<bool>{}};
     static constexpr Net::RpcDecl SpeedFactorCall{"SetSpeedFactorRPC", Net::RpcSender::Anyone,
                                                   Net::RpcArg<float>{}.Finite().NotNegative()};
     // Skin id, skin level, weapon id, weapon level: the owner's own choice.
@@ -120,7 +126,7 @@ private:
     void BuildSoundTimers();
     void OnDeath(const HeroGlobalData& killer);
     void OnEndRoundTeamWin(int winner);
-    void Serialize(Net::NetworkStream& stream, const Net::MessageInfo& info);
+    void TakeStream(const Engine::Vector3& position, const Engine::Quaternion& rotation, bool running);
     bool IsOwnPlayerHero() const;
     static Engine::Routine EscortBotHook(Engine::Ref<PlayerLogicRoot> self);
 

@@ -15,14 +15,10 @@ void SkinController::Awake() {
     networkView.Reset(GetComponent<Net::NetworkView>());
     if (!characterContainer) characterContainer.Reset(transform());
     if (auto* view = networkView.Get()) {
-        std::string error;
-        if (auto data = Heroes::PlayerInstantData::Parse(view->InstantiationData(), &error)) {
+        if (auto data = Heroes::PlayerInstantData::Of(*view)) {
             skinId = data->CharacterID;
             skinLevel = data->CharacterLevel;
             weaponId = data->WeaponID;
-        } else if (!view->InstantiationData().empty()) {
-            Engine::Log::Error("[Hero] bad instantiation data of view " + std::to_string(view->ViewId()) +
-                               ": " + error);
         }
         view->On(this, ReplaceSkinCall, [this](const std::string& name) { ReplaceSkin(name); });
         view->On(this, ReturnDefaultSkinCall, [this] { ReturnDefaultSkin(); });

@@ -37,16 +37,9 @@ void GriffinWormSpawner::Awake() {
     if (!Instance()) Foundation::SetInstance(this);
     // The worm count follows the fly spawner's two counters in the stream.
     if (Net::NetworkView* view = networkView.Get())
-        view->Observe(this, [this](Net::NetworkStream& stream, const Net::MessageInfo& info) {
-            if (stream.IsWriting()) {
-                stream.SendNext(static_cast<std::int32_t>(_aliveWorm));
-                return;
-            }
-            const auto worms = stream.ReceiveNextAs<std::int32_t>();
-            const Net::NetworkView* own = networkView.Get();
-            if (own && own->Allows(Net::RpcSender::ViewOwnerOrMaster, info.senderActor) && worms)
-                _aliveWorm = *worms;
-        });
+        view->Observe(
+            this, WormStream, [this] { return std::tuple(static_cast<std::int32_t>(_aliveWorm)); },
+            [this](std::int32_t worms) { _aliveWorm = worms; });
 }
 
 void GriffinWormSpawner::OnDestroy() {

@@ -18,6 +18,9 @@ class MobAudio;
 // The round is over only when no griffin remains or lives and no worm lives.
 class GriffinWormSpawner : public MobFlySpawner {
 public:
+    // The worms alive, after the fly spawner's counts, from the master.
+    static constexpr Net::StreamDecl WormStream{"worm spawner", Net::RpcSender::ViewOwnerOrMaster,
+                                                Net::RpcArg<std::int32_t>{}};
     static constexpr float WaveWait = 0.2f;
     static constexpr float GroundRayLift = 5;
     static constexpr float GroundRayLength = 100;

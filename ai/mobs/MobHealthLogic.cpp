@@ -83,16 +83,9 @@ void MobHealthLogic::Awake() {
                           }
                           Death(std::get<0>(*typed));
                       });
-    view->Observe(this, [this](Net::NetworkStream& stream, const Net::MessageInfo& info) {
-        if (stream.IsWriting()) {
-            stream.SendNext(healthCurrent);
-            return;
-        }
-        const auto health = stream.ReceiveNextAs<float>();
-        const Net::NetworkView* own = _networkView.Get();
-        if (!own || !own->Allows(Net::RpcSender::ViewOwnerOrMaster, info.senderActor)) return;
-        if (health && std::isfinite(*health)) healthCurrent = *health;
-    });
+    view->Observe(
+        this, HealthStream, [this] { return std::tuple(healthCurrent); },
+        [this](float health) { healthCurrent = health; });
 }
 
 bool MobHealthLogic::IsMaster() const {

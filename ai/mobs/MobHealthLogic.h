@@ -9,6 +9,7 @@
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/Routine.h"
+#include "platform/net/PayloadDecl.h"
 #include "platform/net/RpcDecl.h"
 
 namespace Quornix::Engine {
@@ -30,6 +31,9 @@ class MobHealthLogic : public Engine::Component {
 public:
     // Hits above this are no weapon of the game: the view refuses them.
     static constexpr float MaxDamage = 100000;
+    // The creature's health, from the master.
+    static constexpr Net::StreamDecl HealthStream{"mob health", Net::RpcSender::ViewOwnerOrMaster,
+                                                  Net::RpcArg<float>{}.Finite()};
     static constexpr Net::RpcDecl ClientInitCall{"ClientInit", Net::RpcSender::Master};
     static constexpr Net::RpcDecl<float, std::int32_t, Engine::Vector3, Heroes::HeroGlobalData> DamageCall{
         "Damage",

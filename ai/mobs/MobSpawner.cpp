@@ -105,21 +105,16 @@ void MobFlySpawner::Awake() {
             skyPoints.push_back(v.As<Engine::Vector3>().value_or(Engine::Vector3(0)));
         CreatePuffEffect(skyPoints);
     });
-    view->Observe(this, [this](Net::NetworkStream& stream, const Net::MessageInfo& info) {
-        if (stream.IsWriting()) return Serialize(stream);
-        const Net::NetworkView* own = networkView.Get();
-        const auto remaining = stream.ReceiveNextAs<std::int32_t>();
-        const auto alive = stream.ReceiveNextAs<std::int32_t>();
-        if (!own || !own->Allows(Net::RpcSender::ViewOwnerOrMaster, info.senderActor) || !remaining || !alive)
-            return;
-        remainingNumber = *remaining;
-        aliveNumber = *alive;
-    });
-}
-
-void MobFlySpawner::Serialize(Net::NetworkStream& stream) {
-    stream.SendNext(static_cast<std::int32_t>(remainingNumber));
-    stream.SendNext(static_cast<std::int32_t>(aliveNumber));
+    view->Observe(
+        this, Stream,
+        [this] {
+            return std::tuple(static_cast<std::int32_t>(remainingNumber),
+                              static_cast<std::int32_t>(aliveNumber));
+        },
+        [this](std::int32_t remaining, std::int32_t alive) {
+            remainingNumber = remaining;
+            aliveNumber = alive;
+        });
 }
 
 void MobFlySpawner::Start() {

@@ -11,6 +11,7 @@
 #include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/Routine.h"
+#include "platform/net/PayloadDecl.h"
 #include "platform/net/Player.h"
 #include "platform/net/RpcDecl.h"
 
@@ -88,6 +89,9 @@ public:
     static constexpr float WaveStep = 0.1f;
     static constexpr std::size_t MaxWave = 64;
     static bool AreSkyPoints(const Net::ValueArray& points);
+    // The creatures still to come and those alive, from the master.
+    static constexpr Net::StreamDecl Stream{"fly spawner", Net::RpcSender::ViewOwnerOrMaster,
+                                            Net::RpcArg<std::int32_t>{}, Net::RpcArg<std::int32_t>{}};
     static constexpr Net::RpcDecl<Net::ValueArray> CreatePuffEffectCall{
         "CreatePuffEffect", Net::RpcSender::Master,
         Net::RpcArg<Net::ValueArray>{}.Known(&AreSkyPoints, "not a list of sky points")};
@@ -107,7 +111,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Serialize(Net::NetworkStream& stream);
     Engine::Connection masterSwitched;
 };
 

@@ -19,10 +19,6 @@
 
 namespace Quornix::AI {
 
-using I = Heroes::ExplosionInstantinationData;
-static_assert(NemesisRocketAttack::PayloadSize == I::BossRocketSize);
-static_assert(NemesisRocketAttack::NoAutoAim == I::NoAutoAim);
-
 void NemesisRocketAttack::Awake() {
     NemesisAttack::Awake();
     if (!_endAttackEvent) _endAttackEvent.Reset(GetComponentInChildren<EndAttackAnimationEvent>(true));
@@ -44,25 +40,14 @@ bool NemesisRocketAttack::Init(const VantrelLab::Nivorn::Mobs::MobItemModel& rec
 }
 
 void NemesisRocketAttack::RefreshRocketData() {
-    if (rocketData.size() != PayloadSize) {
-        rocketData.assign(PayloadSize, Net::Value());
-        rocketData[I::ThrowDirection] = Net::Value(glm::vec3(0));
-        rocketData[I::ThrowForwardForce] = Net::Value(0.0f);
-        rocketData[I::ThrowUpForce] = Net::Value(0.0f);
-    }
     const Heroes::HeroGlobalDataComponent* identity = _heroGlobalData.Get();
     const Net::NetworkView* view = _networkView.Get();
-    rocketData[I::ActivateType] =
-        Net::Value(static_cast<std::uint8_t>(Heroes::GrenadeActivateTypes::Contact));
-    rocketData[I::ExplosionForce] = Net::Value(explosionForce);
-    rocketData[I::DamageRadius] = Net::Value(damageRadius);
-    rocketData[I::DamageMax] = Net::Value(damageMax);
-    rocketData[I::ExplosionDelay] = Net::Value(1.0f);
-    rocketData[I::TeamData] = (identity ? identity->Data() : Heroes::HeroGlobalData{}).ToValue();
-    rocketData[I::WeaponID] = Net::Value(static_cast<std::int32_t>(ROCKET_WEAPON_ID));
-    rocketData[I::ThrowerID] = Net::Value(static_cast<std::int32_t>(view ? view->ViewId() : 0));
-    rocketData[I::AutoAim] = Net::Value(static_cast<std::int32_t>(NoAutoAim));
-    rocketData[I::WeaponLevel] = Net::Value(static_cast<std::int32_t>(1));
+    rocketData = Heroes::BossRocketPayload::Decl.Write(
+        static_cast<std::uint8_t>(Heroes::GrenadeActivateTypes::Contact), explosionForce, damageRadius,
+        damageMax, 1.0f, identity ? identity->Data() : Heroes::HeroGlobalData{},
+        static_cast<std::int32_t>(ROCKET_WEAPON_ID), rocketDirection,
+        static_cast<std::int32_t>(view ? view->ViewId() : 0), Heroes::BossRocketPayload::NoAutoAim, 1,
+        rocketForward, rocketUp);
 }
 
 Engine::Vector2 NemesisRocketAttack::CalculateRocketFlyForce(float d) {
@@ -95,10 +80,10 @@ Engine::Routine NemesisRocketAttack::Aim(Engine::Vector3 target) {
     }
     const float d = std::max(glm::length(target - transform()->Position()) - LaunchOffset, 0.0f);
     const Engine::Vector2 launch = CalculateRocketFlyForce(d);
+    rocketDirection = transform()->Forward();
+    rocketForward = launch.x;
+    rocketUp = launch.y;
     RefreshRocketData();
-    rocketData[I::ThrowDirection] = Net::Value(glm::vec3(transform()->Forward()));
-    rocketData[I::ThrowForwardForce] = Net::Value(launch.x);
-    rocketData[I::ThrowUpForce] = Net::Value(launch.y);
 }
 
 bool NemesisRocketAttack::LaunchRocket(std::size_t point) {

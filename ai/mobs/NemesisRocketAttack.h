@@ -21,10 +21,6 @@ public:
     // The rocket leaves this far in front of the boss's centre: a nearer point is thrown at zero speed.
     static constexpr float LaunchOffset = 2;
     static constexpr float EndDelay = 0.1f;
-    // The boss's payload: the grenade's first thirteen entries, with no auto-aim flag (an integer -1) and no
-    // explosion path.
-    static constexpr std::size_t PayloadSize = 13;
-    static constexpr int NoAutoAim = -1;
 
     std::vector<Engine::Ref<Engine::GameObject>> _rocketRespawn;
     Engine::Ref<EndAttackAnimationEvent> _endAttackEvent;
@@ -32,7 +28,11 @@ public:
     float explosionForce = 5;
     float damageRadius = 3;
     float damageMax = 50;
+    // The next rocket's instantiation data, and the throw it carries.
     Net::ValueArray rocketData;
+    glm::vec3 rocketDirection{0};
+    float rocketForward = 0;
+    float rocketUp = 0;
 
     bool Init(const VantrelLab::Nivorn::Mobs::MobItemModel& record) override;
     // Master: a rocket at the world point `target`.

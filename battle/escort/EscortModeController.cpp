@@ -92,8 +92,9 @@ void EscortModeController::Awake() {
     if (Net::NetworkView* view = NetworkView()) {
         view->On(this, EscortEndRoundResultCall,
                  [this](std::int32_t winner) { EscortEndRoundResult(winner); });
-        view->Observe(this,
-                      [this](Net::NetworkStream& stream, const Net::MessageInfo&) { Serialize(stream); });
+        view->Observe(
+            this, Stream, [this] { return WriteStream(); },
+            [this](float time, float progress, bool moving) { TakeStream(time, progress, moving); });
     }
     BattleModeLink::Current().showEndGameCamera = [](const Engine::Vector3& from, int winner) {
         if (KrabController* crab = KrabController::Instance()) crab->ShowFinalCamera(from, winner);
@@ -491,25 +492,20 @@ Engine::Routine EscortModeController::LoadResultScreen(Engine::Ref<EscortModeCon
     (void)Engine::Application::Require().Scenes().LoadSceneAsync(ResultScenaName);
 }
 
-void EscortModeController::Serialize(Net::NetworkStream& stream) {
+std::optional<std::tuple<float, float, bool>> EscortModeController::WriteStream() const {
+    // Nothing is written before the battle starts.
+    if (!_isGameStart) return std::nullopt;
+    const KrabController* crab = KrabControl.Get();
+    return std::tuple(_currentBattleTimerSync, crab ? crab->SyncedFactor() : 0.0f,
+                      crab ? crab->SyncedMove() : false);
+}
+
+void EscortModeController::TakeStream(float time, float progress, bool moving) {
     if (!_isGameStart) return;
-    KrabController* crab = KrabControl.Get();
-    if (stream.IsWriting()) {
-        stream.SendNext(Net::Value(_currentBattleTimerSync));
-        stream.SendNext(Net::Value(crab ? crab->SyncedFactor() : 0.0f));
-        stream.SendNext(Net::Value(crab ? crab->SyncedMove() : false));
-        return;
-    }
-    const auto time = stream.ReceiveNextAs<float>();
-    const auto progress = stream.ReceiveNextAs<float>();
-    const auto moving = stream.ReceiveNextAs<bool>();
-    if (!time || !progress || !moving) {
-        Engine::Log::Error("[Escort] a state stream write that is not time, progress and moving is dropped");
-        return;
-    }
-    _currentBattleTimerSync = std::clamp(*time, 0.0f, MAX_BATTLE_TIMER);
+    _currentBattleTimerSync = std::clamp(time, 0.0f, MAX_BATTLE_TIMER);
     if (_currentBattleTimerSync == 0) _masterTimeOut = true;
-    if (crab) crab->SetKrabMoveSync(std::clamp(*progress, 0.0f, 1.0f), *moving);
+    if (KrabController* crab = KrabControl.Get())
+        crab->SetKrabMoveSync(std::clamp(progress, 0.0f, 1.0f), moving);
 }
 
 void EscortModeController::PlayerDisconnected(const Net::PlayerPtr& player) {

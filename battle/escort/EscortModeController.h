@@ -14,6 +14,7 @@
 #include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/Routine.h"
+#include "platform/net/PayloadDecl.h"
 #include "platform/net/Player.h"
 
 namespace Quornix::Net {
@@ -65,6 +66,10 @@ public:
     static constexpr std::string_view ResultScenaName = "ResultEscort";
     static constexpr std::string_view StatisticsKey = EscortStatisticPanelController::StatisticsKey;
     // Only the master's call decides the round; a call from anyone else is refused by the view.
+    // The battle's time left, the crab's progress along its way and whether it moves, from the master.
+    static constexpr Net::StreamDecl Stream{"escort", Net::RpcSender::ViewOwnerOrMaster,
+                                            Net::RpcArg<float>{}.Finite(), Net::RpcArg<float>{}.Finite(),
+                                            Net::RpcArg<bool>{}};
     static constexpr Net::RpcDecl<std::int32_t> EscortEndRoundResultCall{
         "EscortEndRoundResult", Net::RpcSender::Master, Net::RpcArg<std::int32_t>{}.Range(1, 2)};
 
@@ -141,7 +146,8 @@ private:
     void EnterFifthStage();
     void EnterEndRound();
     void EscortEndRoundResult(int winner);
-    void Serialize(Net::NetworkStream& stream);
+    std::optional<std::tuple<float, float, bool>> WriteStream() const;
+    void TakeStream(float time, float progress, bool moving);
     // The leaver's counts; on the master also its entry in the players in battle.
     void DropStatistics(std::int16_t key, bool fromRoster);
     // Once this client is master: the counts the old master published are taken over before any count

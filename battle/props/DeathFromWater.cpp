@@ -4,6 +4,7 @@
 #include "battle/ui/CameraResurrection.h"
 #include "heroes/DamageHandler.h"
 #include "heroes/HealthBar.h"
+#include "heroes/PlayerInstantData.h"
 #include "heroes/weapons/Interim.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/physics/Collider.h"
@@ -33,7 +34,7 @@ void DeathFromWater::OnTriggerEnter(Engine::Collider* other) {
     const auto* view = hero->GetComponent<Net::NetworkView>();
     auto* damage = hero->GetComponent<Heroes::DamageHandler>();
     if (!view || !view->IsMine() || !damage) return;
-    if (view->InstantiationData().size() <= PlayerDataCount) {
+    if (const auto data = Heroes::PlayerInstantData::Of(*view); !data || !data->IsBot()) {
         if (UIRootGame* ui = UIRootGame::Instance()) {
             ui->isDeadFromWater = true;
             ui->SetPauseButtonVisible(false);

@@ -13,10 +13,6 @@ class CameraResurrection;
 // Water that drowns the heroes that fall in. Each hero drowns on its owner's client, which tells the
 // others through the death call; a player's own interface learns that the death was the water's.
 class DeathFromWater : public Engine::Component {
-public:
-    // Bots carry more instantiation values than players.
-    static constexpr std::size_t PlayerDataCount = 7;
-
 protected:
     // The first frame: the frame loop calls it.
     void Start() override;

@@ -1,23 +1,21 @@
 #include "battle/ui/PlayerNickName.h"
 
-#include "battle/PlayerInstantData.h"
 #include "battle/UIRootGame.h"
 #include "battle/ui/BattleModeLink.h"
 #include "heroes/BattleRoster.h"
+#include "heroes/PlayerInstantData.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Battle {
 
 void PlayerNickName::Awake() {
     auto* view = GetComponent<Net::NetworkView>();
-    std::optional<PlayerInstantData> data;
-    if (view && !view->InstantiationData().empty())
-        data = PlayerInstantData::Parse(view->InstantiationData());
+    const auto data = view ? Heroes::PlayerInstantData::Of(*view) : std::nullopt;
     if (data) {
         _id = view->ViewId();
         const int team = static_cast<int>(data->team);
         const int localTeam = BattleModeLink::Current().LocalPlayerTeam();
-        const bool ownPlayerHero = view->IsMine() && !PlayerInstantData::IsBotData(view->InstantiationData());
+        const bool ownPlayerHero = view->IsMine() && !data->IsBot();
         const bool isEnemy = team != localTeam;
         const bool isTeammate = team == localTeam && !ownPlayerHero;
         UIRootGame* root = UIRootGame::Instance();

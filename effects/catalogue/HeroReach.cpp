@@ -122,7 +122,7 @@ const HeroReach::Kit* HeroReach::Known() const {
     if (!kit) {
         auto* view = GetComponent<Net::NetworkView>();
         if (!view) return nullptr;
-        const auto data = Heroes::PlayerInstantData::Parse(view->InstantiationData());
+        const auto data = Heroes::PlayerInstantData::Of(*view);
         if (!data) return nullptr;
         kit = Of(*data);
     }

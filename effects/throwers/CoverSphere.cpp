@@ -5,11 +5,11 @@
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/settings/RuntimeValues.h"
 #include "heroes/PlayerParticleHandler.h"
-#include "platform/engine/physics/Collider.h"
 #include "platform/engine/core/LayerMask.h"
 #include "platform/engine/core/Log.h"
-#include "platform/engine/physics/Physics.h"
 #include "platform/engine/core/Resources.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Physics.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
 
@@ -79,16 +79,15 @@ void CoverSphere::RegisterTemplate(Engine::Resources& resources) {
     });
 }
 
-NetworkCoverSphereFactory::NetworkCoverSphereFactory(int floorParticle)
-    : _data{Net::Value(static_cast<std::int32_t>(floorParticle))} {}
+NetworkCoverSphereFactory::NetworkCoverSphereFactory(int floorParticle) : floorParticle(floorParticle) {}
 
 int NetworkCoverSphereFactory::FloorParticle() const {
-    return Net::NetworkView::Arg<std::int32_t>(_data, 0).value_or(-1);
+    return floorParticle;
 }
 
 CoverSphere* NetworkCoverSphereFactory::Instantiate(const Engine::Vector3& position, float radius) {
-    Engine::GameObject* zone =
-        Net::Network::Get().Instantiate(CoverSphere::Template, position, Engine::Quat::Identity(), 0, _data);
+    Engine::GameObject* zone = Net::Network::Get().Instantiate(
+        CoverSphere::Template, position, Engine::Quat::Identity(), 0, Payload.Write(floorParticle));
     if (!zone) return nullptr;
     if (auto* collider = zone->GetComponent<Engine::SphereCollider>()) collider->SetRadius(radius);
     return zone->AddComponent<CoverSphere>();
@@ -101,13 +100,14 @@ void NetworkCoverSphereFactory::Destroy(Engine::GameObject* zone) {
 void InstantiateFloorParticle::Awake() {
     auto* view = GetComponent<Net::NetworkView>();
     if (!view) return;
-    const auto floor = Net::NetworkView::Arg<std::int32_t>(view->InstantiationData(), 0);
-    auto path = floor ? Heroes::PlayerParticleHandler::GetPathToParticle(
-                            static_cast<Heroes::PlayerParticleHandler::FloorParticle>(*floor))
-                      : std::nullopt;
+    // Without its data (the view says why) the zone has no floor effect.
+    const auto data = view->Payload(NetworkCoverSphereFactory::Payload);
+    if (!data) return;
+    const std::int32_t floor = std::get<0>(*data);
+    auto path = Heroes::PlayerParticleHandler::GetPathToParticle(
+        static_cast<Heroes::PlayerParticleHandler::FloorParticle>(floor));
     if (!path) {
-        Engine::Log::Error("[Effects] Зона без напольного эффекта: " +
-                           (floor ? std::to_string(*floor) : std::string("нет данных")));
+        Engine::Log::Error("[Effects] Зона без напольного эффекта: " + std::to_string(floor));
         return;
     }
     // A zone made at a hero's feet stands on the ground itself, within the collision margin, where a ray

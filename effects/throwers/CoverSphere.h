@@ -6,6 +6,7 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Event.h"
 #include "platform/engine/core/Math.h"
+#include "platform/net/PayloadDecl.h"
 #include "platform/net/Value.h"
 
 namespace Quornix::Engine {
@@ -59,13 +60,16 @@ private:
 // only the maker's client reports contacts.
 class NetworkCoverSphereFactory final : public CoverSphere::Factory {
 public:
+    // The zone's instantiation data: its floor effect.
+    static constexpr auto Payload = Net::PayloadDecl{"cover zone", Net::RpcArg<std::int32_t>{}};
+
     explicit NetworkCoverSphereFactory(int floorParticle);
     CoverSphere* Instantiate(const Engine::Vector3& position, float radius) override;
     void Destroy(Engine::GameObject* zone) override;
     int FloorParticle() const;
 
 private:
-    Net::ValueArray _data;
+    int floorParticle;
 };
 
 // The floor effect of a networked zone, shown on every client where the zone is made.

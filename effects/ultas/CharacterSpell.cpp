@@ -30,19 +30,24 @@ std::optional<std::shared_ptr<CharacterSpell>> CharacterSpellHandler::CharTypeTo
 std::optional<int> CharacterSpellHandler::GetCharType() const {
     auto* view = GetComponent<Net::NetworkView>();
     if (!view) return std::nullopt;
-    const auto& data = view->InstantiationData();
-    if (data.size() <= Heroes::PlayerInstantData::CHARACTER_ID_INDEX) return std::nullopt;
-    return data[Heroes::PlayerInstantData::CHARACTER_ID_INDEX].As<std::int32_t>();
+    const auto data = Heroes::PlayerInstantData::Of(*view);
+    if (!data) return std::nullopt;
+    return data->CharacterID;
 }
 
 void CharacterSpellHandler::Awake() {
-    if (const auto type = GetCharType())
-        _spell = CharTypeToSpell(*type).value_or(CharacterSpell::NONE());
+    if (const auto type = GetCharType()) _spell = CharTypeToSpell(*type).value_or(CharacterSpell::NONE());
     _spell->OnCreate(*gameObject());
 }
 
-void CharacterSpellHandler::Start() { _spell->OnStart(); }
-void CharacterSpellHandler::Update() { _spell->OnUpdate(); }
-void CharacterSpellHandler::OnDestroy() { _spell->OnDestroy(); }
+void CharacterSpellHandler::Start() {
+    _spell->OnStart();
+}
+void CharacterSpellHandler::Update() {
+    _spell->OnUpdate();
+}
+void CharacterSpellHandler::OnDestroy() {
+    _spell->OnDestroy();
+}
 
 }  // namespace Quornix::Effects::Ulta

@@ -67,15 +67,12 @@ void UltaController::Start() {
 void UltaController::Init() {
     auto* view = _networkView.Get();
     if (!view) return;
-    std::string error;
-    const auto data = Heroes::PlayerInstantData::Parse(view->InstantiationData(), &error);
-    if (!data) {
-        Engine::Log::Error("[Ulta] нет данных героя, ульта не создана: " + error);
-        return;
-    }
+    // Without a hero's data (the view says why) there is no ulta.
+    const auto data = Heroes::PlayerInstantData::Of(*view);
+    if (!data) return;
     _characterID = data->CharacterID;
     _characterLevel = data->CharacterLevel;
-    _isBot = Heroes::PlayerInstantData::IsBotData(view->InstantiationData());
+    _isBot = data->IsBot();
     plr.Reset(GetComponent<Heroes::PlayerLogicRoot>());
     if (IsOwnPlayerHero()) {
         if (auto* hud = Heroes::BattleHud::Current()) {

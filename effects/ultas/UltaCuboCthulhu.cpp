@@ -127,7 +127,7 @@ void CatchCarrier::ClearTargets() {
 // ---- the shark
 
 Net::ValueArray CthulhuSharkMover::Data(float moveDistance, Heroes::Team team) {
-    return {Net::Value(moveDistance), Net::Value(static_cast<std::int32_t>(team))};
+    return Payload.Write(moveDistance, static_cast<std::int32_t>(team));
 }
 
 void CthulhuSharkMover::RegisterComponentTypes(Engine::Resources& resources) {
@@ -172,17 +172,16 @@ void CthulhuSharkMover::RegisterComponentTypes(Engine::Resources& resources) {
 
 void CthulhuSharkMover::Start() {
     auto* view = GetComponent<Net::NetworkView>();
-    const auto& data = view ? view->InstantiationData() : Net::ValueArray{};
-    const auto distance = Net::NetworkView::Arg<float>(data, 0);
-    const auto team = Net::NetworkView::Arg<std::int32_t>(data, 1);
-    if (!distance || !team || !std::isfinite(*distance)) {
+    const auto data = view ? view->Payload(Payload) : std::nullopt;
+    if (!data) {
         // Without its data the shark neither swims nor strikes; its owner takes it away.
-        Engine::Log::Error("[Ulta] Акула без данных создания: дистанция и команда");
+        if (!view) Engine::Log::Error("[Ulta] Акула без данных создания: дистанция и команда");
         _isCanMove = false;
         DestroySelf();
         return;
     }
-    Init(*distance, static_cast<Heroes::Team>(*team));
+    const auto& [distance, team] = *data;
+    Init(distance, static_cast<Heroes::Team>(team));
 }
 
 void CthulhuSharkMover::Init(float moveDistance, Heroes::Team team) {

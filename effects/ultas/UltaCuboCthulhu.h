@@ -10,6 +10,7 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
+#include "platform/net/PayloadDecl.h"
 
 namespace Quornix::Engine {
 class Animator;
@@ -83,7 +84,9 @@ public:
     Engine::Ref<UI::TweenScale> _tweenScale;
     Engine::Ref<SharkAnimationListener> _animationListener;
 
-    // The instantiation data the shark is made with.
+    // The instantiation data the shark is made with: how far it swims and its team.
+    static constexpr auto Payload =
+        Net::PayloadDecl{"shark", Net::RpcArg<float>{}.Finite(), Net::RpcArg<std::int32_t>{}};
     static Net::ValueArray Data(float moveDistance, Heroes::Team team);
     static void RegisterComponentTypes(Engine::Resources& resources);
 

@@ -1,6 +1,7 @@
 #include "foundation/props/RandomObject.h"
 
 #include "platform/engine/core/Random.h"
+#include "platform/net/NetworkView.h"
 
 namespace Quornix::Foundation {
 
@@ -9,17 +10,16 @@ constexpr std::int32_t TurnDraws = 1 << 30;
 }
 
 Net::ValueArray RandomObject::TurnData() const {
-    return {Net::Value(rotate),
-            Net::Value(static_cast<std::int32_t>(Engine::Random::RangeInt(0, TurnDraws)))};
+    return TurnPayload.Write(rotate, static_cast<std::int32_t>(Engine::Random::RangeInt(0, TurnDraws)));
 }
 
-std::optional<int> RandomObject::SentTurn(const Net::ValueArray& data, int angle) {
-    if (data.size() != 2) return std::nullopt;
-    const auto rotate = data[0].As<bool>();
-    const auto draw = data[1].As<std::int32_t>();
-    if (!rotate || !draw || *draw < 0) return std::nullopt;
-    if (!*rotate || angle <= 0) return 0;
-    return static_cast<int>(*draw % (2 * static_cast<std::int64_t>(angle))) - angle;
+std::optional<int> RandomObject::SentTurn(const Net::NetworkView& view, int angle) {
+    if (view.InstantiationData().empty()) return std::nullopt;
+    const auto data = view.Payload(TurnPayload);
+    if (!data) return std::nullopt;
+    const auto& [turns, draw] = *data;
+    if (!turns || angle <= 0) return 0;
+    return static_cast<int>(draw % (2 * static_cast<std::int64_t>(angle))) - angle;
 }
 
 }  // namespace Quornix::Foundation

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/core/Component.h"
+#include "platform/net/PayloadDecl.h"
 #include "platform/net/Value.h"
 
 namespace Quornix::Foundation {
@@ -24,9 +25,12 @@ public:
 
     // A prop's turn travels with the prop as its instantiation data: this place's rotate flag and the
     // master's draw, so that every client turns its copy alike (the others' copies have no place).
+    static constexpr auto TurnPayload =
+        Net::PayloadDecl{"prop turn", Net::RpcArg<bool>{}, Net::RpcArg<std::int32_t>{}.NotNegative()};
     Net::ValueArray TurnData() const;
-    // The turn in whole degrees in [-angle, angle - 1] that `data` sends; none when it is no place's.
-    static std::optional<int> SentTurn(const Net::ValueArray& data, int angle);
+    // The turn in whole degrees in [-angle, angle - 1] that a prop's view was made with; none when it was
+    // made without data, and none, logged once, when its data is not a turn.
+    static std::optional<int> SentTurn(const Net::NetworkView& view, int angle);
 
 protected:
     bool WantsFrameCalls() const override { return false; }

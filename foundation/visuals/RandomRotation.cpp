@@ -10,7 +10,7 @@ namespace Quornix::Foundation {
 void RandomRotation::Start() {
     // A random place's prop turns as the master drew it, on every client alike.
     if (const auto* view = GetComponent<Net::NetworkView>())
-        if (const auto turn = RandomObject::SentTurn(view->InstantiationData(), angle)) {
+        if (const auto turn = RandomObject::SentTurn(*view, angle)) {
             if (*turn != 0) transform()->Rotate(Engine::Vec::Up(), static_cast<float>(*turn));
             return;
         }

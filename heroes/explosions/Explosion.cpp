@@ -24,74 +24,53 @@ namespace Quornix::Heroes {
 
 using Engine::Vector3;
 using Net::NetworkView;
-using I = ExplosionInstantinationData;
 
 Net::ValueArray Explosion::GetGrenadeData(const Weapon& weapon, const HeroGlobalData& thrower,
                                           const Vector3& throwDirection, bool autoAim,
                                           const std::string& explosion, float throwUp, float throwForward) {
-    Net::ValueArray data(I::Size);
-    data[I::ActivateType] = Net::Value(static_cast<std::uint8_t>(weapon.GrenadeActivateType()));
-    data[I::ExplosionForce] = Net::Value(weapon.ExplosionExplosionForce());
-    data[I::DamageRadius] = Net::Value(weapon.ExplosionDamageRadius());
-    data[I::DamageMax] = Net::Value(weapon.WeaponDamage());
-    data[I::ExplosionDelay] = Net::Value(weapon.ExplosionActivateAfter());
-    data[I::TeamData] = thrower.ToValue();
-    data[I::WeaponID] = Net::Value(static_cast<std::int32_t>(weapon.WeaponID()));
-    data[I::ThrowDirection] = Net::Value(glm::vec3(throwDirection));
-    data[I::ThrowerID] = Net::Value(static_cast<std::int32_t>(thrower.OwnerViewID));
-    data[I::AutoAim] = Net::Value(autoAim);
-    data[I::WeaponLevel] = Net::Value(static_cast<std::int32_t>(weapon.WeaponLevel()));
-    data[I::ThrowForwardForce] = Net::Value(throwForward);
-    data[I::ThrowUpForce] = Net::Value(throwUp);
-    data[I::Explosion] = Net::Value(explosion);
-    return data;
+    return GrenadePayload::Decl.Write(
+        static_cast<std::uint8_t>(weapon.GrenadeActivateType()), weapon.ExplosionExplosionForce(),
+        weapon.ExplosionDamageRadius(), weapon.WeaponDamage(), weapon.ExplosionActivateAfter(), thrower,
+        static_cast<std::int32_t>(weapon.WeaponID()), glm::vec3(throwDirection),
+        static_cast<std::int32_t>(thrower.OwnerViewID), autoAim,
+        static_cast<std::int32_t>(weapon.WeaponLevel()), throwForward, throwUp, explosion);
 }
 
 bool Explosion::SetGrenadeData(const Net::ValueArray& data) {
-    auto fail = [] {
-        Engine::Log::Error("[Weapons] a grenade without a valid payload stays inert");
-        return false;
+    // The boss's rockets carry thirteen entries; anything else is read as a grenade's.
+    const auto take = [this](std::uint8_t type, float force, float radius, float damage, float delay,
+                             const HeroGlobalData& team, std::int32_t weapon,
+                             const std::optional<glm::vec3>& direction, std::int32_t thrower, bool autoAim,
+                             std::int32_t level, float forward, float up) {
+        _grenadeActivateType = static_cast<GrenadeActivateTypes>(type);
+        _grenadeExplosionForce = force;
+        _grenadeDamageRadius = std::max(0.0f, radius);
+        _grenadeDamageMax = std::max(0.0f, damage);
+        _grenadeActivateAfter = delay;
+        teamData = team;
+        _weaponID = weapon;
+        _throwDirection = direction;
+        _throwerViewID = thrower;
+        isAutoAim = autoAim;
+        _weaponLevel = level;
+        _throwForward = forward;
+        _throwUp = up;
     };
-    // The boss's rockets carry the first thirteen entries, an integer -1 in place of the auto-aim flag and
-    // no explosion path (the template's own stays).
-    const bool rocket = data.size() == I::BossRocketSize;
-    if (data.size() != I::Size && !rocket) return fail();
-    auto type = NetworkView::Arg<std::uint8_t>(data, I::ActivateType);
-    auto force = NetworkView::Arg<float>(data, I::ExplosionForce);
-    auto radius = NetworkView::Arg<float>(data, I::DamageRadius);
-    auto damage = NetworkView::Arg<float>(data, I::DamageMax);
-    auto delay = NetworkView::Arg<float>(data, I::ExplosionDelay);
-    auto team = NetworkView::Arg<HeroGlobalData>(data, I::TeamData);
-    auto weapon = NetworkView::Arg<std::int32_t>(data, I::WeaponID);
-    auto thrower = NetworkView::Arg<std::int32_t>(data, I::ThrowerID);
-    auto autoAim = rocket ? std::optional<bool>(false) : NetworkView::Arg<bool>(data, I::AutoAim);
-    if (rocket && NetworkView::Arg<std::int32_t>(data, I::AutoAim) != I::NoAutoAim) return fail();
-    auto level = NetworkView::Arg<std::int32_t>(data, I::WeaponLevel);
-    auto forward = NetworkView::Arg<float>(data, I::ThrowForwardForce);
-    auto up = NetworkView::Arg<float>(data, I::ThrowUpForce);
-    auto path = rocket ? std::optional<std::string>(ExplosionPath)
-                       : NetworkView::Arg<std::string>(data, I::Explosion);
-    if (!type || !force || !radius || !damage || !delay || !team || !weapon || !thrower || !autoAim ||
-        !level || !forward || !up || !path)
-        return fail();
-    const std::uint8_t t = *type;
-    if (t != 0 && t != 1 && t != 2 && t != 255) return fail();
-    for (float f : {*force, *radius, *damage, *delay, *forward, *up})
-        if (!std::isfinite(f)) return fail();
-    _grenadeActivateType = static_cast<GrenadeActivateTypes>(t);
-    _grenadeExplosionForce = *force;
-    _grenadeDamageRadius = std::max(0.0f, *radius);
-    _grenadeDamageMax = std::max(0.0f, *damage);
-    _grenadeActivateAfter = *delay;
-    teamData = *team;
-    _weaponID = *weapon;
-    _throwDirection = NetworkView::Arg<glm::vec3>(data, I::ThrowDirection);
-    _throwerViewID = *thrower;
-    isAutoAim = *autoAim;
-    _weaponLevel = *level;
-    _throwForward = *forward;
-    _throwUp = *up;
-    ExplosionPath = *path;
+    constexpr std::string_view where = "a grenade";
+    if (data.size() == BossRocketPayload::Size) {
+        const auto rocket = BossRocketPayload::Decl.Read(data, where);
+        if (!rocket) return false;
+        const auto& [type, force, radius, damage, delay, team, weapon, direction, thrower, noAim, level,
+                     forward, up] = *rocket;
+        take(type, force, radius, damage, delay, team, weapon, direction, thrower, false, level, forward, up);
+        return true;
+    }
+    const auto grenade = GrenadePayload::Decl.Read(data, where);
+    if (!grenade) return false;
+    const auto& [type, force, radius, damage, delay, team, weapon, direction, thrower, autoAim, level,
+                 forward, up, path] = *grenade;
+    take(type, force, radius, damage, delay, team, weapon, direction, thrower, autoAim, level, forward, up);
+    ExplosionPath = path;
     return true;
 }
 

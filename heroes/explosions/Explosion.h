@@ -12,6 +12,7 @@
 #include "platform/engine/core/Event.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Rigidbody.h"
+#include "platform/net/PayloadDecl.h"
 #include "platform/net/RpcDecl.h"
 #include "platform/net/Value.h"
 
@@ -22,8 +23,37 @@ struct MessageInfo;
 
 namespace Quornix::Heroes {
 
-// Indexes of the fourteen-item grenade payload. The arena boss's rockets carry the first thirteen, with the
-// integer -1 at AutoAim.
+// The instantiation data of a thrown grenade or launcher shell: how it goes off, its force, radius, damage
+// and delay, the thrower's identity, the weapon, the throw's direction, the thrower's view, whether it
+// aims itself, the weapon level, the throw's forward and upward forces and the explosion's template.
+struct GrenadePayload {
+    // Contact, timer, contact with a hero or timer, or none.
+    static bool IsActivateType(const std::uint8_t& t) { return t == 0 || t == 1 || t == 2 || t == 255; }
+    static constexpr auto Activation =
+        Net::RpcArg<std::uint8_t>{}.Known(&IsActivateType, "unknown activation");
+    static constexpr auto Amount = Net::RpcArg<float>{}.Finite();
+    static constexpr auto Number = Net::RpcArg<std::int32_t>{};
+    static constexpr auto Thrower = Net::RpcArg<HeroGlobalData>{};
+    static constexpr auto Direction = Net::RpcArg<std::optional<glm::vec3>>{}.Finite();
+    static constexpr auto Decl = Net::PayloadDecl{"grenade",
+                                                  Activation,
+                                                  Amount,
+                                                  Amount,
+                                                  Amount,
+                                                  Amount,
+                                                  Thrower,
+                                                  Number,
+                                                  Direction,
+                                                  Number,
+                                                  Net::RpcArg<bool>{},
+                                                  Number,
+                                                  Amount,
+                                                  Amount,
+                                                  Net::RpcArg<std::string>{}};
+};
+
+// Where the grenade payload's entries travel, in its declaration's order; readers take them through the
+// declaration. The arena boss's rockets carry the first thirteen, with the integer -1 at AutoAim.
 struct ExplosionInstantinationData {
     static constexpr int ActivateType = 0;
     static constexpr int ExplosionForce = 1;
@@ -43,6 +73,31 @@ struct ExplosionInstantinationData {
     static constexpr std::size_t BossRocketSize = 13;
     static constexpr std::int32_t NoAutoAim = -1;
 };
+static_assert(decltype(GrenadePayload::Decl.fields)::Count == ExplosionInstantinationData::Size);
+
+// The arena boss's rockets: the grenade's first thirteen entries, with the integer -1 in place of the
+// auto-aim flag and no explosion template (the rocket's own stays).
+struct BossRocketPayload {
+    static constexpr std::int32_t NoAutoAim = ExplosionInstantinationData::NoAutoAim;
+    static bool IsNoAutoAim(const std::int32_t& v) { return v == NoAutoAim; }
+    static constexpr auto Decl =
+        Net::PayloadDecl{"boss rocket",
+                         GrenadePayload::Activation,
+                         GrenadePayload::Amount,
+                         GrenadePayload::Amount,
+                         GrenadePayload::Amount,
+                         GrenadePayload::Amount,
+                         GrenadePayload::Thrower,
+                         GrenadePayload::Number,
+                         GrenadePayload::Direction,
+                         GrenadePayload::Number,
+                         Net::RpcArg<std::int32_t>{}.Known(&IsNoAutoAim, "is not -1"),
+                         GrenadePayload::Number,
+                         GrenadePayload::Amount,
+                         GrenadePayload::Amount};
+    static constexpr std::size_t Size = decltype(Decl.fields)::Count;
+    static_assert(Size == ExplosionInstantinationData::BossRocketSize);
+};
 
 // A thrown grenade or launcher shell: goes off by contact, by a timer or by contact with a hero; one
 // "BoomRemoteRPC" then runs the explosion on every copy, and the owner's copy pushes, damages and marks.
@@ -59,7 +114,7 @@ public:
     static Net::ValueArray GetGrenadeData(const Weapon& weapon, const HeroGlobalData& thrower,
                                           const Engine::Vector3& throwDirection, bool autoAim,
                                           const std::string& explosion, float throwUp, float throwForward);
-    // False (and a logged error) when the array is neither a grenade payload nor a boss rocket's.
+    // False (and one logged line) when the array is neither a grenade payload nor a boss rocket's.
     bool SetGrenadeData(const Net::ValueArray& data);
 
     Engine::Ref<Engine::AudioSource> DuringAudioSource;

@@ -19,27 +19,15 @@ using Engine::Vector3;
 using Net::NetworkView;
 
 Net::ValueArray ProjectilePayload::ToValues() const {
-    return {Net::Value(),
-            Net::Value(static_cast<std::int32_t>(weaponId)),
-            Net::Value(static_cast<std::int32_t>(weaponLevel)),
-            Net::Value(static_cast<std::int32_t>(shooterId)),
-            Net::Value(glm::vec3(direction)),
-            Net::Value(explosion),
-            Net::Value(static_cast<std::int32_t>(targetId))};
+    return Decl.Write(Net::Value(), weaponId, weaponLevel, shooterId, glm::vec3(direction), explosion,
+                      targetId);
 }
 
-std::optional<ProjectilePayload> ProjectilePayload::FromValues(const Net::ValueArray& data) {
-    if (data.size() != Size) return std::nullopt;
-    auto id = NetworkView::Arg<std::int32_t>(data, 1);
-    auto level = NetworkView::Arg<std::int32_t>(data, 2);
-    auto shooter = NetworkView::Arg<std::int32_t>(data, 3);
-    auto direction = NetworkView::Arg<glm::vec3>(data, 4);
-    auto explosion = NetworkView::Arg<std::string>(data, 5);
-    auto target = NetworkView::Arg<std::int32_t>(data, 6);
-    if (!id || !level || !shooter || !direction || !explosion || !target) return std::nullopt;
-    if (!std::isfinite(direction->x) || !std::isfinite(direction->y) || !std::isfinite(direction->z))
-        return std::nullopt;
-    return ProjectilePayload{*id, *level, *shooter, *direction, *explosion, *target};
+std::optional<ProjectilePayload> ProjectilePayload::Of(const Net::NetworkView& view) {
+    const auto data = view.Payload(Decl);
+    if (!data) return std::nullopt;
+    const auto& [unread, id, level, shooter, direction, explosion, target] = *data;
+    return ProjectilePayload{id, level, shooter, direction, explosion, target};
 }
 
 bool BaseProjectile::IsOwner() const {
@@ -49,9 +37,8 @@ bool BaseProjectile::IsOwner() const {
 void BaseProjectile::Awake() {
     networkView = GetComponent<NetworkView>();
     if (!m_collider) m_collider = GetComponent<Engine::Collider>();
-    if (networkView) payload = ProjectilePayload::FromValues(networkView->InstantiationData());
-    if (networkView && !payload)
-        Engine::Log::Error("[Weapons] a projectile without a valid payload stays inert");
+    // Without a projectile's data (the view says why) it stays inert.
+    if (networkView) payload = ProjectilePayload::Of(*networkView);
     if (payload) OnCreated();
 }
 

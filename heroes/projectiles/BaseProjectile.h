@@ -9,6 +9,7 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/LayerMask.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/net/PayloadDecl.h"
 #include "platform/net/RpcDecl.h"
 #include "platform/net/Value.h"
 
@@ -18,9 +19,17 @@ class NetworkView;
 
 namespace Quornix::Heroes {
 
-// The seven-item instantiation payload of a networked projectile.
+// The instantiation data of a networked projectile: an entry nobody reads (sent as null), the weapon, its
+// level, the shooter's id, the direction, the explosion's template and the target's id.
 struct ProjectilePayload {
-    static constexpr std::size_t Size = 7;
+    static constexpr auto Decl = Net::PayloadDecl{"projectile",
+                                                  Net::RpcArg<Net::Value>{},
+                                                  Net::RpcArg<std::int32_t>{},
+                                                  Net::RpcArg<std::int32_t>{},
+                                                  Net::RpcArg<std::int32_t>{},
+                                                  Net::RpcArg<glm::vec3>{}.Finite(),
+                                                  Net::RpcArg<std::string>{},
+                                                  Net::RpcArg<std::int32_t>{}};
     int weaponId = 0;
     int weaponLevel = 0;
     int shooterId = 0;
@@ -29,8 +38,8 @@ struct ProjectilePayload {
     int targetId = 0;
 
     Net::ValueArray ToValues() const;
-    // None when the array is not a projectile payload.
-    static std::optional<ProjectilePayload> FromValues(const Net::ValueArray& data);
+    // The projectile a view was made with; none, logged once, when its data is not a projectile's.
+    static std::optional<ProjectilePayload> Of(const Net::NetworkView& view);
 };
 
 // A flying networked object: moves on the shooter's client only and deals damage at its point of contact.

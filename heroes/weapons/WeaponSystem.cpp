@@ -5,6 +5,7 @@
 #include "foundation/audio/AudioController.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "heroes/AbstractAnimationController.h"
+#include "heroes/PlayerInstantData.h"
 #include "heroes/SkinController.h"
 #include "heroes/aiming/GunAimingSystem.h"
 #include "heroes/weapons/ExplosionWeaponAction.h"
@@ -27,10 +28,11 @@ constexpr AudioSystem::ACParams DefaultWeaponAudio{false, 0.5f, 30.0f, 32};
 void WeaponSystem::Awake() {
     networkView = GetComponent<NetworkView>();
     if (networkView) {
-        const auto& data = networkView->InstantiationData();
-        weaponId = NetworkView::Arg<std::int32_t>(data, 3).value_or(0);
-        weaponLevel = NetworkView::Arg<std::int32_t>(data, 5).value_or(0);
-        isBot = data.size() > 7;
+        if (const auto data = PlayerInstantData::Of(*networkView)) {
+            weaponId = data->WeaponID;
+            weaponLevel = data->WeaponLevel;
+            isBot = data->IsBot();
+        }
     }
     if (auto* identity = GetComponent<HeroGlobalDataComponent>()) _teamData = identity->Data();
     damageHandler.Reset(GetComponent<DamageHandler>());

@@ -1,5 +1,6 @@
 #include "platform/net/NetworkView.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/core/GameObject.h"
@@ -120,9 +121,7 @@ bool NetworkView::Allows(const NetworkClient& client, RpcSender sender, std::int
     return false;
 }
 
-namespace {
-
-const char* SenderRule(RpcSender sender) {
+const char* NetworkView::SenderRule(RpcSender sender) {
     switch (sender) {
         case RpcSender::Anyone:
             return "anyone";
@@ -136,7 +135,10 @@ const char* SenderRule(RpcSender sender) {
     return "nobody";
 }
 
-}  // namespace
+std::string NetworkView::Describe() const {
+    return "view " + std::to_string(viewId) + " (" + instantiation.prefabName + ") of actor " +
+           std::to_string(instantiation.creatorActor);
+}
 
 void NetworkView::Declare(const char* method, RpcSender sender, Checker check) {
     declared.try_emplace(method, Declared{sender, std::move(check)});
@@ -162,10 +164,6 @@ bool NetworkView::MaySend(const char* method, RpcSender sender,
 void NetworkView::RegisterRpc(Engine::Component* owner, std::string method, RpcHandler handler) {
     handlers.emplace(std::move(method), Handler{Engine::Ref<Engine::Component>(owner),
                                                 std::make_shared<const RpcHandler>(std::move(handler))});
-}
-
-void NetworkView::Observe(Engine::Component* owner, Serializer serializer) {
-    observers.push_back({Engine::Ref<Engine::Component>(owner), std::move(serializer)});
 }
 
 void NetworkView::Endpoint::OnNetworkRpc(const std::string& method, const ValueArray& arguments,
@@ -211,8 +209,32 @@ void NetworkView::Endpoint::OnNetworkRpc(const std::string& method, const ValueA
 }
 
 void NetworkView::Endpoint::OnNetworkSerialize(NetworkStream& stream, const MessageInfo& info) {
+    if (stream.IsWriting()) {
+        for (auto& observer : view.observers)
+            if (observer.owner) observer.part->Write(stream.Values());
+        return;
+    }
+    // Each part takes its own values in order, the last one the rest; every part is checked before any
+    // takes its values, so a write is applied whole or not at all.
+    const ValueArray& values = stream.Values();
+    StreamPart* last = nullptr;
     for (auto& observer : view.observers)
-        if (observer.owner) observer.serializer(stream, info);
+        if (observer.owner) last = observer.part.get();
+    if (!last) return;
+    std::size_t offset = 0;
+    for (auto& observer : view.observers) {
+        if (!observer.owner) continue;
+        StreamPart& part = *observer.part;
+        const std::size_t left = values.size() - offset;
+        const std::size_t size = &part == last ? left : std::min(part.Count(), left);
+        if (auto why = part.Check(view, values.data() + offset, size, info)) {
+            PeerData::RefuseStream(part.Name(), info, *why);
+            return;
+        }
+        offset += size;
+    }
+    for (auto& observer : view.observers)
+        if (observer.owner) observer.part->Apply(info);
 }
 
 }  // namespace Quornix::Net

@@ -12,6 +12,7 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Object.h"
 #include "platform/net/NetworkClient.h"
+#include "platform/net/PayloadDecl.h"
 #include "platform/net/RpcDecl.h"
 
 namespace Quornix::Engine {
@@ -27,7 +28,6 @@ namespace Quornix::Net {
 class NetworkView : public Engine::Component {
 public:
     using RpcHandler = std::function<void(const ValueArray& arguments, const MessageInfo& info)>;
-    using Serializer = std::function<void(NetworkStream& stream, const MessageInfo& info)>;
 
     // The "NetworkView" component of templates and map descriptions. A scene-placed view names its fixed
     // id as scene data ("viewId", 1 to 999); an id out of that range is refused with a log and the view
@@ -44,6 +44,18 @@ public:
     bool IsSceneView() const { return viewId > 0 && viewId < FirstDynamicViewId; }
     bool IsRoomObject() const { return instantiation.sceneObject; }
     const ValueArray& InstantiationData() const { return instantiation.data; }
+    // The instantiation data as its declaration types it, or none: a malformed array is logged once for
+    // the view, however many of its components read it.
+    template <class... A>
+    std::optional<std::tuple<A...>> Payload(const PayloadDecl<A...>& decl) const {
+        if (payloadRefused) {
+            std::string why;
+            return decl.Decode(instantiation.data, why);
+        }
+        auto typed = decl.Read(instantiation.data, Describe());
+        payloadRefused = !typed;
+        return typed;
+    }
     const std::string& PrefabName() const { return instantiation.prefabName; }
 
     // The name and arguments are taken, so a call made from temporaries (every declared call) copies
@@ -95,17 +107,20 @@ public:
 
     // Whether `actor` may send a call of this kind on this view.
     bool Allows(RpcSender sender, std::int32_t actor) const;
+    // Who a rule admits, for the log.
+    static const char* SenderRule(RpcSender sender);
 
     // A component's handler of a call by method name; dropped when the component is destroyed.
     void RegisterRpc(Engine::Component* owner, std::string method, RpcHandler handler);
-    // A component's part of the state stream, written and read in registration order.
-    void Observe(Engine::Component* owner, Serializer serializer);
-
-    // The argument as T, or none when missing or of another type.
-    template <class T>
-    static std::optional<T> Arg(const ValueArray& arguments, std::size_t index) {
-        if (index >= arguments.size()) return std::nullopt;
-        return arguments[index].As<T>();
+    // A component's part of the state stream, declared once and written and read in registration order.
+    // `write` gives the values to send (an empty optional sends nothing this time); `read` takes them
+    // typed, with the message's info when it takes it last, once every part of the write has passed its
+    // declaration's checks. A write that fails any part is ignored whole, with one log line. Dropped when
+    // the component is destroyed.
+    template <class... A, class W, class R>
+    void Observe(Engine::Component* owner, const StreamDecl<A...>& decl, W write, R read) {
+        observers.push_back({Engine::Ref<Engine::Component>(owner),
+                             std::make_unique<Part<W, R, A...>>(decl, std::move(write), std::move(read))});
     }
 
 protected:
@@ -130,9 +145,52 @@ private:
         // Shared, so a call takes the handlers it runs without copying what they captured.
         std::shared_ptr<const RpcHandler> handler;
     };
+    // One declared part of the stream, typed.
+    struct StreamPart {
+        virtual ~StreamPart() = default;
+        virtual const char* Name() const = 0;
+        virtual std::size_t Count() const = 0;
+        virtual void Write(ValueArray& out) = 0;
+        // Decodes and holds the part's values; the reason when they are refused.
+        virtual std::optional<std::string> Check(const NetworkView& view, const Value* values,
+                                                 std::size_t size, const MessageInfo& info) = 0;
+        virtual void Apply(const MessageInfo& info) = 0;
+    };
+    template <class W, class R, class... A>
+    struct Part final : StreamPart {
+        Part(const StreamDecl<A...>& decl, W write, R read)
+            : decl(decl), write(std::move(write)), read(std::move(read)) {}
+        const char* Name() const override { return decl.name; }
+        std::size_t Count() const override { return sizeof...(A); }
+        void Write(ValueArray& out) override {
+            auto values = write();
+            if constexpr (requires { values.has_value(); }) {
+                if (values) std::apply([&](const A&... a) { decl.Write(out, a...); }, *values);
+            } else {
+                std::apply([&](const A&... a) { decl.Write(out, a...); }, values);
+            }
+        }
+        std::optional<std::string> Check(const NetworkView& view, const Value* values, std::size_t size,
+                                         const MessageInfo& info) override {
+            return decl.Check(view, values, size, info, held);
+        }
+        void Apply(const MessageInfo& info) override {
+            if (!held) return;
+            if constexpr (std::is_invocable_v<R&, const A&..., const MessageInfo&>)
+                std::apply([&](const A&... a) { read(a..., info); }, *held);
+            else
+                std::apply([&](const A&... a) { read(a...); }, *held);
+            held.reset();
+        }
+
+        StreamDecl<A...> decl;
+        W write;
+        R read;
+        std::optional<std::tuple<A...>> held;
+    };
     struct Observer {
         Engine::Ref<Engine::Component> owner;
-        Serializer serializer;
+        std::unique_ptr<StreamPart> part;
     };
     using Checker = std::function<bool(const ValueArray& values, std::string& why)>;
     struct Declared {
@@ -141,6 +199,8 @@ private:
     };
     void Register();
     void Unregister();
+    // "view 1001 (Hero) of actor 2", for the log.
+    std::string Describe() const;
     void Declare(const char* method, RpcSender sender, Checker check);
     bool Allows(const NetworkClient& client, RpcSender sender, std::int32_t actor) const;
     // Logs and refuses a send the receivers would refuse.
@@ -157,6 +217,7 @@ private:
     std::unordered_map<std::string, Declared> declared;
     std::vector<Observer> observers;
     bool registered = false;
+    mutable bool payloadRefused = false;
 };
 
 }  // namespace Quornix::Net

@@ -71,6 +71,15 @@ struct RpcArgType {
     }
 };
 
+// Any value, taken as it is: an entry its readers skip.
+template <>
+struct RpcArgType<Value> {
+    static std::optional<Value> Read(const Value& v) { return v; }
+    static Value Write(const Value& v) { return v; }
+    static std::string Name() { return "value"; }
+    static bool Finite(const Value&) { return true; }
+};
+
 template <class T>
 struct RpcArgType<T, std::void_t<decltype(T::NetworkTypeCode)>> {
     static std::optional<T> Read(const Value& v) { return v.As<T>(); }
@@ -131,11 +140,11 @@ struct RpcArg {
         return a;
     }
 
-    // Why the value is refused, or none. `index` counts from 1.
-    std::optional<std::string> Refusal(const T& v, std::size_t index) const {
+    // Why the value is refused, or none. `index` counts from 1; `noun` names what it is ("argument").
+    std::optional<std::string> Refusal(const T& v, std::size_t index, const char* noun = "argument") const {
         // The text is made only for a refusal: accepted values, the usual case, cost no allocation.
-        const auto refuse = [index](const char* why) {
-            return std::optional<std::string>("argument " + std::to_string(index) + why);
+        const auto refuse = [index, noun](const char* why) {
+            return std::optional<std::string>(noun + (" " + std::to_string(index)) + why);
         };
         if (finite && !RpcArgType<T>::Finite(v)) return refuse(" is not finite");
         if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
@@ -156,40 +165,72 @@ struct RpcArg {
     }
 };
 
-// A remote call declared once: its name as it travels, its argument types with their checks and who may
-// send it. Receivers decode and check through it (NetworkView::On), senders write through it
-// (NetworkView::Send), so both sides agree on the arguments.
+template <class T>
+struct TrailingField;
+template <class T>
+struct TrailingField<std::optional<T>> {
+    using Inner = T;
+};
+
+// Typed values in order, each with its checks: the one reader and writer of remote-call arguments,
+// instantiation data and stream writes. The last `trailing` fields, declared std::optional, may be left off
+// the end; when there, they hold a value (a null is of the wrong type).
 template <class... A>
-struct RpcDecl {
-    const char* name;
-    RpcSender sender;
-    std::tuple<RpcArg<A>...> args;
+struct FieldList {
+    std::tuple<RpcArg<A>...> checks;
+    std::size_t trailing = 0;
+    // What one value is called in a refusal: "argument", "entry", "value".
+    const char* noun = "argument";
 
-    constexpr RpcDecl(const char* name, RpcSender sender, RpcArg<A>... checks)
-        : name(name), sender(sender), args(checks...) {}
+    static constexpr std::size_t Count = sizeof...(A);
+    constexpr std::size_t Required() const { return Count - trailing; }
 
-    // The typed arguments, or the reason they are refused.
-    std::optional<std::tuple<A...>> Decode(const ValueArray& values, std::string& why) const {
-        if (values.size() != sizeof...(A)) {
-            why = "wrong number of arguments (" + std::to_string(values.size()) + ", expected " +
-                  std::to_string(sizeof...(A)) + ")";
+    // The typed values, or the reason they are refused.
+    std::optional<std::tuple<A...>> Decode(const Value* values, std::size_t size, std::string& why) const {
+        if (size < Required() || size > Count) {
+            why = std::string("wrong number of ") + noun + "s (" + std::to_string(size) + ", expected " +
+                  std::to_string(Required()) + (trailing ? " to " + std::to_string(Count) : std::string()) +
+                  ")";
             return std::nullopt;
         }
-        return DecodeEach(values, why, std::index_sequence_for<A...>{});
+        return DecodeEach(values, size, why, std::index_sequence_for<A...>{});
+    }
+    std::optional<std::tuple<A...>> Decode(const ValueArray& values, std::string& why) const {
+        return Decode(values.data(), values.size(), why);
     }
     // Why these values would be refused, or none (the sender's side of the checks).
     std::optional<std::string> Refusal(const A&... values) const {
         return RefusalEach(std::forward_as_tuple(values...), std::index_sequence_for<A...>{});
     }
-    static ValueArray Encode(const A&... values) { return ValueArray{RpcArgType<A>::Write(values)...}; }
+    // Appends the values; trailing fields without a value are left off.
+    void Encode(ValueArray& out, const A&... values) const {
+        EncodeEach(out, std::forward_as_tuple(values...), std::index_sequence_for<A...>{});
+    }
 
 private:
+    template <std::size_t I>
+    bool IsTrailing() const {
+        return I >= Required();
+    }
+    template <std::size_t I, class T>
+    std::optional<T> ReadOne(const Value* values, std::size_t size) const {
+        if constexpr (requires { typename TrailingField<T>::Inner; }) {
+            if (IsTrailing<I>()) {
+                if (I >= size) return T{};
+                auto inner = RpcArgType<typename TrailingField<T>::Inner>::Read(values[I]);
+                if (!inner) return std::nullopt;
+                return T(std::move(*inner));
+            }
+        }
+        return RpcArgType<T>::Read(values[I]);
+    }
     template <std::size_t... I>
-    std::optional<std::tuple<A...>> DecodeEach(const ValueArray& values, std::string& why,
+    std::optional<std::tuple<A...>> DecodeEach([[maybe_unused]] const Value* values,
+                                               [[maybe_unused]] std::size_t size, std::string& why,
                                                std::index_sequence<I...>) const {
-        std::tuple<std::optional<A>...> read{RpcArgType<A>::Read(values[I])...};
+        std::tuple<std::optional<A>...> read{ReadOne<I, A>(values, size)...};
         bool ok = true;
-        // The first failing argument names the refusal.
+        // The first failing value names the refusal.
         ((ok = ok && Accept<I>(std::get<I>(read), why)), ...);
         if (!ok) return std::nullopt;
         return std::tuple<A...>{std::move(*std::get<I>(read))...};
@@ -197,10 +238,16 @@ private:
     template <std::size_t I, class T>
     bool Accept(const std::optional<T>& value, std::string& why) const {
         if (!value) {
-            why = "argument " + std::to_string(I + 1) + " is not of type " + RpcArgType<T>::Name();
+            std::string type;
+            if constexpr (requires { typename TrailingField<T>::Inner; })
+                type = IsTrailing<I>() ? RpcArgType<typename TrailingField<T>::Inner>::Name()
+                                       : RpcArgType<T>::Name();
+            else
+                type = RpcArgType<T>::Name();
+            why = noun + (" " + std::to_string(I + 1)) + " is not of type " + type;
             return false;
         }
-        if (auto refusal = std::get<I>(args).Refusal(*value, I + 1)) {
+        if (auto refusal = std::get<I>(checks).Refusal(*value, I + 1, noun)) {
             why = std::move(*refusal);
             return false;
         }
@@ -209,9 +256,51 @@ private:
     template <class Tuple, std::size_t... I>
     std::optional<std::string> RefusalEach(const Tuple& values, std::index_sequence<I...>) const {
         std::optional<std::string> refusal;
-        ((refusal = refusal ? refusal : std::get<I>(args).Refusal(std::get<I>(values), I + 1)), ...);
+        ((refusal = refusal ? refusal : std::get<I>(checks).Refusal(std::get<I>(values), I + 1, noun)), ...);
         return refusal;
     }
+    template <class Tuple, std::size_t... I>
+    void EncodeEach(ValueArray& out, const Tuple& values, std::index_sequence<I...>) const {
+        bool open = true;
+        (EncodeOne<I>(out, std::get<I>(values), open), ...);
+    }
+    template <std::size_t I, class T>
+    void EncodeOne(ValueArray& out, const T& value, bool& open) const {
+        if (!open) return;
+        if constexpr (requires { typename TrailingField<T>::Inner; }) {
+            if (IsTrailing<I>()) {
+                // The first trailing field without a value ends the list.
+                if (!value) {
+                    open = false;
+                    return;
+                }
+                out.push_back(RpcArgType<typename TrailingField<T>::Inner>::Write(*value));
+                return;
+            }
+        }
+        out.push_back(RpcArgType<T>::Write(value));
+    }
+};
+
+// A remote call declared once: its name as it travels, its argument types with their checks and who may
+// send it. Receivers decode and check through it (NetworkView::On), senders write through it
+// (NetworkView::Send), so both sides agree on the arguments.
+template <class... A>
+struct RpcDecl {
+    const char* name;
+    RpcSender sender;
+    FieldList<A...> args;
+
+    constexpr RpcDecl(const char* name, RpcSender sender, RpcArg<A>... checks)
+        : name(name), sender(sender), args{{checks...}} {}
+
+    // The typed arguments, or the reason they are refused.
+    std::optional<std::tuple<A...>> Decode(const ValueArray& values, std::string& why) const {
+        return args.Decode(values, why);
+    }
+    // Why these values would be refused, or none (the sender's side of the checks).
+    std::optional<std::string> Refusal(const A&... values) const { return args.Refusal(values...); }
+    static ValueArray Encode(const A&... values) { return ValueArray{RpcArgType<A>::Write(values)...}; }
 };
 
 template <class... A>

@@ -1,9 +1,9 @@
 #pragma once
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Math.h"
+#include "platform/net/PayloadDecl.h"
 
 namespace Quornix::Net {
-class NetworkStream;
-struct MessageInfo;
 
 // Streams its object's position and rotation from the view's controller (the master for room objects);
 // the other clients take them as they arrive. Disabled, it still writes and reads its share of the view's
@@ -11,6 +11,11 @@ struct MessageInfo;
 // alone: a local move (a push seen at once) plays out until the stream is enabled again.
 class TransformStreamView : public Engine::Component {
 public:
+    // Position and rotation, from the view's controller.
+    static constexpr StreamDecl Stream{"transform", RpcSender::ViewOwnerOrMaster,
+                                       RpcArg<Engine::Vector3>{}.Finite(),
+                                       RpcArg<Engine::Quaternion>{}.Finite()};
+
     bool syncPosition = true;
     bool syncRotation = true;
 
@@ -23,7 +28,7 @@ protected:
     bool WantsFrameCalls() const override { return false; }
 
 private:
-    void Serialize(NetworkStream& stream, const MessageInfo& info);
+    void Take(const Engine::Vector3& position, const Engine::Quaternion& rotation);
     int applied = 0;
     int skipped = 0;
 };

@@ -395,15 +395,18 @@ TEST(BossAttacks, ANearRocketDropsWithTheBossPayloadAndHitsWithTheRecordsDamage)
             return grenade->GetComponent<Net::NetworkView>()->InstantiationData();
         return Net::ValueArray{};
     });
-    using I = Heroes::ExplosionInstantinationData;
-    ASSERT_EQ(payload.size(), 13u);
-    EXPECT_EQ(payload[I::AutoAim].As<std::int32_t>(), -1);
-    EXPECT_EQ(payload[I::WeaponID].As<std::int32_t>(), 33);
-    EXPECT_EQ(payload[I::ThrowerID].As<std::int32_t>(), room.bossView);
-    EXPECT_EQ(payload[I::DamageMax].As<float>(), damage);
-    EXPECT_EQ(payload[I::DamageRadius].As<float>(), 3.0f);
-    EXPECT_EQ(payload[I::ThrowForwardForce].As<float>(), 0.0f);
-    EXPECT_EQ(payload[I::ThrowUpForce].As<float>(), 0.0f);
+    std::string why;
+    const auto rocket = Heroes::BossRocketPayload::Decl.Decode(payload, why);
+    ASSERT_TRUE(rocket) << why;
+    const auto& [type, force, radius, dealt, delay, team, weapon, direction, thrower, noAim, level, forward,
+                 up] = *rocket;
+    EXPECT_EQ(noAim, -1);
+    EXPECT_EQ(weapon, 33);
+    EXPECT_EQ(thrower, room.bossView);
+    EXPECT_EQ(dealt, damage);
+    EXPECT_EQ(radius, 3.0f);
+    EXPECT_EQ(forward, 0.0f);
+    EXPECT_EQ(up, 0.0f);
 
     ASSERT_GE(room.Until(
                   [&] { return Engine::GameObject::FindObjectsOfType<Heroes::GeneralGrenade>().empty(); }, 3),

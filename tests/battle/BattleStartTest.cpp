@@ -6,10 +6,10 @@
 
 #include "battle/LevelController.h"
 #include "battle/LevelModeControllerAbstract.h"
-#include "battle/PlayerInstantData.h"
 #include "battle/PlayerSpawner.h"
 #include "battle/RespawnSystem.h"
 #include "foundation/scenes/LevelLoader.h"
+#include "heroes/PlayerInstantData.h"
 #include "platform/engine/core/AppServices.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Resources.h"
@@ -194,8 +194,8 @@ TEST_F(BattleStart, ThreeClientsPrepareOnceCloseTheRoomAndStartWhenTheCountdownE
         const auto heroes = Views(i, HeroTemplate);
         ASSERT_EQ(heroes.size(), 3u) << i;
         for (Net::NetworkView* hero : heroes) {
-            ASSERT_EQ(hero->InstantiationData().size(), PlayerInstantData::PlayerLength);
-            const auto data = PlayerInstantData::Parse(hero->InstantiationData());
+            ASSERT_EQ(hero->InstantiationData().size(), Heroes::PlayerInstantData::PlayerLength);
+            const auto data = Heroes::PlayerInstantData::Parse(hero->InstantiationData());
             ASSERT_TRUE(data);
             EXPECT_EQ(data->CharacterID, 7);
             EXPECT_EQ(data->CharacterLevel, 3);

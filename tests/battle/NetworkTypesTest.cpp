@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
-#include "battle/PlayerInstantData.h"
 #include "battle/net/BattleNetworkTypes.h"
 #include "battle/net/PropManagers.h"
 #include "battle/net/RpcBucket.h"
 #include "heroes/HeroGlobalData.h"
+#include "heroes/PlayerInstantData.h"
 #include "platform/net/MessageCodec.h"
 #include "platform/net/NetworkClient.h"
 
 namespace Quornix::Testing {
 
 using namespace Battle;
+using Heroes::PlayerInstantData;
 
 namespace {
 
@@ -133,11 +134,11 @@ TEST(PlayerInstantData, ConstructGivesSevenEntriesForPlayersAndEightForBots) {
     EXPECT_EQ(player[PlayerInstantData::NAME_INDEX].As<std::string>(), "Ann");
     EXPECT_EQ(player[PlayerInstantData::ID_INDEX].As<std::int16_t>(), 12);
     EXPECT_EQ(player[PlayerInstantData::CHARACTER_LEVEL_INDEX].As<std::int32_t>(), 6);
-    EXPECT_FALSE(PlayerInstantData::IsBotData(player));
+    EXPECT_FALSE(PlayerInstantData::Parse(player)->IsBot());
     const auto bot = PlayerInstantData::Construct(Heroes::Team::TeamOne, "Bot", 900, 3, 4, 5, 6, 0);
     ASSERT_EQ(bot.size(), PlayerInstantData::DATA_SIZE_FOR_BOTS);
     EXPECT_EQ(bot[PlayerInstantData::COMMANDOR_INDEX].As<std::uint8_t>(), 0);
-    EXPECT_TRUE(PlayerInstantData::IsBotData(bot));
+    EXPECT_TRUE(PlayerInstantData::Parse(bot)->IsBot());
     EXPECT_EQ(PlayerInstantData::Parse(bot)->botCommanderIndex, 0);
 }
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "battle/LevelModeControllerAbstract.h"
-#include "battle/PlayerInstantData.h"
 #include "battle/PlayerSpawner.h"
 #include "battle/RespawnSystem.h"
+#include "heroes/PlayerInstantData.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Resources.h"
 #include "platform/engine/core/Transform.h"
@@ -142,8 +142,8 @@ protected:
         bot.ID = id;
         bot.team = team;
         bot.respawnTime = delay;
-        bot.data = PlayerInstantData::Construct(static_cast<Team>(team), "Bot" + std::to_string(id), id, 5, 7,
-                                                1, 2, 3);
+        bot.data = Heroes::PlayerInstantData::Construct(static_cast<Team>(team), "Bot" + std::to_string(id),
+                                                        id, 5, 7, 1, 2, 3);
         return bot;
     }
     std::vector<Net::NetworkView*> Bots(int i) {
@@ -177,8 +177,8 @@ TEST_F(BotRespawn, ADelayedBotRespawnsOnTheMasterOnlyAfterItsDelayAndAppearsEver
         const auto bots = Bots(i);
         ASSERT_EQ(bots.size(), 1u) << "one bot, made by the master, on " << i;
         EXPECT_TRUE(bots[0]->IsRoomObject());
-        ASSERT_EQ(bots[0]->InstantiationData().size(), PlayerInstantData::BotLength);
-        const auto data = PlayerInstantData::Parse(bots[0]->InstantiationData());
+        ASSERT_EQ(bots[0]->InstantiationData().size(), Heroes::PlayerInstantData::BotLength);
+        const auto data = Heroes::PlayerInstantData::Parse(bots[0]->InstantiationData());
         ASSERT_TRUE(data);
         EXPECT_EQ(data->PlayerID, 41);
         EXPECT_EQ(data->botCommanderIndex, 3);
@@ -230,7 +230,7 @@ TEST_F(BotRespawn, AtOnceBotsTakeTheirTeamsPointsInTurnAndANewMasterPlansTheWait
     Seconds(2.5);
     int fifty = 0;
     for (Net::NetworkView* bot : Bots(2))
-        fifty += PlayerInstantData::Parse(bot->InstantiationData())->PlayerID == 50;
+        fifty += Heroes::PlayerInstantData::Parse(bot->InstantiationData())->PlayerID == 50;
     EXPECT_EQ(fifty, 1);
 }
 

@@ -32,7 +32,7 @@ constexpr std::int16_t ShooterId = 1, TargetId = 2;
 
 Net::ValueArray HeroData(Team team, std::int16_t id, int weapon, int character, int characterLevel = 0,
                          int botCommander = -1) {
-    Battle::PlayerInstantData d;
+    Heroes::PlayerInstantData d;
     d.team = team;
     d.nickname = "hero" + std::to_string(id);
     d.PlayerID = id;

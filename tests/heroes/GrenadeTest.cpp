@@ -325,9 +325,10 @@ TEST(GrenadeTest, ClusterBurstsIntoFiveChildrenThatHurtEveryoneAround) {
         rig.Step();
         rig.net.On(0, [&] {
             for (auto* child : Engine::GameObject::FindObjectsOfType<HotDogExplosionChilds>()) {
-                const auto& data = child->networkView->InstantiationData();
-                directions.push_back(
-                    *Net::NetworkView::Arg<glm::vec3>(data, ExplosionInstantinationData::ThrowDirection));
+                std::string why;
+                const auto data = GrenadePayload::Decl.Decode(child->networkView->InstantiationData(), why);
+                ASSERT_TRUE(data) << why;
+                directions.push_back(*std::get<7>(*data));
                 EXPECT_FALSE(child->DamageApplyer);
                 EXPECT_FALSE(child->hasWeaponAudioClips);
             }

@@ -28,10 +28,10 @@ TEST(HeroGlobalDataWire, FourteenBigEndianBytes) {
 
 TEST(PlayerInstantDataParse, LengthAndTypesDecide) {
     EXPECT_FALSE(PlayerData(Team::TeamOne, 1).size() > 7);
-    auto player = Battle::PlayerInstantData::Parse(PlayerData(Team::TeamOne, 1));
+    auto player = Heroes::PlayerInstantData::Parse(PlayerData(Team::TeamOne, 1));
     ASSERT_TRUE(player);
     EXPECT_FALSE(player->IsBot());
-    auto bot = Battle::PlayerInstantData::Parse(PlayerData(Team::TeamTwo, 9, true));
+    auto bot = Heroes::PlayerInstantData::Parse(PlayerData(Team::TeamTwo, 9, true));
     ASSERT_TRUE(bot);
     EXPECT_TRUE(bot->IsBot());
     EXPECT_EQ(bot->PlayerID, 9);
@@ -44,7 +44,7 @@ TEST(PlayerInstantDataParse, LengthAndTypesDecide) {
     shortData.pop_back();
     for (const auto& bad : {wrongId, badTeam, shortData}) {
         std::string why;
-        EXPECT_FALSE(Battle::PlayerInstantData::Parse(bad, &why));
+        EXPECT_FALSE(Heroes::PlayerInstantData::Parse(bad, &why));
         EXPECT_FALSE(why.empty());
     }
 }

@@ -18,6 +18,7 @@ constexpr const char* Box = "Test/Box";
 // A networked test object: records the calls and stream values it receives.
 class Probe : public Engine::Component {
 public:
+    static constexpr StreamDecl CounterStream{"counter", RpcSender::Anyone, RpcArg<std::int32_t>{}};
     std::vector<std::string> calls;
     std::vector<std::int32_t> streamed;
     std::int32_t counter = 0;
@@ -29,13 +30,9 @@ protected:
             calls.push_back(std::to_string(info.senderActor) + ":" +
                             ToString(args.empty() ? Value() : args[0]));
         });
-        view->Observe(this, [this](NetworkStream& stream, const MessageInfo&) {
-            if (stream.IsWriting()) {
-                stream.SendNext(++counter);
-            } else if (auto v = stream.ReceiveNextAs<std::int32_t>()) {
-                streamed.push_back(*v);
-            }
-        });
+        view->Observe(
+            this, CounterStream, [this] { return std::tuple(++counter); },
+            [this](std::int32_t v) { streamed.push_back(v); });
     }
     bool WantsFrameCalls() const override { return false; }
 };
