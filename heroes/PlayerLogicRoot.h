@@ -47,11 +47,10 @@ public:
     static constexpr float SpawnHop = 5;
     // Any client's effect may slow the hero; the call goes to the others and counts on the owner.
     // Where the hero is, how it faces and whether it runs, from its controller.
-    static constexpr Net::StreamDecl Stream{"hero", Net::RpcSender::ViewOwnerOrMaster,
-                                            Net::RpcArg<Engine::Vector3>{}.Finite(),
-                                            Net::RpcArg<Engine::Quaternion>{}.Finite().Known(&Net::IsTurn,
-                                                                                             "is no rotation"),
-                                            Net::RpcArg<bool>{}};
+    static constexpr Net::StreamDecl Stream{
+        "hero", Net::RpcSender::ViewOwnerOrMaster, Net::RpcArg<Engine::Vector3>{}.Finite(),
+        Net::RpcArg<Engine::Quaternion>{}.Finite().Known(&Net::IsTurn, "is no rotation"),
+        Net::RpcArg<bool>{}};
     static constexpr Net::RpcDecl SpeedFactorCall{"SetSpeedFactorRPC", Net::RpcSender::Anyone,
                                                   Net::RpcArg<float>{}.Finite().NotNegative()};
     // Skin id, skin level, weapon id, weapon level: the owner's own choice.

@@ -396,10 +396,10 @@ TEST(BossAttacks, ANearRocketDropsWithTheBossPayloadAndHitsWithTheRecordsDamage)
         return Net::ValueArray{};
     });
     std::string why;
-    const auto rocket = Heroes::BossRocketPayload::Decl.Decode(payload, why);
-    ASSERT_TRUE(rocket) << why;
+    const auto data = Heroes::BossRocketPayload::Decl.Decode(payload, why);
+    ASSERT_TRUE(data) << why;
     const auto& [type, force, radius, dealt, delay, team, weapon, direction, thrower, noAim, level, forward,
-                 up] = *rocket;
+                 up] = *data;
     EXPECT_EQ(noAim, -1);
     EXPECT_EQ(weapon, 33);
     EXPECT_EQ(thrower, room.bossView);
