@@ -16,7 +16,7 @@
 #include "effects/Armor.h"
 #include "effects/ZarnTemporaryEffectHandler.h"
 #include "platform/engine/core/GameObject.h"
-#include "tests/battle/LiarRelays.h"
+#include "tests/fixtures/battle/LiarRelays.h"
 #include "tests/fixtures/battle/HeroRig.h"
 
 namespace Quornix::Testing {

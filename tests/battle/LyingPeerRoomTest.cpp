@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/battle/LiarRelays.h"
+#include "tests/fixtures/battle/LiarRelays.h"
 
 namespace Quornix::Testing {
 
