@@ -130,6 +130,13 @@ struct ReadArchive {
     }
 };
 
+// The value list a message carries: a call's arguments or a stream's values.
+ValueArray* ValuesOf(Message& message) {
+    if (auto* call = std::get_if<Msg::Rpc>(&message)) return &call->arguments;
+    if (auto* stream = std::get_if<Msg::Stream>(&message)) return &stream->values;
+    return nullptr;
+}
+
 template <std::size_t I = 0>
 bool ReadAlternative(std::size_t kind, ByteReader& in, const CustomTypes* types, Message& out) {
     if constexpr (I == std::variant_size_v<Message>) {
@@ -138,7 +145,13 @@ bool ReadAlternative(std::size_t kind, ByteReader& in, const CustomTypes* types,
         if (kind != I) return ReadAlternative<I + 1>(kind, in, types, out);
         // Every field is read, so a message of the same kind is overwritten whole, in place.
         auto* message = std::get_if<I>(&out);
-        if (!message) message = &out.template emplace<I>();
+        if (!message) {
+            // Calls and streams take turns: the value list's room goes from one kind to the other.
+            ValueArray kept;
+            if (ValueArray* values = ValuesOf(out)) kept = std::move(*values);
+            message = &out.template emplace<I>();
+            if (ValueArray* values = ValuesOf(out)) *values = std::move(kept);
+        }
         ReadArchive archive{in, types};
         message->Fields(archive);
         return archive.ok && in.AtEnd();
