@@ -32,13 +32,18 @@ void MobCommon::Awake() {
     if (!view) return;
     view->On(this, SyncInitCall, [this] { SyncInit(); });
     view->On(this, SetColliderCall, [this](bool value) { SetCollider(value); });
-    view->On(this, PushBackMasterCall, [this](Engine::Vector3 direction, float force, float time) {
-        if (!IsWithinPushBound(direction, force)) {
-            Engine::Log::Warning("[Mob] \"PushBackMaster\" refused: stronger than any push of the game");
-            return;
-        }
-        PushBackMaster(direction, force, time);
-    });
+    view->On(this, PushBackMasterCall,
+             [this](Engine::Vector3 direction, float force, float time, const Net::MessageInfo& info) {
+                 // A peer can send this every frame: its refusals go through the peer log's throttle.
+                 if (!IsWithinPushBound(direction, force)) {
+                     Net::Network::Client().LogPeerRefusal(
+                         PushBackMasterCall.name, info.senderActor,
+                         "[Mob] \"PushBackMaster\" from actor " + std::to_string(info.senderActor) +
+                             " refused: stronger than any push of the game");
+                     return;
+                 }
+                 PushBackMaster(direction, force, time);
+             });
 }
 
 bool MobCommon::IsMaster() const {

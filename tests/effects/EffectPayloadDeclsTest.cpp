@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "effects/CoverSphere.h"
+#include "effects/throwers/CoverSphere.h"
 #include "effects/ultas/UltaCuboCthulhu.h"
 #include "tests/fixtures/room/MalformedPeerData.h"
 
