@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -172,6 +173,17 @@ struct TrailingField<std::optional<T>> {
     using Inner = T;
 };
 
+// "entries", "arguments": the refusal names how many of a kind came.
+inline void AppendPlural(std::string& out, std::string_view noun) {
+    if (noun.ends_with('y')) {
+        out.append(noun.substr(0, noun.size() - 1));
+        out.append("ies");
+    } else {
+        out.append(noun);
+        out.push_back('s');
+    }
+}
+
 // Typed values in order, each with its checks: the one reader and writer of remote-call arguments,
 // instantiation data and stream writes. The last `trailing` fields, declared std::optional, may be left off
 // the end; when there, they hold a value (a null is of the wrong type).
@@ -188,7 +200,9 @@ struct FieldList {
     // The typed values, or the reason they are refused.
     std::optional<std::tuple<A...>> Decode(const Value* values, std::size_t size, std::string& why) const {
         if (size < Required() || size > Count) {
-            why = std::string("wrong number of ") + noun + "s (" + std::to_string(size) + ", expected " +
+            why = "wrong number of ";
+            AppendPlural(why, noun);
+            why += " (" + std::to_string(size) + ", expected " +
                   std::to_string(Required()) + (trailing ? " to " + std::to_string(Count) : std::string()) +
                   ")";
             return std::nullopt;

@@ -76,6 +76,8 @@ TEST(PayloadDecl, WritesWhatItReadsAndLeavesTrailingEntriesOff) {
     ASSERT_EQ(bot.size(), 5u);
     EXPECT_EQ(bot[4], Value(std::uint8_t{3}));
     EXPECT_EQ(std::get<4>(*TagPayload.Decode(bot, why)), std::uint8_t{3});
+    EXPECT_FALSE(TagPayload.Decode(ValueArray{Value(std::int32_t{6})}, why));
+    EXPECT_EQ(why, "wrong number of entries (1, expected 4 to 5)");
 }
 
 TEST(PayloadDecl, EveryMalformedArrayIsRefusedWithOneLine) {
