@@ -401,6 +401,7 @@ void Application::DestroyNow(GameObject* root) {
         auto& siblings = parent->children;
         std::erase(siblings, root->transform());
         root->transform()->parent = nullptr;
+        root->transform()->Changed();
     }
     // A destruction callback may have moved one of these objects under an object that stays (a pool taking
     // its item back): it leaves that parent, which would otherwise keep a freed child.
@@ -411,6 +412,7 @@ void Application::DestroyNow(GameObject* root) {
         if (!parent || parent->gameObject()->destroying) continue;
         std::erase(parent->children, t);
         t->parent = nullptr;
+        t->Changed();
     }
     // Children first, so no object outlives its parent.
     for (std::size_t i = all.size(); i-- > 0;) {

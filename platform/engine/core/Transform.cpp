@@ -7,35 +7,46 @@
 
 namespace Quornix::Engine {
 
-Matrix4 Transform::LocalToWorldMatrix() const {
+Matrix4 Transform::ComputeMatrix() const {
     Matrix4 local = glm::translate(Matrix4(1), localPosition) * glm::mat4_cast(localRotation) *
                     glm::scale(Matrix4(1), localScale);
-    return parent ? parent->LocalToWorldMatrix() * local : local;
+    worldMatrix = parent ? parent->LocalToWorldMatrix() * local : local;
+    clean |= CleanMatrix;
+    return worldMatrix;
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const {
-    return glm::inverse(LocalToWorldMatrix());
+Matrix4 Transform::ComputeInverse() const {
+    inverseMatrix = glm::inverse(LocalToWorldMatrix());
+    clean |= CleanInverse;
+    return inverseMatrix;
 }
 
-Vector3 Transform::Position() const {
-    if (!parent) return localPosition;
-    return Vector3(parent->LocalToWorldMatrix() * Vector4(localPosition, 1));
+Vector3 Transform::ComputePosition() const {
+    worldPosition = parent ? Vector3(parent->LocalToWorldMatrix() * Vector4(localPosition, 1)) : localPosition;
+    clean |= CleanPosition;
+    return worldPosition;
 }
 
-Quaternion Transform::Rotation() const {
-    return parent ? parent->Rotation() * localRotation : localRotation;
+Quaternion Transform::ComputeRotation() const {
+    worldRotation = parent ? parent->Rotation() * localRotation : localRotation;
+    clean |= CleanRotation;
+    return worldRotation;
 }
 
-Vector3 Transform::LossyScale() const {
-    return parent ? parent->LossyScale() * localScale : localScale;
+Vector3 Transform::ComputeScale() const {
+    worldScale = parent ? parent->LossyScale() * localScale : localScale;
+    clean |= CleanScale;
+    return worldScale;
 }
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition = parent ? Vector3(parent->WorldToLocalMatrix() * Vector4(p, 1)) : p;
+    Changed();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * q : q);
+    Changed();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -61,16 +72,18 @@ void Transform::Translate(const Vector3& delta, Space space) {
 
 void Transform::Rotate(const Vector3& euler, Space space) {
     Quaternion r = Quat::Euler(euler);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         localRotation = glm::normalize(localRotation * r);
-    else
+        Changed();
+    } else
         SetRotation(r * Rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
-    if (space == Space::Self)
+    if (space == Space::Self) {
         localRotation = glm::normalize(localRotation * Quat::AngleAxis(degrees, axis));
-    else
+        Changed();
+    } else
         SetRotation(Quat::AngleAxis(degrees, axis) * Rotation());
 }
 
@@ -91,17 +104,19 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
     Vector3 worldPos = Position();
     Quaternion worldRot = Rotation();
-    Vector3 worldScale = LossyScale();
+    Vector3 scaleBefore = LossyScale();
     if (parent) std::erase(parent->children, this);
     parent = newParent;
     if (parent) parent->children.push_back(this);
+    Changed();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vector3 ps = parent ? parent->LossyScale() : Vector3(1);
-        localScale = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
-                             ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                             ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+        localScale = Vector3(ps.x != 0 ? scaleBefore.x / ps.x : scaleBefore.x,
+                             ps.y != 0 ? scaleBefore.y / ps.y : scaleBefore.y,
+                             ps.z != 0 ? scaleBefore.z / ps.z : scaleBefore.z);
+        Changed();
     }
     GameObject* go = gameObject();
     if (parent && parent->gameObject()->GetScene() != go->GetScene())
