@@ -86,15 +86,8 @@ void Component::StopAllCoroutines() {
     Application::Require().Routines().StopAllOf(this);
 }
 
-namespace {
-Routine InvokeAfter(std::function<void()> fn, double delay) {
-    co_await WaitForSeconds{delay};
-    fn();
-}
-}  // namespace
-
 RoutineHandle Component::Invoke(std::function<void()> fn, double delay) {
-    return StartCoroutine(InvokeAfter(std::move(fn), delay));
+    return StartCoroutine(RoutineDetail::CallAfter(std::move(fn), delay));
 }
 
 bool Component::OnMessage(std::string_view, const std::any&) {

@@ -52,6 +52,12 @@ public:
     void StopAllCoroutines();
     // Calls `fn` after `delay` scaled seconds (a routine of this component).
     RoutineHandle Invoke(std::function<void()> fn, double delay);
+    // The same for any callable, kept in the routine's own frame rather than behind a function wrapper.
+    template <class F>
+        requires(!std::is_same_v<std::decay_t<F>, std::function<void()>> && std::is_invocable_v<std::decay_t<F>&>)
+    RoutineHandle Invoke(F&& fn, double delay) {
+        return StartCoroutine(RoutineDetail::CallAfter(std::decay_t<F>(std::forward<F>(fn)), delay));
+    }
 
     // Messages by name (SendMessage and BroadcastMessage of the object, animation events).
     // Return true when handled.

@@ -130,7 +130,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
         Log::Warning("Routine could not be started because the object '" + owner->Name() + "' is inactive");
         return {};
     }
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(PoolAllocator<RoutineState>());
     state->owner = owner;
     if (owner) {
         state->ownerLife = owner->Life().Watch();
@@ -204,7 +204,7 @@ bool RoutineScheduler::AwaitAll(RoutineState& waiter, const std::shared_ptr<Rout
             --join->pending;
             continue;
         }
-        auto branch = std::make_shared<RoutineState>();
+        auto branch = std::allocate_shared<RoutineState>(PoolAllocator<RoutineState>());
         branch->owner = waiter.owner;
         branch->ownerLife = waiter.ownerLife;
         branch->ownerName = waiter.ownerName;

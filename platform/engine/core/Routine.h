@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/core/BlockPool.h"
 #include "platform/engine/core/Lifetime.h"
 
 namespace Quornix::Engine {
@@ -25,6 +26,9 @@ struct RoutinePromiseBase {
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void unhandled_exception() { error = std::current_exception(); }
+    // Frames come from the block pool: routines started and ended every frame reuse their memory.
+    static void* operator new(std::size_t size) { return BlockPool::Take(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Give(frame, size); }
 };
 
 template <class P>
@@ -239,6 +243,15 @@ struct WaitWhile {
     void await_suspend(RoutineSuspension h) const;
     void await_resume() const noexcept {}
 };
+
+namespace RoutineDetail {
+// Calls `fn` after `delay` scaled seconds; the callable lives in the frame.
+template <class F>
+Routine CallAfter(F fn, double delay) {
+    co_await WaitForSeconds{delay};
+    fn();
+}
+}  // namespace RoutineDetail
 
 // A long operation (scene load, resource release) with progress; awaiting it resumes when it is done.
 class AsyncOperation {

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstddef>
+#include <new>
+
+namespace Quornix::Engine {
+
+// Blocks of memory kept by size class on the thread that frees them, so that what is made and dropped
+// again and again (coroutine frames, routine records) reuses its memory instead of going to the heap.
+// Larger blocks go straight to the heap. A block may be taken on one thread and given back on another.
+namespace BlockPool {
+void* Take(std::size_t size);
+void Give(void* block, std::size_t size) noexcept;
+}  // namespace BlockPool
+
+// An allocator over the block pool, for std::allocate_shared and the containers.
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) noexcept {}  // NOLINT: converts like std::allocator
+    T* allocate(std::size_t n) { return static_cast<T*>(BlockPool::Take(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { BlockPool::Give(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+}  // namespace Quornix::Engine
