@@ -1,7 +1,7 @@
-// A frame with nothing new to do allocates nothing: components called every step, routines waiting in
-// each way (a routine started is new work and has its frame made), a hook, a destruction due later, a body
-// resting on the ground and one in a trigger, sphere queries, and a body going in and out of a trigger.
-// The allocations are counted on this thread only.
+// A steady frame allocates nothing: components called every step, routines waiting in each way, a routine
+// started and ended every frame, a call invoked every frame, an effect played again every frame, a hook, a
+// destruction due later, a body resting on the ground and one in a trigger, sphere queries, and a body
+// going in and out of a trigger. The allocations are counted on this thread only.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,6 +15,7 @@
 #include "platform/engine/physics/Collision.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/rendering/ParticleSystem.h"
 #include "tests/fixtures/engine/CountingAllocator.h"
 
 using namespace Quornix::Engine;
@@ -69,6 +70,27 @@ public:
     void OnCollisionStay(const Collision&) override { ++contacts; }
 };
 
+// What a battle does over and over: a short routine per attack, a delayed call, a pooled effect replayed.
+class Churn : public Component {
+public:
+    int ended = 0, invoked = 0;
+    ParticleSystem* effect = nullptr;
+
+    Routine Brief() {
+        co_await NextFrame{};
+        ++ended;
+    }
+    void Update() override {
+        StartCoroutine(Brief());
+        // More than a function wrapper keeps in place.
+        const std::array<double, 4> weights{1, 2, 3, 4};
+        Invoke([this, weights] { invoked += weights[3] > weights[0] ? 1 : 0; }, 0);
+        effect->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+        effect->Play();
+        effect->Emit(3);
+    }
+};
+
 std::uint64_t AllocationsOf(Application& app, int frames) {
     const std::uint64_t before = ThreadAllocations();
     for (int i = 0; i < frames; ++i) app.Step(Frame);
@@ -119,11 +141,18 @@ TEST(SteadyFrame, AllocatesNothing) {
         shuttleBody->MovePosition({0, 3 + 8 * (t < 0.5f ? t : 1 - t), 10});
     });
 
+    GameObject* churning = GameObject::Create("Churn");
+    auto* effect = churning->AddComponent<ParticleSystem>();
+    effect->startLifetime = 0.5f;
+    auto* churn = churning->AddComponent<Churn>();
+    churn->effect = effect;
+
     // The first frames start everything, settle the bodies and grow the engine's lists to their size.
     app.Run(120, Frame);
     const int waitsBefore = busy->waits, contactsBefore = busy->contacts, hooksBefore = hookCalls;
     const int groundedBefore = busy->grounded, nearBefore = busy->near,
               passesBefore = shuttleCounter->contacts;
+    const int endedBefore = churn->ended, invokedBefore = churn->invoked, playsBefore = effect->PlayCount();
 
     EXPECT_EQ(AllocationsOf(app, 120), 0u);
     // The frames did their work.
@@ -133,6 +162,10 @@ TEST(SteadyFrame, AllocatesNothing) {
     EXPECT_GT(busy->near, nearBefore);
     EXPECT_GT(shuttleCounter->contacts, passesBefore);
     EXPECT_EQ(hookCalls, hooksBefore + 120);
+    EXPECT_EQ(churn->ended, endedBefore + 120);
+    EXPECT_EQ(churn->invoked, invokedBefore + 120);
+    EXPECT_EQ(effect->PlayCount(), playsBefore + 120);
+    EXPECT_GT(effect->ParticleCount(), 0);
 }
 
 }  // namespace

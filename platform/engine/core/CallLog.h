@@ -14,6 +14,7 @@ namespace Quornix::Engine {
 class CallLog {
 public:
     static constexpr std::size_t Limit = 256;
+    static constexpr std::size_t FirstRoom = 16;
 
     // A number as the entries show it, kept in place: shortest form, "0.5" rather than "0.500000" (the
     // stream's default, six significant digits); whole numbers in full.
@@ -56,7 +57,12 @@ public:
 
 private:
     std::string& Next() {
-        if (entries.size() < Limit) return entries.emplace_back();
+        if (entries.size() < Limit) {
+            // Room in two steps, not by doubling: a stand-in used now and then stays small, and a busy
+            // one (an effect played again and again) makes its whole room at once.
+            if (entries.size() == entries.capacity()) entries.reserve(entries.empty() ? FirstRoom : Limit);
+            return entries.emplace_back();
+        }
         std::string& entry = entries[oldest];
         oldest = (oldest + 1) % Limit;
         return entry;

@@ -93,6 +93,10 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Calls `fn` with each of them in the order GetComponentsInChildren lists them, without making the
+    // list; `fn` must leave the hierarchy and its components as they are.
+    template <class T, class F>
+    void ForEachComponentInChildren(F&& fn, bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }

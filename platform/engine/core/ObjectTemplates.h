@@ -27,6 +27,15 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
         includeInactive);
     return out;
 }
+template <class T, class F>
+void GameObject::ForEachComponentInChildren(F&& fn, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy) return;
+    auto& query = index->QueryOf(ComponentIndex::KeyOf<T>());
+    for (auto& c : components)
+        if (index->Is<T>(query, c->typeBucket, c.get())) fn(*ComponentIndex::As<T>(c.get()));
+    for (Transform* child : transformComponent->Children())
+        child->gameObject()->ForEachComponentInChildren<T>(fn, includeInactive);
+}
 template <class T>
 T* GameObject::GetComponentInParent() const {
     for (const Transform* t = transformComponent; t; t = t->Parent())

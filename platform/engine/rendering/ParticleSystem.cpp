@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Time.h"
@@ -16,7 +17,7 @@ void ParticleSystem::ForSystems(bool withChildren, F&& fn) {
         fn(*this);
         return;
     }
-    for (ParticleSystem* system : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) fn(*system);
+    gameObject()->ForEachComponentInChildren<ParticleSystem>(fn, true);
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -89,10 +90,12 @@ void ParticleSystem::Add(int count) {
 
 void ParticleSystem::Age(double seconds) {
     for (auto& b : batches) b.age += seconds;
-    while (!batches.empty() && batches.front().age >= startLifetime) {
-        alive -= batches.front().count;
-        batches.pop_front();
+    auto end = batches.begin();
+    while (end != batches.end() && end->age >= startLifetime) {
+        alive -= end->count;
+        ++end;
     }
+    batches.erase(batches.begin(), end);
 }
 
 void ParticleSystem::Move(double seconds) {
@@ -121,18 +124,25 @@ void ParticleSystem::Move(double seconds) {
 
 void ParticleSystem::ReportCollisions() {
     if (frameHits.empty()) return;
-    std::vector<Ref<GameObject>> hitObjects;
+    hitObjects.clear();
     for (const auto& e : frameHits) {
         GameObject* other = e.colliderComponent ? e.colliderComponent->gameObject() : nullptr;
         if (other && std::find(hitObjects.begin(), hitObjects.end(), other) == hitObjects.end())
             hitObjects.emplace_back(other);
     }
-    // A receiver may add or remove components; the list is taken once.
-    std::vector<Ref<Component>> receivers;
-    for (const auto& c : gameObject()->Components()) receivers.emplace_back(c.get());
-    for (const auto& other : hitObjects)
-        for (const auto& receiver : receivers)
+    // A receiver may add or remove components; the list is taken once. The lists are kept for their room,
+    // taken out while the receivers run (one may simulate this system again, or destroy it).
+    const LifeWatch life = Life().Watch();
+    auto objects = std::exchange(hitObjects, {});
+    auto calling = std::exchange(receivers, {});
+    calling.clear();
+    for (const auto& c : gameObject()->Components()) calling.emplace_back(c.get());
+    for (const auto& other : objects)
+        for (const auto& receiver : calling)
             if (receiver && other && receiver->Enabled()) receiver->OnParticleCollision(other.Get());
+    if (!life.Alive()) return;
+    hitObjects = std::move(objects);
+    receivers = std::move(calling);
 }
 
 int ParticleSystem::GetCollisionEvents(const GameObject* other,

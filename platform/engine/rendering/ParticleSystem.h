@@ -1,6 +1,4 @@
 #pragma once
-#include <deque>
-
 #include <vector>
 
 #include "platform/engine/core/CallLog.h"
@@ -107,8 +105,11 @@ private:
     int alive = 0;
     long long totalEmitted = 0;
     int playCount = 0;
-    std::deque<Batch> batches;
+    // Oldest first; kept for their room, so an effect played again and again allocates nothing.
+    std::vector<Batch> batches;
     std::vector<ParticleCollisionEvent> frameHits;
+    std::vector<Ref<GameObject>> hitObjects;
+    std::vector<Ref<Component>> receivers;
     CallLog calls;
 };
 
