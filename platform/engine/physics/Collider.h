@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,7 +29,12 @@ public:
     void SetCenter(const Vector3& value);
     // Static geometry never moves, so the world skips its pose check each step (map geometry).
     bool IsStatic() const { return isStatic; }
-    void SetStatic(bool value) { isStatic = value; }
+    void SetStatic(bool value) {
+        if (isStatic != value) ++staticChanges;
+        isStatic = value;
+    }
+    // Goes up whenever a collider becomes static or stops being so: the physics world's sync skips statics.
+    static std::uint32_t StaticChanges() { return staticChanges; }
 
     // The body this collider is part of, when it is in the world as part of one.
     Rigidbody* AttachedRigidbody() const;
@@ -57,6 +63,7 @@ private:
     friend struct PhysicsWorldImpl;
     bool isTrigger = false;
     bool isStatic = false;
+    static inline std::uint32_t staticChanges = 0;
     Vector3 center{0};
     ColliderEntry* entry = nullptr;
 };

@@ -35,6 +35,7 @@ Rigidbody* NearestRigidbody(const Collider& c) {
 }  // namespace
 
 void PhysicsWorldImpl::Place(ColliderEntry& e) {
+    syncListsStale = true;
     Collider& c = *e.collider;
     e.layer = c.gameObject()->Layer();
     Rigidbody* rb = NearestRigidbody(c);
@@ -54,6 +55,7 @@ void PhysicsWorldImpl::Place(ColliderEntry& e) {
 }
 
 void PhysicsWorldImpl::MakeStandalone(ColliderEntry& e) {
+    syncListsStale = true;
     e.shape = BuildShape(e);
     if (!e.shape) return;
     Collider& c = *e.collider;
@@ -70,6 +72,7 @@ void PhysicsWorldImpl::MakeStandalone(ColliderEntry& e) {
 }
 
 void PhysicsWorldImpl::Detach(ColliderEntry& e) {
+    syncListsStale = true;
     if (e.object) {
         world.removeCollisionObject(e.object.get());
         e.object.reset();
@@ -163,9 +166,20 @@ void PhysicsWorldImpl::Teleport(PhysicsBody& pb, const Vector3& p, const Quatern
     if (pb.body->getBroadphaseHandle()) world.updateSingleAabb(pb.body.get());
 }
 
+void PhysicsWorldImpl::RefreshSyncLists() {
+    syncListsStale = false;
+    syncStaticChanges = Collider::StaticChanges();
+    syncBodies.clear();
+    for (auto& [id, pb] : bodies) syncBodies.push_back(pb.get());
+    syncColliders.clear();
+    for (auto& [id, e] : colliders)
+        if (e->object && !(e->collider->IsStatic() && !e->body)) syncColliders.push_back(e.get());
+}
+
 void PhysicsWorldImpl::Sync(bool forStep) {
-    for (auto& [id, pbHolder] : bodies) {
-        PhysicsBody& pb = *pbHolder;
+    if (syncListsStale || syncStaticChanges != Collider::StaticChanges()) RefreshSyncLists();
+    for (PhysicsBody* pbItem : syncBodies) {
+        PhysicsBody& pb = *pbItem;
         Rigidbody& rb = *pb.rb;
         if (rb.gameObject()->Layer() != pb.layer) RebuildCompound(pb);
         Transform* t = rb.transform();
@@ -191,11 +205,11 @@ void PhysicsWorldImpl::Sync(bool forStep) {
         if (rescaled) RebuildCompound(pb);
     }
     std::vector<ColliderEntry*> rebuild;
-    for (auto& [id, e] : colliders) {
+    for (ColliderEntry* e : syncColliders) {
         if (!e->object || (e->collider->IsStatic() && !e->body)) continue;
         Collider& c = *e->collider;
         if (c.gameObject()->Layer() != e->layer || !SameVector(c.transform()->LossyScale(), e->syncedScale)) {
-            rebuild.push_back(e.get());
+            rebuild.push_back(e);
             continue;
         }
         Vector3 p;
@@ -253,6 +267,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     c->entry = e.get();
     ColliderEntry& ref = *e;
     impl->colliders[c->InstanceId()] = std::move(e);
+    impl->syncListsStale = true;
     impl->Place(ref);
 }
 
@@ -262,6 +277,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     impl->DropPairs(c);
     c->entry = nullptr;
     impl->colliders.erase(c->InstanceId());
+    impl->syncListsStale = true;
 }
 
 void PhysicsWorld::RebuildCollider(Collider* c) {
@@ -289,6 +305,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     rb->body = pb.get();
     PhysicsBody& ref = *pb;
     impl->bodies[rb->InstanceId()] = std::move(pb);
+    impl->syncListsStale = true;
     // Colliders at and below this object that now belong to it move over from wherever they were.
     std::vector<ColliderEntry*> moving;
     for (auto& [id, e] : impl->colliders)
@@ -326,6 +343,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     pb->children.clear();
     rb->body = nullptr;
     impl->bodies.erase(rb->InstanceId());
+    impl->syncListsStale = true;
     for (ColliderEntry* e : members) impl->Place(*e);
 }
 
