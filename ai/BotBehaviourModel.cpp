@@ -1,5 +1,7 @@
 #include "ai/BotBehaviourModel.h"
 
+#include <algorithm>
+
 #include "foundation/util/StaticUtilites.h"
 #include "platform/engine/core/Random.h"
 #include "platform/engine/core/Time.h"
@@ -13,6 +15,7 @@ void BotBehaviourModel::StartBehaviour() {
 void BotBehaviourModel::StopBehaviour() {
     if (auto* agent = _myAgent.Get()) agent->SetEnabled(false);
     actionEnd.Disconnect();
+    listened = nullptr;
     if (tick) StopCoroutine(tick);
     tick = {};
 }
@@ -26,14 +29,29 @@ void BotBehaviourModel::SetCurrentNode(BehaviourNode& node) {
     if (entry == nodeEntries) tick = handle;
 }
 
+void BotBehaviourModel::Keep(const void* type, std::shared_ptr<ActionAbstract> action) {
+    const ActionAbstract* own = action.get();
+    Engine::Connection end = action->OnStateEnd.Connect([this, own](ResultCode result) {
+        if (listened == own) EndState(result);
+    });
+    kept.push_back({type, std::move(action), std::move(end)});
+}
+
 void BotBehaviourModel::Enter(BehaviourNode& node, std::shared_ptr<ActionAbstract> action) {
-    actionEnd = action->OnStateEnd.Connect([this](ResultCode result) { EndState(result); });
+    const bool own =
+        std::any_of(kept.begin(), kept.end(), [&](const KeptAction& k) { return k.action == action; });
+    if (own)
+        actionEnd.Disconnect();
+    else
+        actionEnd = action->OnStateEnd.Connect([this](ResultCode result) { EndState(result); });
+    listened = own ? action.get() : nullptr;
     node.implementationAction = std::move(action);
     SetCurrentNode(node);
 }
 
 void BotBehaviourModel::EndState(ResultCode result) {
     actionEnd.Disconnect();
+    listened = nullptr;
     if (!_currentNode) return;
     // Copied: the selector may enter this very node again and replace what it holds.
     std::function<void()> selector;

@@ -132,7 +132,7 @@ void BotBehaviourAttackModel::StartBehaviour() {
 }
 
 void BotBehaviourAttackModel::GoTowards(const Engine::Vector3& point) {
-    auto action = std::make_shared<ActionGoToPoint>();
+    auto action = FreshAction<ActionGoToPoint>();
     action->SetStateSettings(point, _attackRange - 1, _myAgent.Get(), GO_TO_TARGET_IMPLEMENTATION_TIME);
     Enter(_goToPointNode, std::move(action));
 }
@@ -143,7 +143,7 @@ void BotBehaviourAttackModel::TryFindAndSetTarget() {
         GoTowards(target->Position());
         return;
     }
-    auto action = std::make_shared<ActionWait>();
+    auto action = FreshAction<ActionWait>();
     action->SetStateSettings(_myTransform.Get(), WAIT_IMPLEMENTATION_TIME);
     Enter(_waitNode, std::move(action));
 }
@@ -155,12 +155,12 @@ void BotBehaviourAttackModel::DestroyTarget() {
         return;
     }
     if (UltaIsReady()) {
-        auto action = std::make_shared<ActionUlta>();
+        auto action = FreshAction<ActionUlta>();
         action->SetStateSettings(target, 0.5f, _myAgent.Get(), ultaController);
         Enter(_ultaNode, std::move(action));
         return;
     }
-    auto action = std::make_shared<ActionDestroyTarget>();
+    auto action = FreshAction<ActionDestroyTarget>();
     action->SetStateSettings(_myTransform.Get(), target, _attackRange - 1, _myAgent.Get(),
                              DESTROY_TARGET_IMPLEMENTATION_TIME);
     Enter(_destroyTargetNode, std::move(action));
@@ -204,13 +204,13 @@ Engine::Vector3 BotBehaviourDefenderModel::PatrolPoint(const Engine::Vector3& ce
 }
 
 void BotBehaviourDefenderModel::GoTo(const Engine::Vector3& point) {
-    auto action = std::make_shared<ActionGoToPoint>();
+    auto action = FreshAction<ActionGoToPoint>();
     action->SetStateSettings(point, 1, _myAgent.Get(), GO_TO_TARGET_IMPLEMENTATION_TIME);
     Enter(goToPointNode, std::move(action));
 }
 
 void BotBehaviourDefenderModel::Fight() {
-    auto action = std::make_shared<ActionDestroyTarget>();
+    auto action = FreshAction<ActionDestroyTarget>();
     action->SetStateSettings(_myTransform.Get(), _currentTarget.Get(), _attackRange - 1, _myAgent.Get(),
                              DESTROY_TARGET_IMPLEMENTATION_TIME);
     Enter(destroyTargetNode, std::move(action));

@@ -114,15 +114,13 @@ void DuckRangeAttack::Strike() {
     if (!end) return;
     const Engine::Vector3 centre = end->transform()->Position();
     // A hero with several colliders is struck once a recount.
-    std::vector<const Heroes::PlayerDamageHandler*> struck;
-    for (Engine::Collider* c : Engine::Physics::OverlapSphere(
-             centre, distance, Foundation::RuntimeValues::Layers().BittablePlayer)) {
+    for (Engine::Collider* c :
+         scratch.Sphere(centre, distance, Foundation::RuntimeValues::Layers().BittablePlayer)) {
         if (!c->gameObject()->CompareTag("Player")) continue;
         if (!Foundation::StaticUtilites::InTagetGrenadeSphere(centre, *c->transform(), _damageRadius))
             continue;
         auto* handler = c->GetComponentInParent<Heroes::PlayerDamageHandler>();
-        if (handler && std::find(struck.begin(), struck.end(), handler) == struck.end()) {
-            struck.push_back(handler);
+        if (handler && scratch.First(handler)) {
             handler->Damage(damage, 1, myTeamData);
             ++strikes;
         }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ai/mobs/MobAttackLogic.h"
+#include "ai/mobs/StrikeScratch.h"
 #include "platform/engine/core/LayerMask.h"
 #include "platform/engine/core/Routine.h"
 #include "platform/net/RpcDecl.h"
@@ -66,6 +67,7 @@ private:
     double _lastUsingTime = -1e9;
     std::vector<float> lastSpeeds;
     int strikes = 0;
+    StrikeScratch scratch;
 };
 
 }  // namespace Quornix::AI

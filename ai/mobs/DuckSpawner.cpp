@@ -150,7 +150,7 @@ int DuckAfterFallAttack::Attack() {
     const Engine::Vector3 at = transform()->Position();
     int struck = 0;
     for (Engine::Collider* c :
-         Engine::Physics::OverlapSphere(at, _distance, Foundation::RuntimeValues::Layers().BittablePlayer)) {
+         scratch.Sphere(at, _distance, Foundation::RuntimeValues::Layers().BittablePlayer)) {
         // Within the radius by the victim's place, not by the edge of its collider.
         if (!(glm::length(c->transform()->Position() - at) < _distance)) continue;
         Engine::GameObject* victim = c->gameObject();

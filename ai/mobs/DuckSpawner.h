@@ -2,6 +2,7 @@
 #include "ai/mobs/MobAudio.h"
 #include "ai/mobs/MobRelation.h"
 #include "ai/mobs/MobSpawner.h"
+#include "ai/mobs/StrikeScratch.h"
 #include "platform/engine/core/LayerMask.h"
 
 namespace Quornix::AI {
@@ -73,6 +74,9 @@ public:
 
 protected:
     bool WantsFrameCalls() const override { return false; }
+
+private:
+    StrikeScratch scratch;
 };
 
 class DuckAudio : public MobAudio {

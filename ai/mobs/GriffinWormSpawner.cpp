@@ -242,19 +242,17 @@ int GriffinAttackLogic::ApplyDamage() {
     const Heroes::HeroGlobalData source = identity ? identity->Data() : Heroes::HeroGlobalData{};
     const Engine::Vector3 at = transform()->Position();
     // A victim with several colliders takes the blast once.
-    std::set<Heroes::DamageHandler*> struck;
     for (Engine::Collider* c :
-         Engine::Physics::OverlapSphere(at, distance, Foundation::RuntimeValues::Layers().BittablePlayer)) {
+         scratch.Sphere(at, distance, Foundation::RuntimeValues::Layers().BittablePlayer)) {
         Engine::GameObject* victim = c->gameObject();
         if (!victim->CompareTag("Player") && !victim->CompareTag("Beatable")) continue;
         auto* handler = c->GetComponentInParent<Heroes::DamageHandler>();
-        if (!handler || struck.contains(handler)) continue;
+        if (!handler) continue;
         const float amount = DamageAt(glm::length(c->transform()->Position() - at));
-        if (!(amount > 0)) continue;
-        struck.insert(handler);
+        if (!(amount > 0) || !scratch.First(handler)) continue;
         handler->Damage(amount, 1, source);
     }
-    return static_cast<int>(struck.size());
+    return scratch.Struck();
 }
 
 void GriffinHealthLogic::Awake() {

@@ -6,6 +6,7 @@
 #include "ai/mobs/MobHealthLogic.h"
 #include "ai/mobs/MobRelation.h"
 #include "ai/mobs/MobSpawner.h"
+#include "ai/mobs/StrikeScratch.h"
 #include "platform/net/RpcDecl.h"
 
 namespace Quornix::AI {
@@ -105,6 +106,7 @@ private:
     void Aiming();
     void StartExplose();
     AttackState _currentState = AttackState::Idle;
+    StrikeScratch scratch;
 };
 
 // The griffin's health: killed or blowing up by its own attack, it plays its explosion; at the end of

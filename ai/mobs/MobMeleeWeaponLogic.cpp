@@ -1,7 +1,5 @@
 #include "ai/mobs/MobMeleeWeaponLogic.h"
 
-#include <set>
-
 #include <glm/glm.hpp>
 
 #include "ai/mobs/AbstractMob.h"
@@ -14,7 +12,6 @@
 #include "heroes/HeroGlobalDataComponent.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/physics/Collider.h"
-#include "platform/engine/physics/Physics.h"
 
 namespace Quornix::AI {
 
@@ -69,19 +66,18 @@ Engine::Routine MobMeleeWeaponLogic::Bite(std::function<void()> endAttackAction)
     if (!isStopAttack) {
         const Heroes::Team team = OwnTeam(*this);
         Engine::Transform* self = transform()->Root();
-        std::set<const void*> bitten;
-        for (Engine::Collider* c : Engine::Physics::OverlapSphere(
-                 self->Position(), distance, Foundation::RuntimeValues::Layers().BittablePlayer)) {
+        for (Engine::Collider* c :
+             scratch.Sphere(self->Position(), distance, Foundation::RuntimeValues::Layers().BittablePlayer)) {
             Engine::GameObject* victim = c->gameObject();
             const Engine::Vector3 at = c->transform()->Position();
             if (!InBite(at)) continue;
             if (victim->CompareTag("Player")) {
                 auto* handler = c->GetComponentInParent<Heroes::DamageHandler>();
-                if (handler && bitten.insert(handler).second)
+                if (handler && scratch.First(handler))
                     handler->Damage(damage, MOB_MELEE_WEAPON_ID, myTeamData, at);
             } else if (victim->CompareTag("Mob")) {
                 auto* mob = c->GetComponentInParent<AbstractMob>();
-                if (!mob || !bitten.insert(mob).second) continue;
+                if (!mob || !scratch.First(mob)) continue;
                 const Heroes::Team other = mob->GetTeam();
                 if (other == Heroes::Team::Standalone || other != team)
                     mob->Damage(damage, MOB_MELEE_WEAPON_ID, at, myTeamData);

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "ai/mobs/MobAttackLogic.h"
+#include "ai/mobs/StrikeScratch.h"
 #include "platform/engine/core/Routine.h"
 
 namespace Quornix::AI {
@@ -22,6 +23,7 @@ public:
 
 private:
     Engine::Routine Bite(std::function<void()> endAttackAction);
+    StrikeScratch scratch;
 };
 
 // An attack animation's end, reported by an event in its clip.

@@ -28,13 +28,13 @@ void MobSimpleBehaviourModel::StartBehaviour() {
 
 void MobSimpleBehaviourModel::TryFindAndSetTarget() {
     if (Engine::Transform* target = FindClosestTargetPlayer()) {
-        auto action = std::make_shared<ActionGoToTarget>();
+        auto action = FreshAction<ActionGoToTarget>();
         action->SetStateSettings(target, _attackRange - 2, _myAgent.Get(), GO_TO_TARGET_IMPLEMENTATION_TIME,
                                  1);
         Enter(_goToTargetNode, std::move(action));
         return;
     }
-    auto action = std::make_shared<ActionWait>();
+    auto action = FreshAction<ActionWait>();
     action->SetStateSettings(_myTransform.Get(), WAIT_IMPLEMENTATION_TIME);
     Enter(_waitNode, std::move(action));
 }

@@ -207,12 +207,10 @@ int NemesisMeleeAttack::DealDamage() {
     Engine::Transform* boss = transform();
     const Engine::Vector3 at = boss->Position();
 
-    std::set<const Heroes::DamageHandler*> broken;
-    for (Engine::Collider* c :
-         Engine::Physics::OverlapSphere(at + boss->Forward() * BreakAhead, distance * 0.5f,
-                                        Foundation::RuntimeValues::Layers().Bittable)) {
+    for (Engine::Collider* c : scratch.Sphere(at + boss->Forward() * BreakAhead, distance * 0.5f,
+                                              Foundation::RuntimeValues::Layers().Bittable)) {
         auto* handler = c->GetComponentInParent<Heroes::DamageHandler>();
-        if (handler && broken.insert(handler).second)
+        if (handler && scratch.First(handler))
             handler->Damage(BreakDamage, MELEE_WEAPON_ID, source, std::nullopt);
     }
 

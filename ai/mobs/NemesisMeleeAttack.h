@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ai/mobs/NemesisAttack.h"
+#include "ai/mobs/StrikeScratch.h"
 #include "platform/net/RpcDecl.h"
 
 namespace Quornix::Engine {
@@ -80,6 +81,7 @@ private:
     Engine::Routine Wave();
 
     Engine::RoutineHandle waveRoutine;
+    StrikeScratch scratch;
 };
 
 }  // namespace Quornix::AI

@@ -146,6 +146,48 @@ TEST_F(BotBehaviour, ASelectorMayEnterItsOwnNodeAgainWhileTheOldActionEnds) {
     EXPECT_EQ(entries, 3);
 }
 
+TEST_F(BotBehaviour, AKeptActionComesBackBlankOnlyOnceNothingHoldsIt) {
+    auto* model = Model();
+    std::vector<const AI::ActionWait*> handed;
+    int entries = 0;
+    std::function<void()> again = [&] {
+        if (++entries > 4) return;
+        auto wait = model->FreshAction<AI::ActionWait>();
+        EXPECT_EQ(wait->ImplementationTime, 0) << "entry " << entries << " got a used action";
+        EXPECT_EQ(wait->resultCode, ResultCode::Continue);
+        handed.push_back(wait.get());
+        wait->SetStateSettings(model->transform(), 0.3f);
+        model->Enter(model->node, std::move(wait));
+        // Marks the action: a blank one shows no trace of it.
+        model->node.implementationAction->resultCode = ResultCode::Fail;
+    };
+    model->node.sucessSelector = model->node.failSelector = model->node.continueSelector = again;
+    again();
+    app.Run(120);
+    ASSERT_EQ(entries, 5);
+    // The ending wait is still held while its selector asks for the next: two actions take turns.
+    EXPECT_NE(handed[0], handed[1]);
+    EXPECT_EQ(handed[2], handed[0]);
+    EXPECT_EQ(handed[3], handed[1]);
+}
+
+TEST_F(BotBehaviour, AKeptActionReplacedWhileRunningEndsWithoutASelector) {
+    auto* model = Model();
+    model->node.sucessSelector = model->node.failSelector =
+        model->node.continueSelector = [model] { model->ended.push_back("continue"); };
+    auto first = model->FreshAction<AI::ActionWait>();
+    first->SetStateSettings(model->transform(), 0.5f);
+    model->Enter(model->node, std::move(first));
+    app.Run(10);
+    auto second = model->FreshAction<AI::ActionWait>();
+    second->SetStateSettings(model->transform(), 2);
+    model->Enter(model->node, std::move(second));
+    app.Run(60);
+    EXPECT_TRUE(model->ended.empty()) << "the first wait's end is no longer the model's";
+    app.Run(90);
+    EXPECT_EQ(model->ended, std::vector<std::string>{"continue"});
+}
+
 TEST_F(BotBehaviour, AWaitOfOneAndAHalfSecondsTurnsOneWayOnly) {
     ASSERT_NEAR(Engine::Time::FixedDeltaTime(), 0.02, 1e-9);
     auto* actor = Engine::GameObject::Create("Actor");
