@@ -6,11 +6,15 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "foundation/pools/PoolableTemplate.h"
 #include "heroes/DamageSource.h"
 #include "heroes/HeroDataSource.h"
 #include "heroes/OverlapBuffer.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/physics/Collider.h"
 #include "tests/fixtures/battle/Firefight.h"
 #include "tests/fixtures/engine/CountingAllocator.h"
 
@@ -75,6 +79,47 @@ TEST(SteadyFight, AHitsOwnStepsAllocateNothing) {
         EXPECT_EQ(again, first);
         EXPECT_GT(first, 2 * Firefight::Clients);
     });
+}
+
+std::vector<Engine::Collider*> Listed(std::span<Engine::Collider* const> found) {
+    return {found.begin(), found.end()};
+}
+
+// The kept overlap slots answer exactly as the listing queries do: the same colliders in the same order,
+// also when a crowd fills the slots and they grow, and nothing is allocated once they have grown.
+TEST(SteadyFight, OverlapSlotsAnswerAsTheListingQueries) {
+    Engine::Application app;
+    // Seventy boxes on a grid, many at one distance from a centre (ties go by collider id).
+    for (int i = 0; i < 70; ++i) {
+        Engine::GameObject* go = Engine::GameObject::Create("Box");
+        const float x = static_cast<float>(i % 10) - 4.5f, z = static_cast<float>(i / 10) - 3;
+        go->transform()->SetPosition({x, 0, z});
+        go->AddComponent<Engine::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+        if (i % 7 == 0) go->SetLayer(3);
+    }
+    app.Step(1.0 / 60);
+    Heroes::OverlapBuffer buffer;
+    const Engine::Quaternion turned = Engine::Quat::Euler(0, 30, 0);
+    struct Case {
+        Engine::Vector3 at;
+        float radius;
+        Engine::LayerMask mask;
+    };
+    for (const Case& c :
+         {Case{{0, 0, 0}, 2, Engine::Physics::AllLayers}, Case{{0, 0, 0}, 20, Engine::Physics::AllLayers},
+          Case{{1, 0, 1}, 20, Engine::LayerMask::OfLayer(3)},
+          Case{{50, 0, 0}, 1, Engine::Physics::AllLayers}}) {
+        EXPECT_EQ(Listed(buffer.Sphere(c.at, c.radius, c.mask)),
+                  Engine::Physics::OverlapSphere(c.at, c.radius, c.mask));
+        const Engine::Vector3 half(c.radius, 1, c.radius / 2);
+        EXPECT_EQ(Listed(buffer.Box(c.at, half, turned, c.mask)),
+                  Engine::Physics::OverlapBox(c.at, half, turned, c.mask));
+    }
+    EXPECT_EQ(buffer.Sphere({0, 0, 0}, 20).size(), 70u);
+    // Grown to the crowd: asking again allocates nothing.
+    const std::uint64_t before = ThreadAllocations();
+    EXPECT_EQ(buffer.Sphere({0, 0, 0}, 20).size(), 70u);
+    EXPECT_EQ(ThreadAllocations() - before, 0u);
 }
 
 }  // namespace
