@@ -5,11 +5,33 @@
 #include "heroes/DamageHandler.h"
 #include "heroes/HeroGlobalDataComponent.h"
 #include "heroes/HeroSeams.h"
+#include "platform/engine/core/Application.h"
+#include "platform/engine/core/ComponentIndex.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Scene.h"
 #include "platform/net/Network.h"
 #include "platform/net/NetworkView.h"
 
 namespace Quornix::Heroes {
+
+namespace {
+// The largest hit of any hero here (active, in a loaded scene) whose equipment is known, or none. Walks
+// the damage handlers by type in place: this runs for every hit a peer claims.
+std::optional<float> LargestHitOfAnyHero() {
+    auto& app = Engine::Application::Require();
+    const Engine::Scene* active = &app.Scenes().ActiveScene();
+    const Engine::Scene* kept = &app.Scenes().KeptScene();
+    std::optional<float> largest;
+    app.Components().ForEach<DamageHandler>([&](Engine::Component* handler) {
+        const Engine::GameObject* hero = handler->gameObject();
+        if (!hero || hero->IsDestroying() || !hero->ActiveInHierarchy()) return;
+        if (hero->GetScene() != active && hero->GetScene() != kept) return;
+        if (const auto* reach = hero->GetComponent<HitReach>())
+            if (const auto hit = reach->LargestHit()) largest = std::max(largest.value_or(0.0f), *hit);
+    });
+    return largest;
+}
+}  // namespace
 
 std::optional<std::string> DamageSource::Refusal(const HeroGlobalData& source, std::int32_t sender,
                                                  std::int32_t victimView) {
@@ -46,9 +68,7 @@ std::optional<std::string> DamageSource::AmountRefusal(float amount, const HeroG
     if (const auto* reach = view ? view->GetComponent<HitReach>() : nullptr) {
         largest = reach->LargestHit();
     } else {
-        for (auto* hero : Engine::GameObject::FindObjectsOfType<DamageHandler>())
-            if (const auto* other = hero->GetComponent<HitReach>())
-                if (const auto hit = other->LargestHit()) largest = std::max(largest.value_or(0.0f), *hit);
+        largest = LargestHitOfAnyHero();
     }
     // Nothing here knows what the source can do: nothing to hold it to.
     if (!largest) return std::nullopt;

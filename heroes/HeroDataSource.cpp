@@ -78,7 +78,7 @@ HeroDataSource::WeaponRow HeroDataSource::Weapon(int weaponId) const {
         if (auto row = weapon(weaponId)) return *row;
         return {};
     }
-    const Heroes::Weapon w = WeaponsStaticLib::GetWeapon(weaponId, 0);
+    const Heroes::Weapon& w = WeaponsStaticLib::GetWeapon(weaponId, 0);
     WeaponRow row;
     row.speedBoost = std::isfinite(w.SpeedFactor()) && w.SpeedFactor() >= 0 ? w.SpeedFactor() : 1;
     row.damageType =

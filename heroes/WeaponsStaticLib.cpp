@@ -1,6 +1,7 @@
 #include "heroes/WeaponsStaticLib.h"
 
 #include <cmath>
+#include <utility>
 
 #include "data/ServerData.h"
 #include "data/decorators/ItemId.h"
@@ -110,6 +111,11 @@ struct WeaponTable {
     }
 };
 
+// The weapons asked for, by id and level, with the backend item each was made from.
+struct WeaponCache {
+    std::map<std::pair<int, int>, Weapon> weapons;
+};
+
 const WeaponClient* FindRow(int weaponID) {
     const auto& rows = WeaponsStaticLib::_weaponVisualData();
     const auto row = rows.find(WeaponsStaticLib::ClientTableId(weaponID));
@@ -188,8 +194,14 @@ WeaponServer WeaponsStaticLib::GetWeaponServer(int weaponID, int weaponLevel) {
     return server;
 }
 
-Weapon WeaponsStaticLib::GetWeapon(int weaponID, int weaponLevel) {
-    return Weapon(GetWeaponClientPart(weaponID), GetWeaponServer(weaponID, weaponLevel));
+const Weapon& WeaponsStaticLib::GetWeapon(int weaponID, int weaponLevel) {
+    auto& weapons = Engine::AppStatic<WeaponCache>::Get().weapons;
+    const WeaponItem item = GetWeaponItem(weaponID);
+    auto [it, added] = weapons.try_emplace({weaponID, weaponLevel});
+    // The client rows never change; the backend's items do when a catalogue loads anew.
+    if (added || it->second.ServerPart().Item != item)
+        it->second = Weapon(GetWeaponClientPart(weaponID), GetWeaponServer(weaponID, weaponLevel));
+    return it->second;
 }
 
 WeaponActionChoice WeaponsStaticLib::ActionFor(WeaponAttackLogic logic) {

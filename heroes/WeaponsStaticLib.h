@@ -23,7 +23,9 @@ public:
     // The offset between a weapon id and its backend script id.
     static constexpr int ScriptIdOffset = 1000;
 
-    static Weapon GetWeapon(int weaponID, int weaponLevel);
+    // The weapon as the catalogues know it now, kept per application: made anew only when the backend
+    // item behind it changes, so a hit or a shot reads it without copying. Copy it to change it.
+    static const Weapon& GetWeapon(int weaponID, int weaponLevel);
     static WeaponServer GetWeaponServer(int weaponID, int weaponLevel);
     static std::optional<WeaponClient> GetWeaponClientPart(int weaponID);
     // Empty (logged) for an id without a row.

@@ -23,6 +23,7 @@
 #include "education/EscortEducationController.h"
 #include "foundation/pools/LocalObjectPool.h"
 #include "foundation/windows/WindowManager.h"
+#include "heroes/BattlePoolTemplates.h"
 #include "heroes/weapons/WeaponTemplateTypes.h"
 #include "platform/engine/core/FileStore.h"
 #include "platform/engine/core/GameObject.h"
@@ -78,7 +79,9 @@ void BattleSceneSetup::Register(Engine::Application& app) {
 }
 
 void BattleSceneSetup::AddBattleObjects(Kind kind, void (*addRespawnSystem)(GameObject&)) {
-    GameObject::Create("Pool")->AddComponent<Foundation::LocalObjectPool>();
+    GameObject::Build("Pool", [](GameObject& g) {
+        g.AddComponent<Foundation::LocalObjectPool>()->PoolableTemplates = Heroes::BattlePoolTemplates::List();
+    });
     GameObject::Build("Level", [](GameObject& g) {
         g.AddComponent<Net::NetworkView>()->SetViewId(kLevelViewId);
         g.AddComponent<Battle::LevelController>();

@@ -56,7 +56,7 @@ float LargestEffectHit(const EffectRecord& record) {
 // A weapon at one level: its effects and its largest hit before multipliers. False when the catalogue
 // does not know it.
 bool AddWeapon(HeroReach::Kit& kit, float& weaponHit, float& effectHit, int weaponId, int level) {
-    const Heroes::Weapon weapon = Heroes::WeaponsStaticLib::GetWeapon(weaponId, level);
+    const Heroes::Weapon& weapon = Heroes::WeaponsStaticLib::GetWeapon(weaponId, level);
     if (!weapon.ServerPart().Item) return false;
     const float bonus = 1 + std::max(0.0f, weapon.BonusDamageMax()) / 100;
     weaponHit = std::max({weaponHit, weapon.WeaponDamage() * bonus, weapon.SubTargetDamage()});

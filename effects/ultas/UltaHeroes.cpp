@@ -233,7 +233,7 @@ void UltaCubodator::DoLogic_us5_StatesComplete() {
 UltaCubonator::UltaCubonator(UltaController& controller, UltaParameters parameters)
     : UltaMethodsAbstract(controller, std::move(parameters)) {
     specificUltaSettings = {{UltaSettingsType::IsChangeWeapon, currentParameters.weaponID}};
-    const auto weapon =
+    const auto& weapon =
         Heroes::WeaponsStaticLib::GetWeapon(currentParameters.weaponID, currentParameters.weaponLevel);
     _attackDelay = weapon.RateOfFire();
     weaponDistance = weapon.WeaponDistance();

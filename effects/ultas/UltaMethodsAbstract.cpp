@@ -88,8 +88,9 @@ void UltaMethodsAbstract::AddTemporary() {
         if (effect) handler->Handle(&Hero(), effect->CloneTemporary());
 }
 
-std::vector<Engine::Collider*> UltaMethodsAbstract::FindBySphere(const SphereAttackingParams& params) const {
-    return Engine::Physics::OverlapSphere(params.center, params.radius, params.damagedMask);
+std::span<Engine::Collider* const> UltaMethodsAbstract::FindBySphere(
+    const SphereAttackingParams& params) const {
+    return _found.Sphere(params.center, params.radius, params.damagedMask);
 }
 
 int UltaMethodsAbstract::FindBySphere(const SphereAttackingParams& params,
@@ -97,10 +98,10 @@ int UltaMethodsAbstract::FindBySphere(const SphereAttackingParams& params,
     return Engine::Physics::OverlapSphereNonAlloc(params.center, params.radius, results, params.damagedMask);
 }
 
-std::vector<Engine::Collider*> UltaMethodsAbstract::FindByBox(
+std::span<Engine::Collider* const> UltaMethodsAbstract::FindByBox(
     const BoxAttackingParams& params, std::optional<Engine::Quaternion> rotation) const {
-    return Engine::Physics::OverlapBox(params.center, params.halfExtents,
-                                       rotation.value_or(Engine::Quaternion(1, 0, 0, 0)), params.damagedMask);
+    return _found.Box(params.center, params.halfExtents, rotation.value_or(Engine::Quaternion(1, 0, 0, 0)),
+                      params.damagedMask);
 }
 
 std::optional<Heroes::Team> UltaMethodsAbstract::TeamOf(const Engine::Collider& collider) {
@@ -108,7 +109,7 @@ std::optional<Heroes::Team> UltaMethodsAbstract::TeamOf(const Engine::Collider& 
     return std::nullopt;
 }
 
-bool UltaMethodsAbstract::ApplyDamage(const std::vector<Engine::Collider*>& colliders) {
+bool UltaMethodsAbstract::ApplyDamage(std::span<Engine::Collider* const> colliders) {
     bool hit = false;
     const bool mine = IsMine();
     for (auto* collider : colliders) {
@@ -136,7 +137,7 @@ void UltaMethodsAbstract::ApplyDamageToTargets(Heroes::DamageHandler& handler, f
     handler.Damage(damage, currentParameters.weaponID, _teamData(), point);
 }
 
-bool UltaMethodsAbstract::IsAnyEnemy(const std::vector<Engine::Collider*>& colliders) const {
+bool UltaMethodsAbstract::IsAnyEnemy(std::span<Engine::Collider* const> colliders) const {
     for (auto* collider : colliders) {
         if (!collider) continue;
         const auto team = TeamOf(*collider);

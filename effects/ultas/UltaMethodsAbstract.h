@@ -10,6 +10,7 @@
 
 #include "effects/ultas/UltaParameters.h"
 #include "heroes/HeroGlobalData.h"
+#include "heroes/OverlapBuffer.h"
 #include "platform/engine/core/LayerMask.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Routine.h"
@@ -134,18 +135,19 @@ protected:
     bool IsMine() const;
     // Owner only: a clone of each of the ulta's effects into the hero's effect handler, in list order.
     void AddTemporary();
-    std::vector<Engine::Collider*> FindBySphere(const SphereAttackingParams& params) const;
+    // Every collider in the sphere or box, nearest first; the answer lasts until the ulta's next search.
+    std::span<Engine::Collider* const> FindBySphere(const SphereAttackingParams& params) const;
     // At most `results.size()` colliders, nearest first.
     int FindBySphere(const SphereAttackingParams& params, std::span<Engine::Collider*> results) const;
-    std::vector<Engine::Collider*> FindByBox(const BoxAttackingParams& params,
-                                             std::optional<Engine::Quaternion> rotation = std::nullopt) const;
+    std::span<Engine::Collider* const> FindByBox(
+        const BoxAttackingParams& params, std::optional<Engine::Quaternion> rotation = std::nullopt) const;
     // Damages the enemies among the colliders (sent only by the owner); true when an enemy hero or a
     // mob was among them, alike on every client.
-    bool ApplyDamage(const std::vector<Engine::Collider*>& colliders);
+    bool ApplyDamage(std::span<Engine::Collider* const> colliders);
     // Owner only, enemies only.
     void ApplyDamageToTargets(Heroes::DamageHandler& handler, float damage,
                               std::optional<Engine::Vector3> point = std::nullopt);
-    bool IsAnyEnemy(const std::vector<Engine::Collider*>& colliders) const;
+    bool IsAnyEnemy(std::span<Engine::Collider* const> colliders) const;
     Heroes::Team OwnTeam() const;
     void EnableInvulnerable();
     void DisableInvulnerable();
@@ -156,6 +158,8 @@ protected:
 
 private:
     float _timerUltaUsing = NotCounting;
+    // The attacks search several times a second while the ulta runs.
+    mutable Heroes::OverlapBuffer _found;
 };
 
 }  // namespace Quornix::Effects::Ulta

@@ -25,14 +25,14 @@ double Now() {
 
 PoolableTemplate& AddTemplate(std::string_view name, double ttl, int prewarm) {
     PoolData& d = Data();
-    auto [it, added] = d.pool.try_emplace(std::string(name));
-    if (added) {
-        it->second.TemplateName = std::string(name);
-        it->second.TimeToLive = ttl;
-        it->second.PrewarmCount = prewarm;
-        d.order.emplace_back(name);
-    }
-    return it->second;
+    // A name already known makes no new key (every object taken in battle passes here).
+    if (auto known = d.pool.find(name); known != d.pool.end()) return known->second;
+    PoolableTemplate& entry = d.pool.try_emplace(std::string(name)).first->second;
+    entry.TemplateName = std::string(name);
+    entry.TimeToLive = ttl;
+    entry.PrewarmCount = prewarm;
+    d.order.emplace_back(name);
+    return entry;
 }
 
 PooledObject* MarkOf(Engine::GameObject& object) {

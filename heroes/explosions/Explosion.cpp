@@ -327,7 +327,7 @@ void MolotovGrenade::BoomForAll() {
 }
 
 void HotDogExplosion::MineBoom() {
-    const Weapon weapon = WeaponsStaticLib::GetWeapon(_weaponID, _weaponLevel);
+    const Weapon& weapon = WeaponsStaticLib::GetWeapon(_weaponID, _weaponLevel);
     const Vector3 base = transform()->Position() + Vector3(0, 0.3f, 0);
     for (int i = 0; i < CHILDREN; ++i) {
         const Vector3 d =

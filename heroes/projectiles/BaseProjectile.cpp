@@ -176,7 +176,7 @@ void BallLightingProjectile::UpdateInternal() {
 void BallLightingProjectile::Zap() {
     const Vector3 p = transform()->Position();
     const auto& layers = Foundation::RuntimeValues::Layers();
-    for (Engine::Collider* c : Engine::Physics::OverlapSphere(p, _damageSubTargetDistance, layers.Player)) {
+    for (Engine::Collider* c : _inReach.Sphere(p, _damageSubTargetDistance, layers.Player)) {
         auto* handler = c->GetComponentInParent<DamageHandler>();
         if (!handler || !handler->CompareTag("Player")) continue;
         const Vector3 aim = c->transform()->Position() + Vector3(0, 1, 0);

@@ -121,16 +121,14 @@ void ElectricArc::Update() {
 
 void ElectricRailGunLine::StartUse(const Vector3& start, const Vector3& end) {
     if (!_lineRenderer) _lineRenderer.Reset(GetComponent<Engine::LineRenderer>());
-    std::vector<Vector3> line;
     for (int i = 0; i < 10; ++i) {
         Vector3 p = Engine::Vec::Lerp(start, end, static_cast<float>(i) / 9);
         if (i > 0 && i < 9) p += Jitter3(tremblePower);
         points[static_cast<std::size_t>(i)] = p;
-        line.push_back(p);
     }
     fadeoffRatio = fadeoffTime > 0 ? widthMultiplier / fadeoffTime : widthMultiplier;
     if (_lineRenderer) {
-        _lineRenderer->SetPositions(line);
+        _lineRenderer->SetPositions(points);
         _lineRenderer->widthMultiplier = widthMultiplier;
     }
     _startUsing = true;

@@ -74,10 +74,24 @@ void ElectroChainAction::InitInternal() {
     _subTargetsDistance = weaponData.SubTargetDistance();
 }
 
-std::vector<PlayerInBattle> ElectroChainAction::FindSubTargets(const PlayerInBattle& main) const {
-    std::vector<std::pair<float, PlayerInBattle>> found;
+void ElectroChainAction::SubTargets::Add(float d, const PlayerInBattle& p) {
+    // After every one found at this distance or nearer; past the last slot it is not kept.
+    int at = count;
+    while (at > 0 && distance[static_cast<std::size_t>(at - 1)] > d) --at;
+    if (at >= SUB_TARGETS_MAX) return;
+    for (int i = std::min(count, SUB_TARGETS_MAX - 1); i > at; --i) {
+        found[static_cast<std::size_t>(i)] = found[static_cast<std::size_t>(i - 1)];
+        distance[static_cast<std::size_t>(i)] = distance[static_cast<std::size_t>(i - 1)];
+    }
+    found[static_cast<std::size_t>(at)] = p;
+    distance[static_cast<std::size_t>(at)] = d;
+    count = std::min(count + 1, SUB_TARGETS_MAX);
+}
+
+ElectroChainAction::SubTargets ElectroChainAction::FindSubTargets(const PlayerInBattle& main) const {
+    SubTargets out;
     auto* mode = Heroes::BattleRoster::Current();
-    if (!mode || !main.transform) return {};
+    if (!mode || !main.transform) return out;
     const Vector3 root = main.transform->Position();
     const Vector3 from = BodyOf(main)->Position();
     const float reach = _subTargetsDistance;
@@ -89,13 +103,8 @@ std::vector<PlayerInBattle> ElectroChainAction::FindSubTargets(const PlayerInBat
         if (!Engine::Physics::Raycast(from, Engine::Vec::Normalized(to), reach,
                                       Foundation::RuntimeValues::Layers().BittableVerticalPlayer))
             continue;
-        found.emplace_back(d, p);
+        out.Add(d, p);
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (found.size() > SUB_TARGETS_MAX) found.resize(SUB_TARGETS_MAX);
-    std::vector<PlayerInBattle> out;
-    for (auto& [d, p] : found) out.push_back(p);
     return out;
 }
 

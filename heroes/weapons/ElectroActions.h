@@ -1,5 +1,5 @@
 #pragma once
-#include <vector>
+#include <array>
 
 #include "heroes/weapons/ElectricArc.h"
 #include "heroes/weapons/WeaponAbstractAction.h"
@@ -37,7 +37,17 @@ public:
     void InitInternal() override;
     void DoMineActionInternal(int targetID) override;
     void NotMineShoot(int targetID) override;
-    std::vector<Heroes::PlayerInBattle> FindSubTargets(const Heroes::PlayerInBattle& main) const;
+    // The nearest enemies in reach of the main target, nearest first (the earlier in the roster first at
+    // one distance); a fixed set, as a shot finds them several times a second.
+    struct SubTargets {
+        std::array<Heroes::PlayerInBattle, SUB_TARGETS_MAX> found{};
+        std::array<float, SUB_TARGETS_MAX> distance{};
+        int count = 0;
+        const Heroes::PlayerInBattle* begin() const { return found.data(); }
+        const Heroes::PlayerInBattle* end() const { return found.data() + count; }
+        void Add(float d, const Heroes::PlayerInBattle& p);
+    };
+    SubTargets FindSubTargets(const Heroes::PlayerInBattle& main) const;
 
 private:
     static void DrawJump(const Engine::Vector3& start, const Engine::Vector3& end);

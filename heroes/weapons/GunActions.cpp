@@ -47,7 +47,7 @@ void ShotGunAction::DoMineActionInternal(int) {
         const Vector3 centre = origin + muzzle->Forward() * (d / 2);
         const Vector3 half(weaponData.TargetWidth() / 2, 1, d / 2);
         const auto mask = Foundation::RuntimeValues::Layers().BittableVerticalPlayer;
-        for (Engine::Collider* c : Engine::Physics::OverlapBox(centre, half, muzzle->Rotation(), mask)) {
+        for (Engine::Collider* c : _inReach.Box(centre, half, muzzle->Rotation(), mask)) {
             const Vector3 aim = c->transform()->Position() + Engine::Vec::Up();
             Engine::RaycastHit hit;
             if (!Engine::Physics::Raycast(origin, Engine::Vec::Normalized(aim - origin), hit, d, mask) ||

@@ -1,4 +1,5 @@
 #pragma once
+#include "heroes/OverlapBuffer.h"
 #include "heroes/weapons/WeaponAbstractAction.h"
 
 namespace Quornix::Heroes {
@@ -21,6 +22,7 @@ public:
 
 private:
     Engine::Ref<Engine::Transform> _muzzlePoint;
+    OverlapBuffer _inReach;
 };
 
 // Launcher: a networked projectile toward the target.
