@@ -9,11 +9,15 @@ Net::Bytes HeroGlobalData::Write(const HeroGlobalData& data) {
     Net::Bytes out;
     out.reserve(WireSize);
     Net::ByteWriter writer(out);
-    writer.I16(data.PlayerID);
-    writer.I32(static_cast<std::int32_t>(data.team));
-    writer.I32(data.OwnerViewID);
-    writer.I32(data.ActorID);
+    Append(data, writer);
     return out;
+}
+
+void HeroGlobalData::Append(const HeroGlobalData& data, Net::ByteWriter& out) {
+    out.I16(data.PlayerID);
+    out.I32(static_cast<std::int32_t>(data.team));
+    out.I32(data.OwnerViewID);
+    out.I32(data.ActorID);
 }
 
 std::optional<HeroGlobalData> HeroGlobalData::Read(const Net::Bytes& bytes) {
@@ -33,7 +37,7 @@ std::optional<HeroGlobalData> HeroGlobalData::Read(const Net::Bytes& bytes) {
 
 bool HeroGlobalData::RegisterNetworkType(Net::NetworkClient& client) {
     if (client.Types().Has(NetworkTypeCode)) return true;
-    return client.Types().Register<HeroGlobalData>(NetworkTypeCode, &HeroGlobalData::Write,
+    return client.Types().Register<HeroGlobalData>(NetworkTypeCode, &HeroGlobalData::Append,
                                                    &HeroGlobalData::Read);
 }
 

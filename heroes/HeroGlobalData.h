@@ -37,6 +37,9 @@ struct HeroGlobalData {
 
     // Big-endian: PlayerID int16 @0, Team int32 @2, OwnerViewID int32 @6, ActorID int32 @10.
     static Net::Bytes Write(const HeroGlobalData& data);
+    // The same bytes appended to a message being written: what the client registers, so a call that
+    // carries the record makes no buffer for it.
+    static void Append(const HeroGlobalData& data, Net::ByteWriter& out);
     // None unless exactly 14 bytes with a known team.
     static std::optional<HeroGlobalData> Read(const Net::Bytes& bytes);
     // Registers the type with a client (the multiplayer manager does it when it starts).

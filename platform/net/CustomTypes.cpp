@@ -3,8 +3,23 @@
 namespace Quornix::Net {
 
 bool CustomTypes::Register(std::uint8_t code, std::type_index type, Writer writer, Reader reader) {
-    if (byCode.contains(code) || byType.contains(type) || !writer || !reader) return false;
-    byCode.emplace(code, Entry{type, std::move(writer), std::move(reader)});
+    if (!writer || !reader) return false;
+    return Add(code, type, std::move(writer), {},
+               [reader = std::move(reader)](const Bytes& bytes, std::any& object) {
+                   auto read = reader(bytes);
+                   if (!read) {
+                       object.reset();
+                       return false;
+                   }
+                   object = std::move(*read);
+                   return true;
+               });
+}
+
+bool CustomTypes::Add(std::uint8_t code, std::type_index type, Writer writer, Appender append,
+                      ReadInto read) {
+    if (byCode.contains(code) || byType.contains(type) || (!writer && !append) || !read) return false;
+    byCode.emplace(code, Entry{type, std::move(writer), std::move(append), std::move(read)});
     byType.emplace(type, code);
     return true;
 }
@@ -15,20 +30,49 @@ std::optional<std::uint8_t> CustomTypes::CodeOf(std::type_index type) const {
     return it->second;
 }
 
+const CustomTypes::Entry* CustomTypes::WriterOf(const CustomValue& value) const {
+    auto it = byCode.find(value.code);
+    if (it == byCode.end() || std::type_index(value.object.type()) != it->second.type) return nullptr;
+    return &it->second;
+}
+
 std::optional<Bytes> CustomTypes::Write(const CustomValue& value) const {
     if (!value.object.has_value()) return value.bytes;
-    auto it = byCode.find(value.code);
-    if (it == byCode.end() || std::type_index(value.object.type()) != it->second.type) return std::nullopt;
-    return it->second.writer(value.object);
+    const Entry* entry = WriterOf(value);
+    if (!entry) return std::nullopt;
+    if (entry->writer) return entry->writer(value.object);
+    ByteWriter out;
+    entry->append(value.object, out);
+    return out.Take();
+}
+
+bool CustomTypes::Write(const CustomValue& value, ByteWriter& out) const {
+    if (!value.object.has_value()) {
+        out.U8(value.code);
+        out.Blob(value.bytes);
+        return true;
+    }
+    const Entry* entry = WriterOf(value);
+    if (!entry) return false;
+    out.U8(value.code);
+    if (entry->writer) {
+        out.Blob(entry->writer(value.object));
+        return true;
+    }
+    const std::size_t lengthAt = out.Size();
+    out.U32(0);
+    entry->append(value.object, out);
+    out.PatchU32(lengthAt, static_cast<std::uint32_t>(out.Size() - lengthAt - 4));
+    return true;
 }
 
 bool CustomTypes::Read(CustomValue& value) const {
     auto it = byCode.find(value.code);
-    if (it == byCode.end()) return false;
-    auto object = it->second.reader(value.bytes);
-    if (!object) return false;
-    value.object = std::move(*object);
-    return true;
+    if (it == byCode.end()) {
+        value.object.reset();
+        return false;
+    }
+    return it->second.read(value.bytes, value.object);
 }
 
 }  // namespace Quornix::Net

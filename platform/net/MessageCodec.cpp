@@ -79,10 +79,31 @@ struct WriteArchive {
     }
 };
 
+// Gives the call's argument list back to the method it was kept for and takes the one kept for `method`.
+void TakeArgumentsOf(MessageCodec::Scratch& scratch, const std::string& method, ValueArray& list) {
+    if (scratch.holdsKept && scratch.argumentsOf == method) return;
+    if (scratch.holdsKept) {
+        if (auto home = scratch.arguments.find(scratch.argumentsOf); home != scratch.arguments.end())
+            std::swap(home->second, list);
+        scratch.holdsKept = false;
+    }
+    auto kept = scratch.arguments.find(method);
+    if (kept == scratch.arguments.end()) {
+        if (scratch.arguments.size() >= MessageCodec::Scratch::MaxKeptMethods) return;
+        kept = scratch.arguments.emplace(method, ValueArray{}).first;
+    }
+    std::swap(kept->second, list);
+    scratch.argumentsOf = method;
+    scratch.holdsKept = true;
+}
+
 struct ReadArchive {
     ByteReader& in;
     const CustomTypes* types;
     bool ok = true;
+    // Set for a call: its arguments are read into the list kept for its method, the text read last.
+    MessageCodec::Scratch* keep = nullptr;
+    const std::string* text = nullptr;
 
     template <class... T>
     void operator()(T&... fields) {
@@ -96,7 +117,10 @@ struct ReadArchive {
     void Get(std::uint8_t& v) { ok = ok && in.U8(v); }
     void Get(std::int32_t& v) { ok = ok && in.I32(v); }
     void Get(std::int64_t& v) { ok = ok && in.I64(v); }
-    void Get(std::string& v) { ok = ok && in.Text(v); }
+    void Get(std::string& v) {
+        ok = ok && in.Text(v);
+        text = &v;
+    }
     void Get(glm::vec3& v) { ok = ok && in.F32(v.x) && in.F32(v.y) && in.F32(v.z); }
     void Get(glm::quat& v) { ok = ok && in.F32(v.x) && in.F32(v.y) && in.F32(v.z) && in.F32(v.w); }
     void Get(Hashtable& v) {
@@ -105,7 +129,10 @@ struct ReadArchive {
         ok = table.has_value();
         if (ok) v = std::move(*table);
     }
-    void Get(ValueArray& v) { ok = ok && ValueCodec::ReadArrayInto(in, types, v); }
+    void Get(ValueArray& v) {
+        if (ok && keep && text) TakeArgumentsOf(*keep, *text, v);
+        ok = ok && ValueCodec::ReadArrayInto(in, types, v);
+    }
     void Get(StringArray& v) {
         std::uint32_t count = 0;
         ok = ok && in.Count(count, 4, ValueCodec::MaxListCount);
@@ -130,29 +157,32 @@ struct ReadArchive {
     }
 };
 
-// The value list a message carries: a call's arguments or a stream's values.
-ValueArray* ValuesOf(Message& message) {
-    if (auto* call = std::get_if<Msg::Rpc>(&message)) return &call->arguments;
-    if (auto* stream = std::get_if<Msg::Stream>(&message)) return &stream->values;
-    return nullptr;
+// A message leaving the kept one is set aside with its room, and taken back when one of its kind comes
+// again.
+void SetAside(MessageCodec::Scratch& scratch) {
+    std::visit([&](auto& m) { std::get<std::decay_t<decltype(m)>>(scratch.aside) = std::move(m); },
+               scratch.message);
+}
+
+template <std::size_t I>
+auto& TakeBack(MessageCodec::Scratch& scratch) {
+    return scratch.message.template emplace<I>(std::move(std::get<I>(scratch.aside)));
 }
 
 template <std::size_t I = 0>
-bool ReadAlternative(std::size_t kind, ByteReader& in, const CustomTypes* types, Message& out) {
+bool ReadAlternative(std::size_t kind, ByteReader& in, const CustomTypes* types, MessageCodec::Scratch& out) {
     if constexpr (I == std::variant_size_v<Message>) {
         return false;
     } else {
         if (kind != I) return ReadAlternative<I + 1>(kind, in, types, out);
         // Every field is read, so a message of the same kind is overwritten whole, in place.
-        auto* message = std::get_if<I>(&out);
+        auto* message = std::get_if<I>(&out.message);
         if (!message) {
-            // Calls and streams take turns: the value list's room goes from one kind to the other.
-            ValueArray kept;
-            if (ValueArray* values = ValuesOf(out)) kept = std::move(*values);
-            message = &out.template emplace<I>();
-            if (ValueArray* values = ValuesOf(out)) *values = std::move(kept);
+            SetAside(out);
+            message = &TakeBack<I>(out);
         }
         ReadArchive archive{in, types};
+        if constexpr (std::is_same_v<std::variant_alternative_t<I, Message>, Msg::Rpc>) archive.keep = &out;
         message->Fields(archive);
         return archive.ok && in.AtEnd();
     }
@@ -201,12 +231,20 @@ Bytes MessageCodec::Encode(const Message& message, const CustomTypes* types) {
 
 void MessageCodec::DecodeEach(const std::uint8_t* data, std::size_t size, const CustomTypes* types,
                               const Sink& sink) {
-    Message scratch;
+    Scratch scratch;
     DecodeEach(data, size, types, sink, scratch);
 }
 
 void MessageCodec::DecodeEach(const std::uint8_t* data, std::size_t size, const CustomTypes* types,
                               const Sink& sink, Message& scratch) {
+    Scratch kept;
+    kept.message = std::move(scratch);
+    DecodeEach(data, size, types, sink, kept);
+    scratch = std::move(kept.message);
+}
+
+void MessageCodec::DecodeEach(const std::uint8_t* data, std::size_t size, const CustomTypes* types,
+                              const Sink& sink, Scratch& scratch) {
     if (size > MaxPacketSize) {
         sink.error("packet of " + std::to_string(size) + " bytes is too large");
         return;
@@ -234,7 +272,7 @@ void MessageCodec::DecodeEach(const std::uint8_t* data, std::size_t size, const 
         if (sink.accepts && !sink.accepts(kind)) continue;
         ByteReader bodyReader(body, length);
         if (ReadAlternative(kind, bodyReader, types, scratch))
-            sink.message(scratch);
+            sink.message(scratch.message);
         else
             sink.error(std::string("undecodable message ") +
                        (kind < std::size(KindNames) ? KindNames[kind] : "of unknown kind") + " (" +

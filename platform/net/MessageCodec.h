@@ -2,13 +2,22 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/net/ByteWriter.h"
 #include "platform/net/CustomTypes.h"
 #include "platform/net/Message.h"
+#include "platform/net/TextMap.h"
 
 namespace Quornix::Net {
+
+template <class V>
+struct AsTuple;
+template <class... M>
+struct AsTuple<std::variant<M...>> {
+    using Type = std::tuple<M...>;
+};
 
 // Packets: one protocol byte, then messages, each a kind byte, a u32 body length and the body.
 // The same bytes travel in process and over ENet.
@@ -47,8 +56,23 @@ struct MessageCodec {
     };
     static void DecodeEach(const std::uint8_t* data, std::size_t size, const CustomTypes* types,
                            const Sink& sink);
-    // The same into the caller's `scratch`, kept from packet to packet: a message of the kind it last
-    // held is read in place, into the room its texts and lists already have.
+    // What a decoder keeps from packet to packet: the message last read, and one message of every other
+    // kind set aside while others are read, so each keeps the room its texts and values took.
+    struct Scratch {
+        // Methods whose argument lists are kept; a peer that makes up more names gets no more.
+        static constexpr std::size_t MaxKeptMethods = 256;
+        Message message;
+        AsTuple<Message>::Type aside;
+        // The argument lists of the calls read, by method, so each is read over values of its own types;
+        // `argumentsOf` names the one the call holds now.
+        TextMap<ValueArray> arguments;
+        std::string argumentsOf;
+        bool holdsKept = false;
+    };
+    // The same into the caller's `scratch`: a message of a kind read before is read in place, into the
+    // room its texts and lists already have (the values over the values, as ValueCodec::ReadInto reads).
+    static void DecodeEach(const std::uint8_t* data, std::size_t size, const CustomTypes* types,
+                           const Sink& sink, Scratch& scratch);
     static void DecodeEach(const std::uint8_t* data, std::size_t size, const CustomTypes* types,
                            const Sink& sink, Message& scratch);
 

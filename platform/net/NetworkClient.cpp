@@ -397,15 +397,44 @@ const InstantiateInfo* NetworkClient::FindInstantiation(std::int32_t viewId) con
 
 bool NetworkClient::Rpc(std::int32_t viewId, std::string method, RpcTarget target, ValueArray arguments) {
     if (!InRoom()) return false;
+    Msg::Rpc m{viewId, std::move(method), 0, 0, false, std::move(arguments), 0, 0};
+    return Dispatch(m, target);
+}
+
+bool NetworkClient::Rpc(std::int32_t viewId, std::string method, std::int32_t targetActor,
+                        ValueArray arguments) {
+    if (!InRoom()) return false;
+    Msg::Rpc m{viewId, std::move(method), 0, 0, false, std::move(arguments), 0, 0};
+    return Dispatch(m, targetActor);
+}
+
+NetworkClient::KeptCall::KeptCall(NetworkClient& client, std::int32_t viewId, std::string_view method) {
+    auto it = client.sending.find(method);
+    if (it == client.sending.end() && client.sending.size() < MaxKeptCalls)
+        it = client.sending.emplace(std::string(method), KeptSend{}).first;
+    if (it != client.sending.end() && !it->second.open) {
+        kept = &it->second;
+        kept->open = true;
+        message = &kept->call;
+    } else {
+        own = std::make_unique<Msg::Rpc>();
+        message = own.get();
+    }
+    message->viewId = viewId;
+    message->method.assign(method);
+}
+
+NetworkClient::KeptCall::~KeptCall() {
+    if (kept) kept->open = false;
+}
+
+bool NetworkClient::Dispatch(Msg::Rpc& m, RpcTarget target) {
     const std::int32_t self = localPlayer->actorNumber;
-    Msg::Rpc m{viewId,
-               std::move(method),
-               static_cast<std::uint8_t>(Msg::RpcTargetWire::Others),
-               0,
-               false,
-               std::move(arguments),
-               0,
-               0};
+    const std::int32_t viewId = m.viewId;
+    m.target = static_cast<std::uint8_t>(Msg::RpcTargetWire::Others);
+    m.targetActor = 0;
+    m.sender = 0;
+    m.serverTimeMs = 0;
     bool runHere = false;
     switch (target) {
         case RpcTarget::All:
@@ -439,17 +468,18 @@ bool NetworkClient::Rpc(std::int32_t viewId, std::string method, RpcTarget targe
     return true;
 }
 
-bool NetworkClient::Rpc(std::int32_t viewId, std::string method, std::int32_t targetActor,
-                        ValueArray arguments) {
-    if (!InRoom()) return false;
+bool NetworkClient::Dispatch(Msg::Rpc& m, std::int32_t targetActor) {
     if (targetActor == localPlayer->actorNumber) {
         ++rpcsSent;
-        DeliverRpc(viewId, method, arguments, targetActor, Time());
+        DeliverRpc(m.viewId, m.method, m.arguments, targetActor, Time());
         return true;
     }
-    if (!Queue(Msg::Rpc{viewId, std::move(method), static_cast<std::uint8_t>(Msg::RpcTargetWire::Actor),
-                        targetActor, false, std::move(arguments), 0, 0}))
-        return false;
+    m.target = static_cast<std::uint8_t>(Msg::RpcTargetWire::Actor);
+    m.targetActor = targetActor;
+    m.buffered = false;
+    m.sender = 0;
+    m.serverTimeMs = 0;
+    if (!Queue(m)) return false;
     ++rpcsSent;
     return true;
 }
@@ -754,7 +784,7 @@ void NetworkClient::HandleInstantiate(const Msg::Instantiate& m) {
     info.ownerActor = m.sceneObject ? 0 : m.sender;
     info.creatorActor = m.sender;
     info.data = m.data;
-    views[m.viewId] = ViewEntry{info};
+    views[m.viewId] = ViewEntry{std::move(info)};
     // Our own objects are made at once: whoever made one expects it to exist on return.
     if (holdCalls && !(localPlayer && m.sender == localPlayer->actorNumber)) {
         heldInstantiations.push_back(m.viewId);

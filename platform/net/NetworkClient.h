@@ -11,12 +11,14 @@
 #include "platform/engine/core/Log.h"
 #include "platform/net/CustomTypes.h"
 #include "platform/net/Message.h"
+#include "platform/net/MessageCodec.h"
 #include "platform/net/NetworkCallbacks.h"
 #include "platform/net/NetworkSettings.h"
 #include "platform/net/NetworkStream.h"
 #include "platform/net/NetworkTypes.h"
 #include "platform/net/Player.h"
 #include "platform/net/Room.h"
+#include "platform/net/TextMap.h"
 #include "platform/net/Transport.h"
 
 namespace Quornix::Net {
@@ -148,6 +150,22 @@ public:
     // temporaries copies neither.
     bool Rpc(std::int32_t viewId, std::string method, RpcTarget target, ValueArray arguments);
     bool Rpc(std::int32_t viewId, std::string method, std::int32_t targetActor, ValueArray arguments);
+    // The same written into a call the client keeps: `fill` writes the arguments over the list it is
+    // given, whose room (and the method's) serves the next call, so a steady stream of calls makes nothing.
+    template <class F>
+    bool RpcWith(std::int32_t viewId, std::string_view method, RpcTarget target, F&& fill) {
+        if (!InRoom()) return false;
+        const KeptCall call(*this, viewId, method);
+        fill(call.message->arguments);
+        return Dispatch(*call.message, target);
+    }
+    template <class F>
+    bool RpcWith(std::int32_t viewId, std::string_view method, std::int32_t targetActor, F&& fill) {
+        if (!InRoom()) return false;
+        const KeptCall call(*this, viewId, method);
+        fill(call.message->arguments);
+        return Dispatch(*call.message, targetActor);
+    }
     void RemoveRpcs(std::int32_t viewId);
 
     // Time: network time shared by the room in seconds, and the time of the last acknowledged send.
@@ -195,6 +213,26 @@ private:
         double timestamp = 0;
     };
     void DeliverHeld();
+    // Methods whose calls are kept for sending; the game declares far fewer.
+    static constexpr std::size_t MaxKeptCalls = 512;
+    struct KeptSend {
+        Msg::Rpc call;
+        bool open = false;
+    };
+    // The call kept for a method, for the time of one send: its arguments are written over those of the
+    // last call of the method, values of the same types. A handler the send runs may send the same method
+    // again; that one gets a call of its own.
+    struct KeptCall {
+        KeptCall(NetworkClient& client, std::int32_t viewId, std::string_view method);
+        ~KeptCall();
+        KeptCall(const KeptCall&) = delete;
+        KeptCall& operator=(const KeptCall&) = delete;
+        KeptSend* kept = nullptr;
+        std::unique_ptr<Msg::Rpc> own;
+        Msg::Rpc* message = nullptr;
+    };
+    bool Dispatch(Msg::Rpc& call, RpcTarget target);
+    bool Dispatch(Msg::Rpc& call, std::int32_t targetActor);
 
     std::int64_t Now() const;
     bool Queue(const Message& message);
@@ -245,7 +283,9 @@ private:
     // A received packet's buffer, kept for the next packet sent.
     Bytes spare;
     // What packets are decoded into, kept so a steady stream of calls and streams reuses its room.
-    Message scratch;
+    MessageCodec::Scratch scratch;
+    // Calls on their way out, by method; each keeps its room from call to call.
+    TextMap<KeptSend> sending;
     // One view's write on its way out; its room is kept from write to write.
     Msg::Stream written;
     // The size the last packet sent reached: the next one starts with that room.

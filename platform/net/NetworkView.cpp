@@ -80,11 +80,17 @@ PlayerPtr NetworkView::Owner() const {
 }
 
 bool NetworkView::RPC(std::string method, RpcTarget target, ValueArray arguments) {
-    if (viewId == 0) {
-        Engine::Log::Error("[Net] call " + method + " on a view without an id");
-        return false;
-    }
+    if (viewId == 0) return Unnumbered(method);
     return Network::Client().Rpc(viewId, std::move(method), target, std::move(arguments));
+}
+
+NetworkClient& NetworkView::SendingClient() {
+    return Network::Client();
+}
+
+bool NetworkView::Unnumbered(std::string_view method) {
+    Engine::Log::Error("[Net] call " + std::string(method) + " on a view without an id");
+    return false;
 }
 
 bool NetworkView::RPC(std::string method, const PlayerPtr& target, ValueArray arguments) {

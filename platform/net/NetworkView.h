@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
@@ -69,13 +70,16 @@ public:
 
     // Sends a declared call; values the receivers would refuse, and calls the local client may not send,
     // are logged and not sent.
+    // The arguments are written into a call the client keeps, so a steady stream of them makes nothing.
     template <class... A>
     bool Send(const RpcDecl<A...>& decl, RpcTarget target, const std::type_identity_t<A>&... values) {
-        return Permitted(decl, values...) && RPC(decl.name, target, decl.Encode(values...));
+        return Permitted(decl, values...) &&
+               SendKept(decl.name, target, [&](ValueArray& out) { decl.EncodeInto(out, values...); });
     }
     template <class... A>
     bool Send(const RpcDecl<A...>& decl, const PlayerPtr& target, const std::type_identity_t<A>&... values) {
-        return Permitted(decl, values...) && RPC(decl.name, target, decl.Encode(values...));
+        return Permitted(decl, values...) &&
+               SendKept(decl.name, target, [&](ValueArray& out) { decl.EncodeInto(out, values...); });
     }
     // Sends a declared call from an argument array the sender keeps (a bucket), checked as Send checks.
     template <class... A>
@@ -83,7 +87,7 @@ public:
         std::string why;
         const bool valid = decl.Decode(values, why).has_value();
         return MaySend(decl.name, decl.sender, valid ? std::nullopt : std::optional<std::string>(why)) &&
-               RPC(decl.name, target, values);
+               SendKept(decl.name, target, [&](ValueArray& out) { out = values; });
     }
 
     // A component's handler of a declared call, given the typed arguments (and the message's info when it
@@ -91,18 +95,36 @@ public:
     // refused call reaches no handler of its name. Dropped when the component is destroyed.
     template <class... A, class F>
     void On(Engine::Component* owner, const RpcDecl<A...>& decl, F handler) {
-        Declare(decl.name, decl.sender, [decl](const ValueArray& values, std::string& why) {
-            return decl.Decode(values, why).has_value();
-        });
-        RegisterRpc(owner, decl.name, [decl, handler](const ValueArray& values, const MessageInfo& info) {
-            std::string why;
-            auto typed = decl.Decode(values, why);
-            if (!typed) return;
-            if constexpr (std::is_invocable_v<F&, const A&..., const MessageInfo&>)
-                std::apply([&](const A&... a) { handler(a..., info); }, *typed);
-            else
-                std::apply([&](const A&... a) { handler(a...); }, *typed);
-        });
+        Declare(decl.name, decl.sender,
+                [decl](const ValueArray& values, std::string& why) { return decl.Check(values, why); });
+        // The typed arguments are decoded over the last call's, so a text argument keeps its room; a call
+        // that reaches the handler again while it runs gets arguments of its own.
+        struct Kept {
+            std::optional<std::tuple<A...>> values;
+            bool busy = false;
+        };
+        RegisterRpc(owner, decl.name,
+                    [decl, handler, kept = std::make_shared<Kept>()](const ValueArray& values,
+                                                                     const MessageInfo& info) {
+                        const auto run = [&](const std::tuple<A...>& typed) {
+                            if constexpr (std::is_invocable_v<F&, const A&..., const MessageInfo&>)
+                                std::apply([&](const A&... a) { handler(a..., info); }, typed);
+                            else
+                                std::apply([&](const A&... a) { handler(a...); }, typed);
+                        };
+                        std::string why;
+                        if (kept->busy) {
+                            if (auto typed = decl.Decode(values, why)) run(*typed);
+                            return;
+                        }
+                        if (!decl.DecodeInto(values, why, kept->values)) return;
+                        kept->busy = true;
+                        const struct Release {
+                            bool& busy;
+                            ~Release() { busy = false; }
+                        } release{kept->busy};
+                        run(*kept->values);
+                    });
     }
 
     // Whether `actor` may send a call of this kind on this view.
@@ -209,6 +231,20 @@ private:
     bool Permitted(const RpcDecl<A...>& decl, const std::type_identity_t<A>&... values) const {
         return MaySend(decl.name, decl.sender, decl.Refusal(values...));
     }
+    // A call as RPC makes it, its arguments written by `fill` into the client's kept call.
+    template <class F>
+    bool SendKept(const char* method, RpcTarget target, F&& fill) {
+        if (viewId == 0) return Unnumbered(method);
+        return SendingClient().RpcWith(viewId, method, target, fill);
+    }
+    template <class F>
+    bool SendKept(const char* method, const PlayerPtr& target, F&& fill) {
+        if (viewId == 0 || !target) return false;
+        return SendingClient().RpcWith(viewId, method, target->actorNumber, fill);
+    }
+    static NetworkClient& SendingClient();
+    // Logs a call on a view without an id; false.
+    static bool Unnumbered(std::string_view method);
 
     std::int32_t viewId = 0;
     InstantiateInfo instantiation;

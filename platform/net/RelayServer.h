@@ -14,6 +14,7 @@
 #include "platform/engine/core/LogThrottle.h"
 #include "platform/net/ByteWriter.h"
 #include "platform/net/Message.h"
+#include "platform/net/MessageCodec.h"
 #include "platform/net/NetworkTypes.h"
 
 namespace Quornix::Net {
@@ -199,7 +200,7 @@ private:
     std::vector<PeerId> flushing;
     Bytes scratch;
     // What packets are decoded into, kept from packet to packet.
-    Message decoded;
+    MessageCodec::Scratch decoded;
     Stats stats;
     std::int64_t refusalWindowMs = 0;
     int refusalLines = 0;

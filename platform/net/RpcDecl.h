@@ -32,6 +32,13 @@ template <class T, class = void>
 struct RpcArgType {
     static std::optional<T> Read(const Value& v) { return v.As<T>(); }
     static Value Write(const T& v) { return Value(v); }
+    // Writes over `slot`, a text into the room the slot's text has.
+    static void WriteInto(Value& slot, const T& v) {
+        if constexpr (std::is_same_v<T, std::string>)
+            slot.Keep<std::string>() = v;
+        else
+            slot = Write(v);
+    }
     static std::string Name() {
         if constexpr (std::is_same_v<T, bool>)
             return "bool";
@@ -85,11 +92,30 @@ template <class T>
 struct RpcArgType<T, std::void_t<decltype(T::NetworkTypeCode)>> {
     static std::optional<T> Read(const Value& v) { return v.As<T>(); }
     static Value Write(const T& v) { return Value::Custom(T::NetworkTypeCode, v); }
+    // Writes over `slot`, into the object it holds when that is a T.
+    static void WriteInto(Value& slot, const T& v) {
+        CustomValue& custom = slot.Keep<CustomValue>();
+        custom.code = T::NetworkTypeCode;
+        custom.bytes.clear();
+        if (T* kept = std::any_cast<T>(&custom.object))
+            *kept = v;
+        else
+            custom.object = v;
+    }
     static std::string Name() {
         return std::string("custom '") + static_cast<char>(T::NetworkTypeCode) + "'";
     }
     static bool Finite(const T&) { return true; }
 };
+
+// One argument written over `slot`, in place where its type knows how.
+template <class T>
+void WriteArg(Value& slot, const T& v) {
+    if constexpr (requires { RpcArgType<T>::WriteInto(slot, v); })
+        RpcArgType<T>::WriteInto(slot, v);
+    else
+        slot = RpcArgType<T>::Write(v);
+}
 
 template <class T>
 struct RpcArgType<std::optional<T>> {
@@ -101,6 +127,12 @@ struct RpcArgType<std::optional<T>> {
         return std::optional<T>(std::move(*inner));
     }
     static Value Write(const std::optional<T>& v) { return v ? RpcArgType<T>::Write(*v) : Value(); }
+    static void WriteInto(Value& slot, const std::optional<T>& v) {
+        if (v)
+            WriteArg<T>(slot, *v);
+        else
+            slot = Value();
+    }
     static std::string Name() { return RpcArgType<T>::Name() + " or nothing"; }
     static bool Finite(const std::optional<T>& v) { return !v || RpcArgType<T>::Finite(*v); }
 };
@@ -199,15 +231,25 @@ struct FieldList {
 
     // The typed values, or the reason they are refused.
     std::optional<std::tuple<A...>> Decode(const Value* values, std::size_t size, std::string& why) const {
-        if (size < Required() || size > Count) {
-            why = "wrong number of ";
-            AppendPlural(why, noun);
-            why += " (" + std::to_string(size) + ", expected " +
-                  std::to_string(Required()) + (trailing ? " to " + std::to_string(Count) : std::string()) +
-                  ")";
-            return std::nullopt;
-        }
+        if (!CountFits(size, why)) return std::nullopt;
         return DecodeEach(values, size, why, std::index_sequence_for<A...>{});
+    }
+    // Whether Decode would take the values, with its reason when not, without making the typed values.
+    bool Check(const Value* values, std::size_t size, std::string& why) const {
+        if (!CountFits(size, why)) return false;
+        return CheckEach(values, size, why, std::index_sequence_for<A...>{});
+    }
+    // Decode over `out`, which keeps its room (a text is copied into the room of the one it held); `out`
+    // is left as it was when the values are refused.
+    bool DecodeInto(const Value* values, std::size_t size, std::string& why,
+                    std::optional<std::tuple<A...>>& out) const {
+        if (!out) {
+            out = Decode(values, size, why);
+            return out.has_value();
+        }
+        if (!Check(values, size, why)) return false;
+        AssignEach(values, size, *out, std::index_sequence_for<A...>{});
+        return true;
     }
     std::optional<std::tuple<A...>> Decode(const ValueArray& values, std::string& why) const {
         return Decode(values.data(), values.size(), why);
@@ -222,6 +264,14 @@ struct FieldList {
     }
 
 private:
+    bool CountFits(std::size_t size, std::string& why) const {
+        if (size >= Required() && size <= Count) return true;
+        why = "wrong number of ";
+        AppendPlural(why, noun);
+        why += " (" + std::to_string(size) + ", expected " + std::to_string(Required()) +
+               (trailing ? " to " + std::to_string(Count) : std::string()) + ")";
+        return false;
+    }
     template <std::size_t I>
     bool IsTrailing() const {
         return I >= Required();
@@ -245,12 +295,44 @@ private:
         std::tuple<std::optional<A>...> read{ReadOne<I, A>(values, size)...};
         bool ok = true;
         // The first failing value names the refusal.
-        ((ok = ok && Accept<I>(std::get<I>(read), why)), ...);
+        ((ok = ok && Accept<I>(Pointer(std::get<I>(read)), why)), ...);
         if (!ok) return std::nullopt;
         return std::tuple<A...>{std::move(*std::get<I>(read))...};
     }
+    template <class T>
+    static const T* Pointer(const std::optional<T>& value) {
+        return value ? &*value : nullptr;
+    }
+    // One value's checks where it lies: a plain value is not copied out of the list to be checked.
     template <std::size_t I, class T>
-    bool Accept(const std::optional<T>& value, std::string& why) const {
+    bool CheckOne(const Value* values, std::size_t size, std::string& why) const {
+        if constexpr (Detail::IsStorageAlternative<T> && !std::is_same_v<T, StringArray>)
+            return Accept<I>(values[I].template Get<T>(), why);
+        else
+            return Accept<I>(Pointer(ReadOne<I, T>(values, size)), why);
+    }
+    template <std::size_t... I>
+    bool CheckEach([[maybe_unused]] const Value* values, [[maybe_unused]] std::size_t size, std::string& why,
+                   std::index_sequence<I...>) const {
+        bool ok = true;
+        ((ok = ok && CheckOne<I, A>(values, size, why)), ...);
+        return ok;
+    }
+    template <std::size_t... I>
+    void AssignEach([[maybe_unused]] const Value* values, [[maybe_unused]] std::size_t size,
+                    [[maybe_unused]] std::tuple<A...>& out, std::index_sequence<I...>) const {
+        (AssignOne<I, A>(values, size, std::get<I>(out)), ...);
+    }
+    // One checked value into its place.
+    template <std::size_t I, class T>
+    void AssignOne(const Value* values, std::size_t size, T& out) const {
+        if constexpr (Detail::IsStorageAlternative<T> && !std::is_same_v<T, StringArray>)
+            out = *values[I].template Get<T>();
+        else
+            out = std::move(*ReadOne<I, T>(values, size));
+    }
+    template <std::size_t I, class T>
+    bool Accept(const T* value, std::string& why) const {
         if (!value) {
             std::string type;
             if constexpr (requires { typename TrailingField<T>::Inner; })
@@ -312,9 +394,28 @@ struct RpcDecl {
     std::optional<std::tuple<A...>> Decode(const ValueArray& values, std::string& why) const {
         return args.Decode(values, why);
     }
+    // Whether Decode would take the values, with its reason when not, without making the typed values.
+    bool Check(const ValueArray& values, std::string& why) const {
+        return args.Check(values.data(), values.size(), why);
+    }
+    bool DecodeInto(const ValueArray& values, std::string& why, std::optional<std::tuple<A...>>& out) const {
+        return args.DecodeInto(values.data(), values.size(), why, out);
+    }
     // Why these values would be refused, or none (the sender's side of the checks).
     std::optional<std::string> Refusal(const A&... values) const { return args.Refusal(values...); }
     static ValueArray Encode(const A&... values) { return ValueArray{RpcArgType<A>::Write(values)...}; }
+    // The same over `out`, whose values keep their room: a kept call's list written again makes nothing.
+    static void EncodeInto(ValueArray& out, const A&... values) {
+        out.resize(sizeof...(A));
+        EncodeEach(out, std::forward_as_tuple(values...), std::index_sequence_for<A...>{});
+    }
+
+private:
+    template <class Tuple, std::size_t... I>
+    static void EncodeEach([[maybe_unused]] ValueArray& out, [[maybe_unused]] const Tuple& values,
+                           std::index_sequence<I...>) {
+        (WriteArg(out[I], std::get<I>(values)), ...);
+    }
 };
 
 template <class... A>

@@ -94,6 +94,13 @@ public:
     const T* Get() const {
         return std::get_if<T>(&storage);
     }
+    // The alternative T, made over what the value held only when it holds another: a text, list or custom
+    // value read or written again keeps its room.
+    template <class T>
+    T& Keep() {
+        if (T* kept = std::get_if<T>(&storage)) return *kept;
+        return storage.template emplace<T>();
+    }
 
     // The value as T: exact alternatives, custom objects of type T, vectors of such; none on a mismatch.
     template <class T>

@@ -3,8 +3,6 @@
 
 namespace Quornix::Net {
 
-namespace {}  // namespace
-
 bool ValueCodec::Write(ByteWriter& out, const Value& value, const CustomTypes* types) {
     out.U8(static_cast<std::uint8_t>(value.Type()));
     return std::visit(Overload{
@@ -66,100 +64,112 @@ bool ValueCodec::Write(ByteWriter& out, const Value& value, const CustomTypes* t
                               return true;
                           },
                           [&](const CustomValue& v) {
-                              std::optional<Bytes> bytes =
-                                  types ? types->Write(v) : std::optional<Bytes>(v.bytes);
-                              if (!bytes || (!types && v.object.has_value())) return false;
-                              out.U8(v.code);
-                              out.Blob(*bytes);
-                              return true;
+                              // The relay forwards the bytes it read; a client writes its objects.
+                              if (!v.object.has_value()) {
+                                  out.U8(v.code);
+                                  out.Blob(v.bytes);
+                                  return true;
+                              }
+                              return types && types->Write(v, out);
                           },
                       },
                       value.Raw());
 }
 
 std::optional<Value> ValueCodec::Read(ByteReader& in, const CustomTypes* types, int depth) {
+    Value value;
+    if (!ReadInto(in, types, value, depth)) return std::nullopt;
+    return value;
+}
+
+namespace {
+template <class T>
+bool Put(Value& value, const T& v) {
+    value.Raw().emplace<T>(v);
+    return true;
+}
+}  // namespace
+
+bool ValueCodec::ReadInto(ByteReader& in, const CustomTypes* types, Value& out, int depth) {
     std::uint8_t tag = 0;
-    if (!in.U8(tag)) return std::nullopt;
+    if (!in.U8(tag)) return false;
     switch (static_cast<ValueType>(tag)) {
         case ValueType::Null:
-            return Value();
+            return Put(out, std::monostate{});
         case ValueType::Bool: {
             std::uint8_t v = 0;
-            if (!in.U8(v) || v > 1) return std::nullopt;
-            return Value(v == 1);
+            if (!in.U8(v) || v > 1) return false;
+            return Put(out, v == 1);
         }
         case ValueType::Byte: {
             std::uint8_t v = 0;
-            if (!in.U8(v)) return std::nullopt;
-            return Value(v);
+            if (!in.U8(v)) return false;
+            return Put(out, v);
         }
         case ValueType::Int16: {
             std::int16_t v = 0;
-            if (!in.I16(v)) return std::nullopt;
-            return Value(v);
+            if (!in.I16(v)) return false;
+            return Put(out, v);
         }
         case ValueType::Int32: {
             std::int32_t v = 0;
-            if (!in.I32(v)) return std::nullopt;
-            return Value(v);
+            if (!in.I32(v)) return false;
+            return Put(out, v);
         }
         case ValueType::Int64: {
             std::int64_t v = 0;
-            if (!in.I64(v)) return std::nullopt;
-            return Value(v);
+            if (!in.I64(v)) return false;
+            return Put(out, v);
         }
         case ValueType::Float: {
             float v = 0;
-            if (!in.F32(v)) return std::nullopt;
-            return Value(v);
+            if (!in.F32(v)) return false;
+            return Put(out, v);
         }
         case ValueType::Double: {
             double v = 0;
-            if (!in.F64(v)) return std::nullopt;
-            return Value(v);
+            if (!in.F64(v)) return false;
+            return Put(out, v);
         }
-        case ValueType::String: {
-            std::string s;
-            if (!in.Text(s)) return std::nullopt;
-            return Value(std::move(s));
-        }
+        case ValueType::String:
+            return in.Text(out.Keep<std::string>());
         case ValueType::Vector2: {
             glm::vec2 v;
-            if (!in.F32(v.x) || !in.F32(v.y)) return std::nullopt;
-            return Value(v);
+            if (!(in.F32(v.x) && in.F32(v.y))) return false;
+            return Put(out, v);
         }
         case ValueType::Vector3: {
             glm::vec3 v;
-            if (!in.F32(v.x) || !in.F32(v.y) || !in.F32(v.z)) return std::nullopt;
-            return Value(v);
+            if (!(in.F32(v.x) && in.F32(v.y) && in.F32(v.z))) return false;
+            return Put(out, v);
         }
         case ValueType::Quaternion: {
             glm::quat v;
-            if (!in.F32(v.x) || !in.F32(v.y) || !in.F32(v.z) || !in.F32(v.w)) return std::nullopt;
-            return Value(v);
+            if (!(in.F32(v.x) && in.F32(v.y) && in.F32(v.z) && in.F32(v.w))) return false;
+            return Put(out, v);
         }
-        case ValueType::Array: {
-            auto array = ReadArray(in, types, depth + 1);
-            if (!array) return std::nullopt;
-            return Value(std::move(*array));
-        }
+        case ValueType::Array:
+            return ReadArrayInto(in, types, out.Keep<ValueArray>(), depth + 1);
         case ValueType::StringArray: {
             std::uint32_t count = 0;
             // Each text takes at least its four length bytes.
-            if (!in.Count(count, 4, MaxListCount)) return std::nullopt;
-            StringArray out(count);
-            for (auto& s : out)
-                if (!in.Text(s)) return std::nullopt;
-            return Value(std::move(out));
+            if (!in.Count(count, 4, MaxListCount)) return false;
+            StringArray& texts = out.Keep<StringArray>();
+            texts.resize(count);
+            for (auto& s : texts)
+                if (!in.Text(s)) return false;
+            return true;
         }
         case ValueType::Custom: {
-            CustomValue custom;
-            if (!in.U8(custom.code) || !in.Blob(custom.bytes)) return std::nullopt;
-            if (types && !types->Read(custom)) return std::nullopt;
-            return Value(std::move(custom));
+            CustomValue& custom = out.Keep<CustomValue>();
+            if (!in.U8(custom.code) || !in.Blob(custom.bytes)) return false;
+            if (types) return types->Read(custom);
+            // Without a registry the value stays its bytes.
+            custom.object.reset();
+            return true;
         }
     }
-    return std::nullopt;
+    return false;
 }
 
 bool ValueCodec::WriteArray(ByteWriter& out, const ValueArray& values, const CustomTypes* types) {
@@ -179,13 +189,13 @@ bool ValueCodec::ReadArrayInto(ByteReader& in, const CustomTypes* types, ValueAr
     std::uint32_t count = 0;
     // Each value takes at least its tag byte.
     if (depth > MaxDepth || !in.Count(count, 1, MaxListCount)) return false;
-    // The count is bounded by the bytes left, so the room is taken once.
-    out.clear();
+    // The count is bounded by the bytes left, so the room is taken once. The values already there are
+    // read over in place, keeping the room of their texts, lists and custom values.
     out.reserve(count);
+    if (out.size() > count) out.erase(out.begin() + count, out.end());
     for (std::uint32_t i = 0; i < count; ++i) {
-        auto v = Read(in, types, depth);
-        if (!v) return false;
-        out.push_back(std::move(*v));
+        if (i == out.size()) out.emplace_back();
+        if (!ReadInto(in, types, out[i], depth)) return false;
     }
     return true;
 }

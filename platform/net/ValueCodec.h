@@ -18,12 +18,16 @@ struct ValueCodec {
 
     static bool Write(ByteWriter& out, const Value& value, const CustomTypes* types);
     static std::optional<Value> Read(ByteReader& in, const CustomTypes* types, int depth = 0);
+    // The same over `out`, reading into the room its text, list or custom value already has; false (and
+    // `out` partly read) when the input is refused.
+    static bool ReadInto(ByteReader& in, const CustomTypes* types, Value& out, int depth = 0);
 
     static bool WriteTable(ByteWriter& out, const Hashtable& table, const CustomTypes* types);
     static std::optional<Hashtable> ReadTable(ByteReader& in, const CustomTypes* types);
     static bool WriteArray(ByteWriter& out, const ValueArray& values, const CustomTypes* types);
     static std::optional<ValueArray> ReadArray(ByteReader& in, const CustomTypes* types, int depth = 0);
-    // The same into `out`, whose room is kept; false (and `out` partly read) when the input is refused.
+    // The same into `out`, whose room and values are kept (each read over as ReadInto does); false (and
+    // `out` partly read) when the input is refused.
     static bool ReadArrayInto(ByteReader& in, const CustomTypes* types, ValueArray& out, int depth = 0);
 };
 
