@@ -291,6 +291,23 @@ TEST_F(PhysicsTest, DisabledMovedAndResizedCollidersAreSeenAsTheyAreNow) {
     EXPECT_EQ(PhysicsWorld::Current().ColliderCount(), 0);
 }
 
+TEST_F(PhysicsTest, CollidersFollowAParentsMoveAndStaticOnesStayWhereTheyWerePut) {
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* ball = MakeSphere("Ball", {0, 0, 5}, 0.5f);
+    ball->transform()->SetParent(holder->transform());
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vec::Forward(), 10));
+    holder->transform()->SetPosition({3, 0, 0});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vec::Forward(), 10));
+    EXPECT_TRUE(Physics::Raycast({3, 0, 0}, Vec::Forward(), 10)) << "moved with its parent";
+    auto* sphere = ball->GetComponent<SphereCollider>();
+    sphere->SetStatic(true);
+    holder->transform()->SetPosition({0, 0, 0});
+    EXPECT_TRUE(Physics::Raycast({3, 0, 0}, Vec::Forward(), 10)) << "a static collider is not followed";
+    sphere->SetStatic(false);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vec::Forward(), 10)) << "followed again once it is not static";
+    EXPECT_FALSE(Physics::Raycast({3, 0, 0}, Vec::Forward(), 10));
+}
+
 TEST_F(PhysicsTest, RuntimeCapsuleAlongEachAxis) {
     GameObject* go = GameObject::Create("Log");
     auto* capsule = go->AddComponent<CapsuleCollider>();

@@ -113,8 +113,9 @@ void Animator::CrossFade(std::string_view state, float transitionDuration) {
 }
 
 void Animator::Enter(const std::string& state, double atTime) {
-    const State& s = states.at(state);
+    State& s = states.at(state);
     current = state;
+    currentState = &s;
     loops = 0;
     stateTime = atTime;
     if (s.clip->length > 0 && stateTime >= s.clip->length) {
@@ -129,11 +130,10 @@ void Animator::Enter(const std::string& state, double atTime) {
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
     AnimatorStateInfo info;
-    auto it = states.find(current);
-    if (it == states.end()) return info;
+    if (!currentState) return info;
     info.name = current;
-    info.length = it->second.clip->length;
-    info.loop = it->second.clip->loop;
+    info.length = currentState->clip->length;
+    info.loop = currentState->clip->loop;
     double fraction = info.length > 0 ? stateTime / info.length : 1.0;
     info.normalizedTime = finished && !info.loop ? 1.0 : loops + fraction;
     return info;
@@ -171,10 +171,10 @@ bool Animator::SendEvents(double from, double to) {
         return after && e.time <= to + TimeSlack;
     };
     // Most frames send nothing: the clip is held only when an event is due.
-    const std::vector<AnimationEvent>& events = states.at(current).clip->events;
+    const std::vector<AnimationEvent>& events = currentState->clip->events;
     if (std::none_of(events.begin(), events.end(), due)) return true;
     // Held: a receiver may replace the state while its message runs.
-    const std::shared_ptr<const AnimationClip> clip = states.at(current).clip;
+    const std::shared_ptr<const AnimationClip> clip = currentState->clip;
     for (const AnimationEvent& e : clip->events) {
         if (!due(e)) continue;
         fired.Add(e.name);
@@ -186,11 +186,10 @@ bool Animator::SendEvents(double from, double to) {
 
 void Animator::Evaluate(double seconds) {
     TakeTrigger();
-    auto it = states.find(current);
-    if (it == states.end() || finished) return;
+    if (!currentState || finished) return;
     double delta = std::max(0.0, seconds * speed);
-    const double length = it->second.clip->length;
-    const bool loop = it->second.clip->loop;
+    const double length = currentState->clip->length;
+    const bool loop = currentState->clip->loop;
     if (length <= 0) {
         // A clip without length sends its events once and ends.
         if (!SendEvents(0, 0)) return;
@@ -215,7 +214,7 @@ void Animator::Evaluate(double seconds) {
             loops = 1;
         }
     }
-    if (finished && !it->second.next.empty() && HasState(it->second.next)) Enter(it->second.next, 0);
+    if (finished && !currentState->next.empty() && HasState(currentState->next)) Enter(currentState->next, 0);
 }
 
 }  // namespace Quornix::Engine

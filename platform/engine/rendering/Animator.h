@@ -102,6 +102,8 @@ private:
     std::vector<Transition> transitions;
     std::string defaultState;
     std::string current;
+    // The entry of `current` (entries are replaced in place, never removed), so a frame finds it at once.
+    State* currentState = nullptr;
     double stateTime = 0;
     int loops = 0;
     bool freshStart = false;
