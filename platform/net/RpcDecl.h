@@ -121,7 +121,8 @@ template <class T>
 struct RpcArgType<std::optional<T>> {
     // None when the value is neither null nor a T; a null reads as an empty optional.
     static std::optional<std::optional<T>> Read(const Value& v) {
-        if (v.IsNull()) return std::optional<T>{};
+        // Made in place: a copied empty optional reads as uninitialised to GCC's -O3 warnings.
+        if (v.IsNull()) return std::optional<std::optional<T>>(std::in_place);
         auto inner = RpcArgType<T>::Read(v);
         if (!inner) return std::nullopt;
         return std::optional<T>(std::move(*inner));
