@@ -4,10 +4,7 @@
 
 #include "platform/engine/core/LayerMask.h"
 #include "platform/engine/core/Math.h"
-
-namespace Quornix::Engine {
-class Collider;
-}
+#include "platform/engine/physics/OverlapBuffer.h"
 
 namespace Quornix::AI {
 
@@ -26,7 +23,7 @@ public:
     int Struck() const { return static_cast<int>(struck.size()); }
 
 private:
-    std::vector<Engine::Collider*> found;
+    Engine::OverlapBuffer found;
     std::vector<const void*> struck;
 };
 

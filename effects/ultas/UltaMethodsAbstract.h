@@ -10,7 +10,7 @@
 
 #include "effects/ultas/UltaParameters.h"
 #include "heroes/HeroGlobalData.h"
-#include "heroes/OverlapBuffer.h"
+#include "platform/engine/physics/OverlapBuffer.h"
 #include "platform/engine/core/LayerMask.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Routine.h"
@@ -159,7 +159,7 @@ protected:
 private:
     float _timerUltaUsing = NotCounting;
     // The attacks search several times a second while the ulta runs.
-    mutable Heroes::OverlapBuffer _found;
+    mutable Engine::OverlapBuffer _found;
 };
 
 }  // namespace Quornix::Effects::Ulta

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "heroes/HeroGlobalData.h"
-#include "heroes/OverlapBuffer.h"
+#include "platform/engine/physics/OverlapBuffer.h"
 #include "heroes/weapons/Interim.h"
 #include "heroes/weapons/WeaponAbstractAction.h"
 #include "platform/engine/core/Component.h"
@@ -123,7 +123,7 @@ private:
     float _damagedInterval = 0;
     float _damageSubTargets = 0;
     float _damageSubTargetDistance = 0;
-    OverlapBuffer _inReach;
+    Engine::OverlapBuffer _inReach;
     float _timePassed = 0;
 };
 

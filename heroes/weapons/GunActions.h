@@ -1,5 +1,5 @@
 #pragma once
-#include "heroes/OverlapBuffer.h"
+#include "platform/engine/physics/OverlapBuffer.h"
 #include "heroes/weapons/WeaponAbstractAction.h"
 
 namespace Quornix::Heroes {
@@ -22,7 +22,7 @@ public:
 
 private:
     Engine::Ref<Engine::Transform> _muzzlePoint;
-    OverlapBuffer _inReach;
+    Engine::OverlapBuffer _inReach;
 };
 
 // Launcher: a networked projectile toward the target.

@@ -12,7 +12,7 @@
 #include "foundation/pools/PoolableTemplate.h"
 #include "heroes/DamageSource.h"
 #include "heroes/HeroDataSource.h"
-#include "heroes/OverlapBuffer.h"
+#include "platform/engine/physics/OverlapBuffer.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/physics/Collider.h"
 #include "tests/fixtures/battle/Firefight.h"
@@ -59,7 +59,7 @@ TEST(SteadyFight, AHitsOwnStepsAllocateNothing) {
     });
     ASSERT_NE(victim, 0);
     room.clients.On(1, [&] {
-        OverlapBuffer overlaps;
+        Engine::OverlapBuffer overlaps;
         auto hitSteps = [&] {
             int work = 0;
             work += DamageSource::AmountRefusal(10, HeroGlobalData::Empty(), sender, victim) ? 1 : 0;
@@ -98,7 +98,7 @@ TEST(SteadyFight, OverlapSlotsAnswerAsTheListingQueries) {
         if (i % 7 == 0) go->SetLayer(3);
     }
     app.Step(1.0 / 60);
-    Heroes::OverlapBuffer buffer;
+    Engine::OverlapBuffer buffer;
     const Engine::Quaternion turned = Engine::Quat::Euler(0, 30, 0);
     struct Case {
         Engine::Vector3 at;
