@@ -237,9 +237,27 @@ void ArenaLiesChangeNothing(bool onRelayExecutable) {
     AI::BossCommon* boss = room.On(0, [&] { return room.Nemesis(0)->_bosses.at(0).Get(); });
     ASSERT_TRUE(relay.Until(
         room.rig, *liar, [&] { return crow->isInit && boss->isInit; }, 400));
-    room.rig.Settle();
     ArenaTargets at;
     at.mobs = {crow->GetNetworkViewId(), boss->GetNetworkViewId()};
+    // Each row compares health with what it was, so every client must have the creatures' health first:
+    // on the relay executable it can arrive some frames after the master's.
+    ASSERT_TRUE(relay.Until(
+        room.rig, *liar,
+        [&] {
+            for (int i = 0; i < Honest; ++i)
+                if (!room.On(i, [&] {
+                        for (std::int32_t id : at.mobs) {
+                            auto* view = Net::Network::Get().FindView(id);
+                            auto* mob = view ? view->GetComponent<AI::MobCommon>() : nullptr;
+                            if (!mob || mob->GetCurrentHp() <= 0) return false;
+                        }
+                        return true;
+                    }))
+                    return false;
+            return true;
+        },
+        400));
+    room.rig.Settle();
     at.own = room.On(0, [&] {
         return Net::Network::Get()
             .FindView(hero.viewId)
