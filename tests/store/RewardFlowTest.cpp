@@ -91,6 +91,7 @@ TEST_F(RewardFlowTest, AReadyChestIsOpenedThroughTheBackendAndEveryRewardReaches
 
 TEST_F(RewardFlowTest, GemPurchasesArePendingOneAtATimeAndOnlyConfirmedOnesAreCounted) {
     EditServerProfile([](N::Profile& p) { p.HardCurrencyCount = 200; });
+    Settle();
     Services::Analytics::Current().Clear();
     Rewards().BuyChestById(kChestSimple, 20, N::RarityLevel::Simple);
     EXPECT_TRUE(Rewards().IsPurchasePending());
@@ -290,13 +291,17 @@ TEST_F(RewardFlowTest, ARankBoughtOnTheRankRoadShowsItsRewardDirectly) {
     const auto gold = Store::BattlePass::RankModelParser::ParseServerRankItemModel(*(*ranks)[3]);
     ASSERT_TRUE(hero && hero->Guid && gold);
     // The menu's own requests (reclaim, profile, hero and weapon lists) settle first: their replies replace
-    // the local lists, and this rank was never bought on the server.
-    PlayUntil([] { return false; }, 60);
+    // the local lists, and the hero is not the player's yet.
+    Settle();
     EXPECT_FALSE(Data::UserData::IsHaveCharacter(*hero->Guid));
+    // The rank is bought on the backend, as the rank road does before it shows the reward. The credit
+    // reloads the hero list, and a reply fast enough can land before the next line: it has the hero too.
+    ASSERT_TRUE(serverStore->Own(ProfileId(), Quornix::LocalBackend::ItemKind::Hero, *hero->Guid));
     std::vector<Store::RewardWindow::RewardWindowSettings> windows;
     onRewardShown = [&](const auto& s) { windows.push_back(s); };
-    ASSERT_TRUE(Run(Rewards().ShowRankReward(hero)));
+    auto heroDone = Begin(Rewards().ShowRankReward(hero));
     EXPECT_TRUE(Data::UserData::IsHaveCharacter(*hero->Guid)) << "credited at once";
+    ASSERT_TRUE(StepUntil([heroDone] { return *heroDone; }));
     PlayUntil([] { return false; }, 20);
     ASSERT_TRUE(Run(Rewards().ShowRankReward(gold)));
     // The gold goes through the backend on its own thread: wait for the window, not for a frame count.
