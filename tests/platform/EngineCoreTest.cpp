@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/core/Application.h"
@@ -63,6 +65,77 @@ TEST(EngineLifeCycle, CallsFollowTheEngineOrder) {
     app.Step(Frame);
     EXPECT_EQ(j.lines, (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate", "r.OnDisable",
                                                  "r.OnDestroy"}));
+}
+
+// Per-frame calls come in the order the components were added, among those that have each call; one
+// without a call is passed over, however its neighbours come, go, sleep and wake.
+TEST(EngineLifeCycle, FrameCallsKeepTheOrderOfAdditionAmongThoseThatHaveThem) {
+    struct UpdateOnly : Component {
+        Journal* journal = nullptr;
+        std::function<void()> during;
+        void Update() override {
+            journal->lines.push_back("b.Update");
+            if (auto fn = std::exchange(during, nullptr)) fn();
+        }
+    };
+    struct FixedAndLate : Component {
+        Journal* journal = nullptr;
+        void FixedUpdate() override { journal->lines.push_back("c.FixedUpdate"); }
+        void LateUpdate() override { journal->lines.push_back("c.LateUpdate"); }
+    };
+    Journal j;  // outlives the application, whose teardown still writes to it
+    Application app;
+    auto recorder = [&](GameObject& o, const char* label) {
+        auto* r = o.AddComponent<Recorder>();
+        r->label = label;
+        r->journal = &j;
+    };
+    GameObject* a = GameObject::Build("A", [&](GameObject& o) { recorder(o, "a"); });
+    UpdateOnly* b = nullptr;
+    GameObject::Build("B", [&](GameObject& o) {
+        b = o.AddComponent<UpdateOnly>();
+        b->journal = &j;
+    });
+    GameObject::Build("C", [&](GameObject& o) {
+        o.AddComponent<Host>();
+        o.AddComponent<FixedAndLate>()->journal = &j;
+    });
+    GameObject* d = GameObject::Build("D", [&](GameObject& o) { recorder(o, "d"); });
+    const std::vector<std::string> everyone = {"a.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate",
+                                               "a.Update",      "b.Update",      "d.Update",
+                                               "a.LateUpdate",  "c.LateUpdate",  "d.LateUpdate"};
+    app.Step(Frame);
+    for (int frame = 0; frame < 2; ++frame) {
+        j.lines.clear();
+        app.Step(Frame);
+        EXPECT_EQ(j.lines, everyone) << "frame " << frame;
+    }
+    j.lines.clear();
+    a->SetActive(false);
+    app.Step(Frame);
+    a->SetActive(true);
+    app.Step(Frame);
+    std::vector<std::string> sleptAndWoke = {"a.OnDisable", "c.FixedUpdate", "d.FixedUpdate", "b.Update",
+                                             "d.Update",    "c.LateUpdate",  "d.LateUpdate",  "a.OnEnable"};
+    sleptAndWoke.insert(sleptAndWoke.end(), everyone.begin(), everyone.end());
+    EXPECT_EQ(j.lines, sleptAndWoke);
+    // One added during the frame's calls waits for the next walk; one destroyed at once is not called.
+    j.lines.clear();
+    b->during = [&] {
+        GameObject::Build("E", [&](GameObject& o) { recorder(o, "e"); });
+        Object::DestroyImmediate(d);
+    };
+    app.Step(Frame);
+    EXPECT_EQ(j.lines,
+              (std::vector<std::string>{"a.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate", "a.Update",
+                                        "b.Update", "e.Awake", "e.OnEnable", "d.OnDisable", "d.OnDestroy",
+                                        "a.LateUpdate", "c.LateUpdate"}))
+        << "the new one has not started yet";
+    j.lines.clear();
+    app.Step(Frame);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"e.Start", "a.FixedUpdate", "c.FixedUpdate", "e.FixedUpdate",
+                                                 "a.Update", "b.Update", "e.Update", "a.LateUpdate",
+                                                 "c.LateUpdate", "e.LateUpdate"}));
 }
 
 TEST(EngineLifeCycle, AwakeWaitsForActivationAndStartForEnable) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -306,6 +307,96 @@ TEST_F(PhysicsTest, CollidersFollowAParentsMoveAndStaticOnesStayWhereTheyWerePut
     sphere->SetStatic(false);
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vec::Forward(), 10)) << "followed again once it is not static";
     EXPECT_FALSE(Physics::Raycast({3, 0, 0}, Vec::Forward(), 10));
+}
+
+// Each change made between two queries is seen by the next one, and a query made when nothing changed
+// still finds everything where it was.
+TEST_F(PhysicsTest, QueriesSeeEveryChangeMadeSinceTheLastQuery) {
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* crate = MakeBox("Crate", {0, 0, 5}, {1, 1, 1});
+    crate->transform()->SetParent(holder->transform());
+    GameObject* arm = MakeSphere("Arm", {2, 0, 5}, 0.5f);
+    arm->transform()->SetParent(crate->transform());
+    auto* body = crate->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    GameObject* stand = GameObject::Create("Stand");
+    GameObject* ball = MakeSphere("Ball", {0, 0, -5}, 0.5f);
+    ball->transform()->SetParent(stand->transform());
+    GameObject* rock = MakeSphere("Rock", {10, 0, 0}, 0.5f);
+    rock->AddComponent<Rigidbody>()->SetUseGravity(false);
+
+    struct Probe {
+        Vector3 at;
+        bool hit;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::vector<Probe> probes;
+    };
+    const std::vector<Change> changes = {
+        {"as built", [] {}, {{{0, 0, 5}, true}, {{2, 0, 5}, true}, {{0, 0, -5}, true}, {{10, 0, 0}, true}}},
+        {"nothing", [] {}, {{{0, 0, 5}, true}, {{2, 0, 5}, true}, {{0, 0, -5}, true}, {{10, 0, 0}, true}}},
+        {"the kinematic body's transform",
+         [&] {
+             crate->transform()->SetPosition({0, 0, 7});
+         },
+         {{{0, 0, 5}, false}, {{0, 0, 7}, true}, {{2, 0, 5}, false}, {{2, 0, 7}, true}}},
+        {"its parent's transform",
+         [&] {
+             holder->transform()->SetPosition({1, 0, 0});
+         },
+         {{{0, 0, 7}, false}, {{1, 0, 7}, true}, {{3, 0, 7}, true}}},
+        {"a step without a move", [&] { app.Step(Frame); }, {{{1, 0, 7}, true}, {{3, 0, 7}, true}}},
+        {"a move over a step",
+         [&] {
+             body->MovePosition({1, 0, 9});
+             app.Step(Frame);
+         },
+         {{{1, 0, 7}, false}, {{1, 0, 9}, true}, {{3, 0, 9}, true}}},
+        {"its scale, which reaches its child",
+         [&] {
+             crate->transform()->SetLocalScale({3, 3, 3});
+         },
+         {{{2.4f, 0, 9}, true}, {{4, 0, 9}, false}, {{7, 0, 9}, true}}},
+        {"a centre",
+         [&] {
+             ball->GetComponent<SphereCollider>()->SetCenter({0, 0, 2});
+         },
+         {{{0, 0, -5}, false}, {{0, 0, -3}, true}}},
+        {"the parent of a collider without a body",
+         [&] {
+             stand->transform()->SetPosition({0, 5, 0});
+         },
+         {{{0, 0, -3}, false}, {{0, 5, -3}, true}}},
+        {"a dynamic body's transform",
+         [&] {
+             rock->transform()->SetPosition({10, 0, 4});
+         },
+         {{{10, 0, 0}, false}, {{10, 0, 4}, true}}},
+        {"a step", [&] { app.Step(Frame); }, {{{10, 0, 0}, false}, {{10, 0, 4}, true}}},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        // Twice: the second query finds nothing changed since the first.
+        for (int round = 0; round < 2; ++round)
+            for (const Probe& probe : change.probes)
+                EXPECT_EQ(Physics::CheckSphere(probe.at, 0.1f), probe.hit)
+                    << change.what << " at " << probe.at.x << " " << probe.at.y << " " << probe.at.z;
+    }
+}
+
+// A body's layer changed after it was placed takes effect for its contacts.
+TEST_F(PhysicsTest, ALayerChangedAfterPlacementRulesTheBodysContacts) {
+    MakeBox("Ground", {0, -0.5f, 0}, {50, 1, 50}, Layer("Terrain"));
+    Physics::IgnoreLayerCollision(Layer("Ragdoll"), Layer("Terrain"));
+    GameObject* ball = MakeSphere("Ball", {0, 2, 0}, 0.5f);
+    ball->AddComponent<Rigidbody>();
+    app.Run(60, Frame);
+    EXPECT_NEAR(ball->transform()->Position().y, 0.5f, 0.05f) << "rests on the ground";
+    ball->SetLayer(Layer("Ragdoll"));
+    app.Run(60, Frame);
+    EXPECT_LT(ball->transform()->Position().y, -2.0f) << "falls through it once its layer ignores it";
 }
 
 TEST_F(PhysicsTest, RuntimeCapsuleAlongEachAxis) {

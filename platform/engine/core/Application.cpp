@@ -256,10 +256,19 @@ void Application::Step(double seconds) {
 }
 
 void Application::CallUpdates(int which) {
-    const std::size_t n = behaviours.size();
+    std::vector<Component*>& calls = phaseCalls[which];
+    const auto empty = static_cast<std::uint8_t>(1u << which);
+    // Components registered during the walk wait for the next one.
+    const std::size_t n = calls.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = behaviours[i];
-        if (!c || !c->started || !c->enabled || !c->owner->activeInHierarchy) continue;
+        Component* c = calls[i];
+        if (!c) continue;
+        if (c->emptyPhases & empty) {
+            calls[i] = nullptr;
+            behavioursDirty = true;
+            continue;
+        }
+        if (!c->started || !c->enabled || !c->owner->activeInHierarchy) continue;
         switch (which) {
             case 0:
                 Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
@@ -277,28 +286,36 @@ void Application::CallUpdates(int which) {
 void Application::RegisterBehaviour(Component* c) {
     if (c->registered) return;
     c->registered = true;
-    c->behaviourIndex = behaviours.size();
-    behaviours.push_back(c);
+    for (int k = 0; k < 3; ++k) {
+        c->phaseSlot[k] = static_cast<std::uint32_t>(phaseCalls[k].size());
+        phaseCalls[k].push_back(c);
+    }
 }
 
 void Application::UnregisterBehaviour(Component* c) {
     if (!c->registered) return;
     c->registered = false;
-    if (c->behaviourIndex < behaviours.size() && behaviours[c->behaviourIndex] == c) {
-        behaviours[c->behaviourIndex] = nullptr;
-        behavioursDirty = true;
+    for (int k = 0; k < 3; ++k) {
+        auto& calls = phaseCalls[k];
+        if (c->phaseSlot[k] < calls.size() && calls[c->phaseSlot[k]] == c) {
+            calls[c->phaseSlot[k]] = nullptr;
+            behavioursDirty = true;
+        }
     }
 }
 
 void Application::CompactBehaviours() {
     if (!behavioursDirty) return;
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < behaviours.size(); ++r) {
-        if (!behaviours[r]) continue;
-        behaviours[r]->behaviourIndex = w;
-        behaviours[w++] = behaviours[r];
+    for (int k = 0; k < 3; ++k) {
+        auto& calls = phaseCalls[k];
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < calls.size(); ++r) {
+            if (!calls[r]) continue;
+            calls[r]->phaseSlot[k] = static_cast<std::uint32_t>(w);
+            calls[w++] = calls[r];
+        }
+        calls.resize(w);
     }
-    behaviours.resize(w);
     behavioursDirty = false;
 }
 

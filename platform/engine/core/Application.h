@@ -276,7 +276,9 @@ private:
     Singletons statics;
     std::vector<Hook> hooks;
     int nextHookId = 1;
-    std::vector<Component*> behaviours;
+    // Per-frame calls in registration order, one list per call (fixed step, frame, late frame). A
+    // component leaves a list when it turns out to have no such call of its own.
+    std::vector<Component*> phaseCalls[3];
     bool behavioursDirty = false;
     std::vector<LifeWatch> startQueueTokens;
     std::vector<Component*> startQueue;

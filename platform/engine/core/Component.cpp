@@ -18,9 +18,6 @@ const std::string& NoName() {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const {
-    return owner ? owner->transform() : nullptr;
-}
 const std::string& Component::Name() const {
     return owner ? owner->Name() : NoName();
 }

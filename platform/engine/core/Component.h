@@ -26,7 +26,7 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return owner; }
-    Transform* transform() const;
+    inline Transform* transform() const;
     const std::string& Name() const override;
     const std::string& Tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -77,9 +77,6 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // False for components with no per-frame calls (kept out of the frame loop's lists).
@@ -89,6 +86,12 @@ private:
     friend class GameObject;
     friend class Application;
     friend class ComponentIndex;
+    // The per-frame calls, overridden where a type has them. These empty ones mark, when they run, that
+    // the type has none, and the frame loop stops calling it there; private, so no override calls them.
+    enum : std::uint8_t { FixedPhase = 1, FramePhase = 2, LatePhase = 4 };
+    virtual void FixedUpdate() { emptyPhases |= FixedPhase; }
+    virtual void Update() { emptyPhases |= FramePhase; }
+    virtual void LateUpdate() { emptyPhases |= LatePhase; }
     void Attach(GameObject* object) { owner = object; }
     // Engine-driven transitions, each guarded by the state flags below.
     void DoAwake();
@@ -104,7 +107,9 @@ private:
     bool started = false;
     bool startQueued = false;
     bool registered = false;
-    std::size_t behaviourIndex = 0;
+    std::uint8_t emptyPhases = 0;
+    // Its place in the frame loop's list of each per-frame call: fixed step, frame, late frame.
+    std::uint32_t phaseSlot[3] = {0, 0, 0};
     // Its place in the application's index by type.
     bool indexed = false;
     // False for a type that keeps every contact call of its base: contacts pass it by.

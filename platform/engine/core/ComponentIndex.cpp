@@ -4,11 +4,41 @@
 
 namespace Quornix::Engine {
 
+ComponentIndex::TypeEntry& ComponentIndex::AddEntry(TypeKey key) {
+    // Kept at most half full; growing places every entry again by the wider hash.
+    if (2 * (tableUsed + 1) > table.size()) {
+        std::vector<TypeEntry> old = std::move(table);
+        const std::size_t size = old.empty() ? 64 : 2 * old.size();
+        table.assign(size, TypeEntry{});
+        slotShift = 64;
+        for (std::size_t s = size; s > 1; s >>= 1) --slotShift;
+        for (const TypeEntry& e : old) {
+            if (!e.key) continue;
+            std::size_t i = SlotOf(e.key);
+            while (table[i].key) i = (i + 1) & (size - 1);
+            table[i] = e;
+        }
+    }
+    std::size_t i = SlotOf(key);
+    while (table[i].key) i = (i + 1) & (table.size() - 1);
+    ++tableUsed;
+    table[i].key = key;
+    return table[i];
+}
+
+ComponentIndex::Query& ComponentIndex::MakeQuery(TypeEntry& e) {
+    e.query = &queries.emplace_back();
+    return *e.query;
+}
+
 void ComponentIndex::Add(Component* component, TypeKey exactType) {
-    auto [it, made] = bucketOf.try_emplace(exactType, static_cast<std::uint32_t>(buckets.size()));
-    if (made) buckets.emplace_back();
-    auto& members = buckets[it->second].members;
-    component->typeBucket = it->second;
+    TypeEntry& e = EntryOf(exactType);
+    if (e.bucket == NoBucket) {
+        e.bucket = static_cast<std::uint32_t>(buckets.size());
+        buckets.emplace_back();
+    }
+    auto& members = buckets[e.bucket].members;
+    component->typeBucket = e.bucket;
     component->bucketSlot = static_cast<std::uint32_t>(members.size());
     component->attachOrder = nextAttach++;
     component->indexed = true;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace Quornix::Engine {
@@ -45,7 +45,10 @@ public:
         std::vector<std::uint32_t> untested;  // buckets that had no instance to test
         std::uint32_t seen = 0;
     };
-    Query& QueryOf(TypeKey asked) { return queries[asked]; }
+    Query& QueryOf(TypeKey asked) {
+        TypeEntry& e = EntryOf(asked);
+        return e.query ? *e.query : MakeQuery(e);
+    }
 
     // Whether `component`, of the exact type kept in `bucket`, is a T (or derived from it).
     template <class T>
@@ -79,9 +82,38 @@ private:
         }
     }
 
+    // What the index keeps for one type, asked or exact, found by its key in an open-addressed table:
+    // a lookup is a multiply and, nearly always, one probe.
+    static constexpr std::uint32_t NoBucket = ~0u;
+    struct TypeEntry {
+        TypeKey key = nullptr;
+        Query* query = nullptr;
+        std::uint32_t bucket = NoBucket;
+    };
+    TypeEntry& EntryOf(TypeKey key) {
+        if (!table.empty()) {
+            const std::size_t mask = table.size() - 1;
+            for (std::size_t i = SlotOf(key);; i = (i + 1) & mask) {
+                TypeEntry& e = table[i];
+                if (e.key == key) return e;
+                if (!e.key) break;
+            }
+        }
+        return AddEntry(key);
+    }
+    std::size_t SlotOf(TypeKey key) const {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >>
+                                        slotShift);
+    }
+    TypeEntry& AddEntry(TypeKey key);
+    Query& MakeQuery(TypeEntry& e);
+
     std::vector<Bucket> buckets;
-    std::unordered_map<TypeKey, std::uint32_t> bucketOf;
-    std::unordered_map<TypeKey, Query> queries;
+    std::vector<TypeEntry> table;
+    std::size_t tableUsed = 0;
+    unsigned slotShift = 64;
+    // Where the queries live: a deque, so the table may grow under a query in use.
+    std::deque<Query> queries;
     std::uint64_t nextAttach = 1;
 };
 

@@ -172,6 +172,11 @@ public:
     static void Defer(GameObject* object);
 };
 
+// Read for every collider and body at each physics query: kept inline.
+inline Transform* Component::transform() const {
+    return owner ? owner->transform() : nullptr;
+}
+
 }  // namespace Quornix::Engine
 
 #include "platform/engine/core/Scene.h"

@@ -2,6 +2,7 @@
 // Bullet-side records of the physics world; included only by the physics sources.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -56,6 +57,10 @@ struct ColliderEntry {
     Quaternion syncedRotation{1, 0, 0, 0};
     Vector3 syncedScale{1};
     int layer = 0;
+    // The transform's pose version at which the sync last found the scale above (and, for a collider in
+    // the world on its own, the pose) still true; dropped whenever the entry is placed again.
+    std::uint32_t checkedVersion = 0;
+    bool checked = false;
     PhysicsOwner owner;
 };
 
@@ -66,6 +71,13 @@ struct PhysicsBody {
     std::vector<ColliderEntry*> children;
     Vector3 writtenPosition{0};
     Quaternion writtenRotation{1, 0, 0, 0};
+    // The transform's pose version at which the written pose above was its pose.
+    std::uint32_t writtenVersion = 0;
+    bool writtenKnown = false;
+    // A kinematic body: the pose version whose pose Bullet holds, with its bounds; dropped when Bullet is
+    // given anything else (a move, a rebuild).
+    std::uint32_t posedVersion = 0;
+    bool posed = false;
     // Velocities at the start of the last step, before contacts changed them.
     btVector3 stepLinearVelocity{0, 0, 0};
     btVector3 stepAngularVelocity{0, 0, 0};

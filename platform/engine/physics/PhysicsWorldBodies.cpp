@@ -73,6 +73,7 @@ void PhysicsWorldImpl::MakeStandalone(ColliderEntry& e) {
 
 void PhysicsWorldImpl::Detach(ColliderEntry& e) {
     syncListsStale = true;
+    e.checked = false;
     if (e.object) {
         world.removeCollisionObject(e.object.get());
         e.object.reset();
@@ -157,9 +158,11 @@ void PhysicsWorldImpl::UpdateBodySettings(PhysicsBody& pb) {
     }
     body->forceActivationState(DISABLE_DEACTIVATION);
     pb.layer = rb.gameObject()->Layer();
+    pb.posed = false;
 }
 
 void PhysicsWorldImpl::Teleport(PhysicsBody& pb, const Vector3& p, const Quaternion& q) {
+    pb.posed = false;
     btTransform t = ToBt(p, q);
     pb.body->setWorldTransform(t);
     pb.body->setInterpolationWorldTransform(t);
@@ -176,6 +179,20 @@ void PhysicsWorldImpl::RefreshSyncLists() {
         if (e->object && !(e->collider->IsStatic() && !e->body)) syncColliders.push_back(e.get());
 }
 
+// Whether a compound child's scale or layer moved away from what its body's shape was built with.
+bool PhysicsWorldImpl::ChildChanged(ColliderEntry& child) {
+    Collider& c = *child.collider;
+    if (c.gameObject()->Layer() != child.layer) return true;
+    const Transform* t = c.transform();
+    if (child.checked && child.checkedVersion == t->PoseVersion()) return false;
+    if (!SameVector(t->LossyScale(), child.syncedScale)) return true;
+    child.checked = true;
+    child.checkedVersion = t->PoseVersion();
+    return false;
+}
+
+// An unmoved transform (the same pose version as last seen) is passed by without reading its pose: a
+// query made while nothing moved costs a look at each version, and Bullet is told only what changed.
 void PhysicsWorldImpl::Sync(bool forStep) {
     if (syncListsStale || syncStaticChanges != Collider::StaticChanges()) RefreshSyncLists();
     for (PhysicsBody* pbItem : syncBodies) {
@@ -183,43 +200,66 @@ void PhysicsWorldImpl::Sync(bool forStep) {
         Rigidbody& rb = *pb.rb;
         if (rb.gameObject()->Layer() != pb.layer) RebuildCompound(pb);
         Transform* t = rb.transform();
-        Vector3 p = t->Position();
-        Quaternion q = t->Rotation();
+        const bool moved = forStep && (rb.movePosition || rb.moveRotation);
         if (rb.isKinematic) {
-            if (forStep && rb.movePosition) p = *rb.movePosition;
-            if (forStep && rb.moveRotation) q = *rb.moveRotation;
-            pb.body->setWorldTransform(ToBt(p, q));
-            if (!forStep) world.updateSingleAabb(pb.body.get());
-        } else if (forStep && (rb.movePosition || rb.moveRotation)) {
-            Teleport(pb, rb.movePosition.value_or(p), rb.moveRotation.value_or(q));
-        } else if (!SameVector(p, pb.writtenPosition) || !SameRotation(q, pb.writtenRotation)) {
-            Teleport(pb, p, q);
-            pb.writtenPosition = p;
-            pb.writtenRotation = q;
+            // Where Bullet already holds this pose and its bounds, setting them again would change nothing.
+            if (moved || !pb.posed || pb.posedVersion != t->PoseVersion()) {
+                Vector3 p = t->Position();
+                Quaternion q = t->Rotation();
+                if (forStep && rb.movePosition) p = *rb.movePosition;
+                if (forStep && rb.moveRotation) q = *rb.moveRotation;
+                pb.body->setWorldTransform(ToBt(p, q));
+                if (!forStep) world.updateSingleAabb(pb.body.get());
+                // Before a step the step itself brings the bounds up to date.
+                pb.posed = !moved;
+                pb.posedVersion = t->PoseVersion();
+            }
+        } else if (moved) {
+            Teleport(pb, rb.movePosition.value_or(t->Position()), rb.moveRotation.value_or(t->Rotation()));
+        } else if (!pb.writtenKnown || pb.writtenVersion != t->PoseVersion()) {
+            Vector3 p = t->Position();
+            Quaternion q = t->Rotation();
+            if (!SameVector(p, pb.writtenPosition) || !SameRotation(q, pb.writtenRotation)) {
+                Teleport(pb, p, q);
+                pb.writtenPosition = p;
+                pb.writtenRotation = q;
+            }
+            pb.writtenKnown = true;
+            pb.writtenVersion = t->PoseVersion();
         }
         bool rescaled = false;
         for (ColliderEntry* child : pb.children)
-            rescaled = rescaled ||
-                       !SameVector(child->collider->transform()->LossyScale(), child->syncedScale) ||
-                       child->collider->gameObject()->Layer() != child->layer;
+            if (ChildChanged(*child)) {
+                rescaled = true;
+                break;
+            }
         if (rescaled) RebuildCompound(pb);
     }
     std::vector<ColliderEntry*> rebuild;
     for (ColliderEntry* e : syncColliders) {
         if (!e->object || (e->collider->IsStatic() && !e->body)) continue;
         Collider& c = *e->collider;
-        if (c.gameObject()->Layer() != e->layer || !SameVector(c.transform()->LossyScale(), e->syncedScale)) {
+        if (c.gameObject()->Layer() != e->layer) {
+            rebuild.push_back(e);
+            continue;
+        }
+        const Transform* t = c.transform();
+        if (e->checked && e->checkedVersion == t->PoseVersion()) continue;
+        if (!SameVector(t->LossyScale(), e->syncedScale)) {
             rebuild.push_back(e);
             continue;
         }
         Vector3 p;
         Quaternion q;
         ColliderPose(c, p, q);
-        if (SameVector(p, e->syncedPosition) && SameRotation(q, e->syncedRotation)) continue;
-        e->syncedPosition = p;
-        e->syncedRotation = q;
-        e->object->setWorldTransform(ToBt(p, q));
-        world.updateSingleAabb(e->object.get());
+        if (!SameVector(p, e->syncedPosition) || !SameRotation(q, e->syncedRotation)) {
+            e->syncedPosition = p;
+            e->syncedRotation = q;
+            e->object->setWorldTransform(ToBt(p, q));
+            world.updateSingleAabb(e->object.get());
+        }
+        e->checked = true;
+        e->checkedVersion = t->PoseVersion();
     }
     for (ColliderEntry* e : rebuild) {
         Detach(*e);
@@ -244,6 +284,8 @@ void PhysicsWorldImpl::WriteBack() {
         rb.moveRotation.reset();
         pb.writtenPosition = t->Position();
         pb.writtenRotation = t->Rotation();
+        pb.writtenKnown = true;
+        pb.writtenVersion = t->PoseVersion();
     }
 }
 

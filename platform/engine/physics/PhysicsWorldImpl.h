@@ -104,6 +104,7 @@ struct PhysicsWorldImpl {
     void UpdateBodySettings(PhysicsBody& pb);
     void Teleport(PhysicsBody& pb, const Vector3& p, const Quaternion& q);
     void Sync(bool forStep);
+    static bool ChildChanged(ColliderEntry& child);
     // Sync's own lists, in id order like the maps: every body, and the colliders in the world on their own
     // that can move (statics left out, however many a map has). Made again after colliders or bodies come,
     // go or change place.

@@ -8,6 +8,7 @@ namespace Quornix::Engine {
 std::unique_ptr<btCollisionShape> PhysicsWorldImpl::BuildShape(ColliderEntry& e) {
     Collider& c = *e.collider;
     e.syncedScale = c.transform()->LossyScale();
+    e.checked = false;
     switch (c.GetKind()) {
         case Collider::Kind::Box: {
             Vector3 h = glm::max(static_cast<BoxCollider&>(c).ScaledHalfExtents(), Vector3(MinExtent));
