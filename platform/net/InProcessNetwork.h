@@ -69,8 +69,9 @@ private:
     void Deliver(PeerId id, Bytes&& packet);
     std::int64_t RelayClock() const { return relayNow; }
     void Detach(PeerId id);
-    // Packet buffers that have been read, for the next packets to cross.
-    Bytes Spare();
+    // A packet buffer that has been read, for the next packet to cross: one with room for `size` bytes
+    // when one is kept.
+    Bytes Spare(std::size_t size);
     void Recycle(Bytes&& packet);
 
     RelayServer relay;
