@@ -1,5 +1,7 @@
 #include "foundation/pools/LocalObjectPool.h"
 
+#include <algorithm>
+
 #include "foundation/props/RandomObjectsController.h"
 #include "platform/engine/core/Application.h"
 #include "platform/engine/core/Log.h"
@@ -45,7 +47,9 @@ void LocalObjectPool::Awake() {
     d = PoolData{};
     d.container.Reset(transform());
     for (const Configured& c : PoolableTemplates) {
-        AddTemplate(c.TemplateName, c.TimeToLive, c.PrewarmCount);
+        PoolableTemplate& entry = AddTemplate(c.TemplateName, c.TimeToLive, c.PrewarmCount);
+        // Every prewarmed copy may be out with a return time at once.
+        entry.ActiveObjects.reserve(static_cast<std::size_t>(std::max(0, c.PrewarmCount)));
         for (int i = 0; i < c.PrewarmCount; ++i)
             if (!AddItemToSleepingPool(c.TemplateName)) break;
     }

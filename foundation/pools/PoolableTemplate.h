@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <string>
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/core/RingQueue.h"
 
 namespace Quornix::Foundation {
 
@@ -16,10 +16,11 @@ struct QueueItem {
     std::uint64_t taking = 0;
 };
 
-// Every object of one template name: the sleeping ones and the taken ones with a return time.
+// Every object of one template name: the sleeping ones and the taken ones with a return time. The queues
+// keep their room, so objects going out and back allocate nothing.
 struct PoolableTemplate {
-    std::deque<QueueItem> SleepingObjects;
-    std::deque<QueueItem> ActiveObjects;
+    Engine::RingQueue<QueueItem> SleepingObjects;
+    Engine::RingQueue<QueueItem> ActiveObjects;
     std::string TemplateName;
     double TimeToLive = 0;
     int PrewarmCount = 0;

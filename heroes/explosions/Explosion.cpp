@@ -65,12 +65,12 @@ bool Explosion::SetGrenadeData(const Net::ValueArray& data) {
         take(type, force, radius, damage, delay, team, weapon, direction, thrower, false, level, forward, up);
         return true;
     }
-    const auto grenade = GrenadePayload::Decl.Read(data, where);
+    auto grenade = GrenadePayload::Decl.Read(data, where);
     if (!grenade) return false;
-    const auto& [type, force, radius, damage, delay, team, weapon, direction, thrower, autoAim, level,
-                 forward, up, path] = *grenade;
+    auto& [type, force, radius, damage, delay, team, weapon, direction, thrower, autoAim, level, forward, up,
+           path] = *grenade;
     take(type, force, radius, damage, delay, team, weapon, direction, thrower, autoAim, level, forward, up);
-    ExplosionPath = path;
+    ExplosionPath = std::move(path);
     return true;
 }
 
@@ -97,7 +97,9 @@ void Explosion::RegisterCalls() {
 }
 
 void Explosion::EnableColliders(bool enabled) {
-    for (auto* c : GetComponentsInChildren<Engine::Collider>(true)) c->SetEnabled(enabled);
+    // Switching a collider leaves the hierarchy as it is, so no list of them is made.
+    gameObject()->ForEachComponentInChildren<Engine::Collider>(
+        [enabled](Engine::Collider& c) { c.SetEnabled(enabled); }, true);
 }
 
 void Explosion::OnCreated() {

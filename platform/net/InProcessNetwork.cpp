@@ -110,8 +110,14 @@ void InProcessNetwork::PumpUp(PeerId id) {
     }
 }
 
-Bytes InProcessNetwork::Spare() {
+Bytes InProcessNetwork::Spare(std::size_t size) {
     if (spares.empty()) return {};
+    // The newest that holds it, so a large packet takes a large buffer and none grows.
+    for (auto it = spares.rbegin(); it != spares.rend(); ++it)
+        if (it->capacity() >= size) {
+            it->swap(spares.back());
+            break;
+        }
     Bytes packet = std::move(spares.back());
     spares.pop_back();
     return packet;
@@ -130,7 +136,7 @@ void InProcessNetwork::Deliver(PeerId id, Bytes&& packet) {
     std::int64_t due = std::max(endpoint.lastDownDue, endpoint.clock() + Delay());
     endpoint.lastDownDue = due;
     // Copied into a spare buffer, so the relay keeps its own for the next packet.
-    Bytes copy = Spare();
+    Bytes copy = Spare(packet.size());
     copy.assign(packet.begin(), packet.end());
     endpoint.down.push_back({due, std::move(copy)});
 }

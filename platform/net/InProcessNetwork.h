@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/core/RingQueue.h"
 #include "platform/net/RelayServer.h"
 #include "platform/net/Transport.h"
 
@@ -51,34 +52,12 @@ private:
         std::int64_t dueMs = 0;
         Bytes data;
     };
-    // Packets in order over a kept vector: taking the front moves a mark, and the vector is emptied
-    // (keeping its room) whenever it drains, so a steady link allocates nothing.
-    class PacketQueue {
-    public:
-        bool empty() const { return head == packets.size(); }
-        Packet& front() { return packets[head]; }
-        void push_back(Packet packet) { packets.push_back(std::move(packet)); }
-        void pop_front() {
-            ++head;
-            if (head == packets.size()) {
-                packets.clear();
-                head = 0;
-            } else if (head >= 64 && head * 2 >= packets.size()) {
-                // A link that never drains (a steady latency) is compacted now and then.
-                packets.erase(packets.begin(), packets.begin() + static_cast<std::ptrdiff_t>(head));
-                head = 0;
-            }
-        }
-
-    private:
-        std::vector<Packet> packets;
-        std::size_t head = 0;
-    };
     struct Endpoint {
         Link* link = nullptr;
         TimeSource clock;
-        PacketQueue up;    // toward the relay, due on the client's clock
-        PacketQueue down;  // toward the client, due on the client's clock
+        // Kept rings: a steady link allocates nothing.
+        Engine::RingQueue<Packet> up;    // toward the relay, due on the client's clock
+        Engine::RingQueue<Packet> down;  // toward the client, due on the client's clock
         std::int64_t lastUpDue = 0;
         std::int64_t lastDownDue = 0;
         bool open = true;
@@ -90,8 +69,9 @@ private:
     void Deliver(PeerId id, Bytes&& packet);
     std::int64_t RelayClock() const { return relayNow; }
     void Detach(PeerId id);
-    // Packet buffers that have been read, for the next packets to cross.
-    Bytes Spare();
+    // A packet buffer that has been read, for the next packet to cross: one with room for `size` bytes
+    // when one is kept.
+    Bytes Spare(std::size_t size);
     void Recycle(Bytes&& packet);
 
     RelayServer relay;

@@ -46,6 +46,16 @@ TEST(SteadyFight, ThePoolStopsGrowing) {
     EXPECT_GT(room.HealthLost(), lostBefore + 100);
 }
 
+// The battle's pool has made what the fight takes before the first blow: the hit effects, the slashes
+// and the chain's jump lines.
+TEST(SteadyFight, ThePoolHasItsCopiesBeforeTheFight) {
+    Firefight room(1e6f);
+    const auto before = PooledCopies(room);
+    room.StepAll(WarmUp);
+    EXPECT_EQ(PooledCopies(room), before);
+    EXPECT_GT(room.HealthLost(), 100);
+}
+
 TEST(SteadyFight, AHitsOwnStepsAllocateNothing) {
     Firefight room(1e6f);
     room.StepAll(WarmUp);

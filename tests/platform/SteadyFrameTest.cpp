@@ -168,6 +168,33 @@ TEST(SteadyFrame, AllocatesNothing) {
     EXPECT_GT(effect->ParticleCount(), 0);
 }
 
+// A hit effect taken for the first time in a battle's frame: its playing frames find their particles'
+// room, which the play took, and emit as before.
+TEST(SteadyFrame, AnEffectsFirstPlayTakesItsRoom) {
+    struct Case {
+        bool loop;
+        double duration;
+        float rate, lifetime;
+        int frames;
+        // As the rate emits them: a second at 30 a second leaves the last one owed to rounding.
+        long long emitted;
+    };
+    for (const Case c : {Case{false, 1, 30, 2, 90, 29}, Case{true, 5, 10, 5, 360, 60}}) {
+        Application app;
+        ParticleSystem* ps = GameObject::Create("Effect")->AddComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->loop = c.loop;
+        ps->duration = c.duration;
+        ps->rateOverTime = c.rate;
+        ps->startLifetime = c.lifetime;
+        app.Run(2, Frame);
+        ps->Play();
+        EXPECT_EQ(AllocationsOf(app, c.frames), 0u) << "loop " << c.loop;
+        EXPECT_EQ(ps->TotalEmitted(), c.emitted) << "loop " << c.loop;
+        EXPECT_GT(ps->ParticleCount(), 0);
+    }
+}
+
 }  // namespace
 
 }  // namespace Quornix::Testing

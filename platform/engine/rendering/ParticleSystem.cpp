@@ -54,6 +54,19 @@ void ParticleSystem::DoPlay() {
     elapsed = 0;
     emissionDebt = 0;
     ++playCount;
+    ReserveBatches();
+}
+
+void ParticleSystem::ReserveBatches() {
+    // The rate emits at most one batch a frame, each of one particle or more: no more batches live at once
+    // than the particles emitted over one lifetime (over the duration, for a system that does not loop).
+    // Taken when a play starts, so the emitting frames find their room.
+    if (!emissionEnabled || !(rateOverTime > 0) || maxParticles <= 0) return;
+    double window = std::max(0.0, static_cast<double>(startLifetime));
+    if (!loop) window = std::min(window, std::max(0.0, duration));
+    const double most = std::min(static_cast<double>(maxParticles), std::ceil(window * rateOverTime) + 1);
+    const auto room = static_cast<std::size_t>(most);
+    if (batches.capacity() < room) batches.reserve(room);
 }
 
 void ParticleSystem::DoStop(ParticleSystemStopBehavior behavior) {

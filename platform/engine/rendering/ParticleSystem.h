@@ -85,6 +85,7 @@ private:
     void DoPlay();
     void DoStop(ParticleSystemStopBehavior behavior);
     void DoClear();
+    void ReserveBatches();
     void Add(int count);
     void Age(double seconds);
     void Advance(double seconds);
