@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "battle/UIRootGame.h"
 #include "effects/visuals/LookAtCamera.h"
@@ -19,6 +20,23 @@ Engine::Camera* MapCamera() {
     UIRootGame* root = UIRootGame::Instance();
     Engine::GameObject* object = root ? root->MapCameraTPS.Get() : nullptr;
     return object ? object->GetComponent<Engine::Camera>() : nullptr;
+}
+
+std::optional<Engine::Camera::Projector> ProjectorOf(Engine::Camera* camera) {
+    return camera ? std::optional(camera->MakeProjector()) : std::nullopt;
+}
+
+std::optional<Engine::Camera::Projector> InterfaceProjector() {
+    UIRootGame* root = UIRootGame::Instance();
+    return ProjectorOf(root ? root->UICamera.Get() : nullptr);
+}
+
+// A viewport point on the interface's plane, through the interface camera when there is one.
+Engine::Vector3 OnInterface(const std::optional<Engine::Camera::Projector>& ui,
+                            const Engine::Vector3& viewport) {
+    Engine::Vector3 point = ui ? ui->ViewportToWorldPoint(viewport) : viewport;
+    point.z = 0;
+    return point;
 }
 
 // The template when the application has one, else the same parts built by code.
@@ -149,11 +167,7 @@ std::optional<Engine::Vector3> HitPanelController::ViewportPoint(const Engine::V
 }
 
 Engine::Vector3 HitPanelController::InterfacePoint(const Engine::Vector3& viewport) {
-    UIRootGame* root = UIRootGame::Instance();
-    Engine::Camera* ui = root ? root->UICamera.Get() : nullptr;
-    Engine::Vector3 point = ui ? ui->ViewportToWorldPoint(viewport) : viewport;
-    point.z = 0;
-    return point;
+    return OnInterface(InterfaceProjector(), viewport);
 }
 
 HudHelper* HitPanelController::RegisterNick(std::int32_t id, const std::string& nick,
@@ -195,6 +209,9 @@ void HitPanelController::DeleteNick(std::int32_t id) {
 }
 
 void HitPanelController::Update() {
+    // The cameras' matrices are worked out once for all panels; showing or hiding a panel runs its
+    // components, so they are worked out again after that.
+    std::optional<std::optional<Engine::Camera::Projector>> map, ui;
     for (auto& [id, entry] : _hudPanels) {
         HudHelper* panel = entry.panel.Get();
         if (!panel) continue;
@@ -202,12 +219,21 @@ void HitPanelController::Update() {
         Engine::Transform* hero = entry.hero ? entry.hero.Get() : panel->PlayerTransform();
         bool visible = false;
         if (hero && !panel->isDead) {
-            if (const auto v = ViewportPoint(hero->Position() + HudPanelOffset); v && OnScreen(*v)) {
-                visible = true;
-                panel->transform()->SetPosition(InterfacePoint(*v));
+            if (!map) map = ProjectorOf(MapCamera());
+            if (*map) {
+                const Engine::Vector3 v = (*map)->WorldToViewportPoint(hero->Position() + HudPanelOffset);
+                if (OnScreen(v)) {
+                    visible = true;
+                    if (!ui) ui = InterfaceProjector();
+                    panel->transform()->SetPosition(OnInterface(*ui, v));
+                }
             }
         }
-        if (panel->gameObject()->ActiveSelf() != visible) panel->gameObject()->SetActive(visible);
+        if (panel->gameObject()->ActiveSelf() != visible) {
+            panel->gameObject()->SetActive(visible);
+            map.reset();
+            ui.reset();
+        }
     }
     std::erase_if(flying, [](const Engine::Ref<HitLableController>& label) { return !label; });
 }

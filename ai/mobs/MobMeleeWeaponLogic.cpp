@@ -1,5 +1,7 @@
 #include "ai/mobs/MobMeleeWeaponLogic.h"
 
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "ai/mobs/AbstractMob.h"
@@ -25,14 +27,17 @@ Heroes::Team OwnTeam(const Engine::Component& c) {
 bool MobMeleeWeaponLogic::Aiming() {
     MobArena* arena = MobArena::Current();
     if (!arena) return false;
-    const Heroes::Team team = OwnTeam(*this);
     Engine::Transform* self = transform()->Root();
+    const Engine::Vector3 at = self->Position();
+    // Reach first: most creatures have nobody in reach, and the teams are looked up only for those who are.
+    std::optional<Heroes::Team> team;
     for (const auto& [id, entry] : arena->GetPlayersAndRescued()) {
         const Engine::Transform* target = entry.Get();
         if (!target) continue;
+        if (glm::length(target->Position() - at) > distance) continue;
+        if (!team) team = OwnTeam(*this);
         const auto* identity = target->GetComponent<Heroes::HeroGlobalDataComponent>();
-        if (identity && identity->Team() == team) continue;
-        if (glm::length(target->Position() - self->Position()) > distance) continue;
+        if (identity && identity->Team() == *team) continue;
         if (Foundation::StaticUtilites::InTagetCone_Melee(*self, *target, 2 * _swordConeAngle,
                                                           2 * _verticalCone))
             return true;

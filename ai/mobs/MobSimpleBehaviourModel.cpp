@@ -1,6 +1,7 @@
 #include "ai/mobs/MobSimpleBehaviourModel.h"
 
 #include <limits>
+#include <optional>
 
 #include <glm/glm.hpp>
 
@@ -48,21 +49,24 @@ Engine::Transform* MobSimpleBehaviourModel::FindFirstTargetPlayerInRadius(float,
 Engine::Transform* MobSimpleBehaviourModel::FindClosestTargetPlayer() {
     MobArena* arena = MobArena::Current();
     if (!arena) return nullptr;
-    const auto* own = GetComponent<Heroes::HeroGlobalDataComponent>();
-    const Heroes::Team team = own ? own->Team() : Heroes::Team::Mob;
     const Engine::Vector3 at = transform()->Position();
     Engine::Transform* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
+    // Distance first: the teams are looked up only for a player who would be the nearest so far.
+    std::optional<Heroes::Team> team;
     for (const auto& [id, entry] : arena->GetPlayersAndRescued()) {
         Engine::Transform* target = entry.Get();
         if (!target) continue;
-        const auto* identity = target->GetComponent<Heroes::HeroGlobalDataComponent>();
-        if (identity && identity->Team() == team) continue;
         const float distance = glm::length(target->Position() - at);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = target;
+        if (!(distance < bestDistance)) continue;
+        if (!team) {
+            const auto* own = GetComponent<Heroes::HeroGlobalDataComponent>();
+            team = own ? own->Team() : Heroes::Team::Mob;
         }
+        const auto* identity = target->GetComponent<Heroes::HeroGlobalDataComponent>();
+        if (identity && identity->Team() == *team) continue;
+        bestDistance = distance;
+        best = target;
     }
     return best;
 }

@@ -16,18 +16,10 @@ public:
     explicit ByteWriter(Bytes& target) : out(&target) {}
 
     void U8(std::uint8_t v) { Buffer().push_back(v); }
-    void U16(std::uint16_t v) {
-        U8(static_cast<std::uint8_t>(v >> 8));
-        U8(static_cast<std::uint8_t>(v));
-    }
-    void U32(std::uint32_t v) {
-        U16(static_cast<std::uint16_t>(v >> 16));
-        U16(static_cast<std::uint16_t>(v));
-    }
-    void U64(std::uint64_t v) {
-        U32(static_cast<std::uint32_t>(v >> 32));
-        U32(static_cast<std::uint32_t>(v));
-    }
+    // Wider values go on in one step: a run of bytes, not one append each.
+    void U16(std::uint16_t v) { Put<2>(v); }
+    void U32(std::uint32_t v) { Put<4>(v); }
+    void U64(std::uint64_t v) { Put<8>(v); }
     void I16(std::int16_t v) { U16(static_cast<std::uint16_t>(v)); }
     void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
     void I64(std::int64_t v) { U64(static_cast<std::uint64_t>(v)); }
@@ -55,6 +47,16 @@ public:
     Bytes Take() { return out ? *out : std::move(own); }
 
 private:
+    template <std::size_t N, class T>
+    void Put(T v) {
+        std::uint8_t bytes[N];
+        for (std::size_t i = 0; i < N; ++i) bytes[i] = static_cast<std::uint8_t>(v >> (8 * (N - 1 - i)));
+        Bytes& b = Buffer();
+        const std::size_t at = b.size();
+        b.resize(at + N);
+        std::memcpy(b.data() + at, bytes, N);
+    }
+
     Bytes own;
     Bytes* out = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/net/ByteReader.h"
+#include "platform/net/ByteWriter.h"
 #include "platform/net/MessageCodec.h"
 #include "platform/net/MessageFuzz.h"
 #include "platform/net/RelayServer.h"
@@ -79,6 +80,26 @@ TEST(NetCodec, EveryValueKindRoundTrips) {
         else
             EXPECT_EQ(*back, v);
     }
+}
+
+// The wire is big-endian whatever the writer's steps: each width, appended after what is there.
+TEST(NetCodec, PrimitivesGoOnTheWireBigEndianInOrder) {
+    Bytes target = {0xAA};
+    ByteWriter w(target);
+    w.U8(0x01);
+    w.U16(0x0203);
+    w.I16(-2);
+    w.U32(0x04050607);
+    w.F32(1.0f);
+    w.U64(0x08090A0B0C0D0E0FULL);
+    w.I64(-1);
+    w.F64(-2.0);
+    w.Text("hi");
+    const Bytes expected = {0xAA, 0x01, 0x02, 0x03, 0xFF, 0xFE, 0x04, 0x05, 0x06, 0x07, 0x3F, 0x80, 0x00,
+                            0x00, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0xFF, 0xFF, 0xFF, 0xFF,
+                            0xFF, 0xFF, 0xFF, 0xFF, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                            0x00, 0x00, 0x02, 'h',  'i'};
+    EXPECT_EQ(target, expected);
 }
 
 TEST(NetCodec, CustomReadersRejectShortOrLyingInput) {

@@ -176,6 +176,41 @@ TEST(Animator, AStateReplacedMidEventStillSendsTheRestOfTheClipThatPlays) {
     EXPECT_EQ(rig.listener->Names(), (std::vector<std::string>{"A", "B"}));
 }
 
+// A name set as another kind takes that kind; the log shows each call as it was made, states known or not.
+TEST(Animator, ParametersReadBackAfterWritesAndTheLogShowsEveryCall) {
+    Application app;
+    app.GetLog().StartCapture();
+    Rig rig = MakeRig();
+    Animator& a = *rig.animator;
+    for (float v : {0.25f, -1.5f, 0.0f}) {
+        a.SetFloat("forwardAxis", v);
+        EXPECT_EQ(a.GetFloat("forwardAxis"), v);
+    }
+    a.SetBool("run", true);
+    a.SetBool("run", false);
+    EXPECT_FALSE(a.GetBool("run"));
+    a.SetInteger("forwardAxis", 7);
+    EXPECT_EQ(a.GetFloat("forwardAxis"), 0.0f) << "now an int";
+    EXPECT_EQ(a.GetInteger("forwardAxis"), 7);
+    a.SetFloat("forwardAxis", 2.5f);
+    EXPECT_EQ(a.GetFloat("forwardAxis"), 2.5f);
+    EXPECT_EQ(a.GetInteger("forwardAxis"), 0);
+    a.Play("Attack");
+    a.Play("Nowhere");
+    a.CrossFade("Idle", 0.125f);
+    std::string name = "tem";
+    name += "p";  // a name made at run time, not a literal
+    a.SetFloat(name, 1);
+    name = "gone";
+    EXPECT_EQ(a.GetFloat("temp"), 1.0f);
+    for (const char* entry :
+         {"SetFloat forwardAxis 0.25", "SetFloat forwardAxis -1.5", "SetFloat forwardAxis 0",
+          "SetBool run true", "SetBool run false", "SetInteger forwardAxis 7", "SetFloat forwardAxis 2.5",
+          "Play Attack", "Play Nowhere", "CrossFade Idle 0.125"})
+        EXPECT_EQ(a.Calls().Count(entry), 1) << entry;
+    EXPECT_EQ(a.Calls().Last(), "SetFloat temp 1");
+}
+
 // The call log keeps its last entries once full, the oldest written over, for every kind of call.
 TEST(Animator, TheCallLogKeepsTheNewestEntriesOnceFull) {
     Application app;

@@ -68,6 +68,20 @@ TEST(Camera, ProjectionRoundTripsAndKeepsTheLeftHandedFrame) {
     }
 }
 
+// A projector taken once gives exactly what the camera gives point by point.
+TEST(Camera, AProjectorGivesTheCamerasOwnResults) {
+    Application app;
+    for (const Rig& s : Rigs) {
+        Camera* c = MakeCamera(s);
+        const Camera::Projector p = c->MakeProjector();
+        for (Vector3 world : {Vector3(1, 2, 10), Vector3(-3, 0.5f, 4), Vector3(0.2f, -1, 30)}) {
+            EXPECT_EQ(p.WorldToViewportPoint(world), c->WorldToViewportPoint(world)) << s.name;
+            EXPECT_EQ(p.ViewportToWorldPoint(world), c->ViewportToWorldPoint(world)) << s.name;
+        }
+        c->gameObject()->SetActive(false);
+    }
+}
+
 TEST(Camera, FieldOfViewAspectAndOrthographicSizeSetTheEdges) {
     Application app;
     Camera* c = MakeCamera(Rigs[0]);

@@ -33,21 +33,88 @@ void Animator::AddTriggerTransition(std::string trigger, std::string toState, st
     transitions.push_back({std::move(trigger), std::move(toState), std::move(fromState)});
 }
 
-Animator::Parameter& Animator::Declare(std::string_view name, Kind kind) {
-    auto it = parameters.find(name);
-    if (it == parameters.end()) it = parameters.emplace(std::string(name), Parameter{}).first;
-    it->second.kind = kind;
-    return it->second;
+Animator::Named* Animator::FindNamed(std::string_view name) const {
+    for (Named& n : byName)
+        if (n.name == name) return &n;
+    return nullptr;
+}
+
+Animator::Named& Animator::Declare(std::string_view name, Kind kind) {
+    Named* named = FindNamed(name);
+    if (!named) {
+        auto it = parameters.emplace(std::string(name), Parameter{}).first;
+        named = &byName.emplace_back(Named{it->first, &it->first, &it->second});
+    }
+    named->parameter->kind = kind;
+    return *named;
 }
 
 const Animator::Parameter* Animator::FindParameter(std::string_view name) const {
-    auto it = parameters.find(name);
-    return it == parameters.end() ? nullptr : &it->second;
+    const Named* named = FindNamed(name);
+    return named ? named->parameter : nullptr;
+}
+
+Animator::Call& Animator::Record(Op op, const std::string* name) {
+    Call* call;
+    if (calls.size() < CallLog::Limit) {
+        // Room in two steps, as the text log makes it.
+        if (calls.size() == calls.capacity())
+            calls.reserve(calls.empty() ? CallLog::FirstRoom : CallLog::Limit);
+        call = &calls.emplace_back();
+    } else {
+        call = &calls[oldestCall];
+        oldestCall = (oldestCall + 1) % CallLog::Limit;
+    }
+    call->op = op;
+    call->name = name;
+    call->unknown.clear();
+    return *call;
+}
+
+void Animator::RecordState(Op op, std::string_view state, float f) {
+    auto it = states.find(state);
+    Call& call = Record(op, it == states.end() ? nullptr : &it->first);
+    if (it == states.end()) call.unknown.assign(state);
+    call.f = f;
+}
+
+const CallLog& Animator::Calls() const {
+    callText.Clear();
+    const std::size_t count = calls.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const Call& c = calls[(oldestCall + k) % count];
+        const std::string_view name = c.name ? std::string_view(*c.name) : std::string_view(c.unknown);
+        switch (c.op) {
+            case Op::SetFloat:
+                callText.Add("SetFloat ", name, " ", CallLog::NumberText(static_cast<double>(c.f)));
+                break;
+            case Op::SetInteger:
+                callText.Add("SetInteger ", name, " ", CallLog::NumberText(c.i));
+                break;
+            case Op::SetBool:
+                callText.Add("SetBool ", name, c.b ? " true" : " false");
+                break;
+            case Op::SetTrigger:
+                callText.Add("SetTrigger ", name);
+                break;
+            case Op::ResetTrigger:
+                callText.Add("ResetTrigger ", name);
+                break;
+            case Op::Play:
+                callText.Add("Play ", name);
+                break;
+            case Op::CrossFade:
+                callText.Add("CrossFade ", name, " ", CallLog::NumberText(static_cast<double>(c.f)));
+                break;
+        }
+    }
+    return callText;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    Declare(name, Kind::Float).f = value;
-    calls.Add("SetFloat ", name, " ", CallLog::NumberText(value));
+    Named& p = Declare(name, Kind::Float);
+    p.parameter->f = value;
+    Record(Op::SetFloat, p.key).f = value;
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -56,8 +123,9 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-    Declare(name, Kind::Int).i = value;
-    calls.Add("SetInteger ", name, " ", CallLog::NumberText(value));
+    Named& p = Declare(name, Kind::Int);
+    p.parameter->i = value;
+    Record(Op::SetInteger, p.key).i = value;
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -66,8 +134,9 @@ int Animator::GetInteger(std::string_view name) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    Declare(name, Kind::Bool).b = value;
-    calls.Add("SetBool ", name, value ? " true" : " false");
+    Named& p = Declare(name, Kind::Bool);
+    p.parameter->b = value;
+    Record(Op::SetBool, p.key).b = value;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -76,16 +145,20 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    Declare(name, Kind::Trigger).b = true;
-    const std::string* key = &parameters.find(name)->first;
-    if (std::find(setTriggers.begin(), setTriggers.end(), key) == setTriggers.end()) setTriggers.push_back(key);
-    calls.Add("SetTrigger ", name);
+    Named& p = Declare(name, Kind::Trigger);
+    p.parameter->b = true;
+    const std::string* key = p.key;
+    if (std::find(setTriggers.begin(), setTriggers.end(), key) == setTriggers.end())
+        setTriggers.push_back(key);
+    Record(Op::SetTrigger, key);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    Declare(name, Kind::Trigger).b = false;
-    std::erase(setTriggers, &parameters.find(name)->first);
-    calls.Add("ResetTrigger ", name);
+    Named& p = Declare(name, Kind::Trigger);
+    p.parameter->b = false;
+    const std::string* key = p.key;
+    std::erase(setTriggers, key);
+    Record(Op::ResetTrigger, key);
 }
 
 bool Animator::HasParameter(std::string_view name) const {
@@ -93,7 +166,7 @@ bool Animator::HasParameter(std::string_view name) const {
 }
 
 void Animator::Play(std::string_view state, float normalizedTime) {
-    calls.Add("Play ", state);
+    RecordState(Op::Play, state, 0);
     auto it = states.find(state);
     if (it == states.end()) {
         Log::Warning("Animator on '" + Name() + "' has no state '" + std::string(state) + "'");
@@ -103,7 +176,7 @@ void Animator::Play(std::string_view state, float normalizedTime) {
 }
 
 void Animator::CrossFade(std::string_view state, float transitionDuration) {
-    calls.Add("CrossFade ", state, " ", CallLog::NumberText(transitionDuration));
+    RecordState(Op::CrossFade, state, transitionDuration);
     auto it = states.find(state);
     if (it == states.end()) {
         Log::Warning("Animator on '" + Name() + "' has no state '" + std::string(state) + "'");
@@ -151,7 +224,7 @@ bool Animator::TakeTrigger() {
     for (const std::string* trigger : setTriggers) {
         for (const Transition& t : transitions) {
             if (t.trigger != *trigger || !(t.from.empty() || t.from == current) || !HasState(t.to)) continue;
-            Declare(*trigger, Kind::Trigger).b = false;
+            Declare(*trigger, Kind::Trigger).parameter->b = false;
             std::erase(setTriggers, trigger);
             // Entering changes neither the transitions nor the parameters, so `t` stays as it is.
             Enter(t.to, 0);
@@ -163,7 +236,6 @@ bool Animator::TakeTrigger() {
 
 bool Animator::SendEvents(double from, double to) {
     const std::uint64_t play = playCount;
-    LifeWatch alive = Life().Watch();
     const bool inclusive = freshStart;
     freshStart = false;
     auto due = [&](const AnimationEvent& e) {
@@ -175,6 +247,7 @@ bool Animator::SendEvents(double from, double to) {
     if (std::none_of(events.begin(), events.end(), due)) return true;
     // Held: a receiver may replace the state while its message runs.
     const std::shared_ptr<const AnimationClip> clip = currentState->clip;
+    LifeWatch alive = Life().Watch();
     for (const AnimationEvent& e : clip->events) {
         if (!due(e)) continue;
         fired.Add(e.name);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,7 +63,9 @@ public:
     // Advances playback by `seconds` of animator time (before `speed`): transitions, then events.
     void Evaluate(double seconds);
 
-    const CallLog& Calls() const { return calls; }
+    // Written out when asked: the entries are kept as what was called, so a parameter set every frame
+    // formats nothing. A reference held across later calls shows them after the next Calls().
+    const CallLog& Calls() const;
     // Every event sent so far, by name, in order.
     const CallLog& FiredEvents() const { return fired; }
 
@@ -86,8 +89,29 @@ private:
     struct Transition {
         std::string trigger, to, from;
     };
-    Parameter& Declare(std::string_view name, Kind kind);
+    // A parameter's entry and its name, the key of `parameters`.
+    struct Named {
+        std::string_view name;
+        const std::string* key;
+        Parameter* parameter;
+    };
+    Named& Declare(std::string_view name, Kind kind);
     const Parameter* FindParameter(std::string_view name) const;
+    Named* FindNamed(std::string_view name) const;
+
+    enum class Op : std::uint8_t { SetFloat, SetInteger, SetBool, SetTrigger, ResetTrigger, Play, CrossFade };
+    // One call as made; `name` is a key of `parameters` or `states` (never removed), or `unknown` for a
+    // state that is not there.
+    struct Call {
+        Op op = Op::SetFloat;
+        bool b = false;
+        int i = 0;
+        float f = 0;
+        const std::string* name = nullptr;
+        std::string unknown;
+    };
+    Call& Record(Op op, const std::string* name);
+    void RecordState(Op op, std::string_view state, float f);
     void Enter(const std::string& state, double atTime);
     bool TakeTrigger();
     // Sends events in (from, to] (or [from, to] right after a state starts); false when playback was
@@ -96,6 +120,8 @@ private:
 
     std::map<std::string, State, std::less<>> states;
     std::map<std::string, Parameter, std::less<>> parameters;
+    // The same entries, for a lookup that compares a few lengths instead of walking the tree.
+    mutable std::vector<Named> byName;
     // Names of the set triggers in the order they were set: the keys of `parameters`, which are never
     // removed.
     std::vector<const std::string*> setTriggers;
@@ -109,7 +135,10 @@ private:
     bool freshStart = false;
     bool finished = false;
     std::uint64_t playCount = 0;
-    CallLog calls;
+    // A ring of the last CallLog::Limit calls once full; `oldestCall` is the next one written over.
+    std::vector<Call> calls;
+    std::size_t oldestCall = 0;
+    mutable CallLog callText;
     CallLog fired;
 };
 

@@ -26,21 +26,46 @@ Matrix4 Camera::ProjectionMatrix() const {
     return glm::perspectiveLH_NO(fieldOfView * Deg2Rad, Aspect(), nearClipPlane, farClipPlane);
 }
 
-Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-    Vector4 view = WorldToCameraMatrix() * Vector4(world, 1);
-    Vector4 clip = ProjectionMatrix() * view;
+Vector3 Camera::Projector::WorldToViewportPoint(const Vector3& world) const {
+    Vector4 view = worldToCamera * Vector4(world, 1);
+    Vector4 clip = projection * view;
     // A point in the camera's plane has no projection; keep it finite rather than dividing by zero.
     float w = orthographic ? 1.0f : (std::fabs(clip.w) < 1e-7f ? std::copysign(1e-7f, clip.w) : clip.w);
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
 }
 
-Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
-    Matrix4 p = ProjectionMatrix();
+Vector3 Camera::Projector::ViewportToWorldPoint(const Vector3& viewport) const {
+    const Matrix4& p = projection;
     float ndcX = viewport.x * 2 - 1, ndcY = viewport.y * 2 - 1, z = viewport.z;
     // Undo the projection at view depth z: clip x = p[0][0] * x (times z's w for perspective).
     Vector3 view = orthographic ? Vector3(ndcX / p[0][0], ndcY / p[1][1], z)
                                 : Vector3(ndcX * z / p[0][0], ndcY * z / p[1][1], z);
-    return Vector3(glm::inverse(WorldToCameraMatrix()) * Vector4(view, 1));
+    return Vector3(cameraToWorld * Vector4(view, 1));
+}
+
+Camera::Projector Camera::MakeProjector() const {
+    Projector projector;
+    projector.worldToCamera = WorldToCameraMatrix();
+    projector.cameraToWorld = glm::inverse(projector.worldToCamera);
+    projector.projection = ProjectionMatrix();
+    projector.orthographic = orthographic;
+    return projector;
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+    Projector projector;
+    projector.worldToCamera = WorldToCameraMatrix();
+    projector.projection = ProjectionMatrix();
+    projector.orthographic = orthographic;
+    return projector.WorldToViewportPoint(world);
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
+    Projector projector;
+    projector.cameraToWorld = glm::inverse(WorldToCameraMatrix());
+    projector.projection = ProjectionMatrix();
+    projector.orthographic = orthographic;
+    return projector.ViewportToWorldPoint(viewport);
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {

@@ -49,6 +49,17 @@ public:
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
     Vector3 ScreenToViewportPoint(const Vector3& screen) const;
     Vector3 ViewportToScreenPoint(const Vector3& viewport) const;
+    // The camera's matrices as they are now, for many points in one frame: the same results as asking
+    // the camera for each point while it stays where it is.
+    struct Projector {
+        Matrix4 worldToCamera{1};
+        Matrix4 cameraToWorld{1};
+        Matrix4 projection{1};
+        bool orthographic = false;
+        Vector3 WorldToViewportPoint(const Vector3& world) const;
+        Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
+    };
+    Projector MakeProjector() const;
     // From the near plane through the point (along forward for an orthographic camera).
     Ray ViewportPointToRay(const Vector3& viewport) const;
     Ray ScreenPointToRay(const Vector3& screen) const;
