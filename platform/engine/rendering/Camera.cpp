@@ -43,29 +43,28 @@ Vector3 Camera::Projector::ViewportToWorldPoint(const Vector3& viewport) const {
     return Vector3(cameraToWorld * Vector4(view, 1));
 }
 
-Camera::Projector Camera::MakeProjector() const {
-    Projector projector;
-    projector.worldToCamera = WorldToCameraMatrix();
-    projector.cameraToWorld = glm::inverse(projector.worldToCamera);
-    projector.projection = ProjectionMatrix();
-    projector.orthographic = orthographic;
+namespace {
+// The camera's matrices; the inverse only when asked, since a single point one way needs only one of them.
+Camera::Projector ProjectorOf(const Camera& camera, bool withInverse) {
+    Camera::Projector projector;
+    projector.worldToCamera = camera.WorldToCameraMatrix();
+    if (withInverse) projector.cameraToWorld = glm::inverse(projector.worldToCamera);
+    projector.projection = camera.ProjectionMatrix();
+    projector.orthographic = camera.orthographic;
     return projector;
+}
+}  // namespace
+
+Camera::Projector Camera::MakeProjector() const {
+    return ProjectorOf(*this, true);
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-    Projector projector;
-    projector.worldToCamera = WorldToCameraMatrix();
-    projector.projection = ProjectionMatrix();
-    projector.orthographic = orthographic;
-    return projector.WorldToViewportPoint(world);
+    return ProjectorOf(*this, false).WorldToViewportPoint(world);
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
-    Projector projector;
-    projector.cameraToWorld = glm::inverse(WorldToCameraMatrix());
-    projector.projection = ProjectionMatrix();
-    projector.orthographic = orthographic;
-    return projector.ViewportToWorldPoint(viewport);
+    return MakeProjector().ViewportToWorldPoint(viewport);
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
