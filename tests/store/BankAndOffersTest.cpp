@@ -161,12 +161,16 @@ TEST_F(BankAndOffersTest, BuyingFromTheFirstWindowStopsTheQueueAndDropsTheOffers
 TEST_F(BankAndOffersTest, ANewReloadReplacesOneUnderWay) {
     Launch();
     WaitForStore();
+    Settle();
     int ready = 0;
     auto onReady = Offers().OffersReady.Connect([&] { ++ready; });
+    // A fast backend can answer a reload before the next one starts: the first one's reply is held, so it
+    // is surely under way when the second starts, and comes in after the second has ended.
+    client->transport->HoldNext("OfferPlayer/GetPurchasedOffers");
     Offers().ShowAvailableOffers();
     Offers().ShowAvailableOffers();
-    // The replies come from the backend's thread: wait for the first, then long enough for a second.
     ASSERT_TRUE(PlayUntil([&] { return ready > 0; }));
+    client->transport->ReleaseHeld();
     Seconds(3);
     EXPECT_EQ(ready, 1);
     EXPECT_EQ(OfferIds(), (std::vector<std::string>{"chestoffer1", "goldoffer1", "cardoffer1"}));
