@@ -69,7 +69,8 @@ void HudEffectIconHolder::RepositionIcons() {
 void HudEffectIconHolder::RemoveAllIcon() {
     auto* grid = _parentForIcons.Get();
     if (!grid) return;
-    const std::vector<Engine::Transform*> icons = grid->transform()->Children();
+    const auto& children = grid->transform()->Children();
+    const std::vector<Engine::Transform*> icons(children.begin(), children.end());
     for (Engine::Transform* child : icons) {
         child->gameObject()->SetActive(false);
         Engine::Object::Destroy(child->gameObject());

@@ -463,10 +463,16 @@ void RelayServer::ApplyProperties(Hashtable& target, const Hashtable& changes) {
     std::erase_if(target, [](const auto& kv) { return kv.second.IsNull(); });
 }
 
-Bytes RelayServer::EncodeBody(const Message& message) {
-    Bytes packet = MessageCodec::Encode(message, nullptr);
-    if (!packet.empty()) packet.erase(packet.begin());
-    return packet;
+template <class M>
+Bytes RelayServer::EncodeBody(const M& message) {
+    const auto body = EncodeScratch(message);
+    Bytes out;
+    if (!spareBodies.empty()) {
+        out = std::move(spareBodies.back());
+        spareBodies.pop_back();
+    }
+    out.assign(body.begin(), body.end());
+    return out;
 }
 
 template <class M>

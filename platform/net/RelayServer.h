@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/core/BlockPool.h"
 #include "platform/engine/core/LogThrottle.h"
 #include "platform/net/ByteWriter.h"
 #include "platform/net/Message.h"
@@ -38,6 +39,8 @@ public:
     static constexpr std::size_t MaxBufferedCallsPerRoom = 4096;
     static constexpr std::size_t MaxBufferedBytesPerPlayer = 1024 * 1024;
     static constexpr std::size_t MaxBufferedBytesPerRoom = 8 * 1024 * 1024;
+    // Dropped buffered bodies kept for their room.
+    static constexpr std::size_t MaxSpareBodies = 64;
     // Seconds between two lines about one player hitting one bound.
     static constexpr double BoundLineInterval = 5.0;
 
@@ -114,11 +117,15 @@ private:
         // Wide, so it cannot wrap into ids already granted; grants stop at the top of the id range.
         std::int64_t nextViewId = FirstDynamicViewId;
         std::unordered_map<std::int64_t, std::int32_t> blockOwners;  // block index to actor
-        std::unordered_map<std::int32_t, ViewState> views;
+        // Objects come and go all battle long: the maps' entries reuse their memory.
+        template <class V>
+        using ByInt = std::unordered_map<std::int32_t, V, std::hash<std::int32_t>, std::equal_to<std::int32_t>,
+                                         Engine::PoolAllocator<std::pair<const std::int32_t, V>>>;
+        ByInt<ViewState> views;
         std::vector<BufferedEvent> buffer;
-        std::unordered_map<std::int32_t, BufferUse> bufferUse;  // by author
+        ByInt<BufferUse> bufferUse;  // by author
         BufferUse bufferTotal;
-        std::unordered_map<std::int32_t, std::size_t> objects;  // live views by owner, 0 the room's
+        ByInt<std::size_t> objects;  // live views by owner, 0 the room's
         std::set<std::int64_t> freeBlocks;  // blocks given back, granted again lowest first
     };
 
@@ -174,7 +181,10 @@ private:
     // To every player of the room but `except`.
     template <class M>
     void Broadcast(Room& room, const M& message, std::int32_t except);
-    static Bytes EncodeBody(const Message& message);
+    // The message's body in a buffer of its own, for the room's buffer; the room's dropped bodies lend
+    // their room to the next.
+    template <class M>
+    Bytes EncodeBody(const M& message);
     void Flush();
     static Hashtable LobbyProperties(const Room& room);
 
@@ -199,6 +209,7 @@ private:
     std::vector<PeerId> dirty;
     std::vector<PeerId> flushing;
     Bytes scratch;
+    std::vector<Bytes> spareBodies;
     // What packets are decoded into, kept from packet to packet.
     MessageCodec::Scratch decoded;
     Stats stats;

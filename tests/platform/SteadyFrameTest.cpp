@@ -1,6 +1,6 @@
 // A steady frame allocates nothing: components called every step, routines waiting in each way, a routine
-// started and ended every frame, a call invoked every frame, an effect played again every frame, a hook, a
-// destruction due later, a body resting on the ground and one in a trigger, sphere queries, and a body
+// started and ended every frame, a call invoked every frame, an effect played again every frame, a shot (an
+// object with a body) made and destroyed every frame, a hook, a destruction due later, a body resting on the ground and one in a trigger, sphere queries, and a body
 // going in and out of a trigger. The allocations are counted on this thread only.
 #include <gtest/gtest.h>
 
@@ -70,10 +70,11 @@ public:
     void OnCollisionStay(const Collision&) override { ++contacts; }
 };
 
-// What a battle does over and over: a short routine per attack, a delayed call, a pooled effect replayed.
+// What a battle does over and over: a short routine per attack, a delayed call, a pooled effect replayed,
+// a projectile made and dropped.
 class Churn : public Component {
 public:
-    int ended = 0, invoked = 0;
+    int ended = 0, invoked = 0, shots = 0;
     ParticleSystem* effect = nullptr;
 
     Routine Brief() {
@@ -88,6 +89,12 @@ public:
         effect->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
         effect->Play();
         effect->Emit(3);
+        GameObject* shot = GameObject::Create("Shot");
+        shot->transform()->SetPosition({-8, 1, 0});
+        shot->AddComponent<SphereCollider>()->SetRadius(0.2f);
+        shot->AddComponent<Rigidbody>();
+        GameObject::Destroy(shot);
+        ++shots;
     }
 };
 
@@ -152,7 +159,8 @@ TEST(SteadyFrame, AllocatesNothing) {
     const int waitsBefore = busy->waits, contactsBefore = busy->contacts, hooksBefore = hookCalls;
     const int groundedBefore = busy->grounded, nearBefore = busy->near,
               passesBefore = shuttleCounter->contacts;
-    const int endedBefore = churn->ended, invokedBefore = churn->invoked, playsBefore = effect->PlayCount();
+    const int endedBefore = churn->ended, invokedBefore = churn->invoked, playsBefore = effect->PlayCount(),
+              shotsBefore = churn->shots;
 
     EXPECT_EQ(AllocationsOf(app, 120), 0u);
     // The frames did their work.
@@ -164,6 +172,7 @@ TEST(SteadyFrame, AllocatesNothing) {
     EXPECT_EQ(hookCalls, hooksBefore + 120);
     EXPECT_EQ(churn->ended, endedBefore + 120);
     EXPECT_EQ(churn->invoked, invokedBefore + 120);
+    EXPECT_EQ(churn->shots, shotsBefore + 120);
     EXPECT_EQ(effect->PlayCount(), playsBefore + 120);
     EXPECT_GT(effect->ParticleCount(), 0);
 }

@@ -354,10 +354,16 @@ void Application::FlushDestroyed() {
     for (int round = 0; round < 64; ++round) {
         // Destructions due later stay where they are: a frame with none due allocates nothing.
         if (std::none_of(destroyQueue.begin(), destroyQueue.end(), isDue)) break;
-        std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& d : destroyQueue) (isDue(d) ? due : later).push_back(d);
-        destroyQueue = std::move(later);
+        // The queue keeps its room; what is due is taken out in order, and the rest keeps its order.
+        std::vector<PendingDestroy, PoolAllocator<PendingDestroy>> due;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < destroyQueue.size(); ++i) {
+            if (isDue(destroyQueue[i]))
+                due.push_back(std::move(destroyQueue[i]));
+            else if (kept++ != i)
+                destroyQueue[kept - 1] = std::move(destroyQueue[i]);
+        }
+        destroyQueue.erase(destroyQueue.begin() + static_cast<std::ptrdiff_t>(kept), destroyQueue.end());
         for (auto& d : due) {
             if (!d.token.Alive()) continue;
             if (d.object)
@@ -395,9 +401,10 @@ void Application::DestroyNow(Component* c) {
 
 void Application::DestroyNow(GameObject* root) {
     if (!root) return;
-    std::vector<GameObject*> all;
+    std::vector<GameObject*, PoolAllocator<GameObject*>> all;
     root->ForEachInHierarchy([&](GameObject& go) { all.push_back(&go); });
-    std::vector<LifeWatch> tokens;
+    std::vector<LifeWatch, PoolAllocator<LifeWatch>> tokens;
+    tokens.reserve(all.size());
     for (auto* go : all) {
         go->destroying = true;
         tokens.push_back(go->Life().Watch());

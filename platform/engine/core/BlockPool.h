@@ -12,6 +12,18 @@ void* Take(std::size_t size);
 void Give(void* block, std::size_t size) noexcept;
 }  // namespace BlockPool
 
+// A base whose objects take their memory from the block pool: for what is made and dropped all battle
+// long. A class deleted through a base pointer needs a virtual destructor, so the size given back is the
+// size taken. Over-aligned types go to the heap.
+struct BlockPooled {
+    static void* operator new(std::size_t size) { return BlockPool::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { BlockPool::Give(block, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
+};
+
 // An allocator over the block pool, for std::allocate_shared and the containers.
 template <class T>
 struct PoolAllocator {

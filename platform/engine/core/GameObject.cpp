@@ -30,6 +30,8 @@ GameObject* GameObject::CreateIn(std::string name, Scene* scene) {
     raw->transformComponent = t.get();
     t->hearsContacts = false;
     raw->index->Add(t.get(), ComponentIndex::KeyOf<Transform>());
+    // Most objects hold a few components: one block instead of a list grown step by step.
+    raw->components.reserve(4);
     raw->components.push_back(std::move(t));
     if (ConstructionScope::Active()) ConstructionScope::Defer(raw);
     return raw;

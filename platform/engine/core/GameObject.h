@@ -20,6 +20,9 @@ class Transform;
 // A scene object: name, tag, layer, active flag, a transform and components. Owned by its scene.
 class GameObject final : public Object {
 public:
+    // Kept in the block pool: objects made and dropped all battle long reuse their lists.
+    using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+
     // A new empty object at the root of the active scene.
     static GameObject* Create(std::string name = "GameObject");
     // Builds an object with `build` (add components, set fields, add children); Awake and OnEnable of
@@ -99,7 +102,7 @@ public:
     void ForEachComponentInChildren(F&& fn, bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    const ComponentList& Components() const { return components; }
     // How many of its components may answer contact calls (none: contacts need not visit it).
     int ContactListeners() const { return contactListeners; }
     static bool ComponentHearsContacts(const Component& c) { return c.hearsContacts; }
@@ -157,7 +160,7 @@ private:
     ComponentIndex* index = nullptr;
     int contactListeners = 0;
     Transform* transformComponent = nullptr;
-    std::vector<std::unique_ptr<Component>> components;
+    ComponentList components;
 };
 
 // While it lives, objects and components created on this application wait for their Awake and

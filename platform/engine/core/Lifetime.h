@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/engine/core/BlockPool.h"
+
 namespace Quornix::Engine {
 
 // Watches a Lifetime: reads expired once its holder is gone. Cheap to copy and safe to keep anywhere,
@@ -36,7 +38,7 @@ public:
     bool Ended() const { return !token; }
 
 private:
-    std::shared_ptr<const char> token = std::make_shared<const char>(0);
+    std::shared_ptr<const char> token = std::allocate_shared<const char>(PoolAllocator<char>{}, 0);
 };
 
 // A reference that reads empty once its target is gone: a scene object, a component, or any class with

@@ -2,12 +2,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/engine/core/BlockPool.h"
 #include "platform/engine/core/Lifetime.h"
 
 namespace Quornix::Engine {
 
-// Base of scene objects and components: an identity and a life that references watch.
-class Object {
+// Base of scene objects and components: an identity and a life that references watch. Projectiles and
+// effects come and go all battle long, so their memory is reused through the block pool.
+class Object : public BlockPooled {
 public:
     Object();
     virtual ~Object();

@@ -15,7 +15,7 @@ Transform* Spline::ControlPoint(int index) const {
 
 const SplinePath& Spline::Path() const {
     // The track is rebuilt only when a point has moved; an unchanged one is compared in place.
-    const std::vector<Transform*>& children = transform()->Children();
+    const auto& children = transform()->Children();
     bool same = mode == cachedMode && closed == cachedClosed && children.size() == cachedPoints.size();
     for (std::size_t i = 0; same && i < children.size(); ++i)
         same = children[i]->Position() == cachedPoints[i];

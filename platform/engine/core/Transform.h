@@ -72,7 +72,8 @@ public:
     Transform* Root();
     int ChildCount() const { return static_cast<int>(children.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& Children() const { return children; }
+    using ChildList = std::vector<Transform*, PoolAllocator<Transform*>>;
+    const ChildList& Children() const { return children; }
     // Finds a descendant by a "a/b/c" path of names, each step among direct children.
     Transform* Find(std::string_view path) const;
     // Finds a descendant by name anywhere below, depth first.
@@ -118,7 +119,7 @@ private:
     Quaternion localRotation{1, 0, 0, 0};
     Vector3 localScale{1};
     Transform* parent = nullptr;
-    std::vector<Transform*> children;
+    ChildList children;
     mutable std::uint8_t clean = 0;
     std::uint32_t poseVersion = 0;
     mutable Vector3 worldPosition{0};

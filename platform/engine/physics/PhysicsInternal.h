@@ -40,7 +40,7 @@ struct PhysicsOwner {
     PhysicsBody* body = nullptr;
 };
 
-struct ColliderEntry {
+struct ColliderEntry : BlockPooled {
     Collider* collider = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     // Mesh storage that the Bullet mesh shape points into.
@@ -64,11 +64,11 @@ struct ColliderEntry {
     PhysicsOwner owner;
 };
 
-struct PhysicsBody {
+struct PhysicsBody : BlockPooled {
     Rigidbody* rb = nullptr;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
-    std::vector<ColliderEntry*> children;
+    std::vector<ColliderEntry*, PoolAllocator<ColliderEntry*>> children;
     Vector3 writtenPosition{0};
     Quaternion writtenRotation{1, 0, 0, 0};
     // The transform's pose version at which the written pose above was its pose.

@@ -10,6 +10,25 @@
 
 namespace Quornix::Engine {
 
+namespace {
+// Bullet's memory (bodies, shapes, compound children, broadphase proxies, tree nodes) comes from the block
+// pool: a projectile's body made and dropped again reuses it. Bullet gives back only the address, so each
+// block carries its size in front, in a header that keeps Bullet's 16-byte alignment.
+constexpr std::size_t BulletHeader = 16;
+void* BulletAlloc(std::size_t size) {
+    auto* block = static_cast<unsigned char*>(BlockPool::Take(size + BulletHeader));
+    *reinterpret_cast<std::size_t*>(block) = size + BulletHeader;
+    return block + BulletHeader;
+}
+void BulletFree(void* memory) {
+    if (!memory) return;
+    auto* block = static_cast<unsigned char*>(memory) - BulletHeader;
+    BlockPool::Give(block, *reinterpret_cast<std::size_t*>(block));
+}
+// Set before main: Bullet must not free through it what it allocated before.
+[[maybe_unused]] const bool bulletAllocator = (btAlignedAllocSetCustom(BulletAlloc, BulletFree), true);
+}  // namespace
+
 PhysicsWorldImpl::PhysicsWorldImpl() {
     filter.impl = this;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);

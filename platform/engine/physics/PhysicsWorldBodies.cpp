@@ -235,7 +235,7 @@ void PhysicsWorldImpl::Sync(bool forStep) {
             }
         if (rescaled) RebuildCompound(pb);
     }
-    std::vector<ColliderEntry*> rebuild;
+    std::vector<ColliderEntry*, PoolAllocator<ColliderEntry*>> rebuild;
     for (ColliderEntry* e : syncColliders) {
         if (!e->object || (e->collider->IsStatic() && !e->body)) continue;
         Collider& c = *e->collider;
@@ -349,7 +349,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     impl->bodies[rb->InstanceId()] = std::move(pb);
     impl->syncListsStale = true;
     // Colliders at and below this object that now belong to it move over from wherever they were.
-    std::vector<ColliderEntry*> moving;
+    std::vector<ColliderEntry*, PoolAllocator<ColliderEntry*>> moving;
     for (auto& [id, e] : impl->colliders)
         if (NearestRigidbody(*e->collider) == rb) moving.push_back(e.get());
     for (ColliderEntry* e : moving) {
@@ -372,7 +372,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     rb->velocity = FromBt(pb->body->getLinearVelocity());
     rb->angularVelocity = FromBt(pb->body->getAngularVelocity());
     impl->world.removeRigidBody(pb->body.get());
-    std::vector<ColliderEntry*> members;
+    std::vector<ColliderEntry*, PoolAllocator<ColliderEntry*>> members;
     for (auto& [id, e] : impl->colliders)
         if (e->body == pb) members.push_back(e.get());
     for (ColliderEntry* e : members) {

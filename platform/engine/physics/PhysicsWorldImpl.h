@@ -72,8 +72,11 @@ struct PhysicsWorldImpl {
     btSphereShape placeholder{0.001f};
     PairFilter filter;
     // Keyed by instance id so that iteration (and so event order) is the same run after run.
-    std::map<std::uint64_t, std::unique_ptr<ColliderEntry>> colliders;
-    std::map<std::uint64_t, std::unique_ptr<PhysicsBody>> bodies;
+    template <class T>
+    using ById = std::map<std::uint64_t, std::unique_ptr<T>, std::less<>,
+                          PoolAllocator<std::pair<const std::uint64_t, std::unique_ptr<T>>>>;
+    ById<ColliderEntry> colliders;
+    ById<PhysicsBody> bodies;
     std::array<std::uint32_t, 32> layerIgnore{};
     std::set<PairKey> ignored;
     PairTable pairs;
@@ -155,7 +158,8 @@ struct PhysicsWorldImpl {
             auto at = std::lower_bound(order.begin(), order.end(), key,
                                        [](const auto& entry, const PairKey& k) { return entry.first < k; });
             if (at != order.end() && at->first == key) return entries[at->second];
-            if (used == entries.size()) entries.emplace_back();
+            // A pair touches in up to four points per manifold: room for two is taken with the entry.
+            if (used == entries.size()) entries.emplace_back().points.reserve(8);
             FoundPair& f = entries[used];
             f.a = f.b = nullptr;
             f.points.clear();
