@@ -64,10 +64,10 @@ void WeaponAbstractAction::ApplyDamage(DamageHandler* damagedObject, float damag
 }
 
 DamageApplyerFn WeaponAbstractAction::MakeDamageApplyer() {
-    return Engine::WhileAlive(
-        life.Watch(), [this](DamageHandler* target, float damage, std::optional<Engine::Vector3> point) {
-            ApplyDamage(target, damage, point);
-        });
+    // Every projectile takes one: the action's life and address in one watch, so it is kept in place.
+    return [self = life.WatchOf(this)](DamageHandler* target, float damage, std::optional<Engine::Vector3> point) {
+        if (const auto action = self.lock()) action->ApplyDamage(target, damage, point);
+    };
 }
 
 Engine::RoutineHandle WeaponAbstractAction::RunOnTicker(Engine::Routine routine) {

@@ -22,6 +22,7 @@ class Counter {
 public:
     int value = 0;
     const Lifetime& Life() const { return life; }
+    void EndLife() { life.End(); }
 
 private:
     Lifetime life;
@@ -88,6 +89,20 @@ TEST(EngineLifetime, ACallbackAfterItsOwnerIsGoneIsSkipped) {
     }));
     event.Invoke(1);
     EXPECT_EQ(calls, 0);
+}
+
+TEST(EngineLifetime, AWatchOfItsHolderLeadsToItOnlyWhileItLives) {
+    for (const bool ended : {false, true}) {
+        auto counter = std::make_unique<Counter>();
+        const std::weak_ptr<Counter> watch = counter->Life().WatchOf(counter.get());
+        EXPECT_EQ(watch.lock().get(), counter.get());
+        if (ended) {
+            counter->EndLife();
+        } else {
+            counter.reset();
+        }
+        EXPECT_EQ(watch.lock(), nullptr) << (ended ? "ended" : "gone");
+    }
 }
 
 TEST(EngineLifetime, ARoutineOnTheSchedulerStopsActingWhenItsOwnerGoes) {

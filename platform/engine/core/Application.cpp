@@ -257,10 +257,12 @@ void Application::Step(double seconds) {
 
 void Application::CallUpdates(int which) {
     std::vector<Component*>& calls = phaseCalls[which];
+    const std::vector<std::uint8_t>& asleep = phaseAsleep[which];
     const auto empty = static_cast<std::uint8_t>(1u << which);
     // Components registered during the walk wait for the next one.
     const std::size_t n = calls.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (asleep[i]) continue;
         Component* c = calls[i];
         if (!c) continue;
         if (c->emptyPhases & empty) {
@@ -286,10 +288,19 @@ void Application::CallUpdates(int which) {
 void Application::RegisterBehaviour(Component* c) {
     if (c->registered) return;
     c->registered = true;
+    const bool asleep = !c->owner->activeInHierarchy;
     for (int k = 0; k < 3; ++k) {
         c->phaseSlot[k] = static_cast<std::uint32_t>(phaseCalls[k].size());
         phaseCalls[k].push_back(c);
+        phaseAsleep[k].push_back(asleep);
     }
+}
+
+void Application::SetBehaviourAsleep(Component* c, bool asleep) {
+    if (!c->registered) return;
+    for (int k = 0; k < 3; ++k)
+        if (c->phaseSlot[k] < phaseCalls[k].size() && phaseCalls[k][c->phaseSlot[k]] == c)
+            phaseAsleep[k][c->phaseSlot[k]] = asleep;
 }
 
 void Application::UnregisterBehaviour(Component* c) {
@@ -308,13 +319,16 @@ void Application::CompactBehaviours() {
     if (!behavioursDirty) return;
     for (int k = 0; k < 3; ++k) {
         auto& calls = phaseCalls[k];
+        auto& asleep = phaseAsleep[k];
         std::size_t w = 0;
         for (std::size_t r = 0; r < calls.size(); ++r) {
             if (!calls[r]) continue;
             calls[r]->phaseSlot[k] = static_cast<std::uint32_t>(w);
+            asleep[w] = asleep[r];
             calls[w++] = calls[r];
         }
         calls.resize(w);
+        asleep.resize(w);
     }
     behavioursDirty = false;
 }

@@ -172,6 +172,8 @@ public:
     // Engine internals: component registration for the per-frame calls.
     void RegisterBehaviour(Component* component);
     void UnregisterBehaviour(Component* component);
+    // The component's object went in or out of the hierarchy's active part.
+    void SetBehaviourAsleep(Component* component, bool asleep);
     void QueueStart(Component* component);
     void QueueDestroy(GameObject* object, double delay);
     void QueueDestroy(Component* component, double delay);
@@ -279,6 +281,9 @@ private:
     // Per-frame calls in registration order, one list per call (fixed step, frame, late frame). A
     // component leaves a list when it turns out to have no such call of its own.
     std::vector<Component*> phaseCalls[3];
+    // Beside each list: whether the component's object is inactive in the hierarchy, so the walk passes
+    // parked objects (pooled effects and creatures) without reading them.
+    std::vector<std::uint8_t> phaseAsleep[3];
     bool behavioursDirty = false;
     std::vector<LifeWatch> startQueueTokens;
     std::vector<Component*> startQueue;

@@ -118,6 +118,8 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf;
     if (now != activeInHierarchy) {
         activeInHierarchy = now;
+        auto& app = Application::Require();
+        for (auto& c : components) app.SetBehaviourAsleep(c.get(), !now);
         if (!constructing) {
             if (now)
                 ActivateComponents();
