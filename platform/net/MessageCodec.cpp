@@ -223,6 +223,10 @@ bool MessageCodec::Append(Bytes& packet, const Msg::Stream& stream, const Custom
     return AppendMessage(packet, KindOf<Msg::Stream>(), stream, types);
 }
 
+bool MessageCodec::Append(Bytes& packet, const Msg::Instantiate& instantiate, const CustomTypes* types) {
+    return AppendMessage(packet, KindOf<Msg::Instantiate>(), instantiate, types);
+}
+
 Bytes MessageCodec::Encode(const Message& message, const CustomTypes* types) {
     Bytes packet;
     Append(packet, message, types);

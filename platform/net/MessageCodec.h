@@ -35,6 +35,7 @@ struct MessageCodec {
     // made for it).
     static bool Append(Bytes& packet, const Msg::Rpc& call, const CustomTypes* types);
     static bool Append(Bytes& packet, const Msg::Stream& stream, const CustomTypes* types);
+    static bool Append(Bytes& packet, const Msg::Instantiate& instantiate, const CustomTypes* types);
     static Bytes Encode(const Message& message, const CustomTypes* types);
 
     struct Decoded {
