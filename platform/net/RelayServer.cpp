@@ -19,7 +19,9 @@ constexpr std::size_t KeptOutboxBytes = 64 * 1024;
 }  // namespace
 
 RelayServer::RelayServer(SendFunction send, ClockFunction clock)
-    : send(std::move(send)), clock(std::move(clock)) {}
+    : send(std::move(send)), clock(std::move(clock)) {
+    spareBodies.reserve(MaxSpareBodies);
+}
 
 RelayServer::~RelayServer() = default;
 
@@ -463,10 +465,16 @@ void RelayServer::ApplyProperties(Hashtable& target, const Hashtable& changes) {
     std::erase_if(target, [](const auto& kv) { return kv.second.IsNull(); });
 }
 
-Bytes RelayServer::EncodeBody(const Message& message) {
-    Bytes packet = MessageCodec::Encode(message, nullptr);
-    if (!packet.empty()) packet.erase(packet.begin());
-    return packet;
+template <class M>
+Bytes RelayServer::EncodeBody(const M& message) {
+    const auto body = EncodeScratch(message);
+    Bytes kept;
+    if (!spareBodies.empty()) {
+        kept.swap(spareBodies.back());
+        spareBodies.pop_back();
+    }
+    kept.assign(body.begin(), body.end());
+    return kept;
 }
 
 template <class M>

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/core/BlockPool.h"
 #include "platform/engine/core/LogThrottle.h"
 #include "platform/net/ByteWriter.h"
 #include "platform/net/Message.h"
@@ -114,7 +115,10 @@ private:
         // Wide, so it cannot wrap into ids already granted; grants stop at the top of the id range.
         std::int64_t nextViewId = FirstDynamicViewId;
         std::unordered_map<std::int64_t, std::int32_t> blockOwners;  // block index to actor
-        std::unordered_map<std::int32_t, ViewState> views;
+        // Its nodes from the block pool: views made and gone every few seconds cost no heap.
+        std::unordered_map<std::int32_t, ViewState, std::hash<std::int32_t>, std::equal_to<>,
+                           Engine::PoolAllocator<std::pair<const std::int32_t, ViewState>>>
+            views;
         std::vector<BufferedEvent> buffer;
         std::unordered_map<std::int32_t, BufferUse> bufferUse;  // by author
         BufferUse bufferTotal;
@@ -174,7 +178,9 @@ private:
     // To every player of the room but `except`.
     template <class M>
     void Broadcast(Room& room, const M& message, std::int32_t except);
-    static Bytes EncodeBody(const Message& message);
+    // The message as a buffered event keeps it, in the room of a body let go before.
+    template <class M>
+    Bytes EncodeBody(const M& message);
     void Flush();
     static Hashtable LobbyProperties(const Room& room);
 
@@ -199,6 +205,9 @@ private:
     std::vector<PeerId> dirty;
     std::vector<PeerId> flushing;
     Bytes scratch;
+    // Bodies of buffered events erased, kept for the next ones (instantiations come and go all battle).
+    static constexpr std::size_t MaxSpareBodies = 64;
+    std::vector<Bytes> spareBodies;
     // What packets are decoded into, kept from packet to packet.
     MessageCodec::Scratch decoded;
     Stats stats;

@@ -59,7 +59,7 @@ bool RelayServer::Buffer(Peer& peer, Room& room, BufferedEvent event) {
 }
 
 void RelayServer::EraseBuffered(Room& room, const std::function<bool(const BufferedEvent&)>& drop) {
-    std::erase_if(room.buffer, [&](const BufferedEvent& e) {
+    std::erase_if(room.buffer, [&](BufferedEvent& e) {
         if (!drop(e)) return false;
         const std::size_t calls = e.call ? 1 : 0;
         auto it = room.bufferUse.find(e.author);
@@ -70,6 +70,7 @@ void RelayServer::EraseBuffered(Room& room, const std::function<bool(const Buffe
         }
         room.bufferTotal.calls -= std::min(room.bufferTotal.calls, calls);
         room.bufferTotal.bytes -= std::min(room.bufferTotal.bytes, e.message.size());
+        if (spareBodies.size() < MaxSpareBodies) spareBodies.push_back(std::move(e.message));
         return true;
     });
 }
