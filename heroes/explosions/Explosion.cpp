@@ -28,8 +28,16 @@ using Net::NetworkView;
 Net::ValueArray Explosion::GetGrenadeData(const Weapon& weapon, const HeroGlobalData& thrower,
                                           const Vector3& throwDirection, bool autoAim,
                                           const std::string& explosion, float throwUp, float throwForward) {
-    return GrenadePayload::Decl.Write(
-        static_cast<std::uint8_t>(weapon.GrenadeActivateType()), weapon.ExplosionExplosionForce(),
+    Net::ValueArray data;
+    WriteGrenadeData(data, weapon, thrower, throwDirection, autoAim, explosion, throwUp, throwForward);
+    return data;
+}
+
+void Explosion::WriteGrenadeData(Net::ValueArray& out, const Weapon& weapon, const HeroGlobalData& thrower,
+                                 const Vector3& throwDirection, bool autoAim, const std::string& explosion,
+                                 float throwUp, float throwForward) {
+    GrenadePayload::Decl.WriteInto(
+        out, static_cast<std::uint8_t>(weapon.GrenadeActivateType()), weapon.ExplosionExplosionForce(),
         weapon.ExplosionDamageRadius(), weapon.WeaponDamage(), weapon.ExplosionActivateAfter(), thrower,
         static_cast<std::int32_t>(weapon.WeaponID()), glm::vec3(throwDirection),
         static_cast<std::int32_t>(thrower.OwnerViewID), autoAim,
@@ -37,6 +45,20 @@ Net::ValueArray Explosion::GetGrenadeData(const Weapon& weapon, const HeroGlobal
 }
 
 bool Explosion::SetGrenadeData(const Net::ValueArray& data) {
+    return TakeGrenadeData(data, false);
+}
+
+const std::string& Explosion::ExplosionTemplate() const {
+    if (explosionInView && networkView) {
+        const Net::ValueArray& data = networkView->InstantiationData();
+        if (data.size() > ExplosionInstantinationData::Explosion)
+            if (const auto* text = data[ExplosionInstantinationData::Explosion].Get<std::string>())
+                return *text;
+    }
+    return ExplosionPath;
+}
+
+bool Explosion::TakeGrenadeData(const Net::ValueArray& data, bool fromView) {
     // The boss's rockets carry thirteen entries; anything else is read as a grenade's.
     const auto take = [this](std::uint8_t type, float force, float radius, float damage, float delay,
                              const HeroGlobalData& team, std::int32_t weapon,
@@ -63,14 +85,17 @@ bool Explosion::SetGrenadeData(const Net::ValueArray& data) {
         const auto& [type, force, radius, damage, delay, team, weapon, direction, thrower, noAim, level,
                      forward, up] = *rocket;
         take(type, force, radius, damage, delay, team, weapon, direction, thrower, false, level, forward, up);
+        explosionInView = false;
         return true;
     }
-    auto grenade = GrenadePayload::Decl.Read(data, where);
-    if (!grenade) return false;
-    auto& [type, force, radius, damage, delay, team, weapon, direction, thrower, autoAim, level, forward, up,
-           path] = *grenade;
+    // Read over one kept record, so the explosion text read costs nothing.
+    static thread_local std::optional<decltype(GrenadePayload::Decl)::Entries> grenade;
+    if (!GrenadePayload::Decl.ReadInto(data, where, grenade)) return false;
+    const auto& [type, force, radius, damage, delay, team, weapon, direction, thrower, autoAim, level,
+                 forward, up, path] = *grenade;
     take(type, force, radius, damage, delay, team, weapon, direction, thrower, autoAim, level, forward, up);
-    ExplosionPath = std::move(path);
+    explosionInView = fromView;
+    if (!fromView) ExplosionPath = path;
     return true;
 }
 
@@ -86,7 +111,7 @@ void Explosion::Awake() {
 void Explosion::Start() {
     if (created || !networkView) return;
     created = true;
-    hasPayload = SetGrenadeData(networkView->InstantiationData());
+    hasPayload = TakeGrenadeData(networkView->InstantiationData(), true);
     if (!hasPayload) return;
     RegisterCalls();
     OnCreated();
@@ -250,8 +275,8 @@ void Explosion::BoomInternal() {
         Foundation::MapDecals* decals = nullptr;
         if (const auto* onDecals = Foundation::MapDecals::DecalHitOnNearestSurface(hits, &decals))
             decals->SetBoom(onDecals->textureCoord);
-        if (auto* level = Heroes::BattleEffects::Current(); level && !ExplosionPath.empty())
-            level->RPC_CreateParticleSystem(ExplosionPath, hits.front().point + Vector3(0, 0.2f, 0));
+        if (auto* level = Heroes::BattleEffects::Current(); level && !ExplosionTemplate().empty())
+            level->RPC_CreateParticleSystem(ExplosionTemplate(), hits.front().point + Vector3(0, 0.2f, 0));
     }
     // The thrower's own camera shakes by its distance from the blast.
     if (auto* ui = Heroes::BattleHud::Current())
@@ -336,7 +361,7 @@ void HotDogExplosion::MineBoom() {
             Engine::Quat::AngleAxis(static_cast<float>(i) * 360.0f / CHILDREN, Engine::Vec::Up()) *
             transform()->Forward();
         Net::ValueArray payload =
-            GetGrenadeData(weapon, teamData, d, false, ExplosionPath, _throwUp, _throwForward);
+            GetGrenadeData(weapon, teamData, d, false, ExplosionTemplate(), _throwUp, _throwForward);
         if (networkView->IsRoomObject())
             Net::Network::Get().InstantiateSceneObject(CHILD_TEMPLATE,
                                                        base + d * Engine::Random::RangeFloat(0.3f, 0.5f),

@@ -114,6 +114,10 @@ public:
     static Net::ValueArray GetGrenadeData(const Weapon& weapon, const HeroGlobalData& thrower,
                                           const Engine::Vector3& throwDirection, bool autoAim,
                                           const std::string& explosion, float throwUp, float throwForward);
+    // The same over `out`, a thrower's kept array: its texts and the thrower's record keep their room.
+    static void WriteGrenadeData(Net::ValueArray& out, const Weapon& weapon, const HeroGlobalData& thrower,
+                                 const Engine::Vector3& throwDirection, bool autoAim,
+                                 const std::string& explosion, float throwUp, float throwForward);
     // False (and one logged line) when the array is neither a grenade payload nor a boss rocket's.
     bool SetGrenadeData(const Net::ValueArray& data);
 
@@ -165,6 +169,10 @@ protected:
     Engine::Routine Timer();
     Engine::Routine EnableColliderLater();
     void OnBoomRemote(const Engine::Vector3& position);
+    // `fromView`: the data is the view's own, which it keeps as long as the grenade lives.
+    bool TakeGrenadeData(const Net::ValueArray& data, bool fromView);
+    // The explosion's template: the payload's, else the template's own.
+    const std::string& ExplosionTemplate() const;
 
     GrenadeActivateTypes _grenadeActivateType = GrenadeActivateTypes::None;
     float _grenadeExplosionForce = 0;
@@ -181,6 +189,9 @@ protected:
     HeroGlobalData teamData;
     std::array<Engine::Collider*, MAX_TARGETS> _colliders{};
     bool hasPayload = false;
+    // The payload's explosion text is read from the view's data: only the owner's copy shows it, so the
+    // others make no copy of it.
+    bool explosionInView = false;
     bool created = false;
     bool removed = false;
     Engine::RoutineHandle timerRoutine;

@@ -100,9 +100,9 @@ void ExplosionWeaponAction::Attack(const Vector3& target) {
         const Vector3 flat(target.x - origin.x, 0, target.z - origin.z);
         const ThrowForce force =
             CalculateThrowForce(Engine::Vec::Magnitude(flat), target.y - origin.y, _throwAngle);
-        LaunchGrenade(Explosion::GetGrenadeData(weaponData, myTeamData, Engine::Vec::Normalized(flat),
-                                                AutoAim, visual->ExplosionTemplate(), force.up,
-                                                force.forward));
+        Explosion::WriteGrenadeData(thrown, weaponData, myTeamData, Engine::Vec::Normalized(flat), AutoAim,
+                                    visual->ExplosionTemplate(), force.up, force.forward);
+        LaunchGrenade(thrown);
     }
     EndAttackingWithDelay(weaponData.RateOfFire());
 }

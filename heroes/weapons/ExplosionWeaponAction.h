@@ -43,6 +43,8 @@ protected:
 
 private:
     Engine::Routine ShowFakeProjectileLater();
+    // The payload of the last throw, written over by the next.
+    Net::ValueArray thrown;
 };
 
 // A volley of grenades, 0.2 s apart, with one payload.

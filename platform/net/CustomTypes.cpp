@@ -1,5 +1,7 @@
 #include "platform/net/CustomTypes.h"
 
+#include <type_traits>
+
 namespace Quornix::Net {
 
 bool CustomTypes::Register(std::uint8_t code, std::type_index type, Writer writer, Reader reader) {
@@ -16,12 +18,43 @@ bool CustomTypes::Register(std::uint8_t code, std::type_index type, Writer write
                });
 }
 
-bool CustomTypes::Add(std::uint8_t code, std::type_index type, Writer writer, Appender append,
-                      ReadInto read) {
+bool CustomTypes::Add(std::uint8_t code, std::type_index type, Writer writer, Appender append, ReadInto read,
+                      Assign assign) {
     if (byCode.contains(code) || byType.contains(type) || (!writer && !append) || !read) return false;
-    byCode.emplace(code, Entry{type, std::move(writer), std::move(append), std::move(read)});
+    byCode.emplace(code, Entry{type, std::move(writer), std::move(append), std::move(read), assign});
     byType.emplace(type, code);
     return true;
+}
+
+void CustomTypes::CopyInto(ValueArray& to, const ValueArray& from) const {
+    to.resize(from.size());
+    for (std::size_t i = 0; i < from.size(); ++i) CopyInto(to[i], from[i]);
+}
+
+void CustomTypes::CopyInto(Value& to, const Value& from) const {
+    if (to.Type() != from.Type()) {
+        to = from;
+        return;
+    }
+    std::visit(
+        [&](auto& target) {
+            using T = std::decay_t<decltype(target)>;
+            const T& source = *std::get_if<T>(&from.Raw());
+            if constexpr (std::is_same_v<T, ValueArray>) {
+                CopyInto(target, source);
+            } else if constexpr (std::is_same_v<T, CustomValue>) {
+                target.code = source.code;
+                target.bytes = source.bytes;
+                const Entry* entry = WriterOf(source);
+                if (entry && entry->assign && target.object.type() == source.object.type())
+                    entry->assign(target.object, source.object);
+                else
+                    target.object = source.object;
+            } else {
+                target = source;
+            }
+        },
+        to.Raw());
 }
 
 std::optional<std::uint8_t> CustomTypes::CodeOf(std::type_index type) const {

@@ -27,19 +27,19 @@ public:
     bool Register(std::uint8_t code, std::function<Bytes(const T&)> write,
                   std::function<std::optional<T>(const Bytes&)> read) {
         if (!write) return false;
-        return Add(code, std::type_index(typeid(T)),
-                   [write](const std::any& object) { return write(std::any_cast<const T&>(object)); }, {},
-                   ReadInPlace<T>(std::move(read)));
+        return Add(
+            code, std::type_index(typeid(T)),
+            [write](const std::any& object) { return write(std::any_cast<const T&>(object)); }, {},
+            ReadInPlace<T>(std::move(read)), &AssignInPlace<T>);
     }
     template <class T>
     bool Register(std::uint8_t code, std::function<void(const T&, ByteWriter&)> write,
                   std::function<std::optional<T>(const Bytes&)> read) {
         if (!write) return false;
-        return Add(code, std::type_index(typeid(T)), {},
-                   [write](const std::any& object, ByteWriter& out) {
-                       write(std::any_cast<const T&>(object), out);
-                   },
-                   ReadInPlace<T>(std::move(read)));
+        return Add(
+            code, std::type_index(typeid(T)), {},
+            [write](const std::any& object, ByteWriter& out) { write(std::any_cast<const T&>(object), out); },
+            ReadInPlace<T>(std::move(read)), &AssignInPlace<T>);
     }
 
     bool Has(std::uint8_t code) const { return byCode.contains(code); }
@@ -53,6 +53,11 @@ public:
     // (and no object) for an unknown code or a failing reader.
     bool Read(CustomValue& value) const;
 
+    // Copies `from` over `to`, keeping the room of `to`'s texts and lists and, for a registered type, its
+    // object: a kept message written again from a steady stream of values makes nothing.
+    void CopyInto(Value& to, const Value& from) const;
+    void CopyInto(ValueArray& to, const ValueArray& from) const;
+
     // A value of a registered type, by the object's own type.
     template <class T>
     std::optional<Value> Make(T object) const {
@@ -63,12 +68,19 @@ public:
 
 private:
     using ReadInto = std::function<bool(const Bytes&, std::any&)>;
+    // Copies one object over another of the type.
+    using Assign = void (*)(std::any& to, const std::any& from);
     struct Entry {
         std::type_index type;
         Writer writer;
         Appender append;
         ReadInto read;
+        Assign assign = nullptr;
     };
+    template <class T>
+    static void AssignInPlace(std::any& to, const std::any& from) {
+        *std::any_cast<T>(&to) = *std::any_cast<T>(&from);
+    }
     // The reader of a type, writing a steady stream of its values over the kept one.
     template <class T>
     static ReadInto ReadInPlace(std::function<std::optional<T>(const Bytes&)> read) {
@@ -86,7 +98,8 @@ private:
             return true;
         };
     }
-    bool Add(std::uint8_t code, std::type_index type, Writer writer, Appender append, ReadInto read);
+    bool Add(std::uint8_t code, std::type_index type, Writer writer, Appender append, ReadInto read,
+             Assign assign = nullptr);
     const Entry* WriterOf(const CustomValue& value) const;
 
     std::unordered_map<std::uint8_t, Entry> byCode;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/core/Application.h"
+#include "platform/engine/core/BlockPool.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
 #include "platform/net/NetworkClient.h"
@@ -81,7 +82,10 @@ private:
     int hook = 0;
     // Set while a networked instantiation builds its object, read by the new view's Awake.
     const InstantiateInfo* building = nullptr;
-    std::unordered_map<std::int32_t, Engine::Ref<NetworkView>> viewsById;
+    // Its nodes from the block pool: views made and gone every few seconds cost no heap.
+    std::unordered_map<std::int32_t, Engine::Ref<NetworkView>, std::hash<std::int32_t>, std::equal_to<>,
+                       Engine::PoolAllocator<std::pair<const std::int32_t, Engine::Ref<NetworkView>>>>
+        viewsById;
     std::vector<Engine::Ref<Engine::GameObject>> targets;
 };
 

@@ -30,7 +30,9 @@ NetworkClient::NetworkClient()
           return std::chrono::duration_cast<std::chrono::milliseconds>(
                      std::chrono::steady_clock::now().time_since_epoch())
               .count();
-      }) {}
+      }) {
+    spareRecords.reserve(MaxSpareRecords);
+}
 
 NetworkClient::~NetworkClient() {
     if (transport) transport->Close();
@@ -143,6 +145,10 @@ bool NetworkClient::Queue(const Msg::Rpc& call) {
     return QueueEncoded(call, MessageCodec::KindOf<Msg::Rpc>());
 }
 
+bool NetworkClient::Queue(const Msg::Instantiate& instantiate) {
+    return QueueEncoded(instantiate, MessageCodec::KindOf<Msg::Instantiate>());
+}
+
 void NetworkClient::SendOutgoingCommands() {
     if (!transport) return;
     if (!outgoing.empty()) {
@@ -194,7 +200,10 @@ void NetworkClient::ClearRoom() {
     heldInstantiations.clear();
     holdCalls = false;
     std::vector<std::int32_t> gone;
-    for (const auto& [viewId, entry] : views) gone.push_back(viewId);
+    for (auto& [viewId, entry] : views) {
+        gone.push_back(viewId);
+        Retire(entry.info);
+    }
     std::sort(gone.begin(), gone.end());
     views.clear();
     if (viewHost)
@@ -322,7 +331,17 @@ std::int32_t NetworkClient::InstantiateInternal(const std::string& prefabName, c
         Error("no view ids left for " + prefabName);
         return 0;
     }
-    Msg::Instantiate m{viewId, prefabName, position, rotation, group, sceneObject, data, 0};
+    // Written over the kept message: its name and data hold the room of a gone view's record, swapped in
+    // by the last instantiation.
+    Msg::Instantiate& m = instantiating;
+    m.viewId = viewId;
+    m.prefabName.assign(prefabName);
+    m.position = position;
+    m.rotation = rotation;
+    m.group = group;
+    m.sceneObject = sceneObject;
+    customTypes.CopyInto(m.data, data);
+    m.sender = 0;
     if (!Queue(m)) return 0;
     m.sender = localPlayer->actorNumber;
     HandleInstantiate(m);
@@ -349,7 +368,7 @@ bool NetworkClient::Controls(std::int32_t viewId) const {
     if (!InRoom()) return false;
     auto it = views.find(viewId);
     if (it == views.end()) return viewId < FirstDynamicViewId && IsMasterClient();
-    const std::int32_t owner = it->second.info.ownerActor;
+    const std::int32_t owner = it->second.info->ownerActor;
     return owner == 0 ? IsMasterClient() : owner == localPlayer->actorNumber;
 }
 
@@ -365,7 +384,7 @@ bool NetworkClient::Destroy(std::int32_t viewId) {
 
 std::int32_t NetworkClient::OwnerOf(std::int32_t viewId) const {
     auto it = views.find(viewId);
-    if (it != views.end()) return it->second.info.ownerActor;
+    if (it != views.end()) return it->second.info->ownerActor;
     return viewId < FirstDynamicViewId ? 0 : -1;
 }
 
@@ -392,7 +411,27 @@ bool NetworkClient::IsKnownView(std::int32_t viewId) const {
 
 const InstantiateInfo* NetworkClient::FindInstantiation(std::int32_t viewId) const {
     auto it = views.find(viewId);
-    return it == views.end() ? nullptr : &it->second.info;
+    return it == views.end() ? nullptr : it->second.info.get();
+}
+
+std::shared_ptr<const InstantiateInfo> NetworkClient::SharedInstantiation(std::int32_t viewId) const {
+    auto it = views.find(viewId);
+    return it == views.end() ? nullptr : it->second.info;
+}
+
+std::shared_ptr<InstantiateInfo> NetworkClient::TakeRecord() {
+    for (auto it = spareRecords.rbegin(); it != spareRecords.rend(); ++it) {
+        if (it->use_count() != 1) continue;
+        std::shared_ptr<InstantiateInfo> record = std::move(*it);
+        *it = std::move(spareRecords.back());
+        spareRecords.pop_back();
+        return record;
+    }
+    return std::allocate_shared<InstantiateInfo>(Engine::PoolAllocator<InstantiateInfo>());
+}
+
+void NetworkClient::Retire(std::shared_ptr<InstantiateInfo>& record) {
+    if (record && spareRecords.size() < MaxSpareRecords) spareRecords.push_back(std::move(record));
 }
 
 bool NetworkClient::Rpc(std::int32_t viewId, std::string method, RpcTarget target, ValueArray arguments) {
@@ -505,9 +544,11 @@ void NetworkClient::HoldCallsForMissingViews(bool hold) {
     for (std::int32_t viewId : waiting) {
         // One destroyed meanwhile has left `views`.
         auto it = views.find(viewId);
-        if (it != views.end() && viewHost && !viewHost->OnNetworkInstantiate(it->second.info))
-            PeerLog::Write(Engine::LogLevel::Error, "instantiation", it->second.info.creatorActor,
-                           std::string(LogPrefix) + "could not instantiate " + it->second.info.prefabName +
+        if (it == views.end() || !viewHost) continue;
+        const std::shared_ptr<const InstantiateInfo> record = it->second.info;
+        if (!viewHost->OnNetworkInstantiate(*record))
+            PeerLog::Write(Engine::LogLevel::Error, "instantiation", record->creatorActor,
+                           std::string(LogPrefix) + "could not instantiate " + record->prefabName +
                                " for view " + std::to_string(viewId),
                            Time());
     }
@@ -773,32 +814,41 @@ void NetworkClient::HandleProperties(Msg::SetPlayerProperties& m) {
     if (!custom.empty()) Raise([&](NetworkCallbacks& t) { t.OnPlayerPropertiesChanged(player, custom); });
 }
 
-void NetworkClient::HandleInstantiate(const Msg::Instantiate& m) {
-    InstantiateInfo info;
+void NetworkClient::HandleInstantiate(Msg::Instantiate& m) {
+    // The message may be written again while the object is made (an instantiation of its own).
+    const std::int32_t viewId = m.viewId;
+    const std::int32_t sender = m.sender;
+    const std::shared_ptr<InstantiateInfo> record = TakeRecord();
+    InstantiateInfo& info = *record;
     info.viewId = m.viewId;
-    info.prefabName = m.prefabName;
+    info.prefabName.swap(m.prefabName);
     info.position = m.position;
     info.rotation = m.rotation;
     info.group = m.group;
     info.sceneObject = m.sceneObject;
     info.ownerActor = m.sceneObject ? 0 : m.sender;
     info.creatorActor = m.sender;
-    info.data = m.data;
-    views[m.viewId] = ViewEntry{std::move(info)};
+    info.data.swap(m.data);
+    auto [entry, fresh] = views.try_emplace(viewId);
+    if (!fresh) Retire(entry->second.info);
+    entry->second.info = record;
     // Our own objects are made at once: whoever made one expects it to exist on return.
-    if (holdCalls && !(localPlayer && m.sender == localPlayer->actorNumber)) {
-        heldInstantiations.push_back(m.viewId);
+    if (holdCalls && !(localPlayer && sender == localPlayer->actorNumber)) {
+        heldInstantiations.push_back(viewId);
         return;
     }
-    if (viewHost && !viewHost->OnNetworkInstantiate(views[m.viewId].info))
-        PeerLog::Write(Engine::LogLevel::Error, "instantiation", m.sender,
-                       std::string(LogPrefix) + "could not instantiate " + m.prefabName + " for view " +
-                           std::to_string(m.viewId),
+    if (viewHost && !viewHost->OnNetworkInstantiate(info))
+        PeerLog::Write(Engine::LogLevel::Error, "instantiation", sender,
+                       std::string(LogPrefix) + "could not instantiate " + info.prefabName + " for view " +
+                           std::to_string(viewId),
                        Time());
 }
 
 void NetworkClient::HandleDestroy(std::int32_t viewId) {
-    if (views.erase(viewId) == 0) return;
+    auto it = views.find(viewId);
+    if (it == views.end()) return;
+    Retire(it->second.info);
+    views.erase(it);
     if (viewHost) viewHost->OnNetworkDestroy(viewId);
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/core/BlockPool.h"
 #include "platform/engine/core/Log.h"
 #include "platform/net/CustomTypes.h"
 #include "platform/net/Message.h"
@@ -145,6 +146,8 @@ public:
     bool IsMasterOrActsFor(std::int32_t actor, std::int32_t viewId) const;
     bool IsKnownView(std::int32_t viewId) const;
     const InstantiateInfo* FindInstantiation(std::int32_t viewId) const;
+    // The same, for a view to keep: shared, so the view reads it without a copy of its data.
+    std::shared_ptr<const InstantiateInfo> SharedInstantiation(std::int32_t viewId) const;
 
     // Remote calls, arguments encoded at the call. The name and arguments are taken, so a call made from
     // temporaries copies neither.
@@ -203,8 +206,18 @@ public:
 
 private:
     struct ViewEntry {
-        InstantiateInfo info;
+        std::shared_ptr<InstantiateInfo> info;
     };
+    // Maps by view id whose entries come from the block pool: views made and gone every few seconds
+    // (grenades) cost no heap.
+    template <class V>
+    using ByViewId = std::unordered_map<std::int32_t, V, std::hash<std::int32_t>, std::equal_to<>,
+                                        Engine::PoolAllocator<std::pair<const std::int32_t, V>>>;
+    // A record for a new view: a gone view's that no view reads any more, with the room of its texts and
+    // lists, else a new one.
+    std::shared_ptr<InstantiateInfo> TakeRecord();
+    void Retire(std::shared_ptr<InstantiateInfo>& record);
+    static constexpr std::size_t MaxSpareRecords = 64;
     struct HeldCall {
         std::int32_t viewId = 0;
         std::string method;
@@ -237,6 +250,7 @@ private:
     std::int64_t Now() const;
     bool Queue(const Message& message);
     bool Queue(const Msg::Rpc& call);
+    bool Queue(const Msg::Instantiate& instantiate);
     template <class M>
     bool QueueEncoded(const M& message, std::size_t kind);
     void Handle(Message& message);
@@ -245,7 +259,9 @@ private:
     void HandlePlayerLeft(const Msg::PlayerLeft& m);
     void HandleProperties(Msg::SetPlayerProperties& m);
     void HandleRoomProperties(const Msg::SetRoomProperties& m);
-    void HandleInstantiate(const Msg::Instantiate& m);
+    // Takes the message's name and data (they are swapped with a spare record's, whose room the next
+    // message read in place keeps).
+    void HandleInstantiate(Msg::Instantiate& m);
     void HandleDestroy(std::int32_t viewId);
     void DeliverRpc(std::int32_t viewId, const std::string& method, const ValueArray& args,
                     std::int32_t sender, double timestamp);
@@ -272,8 +288,9 @@ private:
     Room room;
     std::vector<PlayerPtr> players;
     PlayerPtr localPlayer;
-    std::unordered_map<std::int32_t, ViewEntry> views;
-    std::unordered_map<std::int32_t, ViewEndpoint*> endpoints;
+    ByViewId<ViewEntry> views;
+    std::vector<std::shared_ptr<InstantiateInfo>> spareRecords;
+    ByViewId<ViewEndpoint*> endpoints;
     ViewHost* viewHost = nullptr;
     std::vector<std::pair<std::int32_t, std::int32_t>> viewBlocks;
     std::int32_t nextViewId = 0;
@@ -286,6 +303,8 @@ private:
     MessageCodec::Scratch scratch;
     // Calls on their way out, by method; each keeps its room from call to call.
     TextMap<KeptSend> sending;
+    // The instantiation on its way out, written over from one to the next.
+    Msg::Instantiate instantiating;
     // One view's write on its way out; its room is kept from write to write.
     Msg::Stream written;
     // The size the last packet sent reached: the next one starts with that room.

@@ -30,10 +30,17 @@ void NetworkView::RegisterComponentType(Engine::Resources& resources) {
 void NetworkView::Awake() {
     Network& network = Network::Get();
     if (network.building) {
-        instantiation = *network.building;
-        viewId = instantiation.viewId;
+        instantiation = network.client.SharedInstantiation(network.building->viewId);
+        if (instantiation.get() != network.building)
+            instantiation = std::make_shared<const InstantiateInfo>(*network.building);
+        viewId = instantiation->viewId;
         Register();
     }
+}
+
+const InstantiateInfo& NetworkView::Instantiation() const {
+    static const InstantiateInfo none;
+    return instantiation ? *instantiation : none;
 }
 
 void NetworkView::OnDestroy() {
@@ -43,7 +50,6 @@ void NetworkView::OnDestroy() {
 void NetworkView::SetViewId(std::int32_t id) {
     Unregister();
     viewId = id;
-    instantiation.viewId = id;
     Register();
 }
 
@@ -142,12 +148,12 @@ const char* NetworkView::SenderRule(RpcSender sender) {
 }
 
 std::string NetworkView::Describe() const {
-    return "view " + std::to_string(viewId) + " (" + instantiation.prefabName + ") of actor " +
-           std::to_string(instantiation.creatorActor);
+    return "view " + std::to_string(viewId) + " (" + Instantiation().prefabName + ") of actor " +
+           std::to_string(Instantiation().creatorActor);
 }
 
-void NetworkView::Declare(const char* method, RpcSender sender, Checker check) {
-    declared.try_emplace(method, Declared{sender, std::move(check)});
+void NetworkView::Declare(std::string_view method, RpcSender sender, std::shared_ptr<const Receiver> check) {
+    if (!declared.contains(method)) declared.emplace(CallName(method), Declared{sender, std::move(check)});
 }
 
 bool NetworkView::MaySend(const char* method, RpcSender sender,
@@ -168,8 +174,12 @@ bool NetworkView::MaySend(const char* method, RpcSender sender,
 }
 
 void NetworkView::RegisterRpc(Engine::Component* owner, std::string method, RpcHandler handler) {
-    handlers.emplace(std::move(method), Handler{Engine::Ref<Engine::Component>(owner),
-                                                std::make_shared<const RpcHandler>(std::move(handler))});
+    Add(owner, method,
+        std::allocate_shared<FunctionCall>(Engine::PoolAllocator<FunctionCall>(), std::move(handler)));
+}
+
+void NetworkView::Add(Engine::Component* owner, std::string_view method, std::shared_ptr<Receiver> call) {
+    handlers.emplace(CallName(method), Handler{Engine::Ref<Engine::Component>(owner), std::move(call)});
 }
 
 void NetworkView::Endpoint::OnNetworkRpc(const std::string& method, const ValueArray& arguments,
@@ -179,7 +189,7 @@ void NetworkView::Endpoint::OnNetworkRpc(const std::string& method, const ValueA
         if (!view.Allows(declared->second.sender, info.senderActor))
             why = std::string("the sender is not ") + SenderRule(declared->second.sender);
         else
-            declared->second.check(arguments, why);
+            declared->second.check->Check(arguments, why);
         if (!why.empty()) {
             // Once per call, reason and sender for a while: a peer that repeats itself does not flood the
             // log.
@@ -194,20 +204,20 @@ void NetworkView::Endpoint::OnNetworkRpc(const std::string& method, const ValueA
     bool handled = false;
     // Copies, so that a handler may register or destroy freely; the first is kept apart, so the usual
     // call with one handler makes no list.
-    std::shared_ptr<const RpcHandler> first;
-    std::vector<std::shared_ptr<const RpcHandler>> more;
+    std::shared_ptr<Receiver> first;
+    std::vector<std::shared_ptr<Receiver>> more;
     for (auto it = begin; it != end; ++it) {
         if (!it->second.owner) continue;
         if (!first)
-            first = it->second.handler;
+            first = it->second.call;
         else
-            more.push_back(it->second.handler);
+            more.push_back(it->second.call);
     }
     if (first) {
         handled = true;
-        (*first)(arguments, info);
+        first->Run(arguments, info);
     }
-    for (const auto& handler : more) (*handler)(arguments, info);
+    for (const auto& call : more) call->Run(arguments, info);
     if (!handled)
         PeerLog::Write(Engine::LogLevel::Error, "unknown method", info.senderActor,
                        "[Net] no handler for call " + method + " on view " + std::to_string(view.viewId),

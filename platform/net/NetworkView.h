@@ -10,11 +10,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/core/BlockPool.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Object.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/PayloadDecl.h"
 #include "platform/net/RpcDecl.h"
+#include "platform/net/TextMap.h"
 
 namespace Quornix::Engine {
 class Resources;
@@ -43,21 +45,21 @@ public:
     std::int32_t OwnerActorNumber() const;
     PlayerPtr Owner() const;
     bool IsSceneView() const { return viewId > 0 && viewId < FirstDynamicViewId; }
-    bool IsRoomObject() const { return instantiation.sceneObject; }
-    const ValueArray& InstantiationData() const { return instantiation.data; }
+    bool IsRoomObject() const { return Instantiation().sceneObject; }
+    const ValueArray& InstantiationData() const { return Instantiation().data; }
     // The instantiation data as its declaration types it, or none: a malformed array is logged once for
     // the view, however many of its components read it.
     template <class... A>
     std::optional<std::tuple<A...>> Payload(const PayloadDecl<A...>& decl) const {
         if (payloadRefused) {
             std::string why;
-            return decl.Decode(instantiation.data, why);
+            return decl.Decode(InstantiationData(), why);
         }
-        auto typed = decl.Read(instantiation.data, Describe());
+        auto typed = decl.Read(InstantiationData(), Describe());
         payloadRefused = !typed;
         return typed;
     }
-    const std::string& PrefabName() const { return instantiation.prefabName; }
+    const std::string& PrefabName() const { return Instantiation().prefabName; }
 
     // The name and arguments are taken, so a call made from temporaries (every declared call) copies
     // neither.
@@ -95,36 +97,10 @@ public:
     // refused call reaches no handler of its name. Dropped when the component is destroyed.
     template <class... A, class F>
     void On(Engine::Component* owner, const RpcDecl<A...>& decl, F handler) {
-        Declare(decl.name, decl.sender,
-                [decl](const ValueArray& values, std::string& why) { return decl.Check(values, why); });
-        // The typed arguments are decoded over the last call's, so a text argument keeps its room; a call
-        // that reaches the handler again while it runs gets arguments of its own.
-        struct Kept {
-            std::optional<std::tuple<A...>> values;
-            bool busy = false;
-        };
-        RegisterRpc(owner, decl.name,
-                    [decl, handler, kept = std::make_shared<Kept>()](const ValueArray& values,
-                                                                     const MessageInfo& info) {
-                        const auto run = [&](const std::tuple<A...>& typed) {
-                            if constexpr (std::is_invocable_v<F&, const A&..., const MessageInfo&>)
-                                std::apply([&](const A&... a) { handler(a..., info); }, typed);
-                            else
-                                std::apply([&](const A&... a) { handler(a...); }, typed);
-                        };
-                        std::string why;
-                        if (kept->busy) {
-                            if (auto typed = decl.Decode(values, why)) run(*typed);
-                            return;
-                        }
-                        if (!decl.DecodeInto(values, why, kept->values)) return;
-                        kept->busy = true;
-                        const struct Release {
-                            bool& busy;
-                            ~Release() { busy = false; }
-                        } release{kept->busy};
-                        run(*kept->values);
-                    });
+        auto call = std::allocate_shared<TypedCall<F, A...>>(Engine::PoolAllocator<TypedCall<F, A...>>(),
+                                                             decl, std::move(handler));
+        Declare(decl.name, decl.sender, call);
+        Add(owner, decl.name, std::move(call));
     }
 
     // Whether `actor` may send a call of this kind on this view.
@@ -162,10 +138,58 @@ private:
     private:
         NetworkView& view;
     };
+    // A handler of a call, with the checks of its declaration. Made in the block pool: the views of
+    // objects made and dropped every few seconds (grenades) declare their calls without the heap.
+    struct Receiver {
+        virtual ~Receiver() = default;
+        virtual void Run(const ValueArray& values, const MessageInfo& info) = 0;
+        // Whether the declaration takes the values, with its reason when not.
+        virtual bool Check(const ValueArray& values, std::string& why) const = 0;
+    };
+    struct FunctionCall final : Receiver {
+        explicit FunctionCall(RpcHandler handler) : handler(std::move(handler)) {}
+        void Run(const ValueArray& values, const MessageInfo& info) override { handler(values, info); }
+        bool Check(const ValueArray&, std::string&) const override { return true; }
+        RpcHandler handler;
+    };
+    template <class F, class... A>
+    struct TypedCall final : Receiver {
+        TypedCall(const RpcDecl<A...>& decl, F handler) : decl(decl), handler(std::move(handler)) {}
+        bool Check(const ValueArray& values, std::string& why) const override {
+            return decl.Check(values, why);
+        }
+        void Run(const ValueArray& values, const MessageInfo& info) override {
+            const auto run = [&](const std::tuple<A...>& typed) {
+                if constexpr (std::is_invocable_v<F&, const A&..., const MessageInfo&>)
+                    std::apply([&](const A&... a) { handler(a..., info); }, typed);
+                else
+                    std::apply([&](const A&... a) { handler(a...); }, typed);
+            };
+            std::string why;
+            // The typed arguments are decoded over the last call's, so a text argument keeps its room; a
+            // call that reaches the handler again while it runs gets arguments of its own.
+            if (busy) {
+                if (auto typed = decl.Decode(values, why)) run(*typed);
+                return;
+            }
+            if (!decl.DecodeInto(values, why, kept)) return;
+            busy = true;
+            const struct Release {
+                bool& busy;
+                ~Release() { busy = false; }
+            } release{busy};
+            run(*kept);
+        }
+
+        RpcDecl<A...> decl;
+        F handler;
+        std::optional<std::tuple<A...>> kept;
+        bool busy = false;
+    };
     struct Handler {
         Engine::Ref<Engine::Component> owner;
         // Shared, so a call takes the handlers it runs without copying what they captured.
-        std::shared_ptr<const RpcHandler> handler;
+        std::shared_ptr<Receiver> call;
     };
     // One declared part of the stream, typed.
     struct StreamPart {
@@ -214,16 +238,31 @@ private:
         Engine::Ref<Engine::Component> owner;
         std::unique_ptr<StreamPart> part;
     };
-    using Checker = std::function<bool(const ValueArray& values, std::string& why)>;
     struct Declared {
         RpcSender sender;
-        Checker check;
+        std::shared_ptr<const Receiver> check;
     };
+    // Call names in the block pool too, however long.
+    using CallName = std::basic_string<char, std::char_traits<char>, Engine::PoolAllocator<char>>;
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+    };
+    template <class V>
+    using ByName = std::unordered_map<CallName, V, TextHash, NameEqual,
+                                      Engine::PoolAllocator<std::pair<const CallName, V>>>;
+    template <class V>
+    using AllByName = std::unordered_multimap<CallName, V, TextHash, NameEqual,
+                                              Engine::PoolAllocator<std::pair<const CallName, V>>>;
     void Register();
     void Unregister();
+    // The client's record of the view's instantiation; an empty one for a scene-placed view.
+    const InstantiateInfo& Instantiation() const;
     // "view 1001 (Hero) of actor 2", for the log.
     std::string Describe() const;
-    void Declare(const char* method, RpcSender sender, Checker check);
+    // The first declaration of a name checks its calls.
+    void Declare(std::string_view method, RpcSender sender, std::shared_ptr<const Receiver> check);
+    void Add(Engine::Component* owner, std::string_view method, std::shared_ptr<Receiver> call);
     bool Allows(const NetworkClient& client, RpcSender sender, std::int32_t actor) const;
     // Logs and refuses a send the receivers would refuse.
     bool MaySend(const char* method, RpcSender sender, const std::optional<std::string>& refusal) const;
@@ -247,10 +286,10 @@ private:
     static bool Unnumbered(std::string_view method);
 
     std::int32_t viewId = 0;
-    InstantiateInfo instantiation;
+    std::shared_ptr<const InstantiateInfo> instantiation;
     Endpoint endpoint{*this};
-    std::unordered_multimap<std::string, Handler> handlers;
-    std::unordered_map<std::string, Declared> declared;
+    AllByName<Handler> handlers;
+    ByName<Declared> declared;
     std::vector<Observer> observers;
     bool registered = false;
     mutable bool payloadRefused = false;

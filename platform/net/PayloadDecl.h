@@ -59,12 +59,22 @@ struct PayloadDecl {
         if (!typed) PeerData::RefusePayload(name, where, why);
         return typed;
     }
+    // The same over `out`, whose texts keep their room; false (and `out` as it was) when refused.
+    bool ReadInto(const ValueArray& data, std::string_view where,
+                  std::optional<std::tuple<A...>>& out) const {
+        std::string why;
+        if (fields.DecodeInto(data.data(), data.size(), why, out)) return true;
+        PeerData::RefusePayload(name, where, why);
+        return false;
+    }
     ValueArray Write(const A&... values) const {
         ValueArray out;
         out.reserve(sizeof...(A));
         fields.Encode(out, values...);
         return out;
     }
+    // The same over `out`, whose texts and custom objects keep their room.
+    void WriteInto(ValueArray& out, const A&... values) const { fields.EncodeInto(out, values...); }
 };
 
 // One component's part of a view's state stream, declared once: the values it writes in order with their

@@ -19,7 +19,9 @@ constexpr std::size_t KeptOutboxBytes = 64 * 1024;
 }  // namespace
 
 RelayServer::RelayServer(SendFunction send, ClockFunction clock)
-    : send(std::move(send)), clock(std::move(clock)) {}
+    : send(std::move(send)), clock(std::move(clock)) {
+    spareBodies.reserve(MaxSpareBodies);
+}
 
 RelayServer::~RelayServer() = default;
 

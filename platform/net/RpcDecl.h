@@ -263,6 +263,11 @@ struct FieldList {
     void Encode(ValueArray& out, const A&... values) const {
         EncodeEach(out, std::forward_as_tuple(values...), std::index_sequence_for<A...>{});
     }
+    // The values written over `out`, whose texts and custom objects keep their room.
+    void EncodeInto(ValueArray& out, const A&... values) const {
+        out.resize(PresentCount(std::forward_as_tuple(values...), std::index_sequence_for<A...>{}));
+        WriteEach(out, std::forward_as_tuple(values...), std::index_sequence_for<A...>{});
+    }
 
 private:
     bool CountFits(std::size_t size, std::string& why) const {
@@ -355,6 +360,30 @@ private:
         std::optional<std::string> refusal;
         ((refusal = refusal ? refusal : std::get<I>(checks).Refusal(std::get<I>(values), I + 1, noun)), ...);
         return refusal;
+    }
+    // How many values Encode writes: the required ones and the trailing ones up to the first without one.
+    template <class Tuple, std::size_t... I>
+    std::size_t PresentCount(const Tuple& values, std::index_sequence<I...>) const {
+        std::size_t count = 0;
+        bool open = true;
+        ((open = open && IsPresent<I>(std::get<I>(values)), count += open ? 1 : 0), ...);
+        return count;
+    }
+    template <std::size_t I, class T>
+    bool IsPresent(const T& value) const {
+        if constexpr (requires { typename TrailingField<T>::Inner; })
+            if (IsTrailing<I>()) return value.has_value();
+        return true;
+    }
+    template <class Tuple, std::size_t... I>
+    void WriteEach(ValueArray& out, const Tuple& values, std::index_sequence<I...>) const {
+        ((I < out.size() ? WriteOne<I>(out[I], std::get<I>(values)) : void()), ...);
+    }
+    template <std::size_t I, class T>
+    void WriteOne(Value& slot, const T& value) const {
+        if constexpr (requires { typename TrailingField<T>::Inner; })
+            if (IsTrailing<I>()) return WriteArg(slot, *value);
+        WriteArg(slot, value);
     }
     template <class Tuple, std::size_t... I>
     void EncodeEach(ValueArray& out, const Tuple& values, std::index_sequence<I...>) const {

@@ -35,6 +35,14 @@ protected:
             [this](std::int32_t v) { streamed.push_back(v); });
     }
     bool WantsFrameCalls() const override { return false; }
+    void OnDestroy() override {
+        if (auto* view = ended ? GetComponent<NetworkView>() : nullptr)
+            ended->push_back({view->ViewId(), view->InstantiationData()});
+    }
+
+public:
+    // Where a test keeps what each view's data read as when its object went, on any client.
+    static inline std::vector<std::pair<std::int32_t, ValueArray>>* ended = nullptr;
 };
 
 void RegisterBox(RoomRig& rig, int i) {
@@ -64,6 +72,15 @@ protected:
             return object ? object->GetComponent<NetworkView>()->ViewId() : 0;
         });
     }
+    // A client that joins the room now, with what it buffered.
+    int JoinLate() {
+        const int late = rig.Add();
+        RegisterBox(rig, late);
+        EXPECT_TRUE(rig.Connect(late));
+        rig.On(late, [&] { return rig.Client(late).JoinRoom(RoomRig::RoomName); });
+        rig.Settle();
+        return late;
+    }
     RoomRig rig{3};
 };
 
@@ -82,6 +99,39 @@ TEST_F(NetViews, InstantiationCarriesDataOwnerAndIds) {
         EXPECT_EQ(view->transform()->Position(), glm::vec3(1, 2, 3));
     }
     EXPECT_NE(Spawn(2), id) << "view ids are unique in the room";
+}
+
+TEST_F(NetViews, AGoneViewsRecordServesTheNextOnlyOnceItsObjectIsGone) {
+    std::vector<std::pair<std::int32_t, ValueArray>> ended;
+    Probe::ended = &ended;
+    const struct Stop {
+        ~Stop() { Probe::ended = nullptr; }
+    } stop;
+    const ValueArray first{Value(std::int32_t{1}), Value(std::string(40, 'a'))};
+    const ValueArray second{Value(std::int32_t{2}), Value(std::string(40, 'b'))};
+    const ValueArray third{Value(std::int16_t{3}), Value(glm::vec3(1, 2, 3)), Value("c")};
+    const auto destroy = [&](std::int32_t id) {
+        rig.On(1, [&] { return Network::Of(rig.App(1)).Destroy(Network::Of(rig.App(1)).FindView(id)); });
+    };
+    const std::int32_t a = Spawn(1, first);
+    rig.Settle();
+    // The next one arrives with the destruction, while the gone object still stands.
+    destroy(a);
+    const std::int32_t b = Spawn(1, second);
+    rig.Settle();
+    const std::int32_t c = Spawn(1, third);
+    destroy(b);
+    rig.Settle();
+    const int late = JoinLate();
+    for (int i = 0; i <= late; ++i) {
+        NetworkView* view = rig.On(i, [&] { return Network::Of(rig.App(i)).FindView(c); });
+        ASSERT_NE(view, nullptr) << "client " << i;
+        EXPECT_EQ(view->InstantiationData(), third) << "client " << i;
+        EXPECT_EQ(Find(rig, i, a), nullptr);
+        EXPECT_EQ(Find(rig, i, b), nullptr);
+    }
+    ASSERT_EQ(ended.size(), 6u) << "a and b, on the three clients that saw them";
+    for (const auto& [id, data] : ended) EXPECT_EQ(data, id == a ? first : second) << "view " << id;
 }
 
 TEST_F(NetViews, CallsForMissingViewsWaitWhileASceneLoads) {
@@ -252,15 +302,7 @@ TEST_F(NetViews, BufferedCallsReachLateJoinersUntilRemoved) {
     rig.On(1,
            [&] { return Network::Of(rig.App(1)).FindView(id)->Call("Mark", RpcTarget::OthersBuffered, 2); });
     rig.Settle();
-    auto join = [&] {
-        int late = rig.Add();
-        RegisterBox(rig, late);
-        EXPECT_TRUE(rig.Connect(late));
-        rig.On(late, [&] { return rig.Client(late).JoinRoom("R"); });
-        rig.Settle();
-        return late;
-    };
-    int first = join();
+    int first = JoinLate();
     ASSERT_NE(Find(rig, first, id), nullptr) << "the instantiation is buffered too";
     EXPECT_EQ(Find(rig, first, id)->calls, (std::vector<std::string>{"2:1", "2:2"}));
     rig.On(1, [&] {
@@ -268,7 +310,7 @@ TEST_F(NetViews, BufferedCallsReachLateJoinersUntilRemoved) {
         return 0;
     });
     rig.Settle();
-    int second = join();
+    int second = JoinLate();
     ASSERT_NE(Find(rig, second, id), nullptr);
     EXPECT_TRUE(Find(rig, second, id)->calls.empty());
 }
