@@ -1,5 +1,7 @@
 #include "heroes/bloodSystem.h"
 
+#include <array>
+#include <span>
 #include <string>
 
 #include "foundation/decals/DecalsTextureAssign.h"
@@ -48,9 +50,14 @@ void bloodSystem::OnParticleCollision(Engine::GameObject* other) {
         const float speed = Engine::Vec::Magnitude(e.velocity);
         if (!(speed > 0)) continue;
         // The decal layer is looked at with the terrain so that the mark lands on the decal ground.
-        const auto hits = Engine::Physics::RaycastAll(e.intersection, e.velocity / speed, RayLength, Mask());
+        // The nearest hits are enough: the mark looks only at the surfaces at the nearest one's distance.
+        std::array<Engine::RaycastHit, 8> nearest;
+        const int found =
+            Engine::Physics::RaycastNonAlloc(e.intersection, e.velocity / speed, nearest, RayLength, Mask());
         Foundation::MapDecals* decals = nullptr;
-        if (const auto* hit = Foundation::MapDecals::DecalHitOnNearestSurface(hits, &decals))
+        if (const auto* hit = Foundation::MapDecals::DecalHitOnNearestSurface(
+                std::span<const Engine::RaycastHit>(nearest.data(), static_cast<std::size_t>(found)),
+                &decals))
             decals->SetBlood(hit->textureCoord, *paintColor);
     }
 }

@@ -63,7 +63,7 @@ void MapDecals::ShadowStamp(const Engine::Vector2& uv, const std::shared_ptr<Eng
     if (BloodTex && texture) Stamp(*BloodTex, *texture, uv, nullptr);
 }
 
-const Engine::RaycastHit* MapDecals::DecalHitOnNearestSurface(const std::vector<Engine::RaycastHit>& hits,
+const Engine::RaycastHit* MapDecals::DecalHitOnNearestSurface(std::span<const Engine::RaycastHit> hits,
                                                               MapDecals** decals) {
     for (const auto& hit : hits) {
         if (hit.distance > hits.front().distance + SameSurface) break;

@@ -37,7 +37,7 @@ public:
     // mesh lies exactly on the terrain it was joined from, so both come back at one distance in either
     // order; a mark aimed at the terrain belongs on the decal ground.
     static constexpr float SameSurface = 1e-3f;
-    static const Engine::RaycastHit* DecalHitOnNearestSurface(const std::vector<Engine::RaycastHit>& hits,
+    static const Engine::RaycastHit* DecalHitOnNearestSurface(std::span<const Engine::RaycastHit> hits,
                                                               MapDecals** decals);
     // A fully transparent decal texture of the map: no mipmaps, point filtering, repeating.
     static std::shared_ptr<Engine::Texture2D> MakeDecalTexture();

@@ -1,6 +1,8 @@
 #include "heroes/explosions/Explosion.h"
 
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "foundation/audio/AudioController.h"
 #include "foundation/decals/MapDecals.h"
@@ -270,7 +272,11 @@ void Explosion::BoomInternal() {
     // fast grenade is often seen touching the ground with its centre already at or under the surface.
     EnableColliders(false);
     // The mark goes on the decal ground even where the terrain under it answers the ray first.
-    const auto hits = Engine::Physics::RaycastAll(p + Vector3(0, GROUND_RAY_LIFT, 0), Engine::Vec::Down());
+    // The nearest hits are enough: the mark looks only at the surfaces at the nearest one's distance.
+    std::array<Engine::RaycastHit, 8> nearest;
+    const int grounds =
+        Engine::Physics::RaycastNonAlloc(p + Vector3(0, GROUND_RAY_LIFT, 0), Engine::Vec::Down(), nearest);
+    const std::span<const Engine::RaycastHit> hits(nearest.data(), static_cast<std::size_t>(grounds));
     if (!hits.empty()) {
         Foundation::MapDecals* decals = nullptr;
         if (const auto* onDecals = Foundation::MapDecals::DecalHitOnNearestSurface(hits, &decals))

@@ -119,6 +119,12 @@ void ElectricArc::Update() {
     _prevFrameEndPoint = _endPoint;
 }
 
+void ElectricRailGunLine::Awake() {
+    // The pool makes its copies before the battle: their lines take their room then.
+    _lineRenderer.Reset(GetComponent<Engine::LineRenderer>());
+    if (_lineRenderer) _lineRenderer->ReservePositions(static_cast<int>(points.size()));
+}
+
 void ElectricRailGunLine::StartUse(const Vector3& start, const Vector3& end) {
     if (!_lineRenderer) _lineRenderer.Reset(GetComponent<Engine::LineRenderer>());
     for (int i = 0; i < 10; ++i) {

@@ -63,6 +63,7 @@ public:
     void StartUse(const Engine::Vector3& start, const Engine::Vector3& end);
 
 protected:
+    void Awake() override;
     void Update() override;
 };
 

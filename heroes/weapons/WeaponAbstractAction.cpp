@@ -63,11 +63,17 @@ void WeaponAbstractAction::ApplyDamage(DamageHandler* damagedObject, float damag
     if (!dynamic_cast<ObjectDamageHandler*>(damagedObject)) DamageApplied.Invoke(damagedObject, dealt);
 }
 
+void DamageApplyerFn::operator()(DamageHandler* target, float damage,
+                                 std::optional<Engine::Vector3> point) const {
+    if (action) {
+        if (life.Alive()) action->ApplyDamage(target, damage, point);
+    } else if (other) {
+        other(target, damage, point);
+    }
+}
+
 DamageApplyerFn WeaponAbstractAction::MakeDamageApplyer() {
-    // Every projectile takes one: the action's life and address in one watch, so it is kept in place.
-    return [self = life.WatchOf(this)](DamageHandler* target, float damage, std::optional<Engine::Vector3> point) {
-        if (const auto action = self.lock()) action->ApplyDamage(target, damage, point);
-    };
+    return {this, life.Watch()};
 }
 
 Engine::RoutineHandle WeaponAbstractAction::RunOnTicker(Engine::Routine routine) {

@@ -2,6 +2,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "heroes/HeroGlobalData.h"
 #include "heroes/PlayerInBattle.h"
@@ -15,8 +17,32 @@
 
 namespace Quornix::Heroes {
 
-// The damage function a weapon hands to its projectiles and grenades.
-using DamageApplyerFn = std::function<void(DamageHandler*, float, std::optional<Engine::Vector3>)>;
+class WeaponAbstractAction;
+
+// The damage function a weapon hands to its projectiles and grenades: its action's own, which does
+// nothing once the action is gone and is made for every shot without the heap, or any other callable.
+class DamageApplyerFn {
+public:
+    using Fn = std::function<void(DamageHandler*, float, std::optional<Engine::Vector3>)>;
+
+    DamageApplyerFn() = default;
+    DamageApplyerFn(std::nullptr_t) {}
+    template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, DamageApplyerFn> &&
+             std::is_invocable_v<std::decay_t<F>&, DamageHandler*, float, std::optional<Engine::Vector3>>)
+        DamageApplyerFn(F&& fn)
+        : other(std::forward<F>(fn)) {}  // NOLINT: takes callables like std::function
+    DamageApplyerFn(WeaponAbstractAction* action, Engine::LifeWatch life)
+        : action(action), life(std::move(life)) {}
+
+    explicit operator bool() const { return action != nullptr || static_cast<bool>(other); }
+    void operator()(DamageHandler* target, float damage, std::optional<Engine::Vector3> point) const;
+
+private:
+    WeaponAbstractAction* action = nullptr;
+    Engine::LifeWatch life;
+    Fn other;
+};
 
 // Performs one attack of a hero's weapon; one per equipped weapon.
 class WeaponAbstractAction {

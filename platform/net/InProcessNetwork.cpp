@@ -8,6 +8,8 @@ namespace {
 // Spare buffers kept, and the largest one kept: a joiner's burst is let go.
 constexpr std::size_t MaxSpares = 64;
 constexpr std::size_t MaxSpareBytes = 64 * 1024;
+// A buffer that must grow takes at least this, so packets growing to a battle's size do not grow it again.
+constexpr std::size_t MinSpareBytes = 2 * 1024;
 }  // namespace
 
 class InProcessNetwork::Link final : public Transport {
@@ -137,6 +139,7 @@ void InProcessNetwork::Deliver(PeerId id, Bytes&& packet) {
     endpoint.lastDownDue = due;
     // Copied into a spare buffer, so the relay keeps its own for the next packet.
     Bytes copy = Spare(packet.size());
+    if (copy.capacity() < packet.size()) copy.reserve(std::max(packet.size(), MinSpareBytes));
     copy.assign(packet.begin(), packet.end());
     endpoint.down.push_back({due, std::move(copy)});
 }

@@ -97,6 +97,15 @@ void TakeArgumentsOf(MessageCodec::Scratch& scratch, const std::string& method, 
     scratch.holdsKept = true;
 }
 
+}  // namespace
+
+void MessageCodec::Expect(Scratch& scratch, std::string_view method, ValueArray (*shape)()) {
+    if (scratch.arguments.contains(method) || scratch.arguments.size() >= Scratch::MaxKeptMethods) return;
+    scratch.arguments.emplace(std::string(method), shape());
+}
+
+namespace {
+
 struct ReadArchive {
     ByteReader& in;
     const CustomTypes* types;

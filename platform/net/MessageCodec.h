@@ -70,6 +70,8 @@ struct MessageCodec {
         std::string argumentsOf;
         bool holdsKept = false;
     };
+    // Keeps an argument list for `method`, of the kinds `shape` makes, before its first call is read.
+    static void Expect(Scratch& scratch, std::string_view method, ValueArray (*shape)());
     // The same into the caller's `scratch`: a message of a kind read before is read in place, into the
     // room its texts and lists already have (the values over the values, as ValueCodec::ReadInto reads).
     static void DecodeEach(const std::uint8_t* data, std::size_t size, const CustomTypes* types,

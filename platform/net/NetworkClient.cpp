@@ -463,6 +463,14 @@ NetworkClient::KeptCall::KeptCall(NetworkClient& client, std::int32_t viewId, st
     message->method.assign(method);
 }
 
+void NetworkClient::ExpectCall(std::string_view method, ValueArray (*shape)()) {
+    MessageCodec::Expect(scratch, method, shape);
+    if (sending.contains(method) || sending.size() >= MaxKeptCalls) return;
+    Msg::Rpc& call = sending.emplace(std::string(method), KeptSend{}).first->second.call;
+    call.method.assign(method);
+    call.arguments = shape();
+}
+
 NetworkClient::KeptCall::~KeptCall() {
     if (kept) kept->open = false;
 }

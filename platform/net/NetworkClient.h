@@ -170,6 +170,9 @@ public:
         return Dispatch(*call.message, targetActor);
     }
     void RemoveRpcs(std::int32_t viewId);
+    // A view declared `method`, whose arguments `shape` makes: its kept call and the list its calls are
+    // read into are made now, of those kinds, so the first call sent or heard in battle allocates nothing.
+    void ExpectCall(std::string_view method, ValueArray (*shape)());
 
     // Time: network time shared by the room in seconds, and the time of the last acknowledged send.
     double Time() const;

@@ -152,8 +152,11 @@ std::string NetworkView::Describe() const {
            std::to_string(Instantiation().creatorActor);
 }
 
-void NetworkView::Declare(std::string_view method, RpcSender sender, std::shared_ptr<const Receiver> check) {
-    if (!declared.contains(method)) declared.emplace(CallName(method), Declared{sender, std::move(check)});
+void NetworkView::Declare(std::string_view method, RpcSender sender, std::shared_ptr<const Receiver> check,
+                          ValueArray (*shape)()) {
+    if (declared.contains(method)) return;
+    declared.emplace(CallName(method), Declared{sender, std::move(check)});
+    Network::Client().ExpectCall(method, shape);
 }
 
 bool NetworkView::MaySend(const char* method, RpcSender sender,

@@ -99,7 +99,7 @@ public:
     void On(Engine::Component* owner, const RpcDecl<A...>& decl, F handler) {
         auto call = std::allocate_shared<TypedCall<F, A...>>(Engine::PoolAllocator<TypedCall<F, A...>>(),
                                                              decl, std::move(handler));
-        Declare(decl.name, decl.sender, call);
+        Declare(decl.name, decl.sender, call, &RpcDecl<A...>::Shape);
         Add(owner, decl.name, std::move(call));
     }
 
@@ -261,7 +261,9 @@ private:
     // "view 1001 (Hero) of actor 2", for the log.
     std::string Describe() const;
     // The first declaration of a name checks its calls.
-    void Declare(std::string_view method, RpcSender sender, std::shared_ptr<const Receiver> check);
+    // `shape` makes a list of the arguments' kinds, for the client to keep for the method.
+    void Declare(std::string_view method, RpcSender sender, std::shared_ptr<const Receiver> check,
+                 ValueArray (*shape)());
     void Add(Engine::Component* owner, std::string_view method, std::shared_ptr<Receiver> call);
     bool Allows(const NetworkClient& client, RpcSender sender, std::int32_t actor) const;
     // Logs and refuses a send the receivers would refuse.

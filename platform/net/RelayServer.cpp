@@ -15,6 +15,9 @@ namespace {
 constexpr std::string_view LogPrefix = "[Net relay] ";
 // The room a peer's outbox keeps from packet to packet: a steady room's packets fit many times over.
 constexpr std::size_t KeptOutboxBytes = 64 * 1024;
+// A new outbox takes room for a battle frame's usual packet, so a peer's packets growing to their size
+// do not reallocate it.
+constexpr std::size_t FirstOutboxBytes = 2 * 1024;
 
 }  // namespace
 
@@ -498,7 +501,7 @@ void RelayServer::SendEncoded(PeerId id, Peer& peer, std::span<const std::uint8_
         outbox = Bytes{};
     }
     if (outbox.empty()) {
-        outbox.reserve(peer.lastPacketSize);
+        outbox.reserve(std::max(peer.lastPacketSize, FirstOutboxBytes));
         outbox.push_back(MessageCodec::ProtocolVersion);
         dirty.push_back(id);
     }

@@ -408,6 +408,26 @@ private:
     }
 };
 
+// The room a call's text argument and custom value take before the first call: a template path fits.
+inline constexpr std::size_t ShapeTextRoom = 64;
+
+// A value of T's kind for a call's kept argument list to be read and written over, with the room of a
+// text or a custom value taken; none for plain values, which need no room.
+template <class T>
+Value ArgShape() {
+    if constexpr (std::is_same_v<T, std::string>) {
+        Value v{std::string()};
+        v.Keep<std::string>().reserve(ShapeTextRoom);
+        return v;
+    } else if constexpr (requires { T::NetworkTypeCode; }) {
+        Value v = RpcArgType<T>::Write(T{});
+        v.Keep<CustomValue>().bytes.reserve(ShapeTextRoom);
+        return v;
+    } else {
+        return Value();
+    }
+}
+
 // A remote call declared once: its name as it travels, its argument types with their checks and who may
 // send it. Receivers decode and check through it (NetworkView::On), senders write through it
 // (NetworkView::Send), so both sides agree on the arguments.
@@ -434,6 +454,14 @@ struct RpcDecl {
     // Why these values would be refused, or none (the sender's side of the checks).
     std::optional<std::string> Refusal(const A&... values) const { return args.Refusal(values...); }
     static ValueArray Encode(const A&... values) { return ValueArray{RpcArgType<A>::Write(values)...}; }
+    // A list of values of the arguments' kinds, each with its room (ArgShape), made in place so that
+    // the texts keep it.
+    static ValueArray Shape() {
+        ValueArray out;
+        out.reserve(sizeof...(A));
+        (out.push_back(ArgShape<A>()), ...);
+        return out;
+    }
     // The same over `out`, whose values keep their room: a kept call's list written again makes nothing.
     static void EncodeInto(ValueArray& out, const A&... values) {
         out.resize(sizeof...(A));

@@ -4,12 +4,15 @@
 // this thread, where every client and the in-process relay run.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <array>
 #include <string>
+#include <type_traits>
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Resources.h"
 #include "platform/net/ByteReader.h"
+#include "platform/net/MessageCodec.h"
 #include "platform/net/NetworkView.h"
 #include "tests/fixtures/engine/CountingAllocator.h"
 #include "tests/fixtures/room/RoomRig.h"
@@ -76,8 +79,7 @@ protected:
             lastEmote = name.size();
         });
         view->Observe(
-            this, PlaceStream,
-            [this] { return std::tuple(glm::vec3(step, 0, 1), glm::quat(1, 0, 0, 0)); },
+            this, PlaceStream, [this] { return std::tuple(glm::vec3(step, 0, 1), glm::quat(1, 0, 0, 0)); },
             [this](const glm::vec3&, const glm::quat&) { ++places; });
     }
     bool WantsFrameCalls() const override { return false; }
@@ -148,6 +150,56 @@ TEST_F(SteadyExchange, CallsAndStreamsAllocateNothingOnceWarm) {
     EXPECT_GT(heard.places, places);
     EXPECT_EQ(heard.lastView, heroes[0]->ViewId());
     EXPECT_GT(heard.lastEmote, 0u);
+}
+
+// A method a view declared has its list kept, of its arguments' kinds, before its first call: that call is
+// read into it without allocating, its long text and its custom value included. Undeclared, it allocates.
+TEST(SteadyDecode, ADeclaredMethodsFirstCallIsReadWithoutAllocating) {
+    CustomTypes types;
+    types.Register<Badge>(Badge::NetworkTypeCode, &AppendBadge, &ReadBadge);
+    auto callOf = [](const char* method, ValueArray arguments) {
+        Msg::Rpc call;
+        call.viewId = 3;
+        call.method = method;
+        call.arguments = std::move(arguments);
+        return call;
+    };
+    // A call nobody declared, with a long name, warms the decoder's own message.
+    Bytes warm;
+    ASSERT_TRUE(MessageCodec::Append(warm, callOf("A method nobody declared, with a long name", {}), &types));
+    Bytes packet;
+    ASSERT_TRUE(
+        MessageCodec::Append(packet, callOf(HitCall.name, HitCall.Encode(Badge{1, 0, 42, 2}, 2.5f)), &types));
+    ASSERT_TRUE(MessageCodec::Append(packet, callOf(EmoteCall.name, EmoteCall.Encode(Emotes[2], 7)), &types));
+
+    for (const bool declared : {true, false}) {
+        SCOPED_TRACE(declared ? "declared" : "undeclared");
+        MessageCodec::Scratch scratch;
+        std::int32_t badgeView = 0;
+        std::size_t text = 0;
+        MessageCodec::Sink sink;
+        sink.message = [&](Message& m) {
+            const auto* call = std::get_if<Msg::Rpc>(&m);
+            if (!call || call->arguments.empty()) return;
+            if (const auto* custom = call->arguments[0].Get<CustomValue>())
+                if (const auto* badge = std::any_cast<Badge>(&custom->object)) badgeView = badge->view;
+            if (const auto* name = call->arguments[0].Get<std::string>()) text = name->size();
+        };
+        MessageCodec::DecodeEach(warm.data(), warm.size(), &types, sink, scratch);
+        if (declared) {
+            MessageCodec::Expect(scratch, HitCall.name, &std::remove_cvref_t<decltype(HitCall)>::Shape);
+            MessageCodec::Expect(scratch, EmoteCall.name, &std::remove_cvref_t<decltype(EmoteCall)>::Shape);
+        }
+        const std::uint64_t before = ThreadAllocations();
+        MessageCodec::DecodeEach(packet.data(), packet.size(), &types, sink, scratch);
+        const std::uint64_t made = ThreadAllocations() - before;
+        if (declared)
+            EXPECT_EQ(made, 0u);
+        else
+            EXPECT_GT(made, 0u);
+        EXPECT_EQ(badgeView, 42);
+        EXPECT_EQ(text, Emotes[2].size());
+    }
 }
 
 }  // namespace

@@ -168,6 +168,15 @@ TEST_F(PhysicsTest, RaycastAllIsOrderedByDistanceAndRespectsLength) {
         EXPECT_EQ(hits[i].collider->Name(), "B" + std::to_string(i));
         EXPECT_NEAR(hits[i].distance, 2.5f + 3.0f * static_cast<float>(i), 0.01f);
     }
+    // Into a buffer: the same hits nearest first, as many as it holds.
+    std::array<RaycastHit, 2> two{};
+    ASSERT_EQ(Physics::RaycastNonAlloc({0, 0, 0}, Vec::Forward(), two, 10), 2);
+    EXPECT_EQ(two[0].collider->Name(), "B0");
+    EXPECT_EQ(two[1].collider->Name(), "B1");
+    std::array<RaycastHit, 8> all{};
+    EXPECT_EQ(Physics::RaycastNonAlloc({0, 0, 0}, Vec::Forward(), all, 10), 3);
+    EXPECT_EQ(all[2].collider->Name(), "B2");
+    EXPECT_EQ(Physics::RaycastNonAlloc({0, 0, 0}, Vec::Back(), all, 10), 0);
     EXPECT_TRUE(Physics::Linecast({0, 0, 0}, {0, 0, 3}));
     EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 2.4f}));
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vec::Zero(), 10));

@@ -100,6 +100,9 @@ Application::Application(ApplicationSettings s) : settings(std::move(s)) {
     if (settings.assetsFolder.empty())
         settings.assetsFolder = std::filesystem::path(QUORNIX_SOURCE_DIR) / "assets";
 
+    // Room for a battle's destructions in flight (shots, blasts, effects), so the first ones allocate
+    // nothing.
+    destroyQueue.reserve(64);
     log = std::make_unique<LogChannel>();
     context.log = log.get();
     link = std::make_shared<AppLink>();

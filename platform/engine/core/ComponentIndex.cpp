@@ -4,6 +4,10 @@
 
 namespace Quornix::Engine {
 
+namespace {
+constexpr std::size_t MembersPerType = 16;
+}  // namespace
+
 ComponentIndex::TypeEntry& ComponentIndex::AddEntry(TypeKey key) {
     // Kept at most half full; growing places every entry again by the wider hash.
     if (2 * (tableUsed + 1) > table.size()) {
@@ -35,7 +39,8 @@ void ComponentIndex::Add(Component* component, TypeKey exactType) {
     TypeEntry& e = EntryOf(exactType);
     if (e.bucket == NoBucket) {
         e.bucket = static_cast<std::uint32_t>(buckets.size());
-        buckets.emplace_back();
+        // Room for a battle's usual count of one type, so heroes joining later allocate nothing here.
+        buckets.emplace_back().members.reserve(MembersPerType);
     }
     auto& members = buckets[e.bucket].members;
     component->typeBucket = e.bucket;

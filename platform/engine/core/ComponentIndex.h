@@ -4,6 +4,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/core/BlockPool.h"
+
 namespace Quornix::Engine {
 
 class Component;
@@ -39,10 +41,14 @@ public:
     }
 
     // What a verdict by exact type holds for one asked type.
+    // The index's lists come from the block pool: a type first asked for, or first made, in battle takes
+    // its room there.
+    template <class T>
+    using List = std::vector<T, PoolAllocator<T>>;
     struct Query {
-        std::vector<std::int8_t> verdict;  // by bucket: 0 unknown, 1 yes, -1 no
-        std::vector<std::uint32_t> matching;
-        std::vector<std::uint32_t> untested;  // buckets that had no instance to test
+        List<std::int8_t> verdict;  // by bucket: 0 unknown, 1 yes, -1 no
+        List<std::uint32_t> matching;
+        List<std::uint32_t> untested;  // buckets that had no instance to test
         std::uint32_t seen = 0;
     };
     Query& QueryOf(TypeKey asked) {
@@ -63,7 +69,7 @@ private:
     template <class T>
     static constexpr char Tag = 0;
     struct Bucket {
-        std::vector<Component*> members;
+        List<Component*> members;
     };
 
     // Brings `matching` up to date with the buckets made since the last search.
@@ -113,7 +119,7 @@ private:
     std::size_t tableUsed = 0;
     unsigned slotShift = 64;
     // Where the queries live: a deque, so the table may grow under a query in use.
-    std::deque<Query> queries;
+    std::deque<Query, PoolAllocator<Query>> queries;
     std::uint64_t nextAttach = 1;
 };
 

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/core/BlockPool.h"
+
 namespace Quornix::Engine {
 
 template <class... Args>
@@ -79,7 +81,8 @@ public:
 
     int Add(Handler handler) {
         const int id = nextId++;
-        list->entries.push_back({id, std::make_shared<Handler>(std::move(handler))});
+        list->entries.push_back(
+            {id, std::allocate_shared<Handler>(PoolAllocator<Handler>(), std::move(handler))});
         ++list->live;
         return id;
     }
@@ -119,6 +122,10 @@ private:
         std::shared_ptr<Handler> fn;
     };
 
+    struct List;
+    // Every component with an event makes a list, so lists and handlers come from the block pool.
+    static std::shared_ptr<List> MakeList() { return std::allocate_shared<List>(PoolAllocator<List>()); }
+
     struct List final : EventDetail::Slots {
         std::vector<Entry> entries;
         std::size_t live = 0;
@@ -126,7 +133,7 @@ private:
         bool dirty = false;
 
         std::shared_ptr<List> Copy() const {
-            auto copy = std::make_shared<List>();
+            auto copy = MakeList();
             copy->entries.reserve(live);
             for (const auto& e : entries)
                 if (e.id) copy->entries.push_back(e);
@@ -177,7 +184,7 @@ private:
         List& list;
     };
 
-    std::shared_ptr<List> list = std::make_shared<List>();
+    std::shared_ptr<List> list = MakeList();
     int nextId = 1;
 };
 

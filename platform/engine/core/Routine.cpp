@@ -35,9 +35,12 @@ void LogEscaped(const RoutineState& state, const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        Log::Error("Exception in a routine of '" + state.ownerName + "': " + e.what());
+        Log::Error(std::string("Exception in a routine of '")
+                       .append(state.ownerName)
+                       .append("': ")
+                       .append(e.what()));
     } catch (...) {
-        Log::Error("Unknown exception in a routine of '" + state.ownerName + "'");
+        Log::Error(std::string("Unknown exception in a routine of '").append(state.ownerName).append("'"));
     }
 }
 }  // namespace
@@ -134,7 +137,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     state->owner = owner;
     if (owner) {
         state->ownerLife = owner->Life().Watch();
-        state->ownerName = owner->Name();
+        state->ownerName.assign(owner->Name());
     }
     auto handle = routine.Release();
     handle.promise().state = state.get();
@@ -361,7 +364,10 @@ void RoutineScheduler::ResumeFrame() {
             if (s.IsBranch())
                 s.joint->escaped = std::current_exception();
             else
-                Log::Error("Exception in a routine's wait condition of '" + s.ownerName + "': " + e.what());
+                Log::Error(std::string("Exception in a routine's wait condition of '")
+                               .append(s.ownerName)
+                               .append("': ")
+                               .append(e.what()));
             s.stopped = true;
             Finish(s);
             continue;

@@ -195,7 +195,8 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     LifeWatch ownerLife;
     RoutineStack stack;  // top-level routine first, innermost nested routine last
     std::unique_ptr<RoutineJointState> joint;
-    std::string ownerName;
+    // Kept for messages after the owner is gone; from the block pool, as a routine starts at every attack.
+    std::basic_string<char, std::char_traits<char>, PoolAllocator<char>> ownerName;
 
     RoutineJointState& Joint() {
         if (!joint) joint = std::make_unique<RoutineJointState>();

@@ -69,6 +69,11 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     return World().RaycastAll(origin, direction, maxDistance, mask, triggers);
 }
 
+int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
+                             float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+    return World().RaycastAll(origin, direction, results, maxDistance, mask, triggers);
+}
+
 bool Physics::Linecast(const Vector3& start, const Vector3& end, LayerMask mask,
                        QueryTriggerInteraction triggers) {
     return World().Raycast(start, end - start, nullptr, Vec::Distance(start, end), mask, triggers);

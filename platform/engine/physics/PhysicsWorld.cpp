@@ -30,6 +30,11 @@ void BulletFree(void* memory) {
 }  // namespace
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
+    // Room for a battle's usual touching pairs, so its first contacts allocate nothing.
+    found.Prepare(ExpectedPairs);
+    spareEvents.Prepare(ExpectedPairs / 2);
+    pairs.items.reserve(ExpectedPairs);
+    spareReceivers.reserve(16);
     filter.impl = this;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);

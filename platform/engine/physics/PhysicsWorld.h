@@ -48,6 +48,9 @@ public:
                  LayerMask mask, QueryTriggerInteraction triggers);
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                        LayerMask mask, QueryTriggerInteraction triggers);
+    // The same answer written into `out` (as many as it holds, nearest first), without allocating.
+    int RaycastAll(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> out,
+                   float maxDistance, LayerMask mask, QueryTriggerInteraction triggers);
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,
                     float maxDistance, LayerMask mask, QueryTriggerInteraction triggers);
     std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, LayerMask mask,
@@ -76,6 +79,11 @@ public:
     PhysicsWorldImpl& Impl() { return *impl; }
 
 private:
+    // Every hit of the ray, nearest first (ties by collider id), in the world's kept list.
+    const std::vector<RaycastHit>& CollectRayHits(const Vector3& origin, const Vector3& direction,
+                                                  float maxDistance, LayerMask mask,
+                                                  QueryTriggerInteraction triggers);
+
     std::unique_ptr<PhysicsWorldImpl> impl;
     Application* app = nullptr;
     int hookId = 0;

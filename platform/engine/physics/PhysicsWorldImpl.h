@@ -13,6 +13,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/LayerMask.h"
 #include "platform/engine/physics/Collision.h"
+#include "platform/engine/physics/Physics.h"
 #include "platform/engine/physics/PhysicsInternal.h"
 
 namespace Quornix::Engine {
@@ -145,11 +146,19 @@ struct PhysicsWorldImpl {
 
     // The pairs touching in this step, in key order. Entries and their point lists are kept from step to
     // step, so a steady scene collects its contacts without allocating.
+    // A pair touches in up to four points per manifold: room for two manifolds is taken with an entry.
+    static constexpr std::size_t PointsPerPair = 8;
+
     struct FoundPairs {
         std::vector<FoundPair> entries;
         std::size_t used = 0;
         std::vector<std::pair<PairKey, std::size_t>> order;  // sorted by key
 
+        // Room for `n` pairs, each with room for two manifolds' points.
+        void Prepare(std::size_t n) {
+            while (entries.size() < n) entries.emplace_back().points.reserve(PointsPerPair);
+            order.reserve(n);
+        }
         void Clear() {
             used = 0;
             order.clear();
@@ -158,8 +167,7 @@ struct PhysicsWorldImpl {
             auto at = std::lower_bound(order.begin(), order.end(), key,
                                        [](const auto& entry, const PairKey& k) { return entry.first < k; });
             if (at != order.end() && at->first == key) return entries[at->second];
-            // A pair touches in up to four points per manifold: room for two is taken with the entry.
-            if (used == entries.size()) entries.emplace_back().points.reserve(8);
+            if (used == entries.size()) entries.emplace_back().points.reserve(PointsPerPair);
             FoundPair& f = entries[used];
             f.a = f.b = nullptr;
             f.points.clear();
@@ -178,14 +186,22 @@ struct PhysicsWorldImpl {
         std::vector<Event> items;
         std::size_t count = 0;
 
+        void Prepare(std::size_t n) {
+            while (items.size() < n) Grow();
+        }
         Event& Add(Event::Kind kind, bool trigger, Collider* a, Collider* b) {
-            if (count == items.size()) items.emplace_back();
+            if (count == items.size()) Grow();
             Event& ev = items[count++];
             ev.kind = kind;
             ev.trigger = trigger;
             ev.a = a;
             ev.b = b;
             return ev;
+        }
+        void Grow() {
+            Event& ev = items.emplace_back();
+            ev.forA.contacts.reserve(PointsPerPair);
+            ev.forB.contacts.reserve(PointsPerPair);
         }
     };
 
@@ -195,12 +211,24 @@ struct PhysicsWorldImpl {
                         std::vector<Ref<Component>>& components);
     void DeliverEvents(const EventList& events, std::vector<Ref<Component>>& components);
 
+    static constexpr std::size_t ExpectedPairs = 64;
     FoundPairs found;
     // Kept between steps for their room; a step run from inside a contact call takes empty ones.
     EventList spareEvents;
     std::vector<Ref<Component>> spareReceivers;
 
     // ---- queries (PhysicsWorldQueries.cpp) ----
+
+    // What a ray asking for every hit found, one per collider, and the same as hits nearest first; kept
+    // between queries for their room.
+    struct RayFound {
+        ColliderEntry* entry;
+        float fraction;
+        Vector3 normal;
+        int triangle;
+    };
+    std::vector<RayFound> rayFound;
+    std::vector<RaycastHit> rayHits;
 
     // What an overlap query found and the same sorted, kept between queries for their room.
     std::vector<ColliderEntry*> overlapFound;

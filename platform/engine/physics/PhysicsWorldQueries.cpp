@@ -26,24 +26,21 @@ bool QueryNeeds(const PhysicsWorldImpl& impl, btBroadphaseProxy* proxy, LayerMas
 }
 
 struct RayCallback final : btCollisionWorld::RayResultCallback {
-    struct Hit {
-        ColliderEntry* entry;
-        float fraction;
-        Vector3 normal;
-        int triangle;
-    };
+    using Hit = PhysicsWorldImpl::RayFound;
     const PhysicsWorldImpl* impl;
     LayerMask mask;
     bool hitTriggers;
     Vector3 origin;
-    bool all;
-    std::vector<Hit> hits;  // every collider hit, when all are asked for
+    // Every collider hit, when all are asked for (the world's kept list).
+    std::vector<Hit>* hits;
     // The nearest hit otherwise, kept without a list so a ray cast allocates nothing.
     Hit closest{};
     bool found = false;
 
-    RayCallback(const PhysicsWorldImpl* i, LayerMask m, bool t, Vector3 o, bool a)
-        : impl(i), mask(m), hitTriggers(t), origin(o), all(a) {}
+    RayCallback(const PhysicsWorldImpl* i, LayerMask m, bool t, Vector3 o, std::vector<Hit>* all)
+        : impl(i), mask(m), hitTriggers(t), origin(o), hits(all) {
+        if (hits) hits->clear();
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return QueryNeeds(*impl, proxy, mask, hitTriggers);
@@ -61,10 +58,10 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
                                ? r.m_hitNormalLocal
                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
         Hit hit{e, r.m_hitFraction, Vec::Normalized(n), triangle};
-        if (all) {
-            auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.entry == e; });
-            if (it == hits.end())
-                hits.push_back(hit);
+        if (hits) {
+            auto it = std::find_if(hits->begin(), hits->end(), [&](const Hit& h) { return h.entry == e; });
+            if (it == hits->end())
+                hits->push_back(hit);
             else if (hit.fraction < it->fraction)
                 *it = hit;
             return m_closestHitFraction;
@@ -315,7 +312,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     if (dir == Vector3(0) || length <= 0) return false;
     if (autoSyncTransforms) SyncTransforms();
     Vector3 to = origin + dir * length;
-    RayCallback cb(impl.get(), mask, HitTriggers(*this, triggers), origin, false);
+    RayCallback cb(impl.get(), mask, HitTriggers(*this, triggers), origin, nullptr);
     impl->world.rayTest(ToBt(origin), ToBt(to), cb);
     if (!cb.found) return false;
     if (hit) {
@@ -333,14 +330,30 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
                                                  float maxDistance, LayerMask mask,
                                                  QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> out;
+    const auto& hits = CollectRayHits(origin, direction, maxDistance, mask, triggers);
+    return {hits.begin(), hits.end()};
+}
+
+int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> out,
+                             float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+    const auto& hits = CollectRayHits(origin, direction, maxDistance, mask, triggers);
+    const std::size_t count = std::min(hits.size(), out.size());
+    std::copy_n(hits.begin(), count, out.begin());
+    return static_cast<int>(count);
+}
+
+const std::vector<RaycastHit>& PhysicsWorld::CollectRayHits(const Vector3& origin, const Vector3& direction,
+                                                            float maxDistance, LayerMask mask,
+                                                            QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit>& out = impl->rayHits;
+    out.clear();
     Vector3 dir = Vec::Normalized(direction);
     float length = ClampDistance(maxDistance);
     if (dir == Vector3(0) || length <= 0) return out;
     if (autoSyncTransforms) SyncTransforms();
-    RayCallback cb(impl.get(), mask, HitTriggers(*this, triggers), origin, true);
+    RayCallback cb(impl.get(), mask, HitTriggers(*this, triggers), origin, &impl->rayFound);
     impl->world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
-    for (const auto& h : cb.hits) {
+    for (const auto& h : impl->rayFound) {
         RaycastHit hit;
         hit.collider = h.entry->collider;
         hit.distance = h.fraction * length;

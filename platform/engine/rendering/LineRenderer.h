@@ -28,6 +28,8 @@ public:
     // Copied into the renderer's own list, which keeps its room from call to call.
     void SetPositions(std::span<const Vector3> points) { positions.assign(points.begin(), points.end()); }
     const std::vector<Vector3>& GetPositions() const { return positions; }
+    // Room for `count` points without changing the line, for a pooled line whose first use must not allocate.
+    void ReservePositions(int count) { positions.reserve(static_cast<std::size_t>(std::max(0, count))); }
     // Width at `t` along the line (0 start, 1 end), multiplier included.
     float WidthAt(float t) const { return Mathf::Lerp(startWidth, endWidth, t) * widthMultiplier; }
     Color ColorAt(float t) const { return Color::Lerp(startColor, endColor, t); }
