@@ -154,7 +154,12 @@ private:
     };
     template <class F, class... A>
     struct TypedCall final : Receiver {
-        TypedCall(const RpcDecl<A...>& decl, F handler) : decl(decl), handler(std::move(handler)) {}
+        // The typed arguments are made with the handler, a text with its room, so a first call in battle
+        // is decoded over them like every later one.
+        TypedCall(const RpcDecl<A...>& decl, F handler)
+            : decl(decl), handler(std::move(handler)), kept(std::in_place) {
+            std::apply([](A&... a) { (ReserveArgRoom(a), ...); }, *kept);
+        }
         bool Check(const ValueArray& values, std::string& why) const override {
             return decl.Check(values, why);
         }

@@ -428,6 +428,12 @@ Value ArgShape() {
     }
 }
 
+// Takes the room of a text argument (ShapeTextRoom) in a kept typed argument; other types need none.
+template <class T>
+void ReserveArgRoom(T& value) {
+    if constexpr (std::is_same_v<T, std::string>) value.reserve(ShapeTextRoom);
+}
+
 // A remote call declared once: its name as it travels, its argument types with their checks and who may
 // send it. Receivers decode and check through it (NetworkView::On), senders write through it
 // (NetworkView::Send), so both sides agree on the arguments.

@@ -35,6 +35,11 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     spareEvents.Prepare(ExpectedPairs / 2);
     pairs.items.reserve(ExpectedPairs);
     spareReceivers.reserve(16);
+    // And for a blast's queries: the colliders a sphere or a ray finds.
+    rayFound.reserve(16);
+    rayHits.reserve(16);
+    overlapFound.reserve(32);
+    overlapSorted.reserve(32);
     filter.impl = this;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);
