@@ -26,7 +26,6 @@ public:
     using Fn = std::function<void(DamageHandler*, float, std::optional<Engine::Vector3>)>;
 
     DamageApplyerFn() = default;
-    DamageApplyerFn(std::nullptr_t) {}
     template <class F>
     requires(!std::is_same_v<std::decay_t<F>, DamageApplyerFn> &&
              std::is_invocable_v<std::decay_t<F>&, DamageHandler*, float, std::optional<Engine::Vector3>>)

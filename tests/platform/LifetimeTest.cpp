@@ -91,20 +91,6 @@ TEST(EngineLifetime, ACallbackAfterItsOwnerIsGoneIsSkipped) {
     EXPECT_EQ(calls, 0);
 }
 
-TEST(EngineLifetime, AWatchOfItsHolderLeadsToItOnlyWhileItLives) {
-    for (const bool ended : {false, true}) {
-        auto counter = std::make_unique<Counter>();
-        const std::weak_ptr<Counter> watch = counter->Life().WatchOf(counter.get());
-        EXPECT_EQ(watch.lock().get(), counter.get());
-        if (ended) {
-            counter->EndLife();
-        } else {
-            counter.reset();
-        }
-        EXPECT_EQ(watch.lock(), nullptr) << (ended ? "ended" : "gone");
-    }
-}
-
 TEST(EngineLifetime, ARoutineOnTheSchedulerStopsActingWhenItsOwnerGoes) {
     Application app;
     std::vector<std::string> steps;

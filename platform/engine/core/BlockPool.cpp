@@ -112,13 +112,14 @@ std::size_t ClassOf(std::size_t size) {
 void Refill(Shelf& shelf, std::size_t k) {
     const std::size_t size = BlockSize(k);
     const std::size_t blocks = std::clamp<std::size_t>(SlabBytes / size, 1, MaxSlabBlocks);
-    Shared& shared = SharedShelves();
-    {
+    if constexpr (!SlabsOfOne) {
+        Shared& shared = SharedShelves();
         const std::lock_guard guard(shared.lock);
         shared.shelves[k].MoveTo(shelf, static_cast<std::uint32_t>(blocks), size);
+        if (shelf.head) return;
     }
-    if (shelf.head) return;
-    auto* slab = static_cast<unsigned char*>(::operator new(blocks* size));
+    const std::size_t slabBytes = blocks * size;
+    auto* slab = static_cast<unsigned char*>(::operator new(slabBytes));
     for (std::size_t i = blocks; i-- > 0;) shelf.Push(slab + i * size, size);
 }
 

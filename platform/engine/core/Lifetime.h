@@ -33,12 +33,6 @@ public:
     ~Lifetime() = default;
 
     LifeWatch Watch() const { return LifeWatch(token); }
-    // A watch that also leads to `holder`, in the room of a plain watch: a callback holding only it stays
-    // small enough for std::function to keep in place. It locks to null once the life has ended.
-    template <class T>
-    std::weak_ptr<T> WatchOf(T* holder) const {
-        return std::shared_ptr<T>(token, holder);
-    }
     // Ends the life before the holder goes (for a holder whose own teardown must not be watched).
     void End() { token.reset(); }
     bool Ended() const { return !token; }
