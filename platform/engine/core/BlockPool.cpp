@@ -91,14 +91,14 @@ thread_local bool shelvesGone = false;
 thread_local Shelves local;
 
 Shelves::~Shelves() {
-    Shared& shared = SharedShelves();
-    const std::lock_guard guard(shared.lock);
-    for (std::size_t k = 0; k < Classes; ++k) {
-        if constexpr (SlabsOfOne) {
+    if constexpr (SlabsOfOne) {
+        for (std::size_t k = 0; k < Classes; ++k)
             while (void* block = shelves[k].Pop(BlockSize(k))) ::operator delete(block);
-        } else {
+    } else {
+        Shared& shared = SharedShelves();
+        const std::lock_guard guard(shared.lock);
+        for (std::size_t k = 0; k < Classes; ++k)
             shelves[k].MoveTo(shared.shelves[k], shelves[k].count, BlockSize(k));
-        }
     }
     shelvesGone = true;
 }

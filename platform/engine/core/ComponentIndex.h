@@ -40,11 +40,11 @@ public:
             for (Component* c : buckets[bucket].members) fn(c);
     }
 
-    // What a verdict by exact type holds for one asked type.
     // The index's lists come from the block pool: a type first asked for, or first made, in battle takes
     // its room there.
     template <class T>
     using List = std::vector<T, PoolAllocator<T>>;
+    // What a verdict by exact type holds for one asked type.
     struct Query {
         List<std::int8_t> verdict;  // by bucket: 0 unknown, 1 yes, -1 no
         List<std::uint32_t> matching;
