@@ -42,6 +42,8 @@ void ExplosionWeaponAction::InitInternal() {
     _isHaveFakeProjectile = visual && visual->projectile;
     _fakeProjectile.Reset(_isHaveFakeProjectile ? visual->projectile->gameObject() : nullptr);
     _throwAngle = WeaponsStaticLib::ActionFor(weaponData.WeaponType()).throwAngle;
+    ExpectShots([] { return GrenadePayload::Decl.Shape(); });
+    if (thrown.empty()) thrown = GrenadePayload::Decl.Shape();
 }
 
 void ExplosionWeaponAction::HideFakeProjectileForAWhile() {

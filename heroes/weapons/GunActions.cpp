@@ -67,6 +67,7 @@ void ShotGunAction::DoMineActionInternal(int) {
 
 void ProjectileLauncherAction::InitInternal() {
     _muzzlePoint.Reset(StartPoint(weaponVisualData));
+    ExpectShots([] { return ProjectilePayload::Decl.Shape(); });
 }
 
 void ProjectileLauncherAction::DoMineActionInternal(int targetID) {

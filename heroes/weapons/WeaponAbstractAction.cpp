@@ -4,6 +4,7 @@
 
 #include "foundation/start/CoroutineTicker.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/net/Network.h"
 
 namespace Quornix::Heroes {
 
@@ -23,6 +24,11 @@ void WeaponAbstractAction::InitByWeaponData(const Weapon& weapon, WeaponVisualDa
     if (visual) visual->Init();
     isCanAttack = true;
     InitInternal();
+}
+
+void WeaponAbstractAction::ExpectShots(Net::ValueArray (*shape)()) {
+    constexpr std::size_t ShotsInFlight = 4;
+    Net::Network::Client().ExpectInstantiations(ShotsInFlight, shape);
 }
 
 void WeaponAbstractAction::Destroy() {

@@ -14,6 +14,7 @@
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/core/Routine.h"
+#include "platform/net/Value.h"
 
 namespace Quornix::Heroes {
 
@@ -93,6 +94,9 @@ public:
 protected:
     // Starts a routine on the global host.
     static Engine::RoutineHandle RunOnTicker(Engine::Routine routine);
+    // For a weapon whose shots are networked objects with data `shape` makes: a weapon has a few shots in
+    // flight at most, and their records are made now rather than at its first shots in battle.
+    static void ExpectShots(Net::ValueArray (*shape)());
 
 private:
     Engine::Routine EndAttacking(double wait);

@@ -83,14 +83,15 @@ struct WriteArchive {
 void TakeArgumentsOf(MessageCodec::Scratch& scratch, const std::string& method, ValueArray& list) {
     if (scratch.holdsKept && scratch.argumentsOf == method) return;
     if (scratch.holdsKept) {
-        if (auto home = scratch.arguments.find(scratch.argumentsOf); home != scratch.arguments.end())
+        if (auto home = scratch.arguments.find(std::string_view(scratch.argumentsOf));
+            home != scratch.arguments.end())
             std::swap(home->second, list);
         scratch.holdsKept = false;
     }
-    auto kept = scratch.arguments.find(method);
+    auto kept = scratch.arguments.find(std::string_view(method));
     if (kept == scratch.arguments.end()) {
         if (scratch.arguments.size() >= MessageCodec::Scratch::MaxKeptMethods) return;
-        kept = scratch.arguments.emplace(method, ValueArray{}).first;
+        kept = scratch.arguments.emplace(std::string_view(method), ValueArray{}).first;
     }
     std::swap(kept->second, list);
     scratch.argumentsOf = method;
@@ -101,7 +102,7 @@ void TakeArgumentsOf(MessageCodec::Scratch& scratch, const std::string& method, 
 
 void MessageCodec::Expect(Scratch& scratch, std::string_view method, ValueArray (*shape)()) {
     if (scratch.arguments.contains(method) || scratch.arguments.size() >= Scratch::MaxKeptMethods) return;
-    scratch.arguments.emplace(std::string(method), shape());
+    scratch.arguments.emplace(method, shape());
 }
 
 namespace {

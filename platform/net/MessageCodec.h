@@ -62,11 +62,17 @@ struct MessageCodec {
     struct Scratch {
         // Methods whose argument lists are kept; a peer that makes up more names gets no more.
         static constexpr std::size_t MaxKeptMethods = 256;
+        // The map's room for every kept method and the room of a long method name, taken up front: a
+        // method first called in battle costs the block pool, not the heap.
+        Scratch() {
+            arguments.reserve(MaxKeptMethods);
+            argumentsOf.reserve(64);
+        }
         Message message;
         AsTuple<Message>::Type aside;
         // The argument lists of the calls read, by method, so each is read over values of its own types;
         // `argumentsOf` names the one the call holds now.
-        TextMap<ValueArray> arguments;
+        PooledTextMap<ValueArray> arguments;
         std::string argumentsOf;
         bool holdsKept = false;
     };

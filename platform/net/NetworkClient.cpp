@@ -1,6 +1,7 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/net/Overload.h"
 #include "platform/net/PeerLog.h"
+#include "platform/net/RpcDecl.h"
 
 #include <algorithm>
 #include <array>
@@ -419,15 +420,23 @@ std::shared_ptr<const InstantiateInfo> NetworkClient::SharedInstantiation(std::i
     return it == views.end() ? nullptr : it->second.info;
 }
 
-std::shared_ptr<InstantiateInfo> NetworkClient::TakeRecord() {
-    for (auto it = spareRecords.rbegin(); it != spareRecords.rend(); ++it) {
+std::shared_ptr<InstantiateInfo> NetworkClient::TakeRecord(std::size_t dataSize) {
+    // A spare whose data has as many entries as this object's likely has its kinds too: the message it is
+    // swapped with reads the next object of the kind in place. Others are left to their own kind while the
+    // spares have room for one more.
+    auto spare = spareRecords.end();
+    for (auto it = spareRecords.begin(); it != spareRecords.end(); ++it) {
         if (it->use_count() != 1) continue;
-        std::shared_ptr<InstantiateInfo> record = std::move(*it);
-        *it = std::move(spareRecords.back());
-        spareRecords.pop_back();
-        return record;
+        spare = it;
+        if ((*it)->data.size() == dataSize) break;
     }
-    return std::allocate_shared<InstantiateInfo>(Engine::PoolAllocator<InstantiateInfo>());
+    const bool sameSize = spare != spareRecords.end() && (*spare)->data.size() == dataSize;
+    if (spare == spareRecords.end() || (!sameSize && spareRecords.size() < MaxSpareRecords))
+        return std::allocate_shared<InstantiateInfo>(Engine::PoolAllocator<InstantiateInfo>());
+    std::shared_ptr<InstantiateInfo> record = std::move(*spare);
+    *spare = std::move(spareRecords.back());
+    spareRecords.pop_back();
+    return record;
 }
 
 void NetworkClient::Retire(std::shared_ptr<InstantiateInfo>& record) {
@@ -469,6 +478,20 @@ void NetworkClient::ExpectCall(std::string_view method, ValueArray (*shape)()) {
     Msg::Rpc& call = sending.emplace(std::string(method), KeptSend{}).first->second.call;
     call.method.assign(method);
     call.arguments = shape();
+}
+
+void NetworkClient::ExpectInstantiations(std::size_t count, ValueArray (*shape)()) {
+    const auto shaped = [&](std::string& name, ValueArray& data) {
+        name.reserve(ShapeTextRoom);
+        data = shape();
+    };
+    // The message an instantiation is written in swaps its data with its record's: it starts shaped too.
+    if (instantiating.data.empty()) shaped(instantiating.prefabName, instantiating.data);
+    for (std::size_t i = 0; i < count && spareRecords.size() < MaxSpareRecords; ++i) {
+        auto record = std::allocate_shared<InstantiateInfo>(Engine::PoolAllocator<InstantiateInfo>());
+        shaped(record->prefabName, record->data);
+        spareRecords.push_back(std::move(record));
+    }
 }
 
 NetworkClient::KeptCall::~KeptCall() {
@@ -826,7 +849,7 @@ void NetworkClient::HandleInstantiate(Msg::Instantiate& m) {
     // The message may be written again while the object is made (an instantiation of its own).
     const std::int32_t viewId = m.viewId;
     const std::int32_t sender = m.sender;
-    const std::shared_ptr<InstantiateInfo> record = TakeRecord();
+    const std::shared_ptr<InstantiateInfo> record = TakeRecord(m.data.size());
     InstantiateInfo& info = *record;
     info.viewId = m.viewId;
     info.prefabName.swap(m.prefabName);

@@ -173,6 +173,10 @@ public:
     // A view declared `method`, whose arguments `shape` makes: its kept call and the list its calls are
     // read into are made now, of those kinds, so the first call sent or heard in battle allocates nothing.
     void ExpectCall(std::string_view method, ValueArray (*shape)());
+    // Something makes networked objects of data `shape` makes, up to `count` alive at once (a weapon's
+    // shots in flight): that many more spare records are made now with that data's room, within the
+    // spares' bound, so the first of those objects made or heard in battle allocate nothing.
+    void ExpectInstantiations(std::size_t count, ValueArray (*shape)());
 
     // Time: network time shared by the room in seconds, and the time of the last acknowledged send.
     double Time() const;
@@ -216,9 +220,9 @@ private:
     template <class V>
     using ByViewId = std::unordered_map<std::int32_t, V, std::hash<std::int32_t>, std::equal_to<>,
                                         Engine::PoolAllocator<std::pair<const std::int32_t, V>>>;
-    // A record for a new view: a gone view's that no view reads any more, with the room of its texts and
-    // lists, else a new one.
-    std::shared_ptr<InstantiateInfo> TakeRecord();
+    // A record for a new view whose data has `dataSize` entries: a gone view's that no view reads any more,
+    // with the room of its texts and lists (one of the same size first), else a new one.
+    std::shared_ptr<InstantiateInfo> TakeRecord(std::size_t dataSize);
     void Retire(std::shared_ptr<InstantiateInfo>& record);
     static constexpr std::size_t MaxSpareRecords = 64;
     struct HeldCall {

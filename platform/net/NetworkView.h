@@ -248,16 +248,11 @@ private:
         std::shared_ptr<const Receiver> check;
     };
     // Call names in the block pool too, however long.
-    using CallName = std::basic_string<char, std::char_traits<char>, Engine::PoolAllocator<char>>;
-    struct NameEqual {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const { return a == b; }
-    };
+    using CallName = PooledText;
     template <class V>
-    using ByName = std::unordered_map<CallName, V, TextHash, NameEqual,
-                                      Engine::PoolAllocator<std::pair<const CallName, V>>>;
+    using ByName = PooledTextMap<V>;
     template <class V>
-    using AllByName = std::unordered_multimap<CallName, V, TextHash, NameEqual,
+    using AllByName = std::unordered_multimap<CallName, V, TextHash, TextEqual,
                                               Engine::PoolAllocator<std::pair<const CallName, V>>>;
     void Register();
     void Unregister();

@@ -75,6 +75,9 @@ struct PayloadDecl {
     }
     // The same over `out`, whose texts and custom objects keep their room.
     void WriteInto(ValueArray& out, const A&... values) const { fields.EncodeInto(out, values...); }
+    // Data of the entries' kinds, each with its room, for records made before the first of these
+    // objects (NetworkClient::ExpectInstantiations).
+    static ValueArray Shape() { return ShapeOf<A...>(); }
 };
 
 // One component's part of a view's state stream, declared once: the values it writes in order with their

@@ -428,6 +428,16 @@ Value ArgShape() {
     }
 }
 
+// A list of values of the kinds A..., each with its room (ArgShape), made in place so that the texts keep
+// it.
+template <class... A>
+ValueArray ShapeOf() {
+    ValueArray out;
+    out.reserve(sizeof...(A));
+    (out.push_back(ArgShape<A>()), ...);
+    return out;
+}
+
 // Takes the room of a text argument (ShapeTextRoom) in a kept typed argument; other types need none.
 template <class T>
 void ReserveArgRoom(T& value) {
@@ -460,14 +470,8 @@ struct RpcDecl {
     // Why these values would be refused, or none (the sender's side of the checks).
     std::optional<std::string> Refusal(const A&... values) const { return args.Refusal(values...); }
     static ValueArray Encode(const A&... values) { return ValueArray{RpcArgType<A>::Write(values)...}; }
-    // A list of values of the arguments' kinds, each with its room (ArgShape), made in place so that
-    // the texts keep it.
-    static ValueArray Shape() {
-        ValueArray out;
-        out.reserve(sizeof...(A));
-        (out.push_back(ArgShape<A>()), ...);
-        return out;
-    }
+    // A list of values of the arguments' kinds, each with its room.
+    static ValueArray Shape() { return ShapeOf<A...>(); }
     // The same over `out`, whose values keep their room: a kept call's list written again makes nothing.
     static void EncodeInto(ValueArray& out, const A&... values) {
         out.resize(sizeof...(A));

@@ -8,12 +8,14 @@
 #include <array>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Resources.h"
 #include "platform/net/ByteReader.h"
 #include "platform/net/MessageCodec.h"
 #include "platform/net/NetworkView.h"
+#include "platform/net/PayloadDecl.h"
 #include "tests/fixtures/engine/CountingAllocator.h"
 #include "tests/fixtures/room/RoomRig.h"
 
@@ -199,6 +201,72 @@ TEST(SteadyDecode, ADeclaredMethodsFirstCallIsReadWithoutAllocating) {
             EXPECT_GT(made, 0u);
         EXPECT_EQ(badgeView, 42);
         EXPECT_EQ(text, Emotes[2].size());
+    }
+}
+
+// Objects made all battle long, as a weapon's shots are, with data declared once: a custom value, a long
+// text and a number.
+constexpr const char* Shot = "Test/SteadyShot";
+constexpr PayloadDecl ShotData{"shot", RpcArg<Badge>{}, RpcArg<std::string>{}, RpcArg<float>{}};
+
+// The second shot in flight, on the thrower's client, the relay and the others: once a weapon has said
+// what its shots carry, that shot is made and heard without allocating, even after objects with other
+// data have come and gone. Unsaid, the records those left are read over and allocate.
+TEST(SteadyInstantiation, AnExpectedShotInFlightIsMadeAndHeardWithoutAllocating) {
+    for (const bool expected : {true, false}) {
+        SCOPED_TRACE(expected ? "expected" : "not expected");
+        RoomRig rig{Clients};
+        for (int i = 0; i < Clients; ++i) {
+            rig.App(i).GetResources().RegisterTemplate(
+                Shot, [](Engine::GameObject& g) { g.AddComponent<NetworkView>(); });
+            rig.Client(i).Types().Register<Badge>(Badge::NetworkTypeCode, &AppendBadge, &ReadBadge);
+            if (expected)
+                rig.Client(i).ExpectInstantiations(2, &std::remove_cvref_t<decltype(ShotData)>::Shape);
+        }
+        ASSERT_TRUE(rig.Room(Clients));
+        auto make = [&](const ValueArray& data) {
+            return rig.On(0, [&] {
+                return Network::Of(rig.App(0)).Instantiate(Shot, {}, glm::quat(1, 0, 0, 0), 0, data);
+            });
+        };
+        auto destroy = [&](Engine::GameObject* object) {
+            rig.On(0, [&] { return Network::Of(rig.App(0)).Destroy(object); });
+        };
+        const std::string blast = "a blast of the long-named kind";
+        const ValueArray first = ShotData.Write(Badge{1, 0, 1, 1}, blast, 2.5f);
+        const ValueArray second = ShotData.Write(Badge{1, 0, 2, 1}, blast, 2.5f);
+        // Objects with other data, longer on the wire, come and go, and one shot is in flight: every step
+        // of making and hearing an object has run.
+        const ValueArray other{Value(std::string(120, 'o'))};
+        for (int round = 0; round < 2; ++round) {
+            Engine::GameObject* a = make(other);
+            Engine::GameObject* b = make(other);
+            rig.Settle();
+            destroy(a);
+            destroy(b);
+            rig.Settle();
+        }
+        ASSERT_NE(make(first), nullptr);
+        rig.Settle();
+
+        const std::uint64_t before = ThreadAllocations();
+        Engine::GameObject* made = make(second);
+        rig.Settle();
+        const std::uint64_t allocations = ThreadAllocations() - before;
+        ASSERT_NE(made, nullptr);
+        const std::int32_t viewId = made->GetComponent<NetworkView>()->ViewId();
+        for (int i = 1; i < Clients; ++i) {
+            const auto* info = rig.Client(i).SharedInstantiation(viewId).get();
+            ASSERT_NE(info, nullptr);
+            std::string why;
+            const auto data = ShotData.Decode(info->data, why);
+            ASSERT_TRUE(data.has_value()) << why;
+            EXPECT_EQ(std::get<0>(*data).view, 2);
+        }
+        if (expected)
+            EXPECT_EQ(allocations, 0u);
+        else
+            EXPECT_GT(allocations, 0u);
     }
 }
 

@@ -6,13 +6,15 @@ namespace Quornix::Engine {
 
 namespace {
 constexpr std::size_t MembersPerType = 16;
+constexpr std::size_t FirstTableSlots = 256;
 }  // namespace
 
 ComponentIndex::TypeEntry& ComponentIndex::AddEntry(TypeKey key) {
-    // Kept at most half full; growing places every entry again by the wider hash.
+    // Kept at most half full; growing places every entry again by the wider hash. The first table holds a
+    // battle's types (heroes, weapons, effects, the engine's own), so it does not grow in the middle of one.
     if (2 * (tableUsed + 1) > table.size()) {
         std::vector<TypeEntry> old = std::move(table);
-        const std::size_t size = old.empty() ? 64 : 2 * old.size();
+        const std::size_t size = old.empty() ? FirstTableSlots : 2 * old.size();
         table.assign(size, TypeEntry{});
         slotShift = 64;
         for (std::size_t s = size; s > 1; s >>= 1) --slotShift;
