@@ -487,7 +487,11 @@ void NetworkClient::ExpectInstantiations(std::size_t count, ValueArray (*shape)(
     };
     // The message an instantiation is written in swaps its data with its record's: it starts shaped too.
     if (instantiating.data.empty()) shaped(instantiating.prefabName, instantiating.data);
-    for (std::size_t i = 0; i < count && spareRecords.size() < MaxSpareRecords; ++i) {
+    // Spares of that size already kept count: a weapon set again (a hero back in battle) adds none.
+    const std::size_t size = shape().size();
+    std::size_t kept = 0;
+    for (const auto& spare : spareRecords) kept += spare->data.size() == size ? 1 : 0;
+    for (; kept < count && spareRecords.size() < MaxSpareRecords; ++kept) {
         auto record = std::allocate_shared<InstantiateInfo>(Engine::PoolAllocator<InstantiateInfo>());
         shaped(record->prefabName, record->data);
         spareRecords.push_back(std::move(record));

@@ -174,8 +174,9 @@ public:
     // read into are made now, of those kinds, so the first call sent or heard in battle allocates nothing.
     void ExpectCall(std::string_view method, ValueArray (*shape)());
     // Something makes networked objects of data `shape` makes, up to `count` alive at once (a weapon's
-    // shots in flight): that many more spare records are made now with that data's room, within the
-    // spares' bound, so the first of those objects made or heard in battle allocate nothing.
+    // shots in flight): spare records for that many, of that data's size, are kept from now on (made now
+    // with the data's room, within the spares' bound), so the first of those objects made or heard in
+    // battle allocate nothing.
     void ExpectInstantiations(std::size_t count, ValueArray (*shape)());
 
     // Time: network time shared by the room in seconds, and the time of the last acknowledged send.
