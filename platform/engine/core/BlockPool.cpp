@@ -33,6 +33,9 @@ constexpr std::size_t SlabBytes = 0;
 constexpr std::size_t SlabBytes = 4096;
 #endif
 constexpr std::size_t MaxSlabBlocks = 32;
+// Each slab a shelf has cut doubles the next, up to eight times the first: a size a battle holds many of
+// reaches its high-water mark in a few heap allocations, not one per slab.
+constexpr std::uint32_t MaxSlabDoublings = 3;
 constexpr bool SlabsOfOne = SlabBytes == 0;
 
 struct FreeBlock {
@@ -48,6 +51,8 @@ std::size_t BlockSize(std::size_t k) {
 struct Shelf {
     FreeBlock* head = nullptr;
     std::uint32_t count = 0;
+    // Slabs this shelf has had cut from the heap.
+    std::uint32_t slabsCut = 0;
 
     void Push(void* memory, std::size_t size) {
         auto* block = static_cast<FreeBlock*>(memory);
@@ -111,12 +116,15 @@ std::size_t ClassOf(std::size_t size) {
 // Fills `shelf` (empty) with blocks of class `k`: first from the shared shelves, else from a new slab.
 void Refill(Shelf& shelf, std::size_t k) {
     const std::size_t size = BlockSize(k);
-    const std::size_t blocks = std::clamp<std::size_t>(SlabBytes / size, 1, MaxSlabBlocks);
+    const std::uint32_t doublings = std::min(shelf.slabsCut, MaxSlabDoublings);
+    const std::size_t blocks =
+        std::clamp<std::size_t>((SlabBytes << doublings) / size, 1, MaxSlabBlocks << doublings);
     if constexpr (!SlabsOfOne) {
         Shared& shared = SharedShelves();
         const std::lock_guard guard(shared.lock);
         shared.shelves[k].MoveTo(shelf, static_cast<std::uint32_t>(blocks), size);
         if (shelf.head) return;
+        ++shelf.slabsCut;
     }
     const std::size_t slabBytes = blocks * size;
     auto* slab = static_cast<unsigned char*>(::operator new(slabBytes));
