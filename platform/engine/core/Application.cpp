@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/engine/core/AppServices.h"
+#include "platform/engine/core/BlockPool.h"
 #include "platform/engine/core/ComponentIndex.h"
 #include "platform/engine/core/FileStore.h"
 #include "platform/engine/core/GameObject.h"
@@ -103,6 +104,7 @@ Application::Application(ApplicationSettings s) : settings(std::move(s)) {
     // Room for a battle's destructions in flight (shots, blasts, effects), so the first ones allocate
     // nothing.
     destroyQueue.reserve(64);
+    BlockPool::Prefill();
     log = std::make_unique<LogChannel>();
     context.log = log.get();
     link = std::make_shared<AppLink>();

@@ -150,6 +150,13 @@ void* BlockPool::Take(std::size_t size) {
     return shelf.Pop(BlockSize(k));
 }
 
+void BlockPool::Prefill() {
+    // Under the sanitizer every block is its own heap allocation anyway.
+    if (SlabsOfOne || shelvesGone) return;
+    for (std::size_t k = 0; k < Classes; ++k)
+        if (!local.shelves[k].head) Refill(local.shelves[k], k);
+}
+
 void BlockPool::Give(void* block, std::size_t size) noexcept {
     if (!block) return;
     const std::size_t k = ClassOf(size);

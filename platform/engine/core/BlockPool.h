@@ -10,6 +10,9 @@ namespace Quornix::Engine {
 namespace BlockPool {
 void* Take(std::size_t size);
 void Give(void* block, std::size_t size) noexcept;
+// Gives this thread a slab of every size it holds no idle block of: an application calls it when it is
+// made, so a size its frames first use late (a battle's first contact of a kind) finds blocks waiting.
+void Prefill();
 }  // namespace BlockPool
 
 // A base whose objects take their memory from the block pool: for what is made and dropped all battle
