@@ -425,12 +425,12 @@ std::shared_ptr<InstantiateInfo> NetworkClient::TakeRecord(std::size_t dataSize)
     // swapped with reads the next object of the kind in place. Others are left to their own kind while the
     // spares have room for one more.
     auto spare = spareRecords.end();
-    for (auto it = spareRecords.begin(); it != spareRecords.end(); ++it) {
+    bool sameSize = false;
+    for (auto it = spareRecords.begin(); it != spareRecords.end() && !sameSize; ++it) {
         if (it->use_count() != 1) continue;
         spare = it;
-        if ((*it)->data.size() == dataSize) break;
+        sameSize = (*it)->data.size() == dataSize;
     }
-    const bool sameSize = spare != spareRecords.end() && (*spare)->data.size() == dataSize;
     if (spare == spareRecords.end() || (!sameSize && spareRecords.size() < MaxSpareRecords))
         return std::allocate_shared<InstantiateInfo>(Engine::PoolAllocator<InstantiateInfo>());
     std::shared_ptr<InstantiateInfo> record = std::move(*spare);
