@@ -106,6 +106,8 @@ public:
     }
 
     std::size_t Remaining() const { return size - pos; }
+    // Where the next read starts: the bytes between two such points are what was read between them.
+    const std::uint8_t* Here() const { return data + pos; }
     bool AtEnd() const { return pos == size; }
     bool Failed() const { return failed; }
 

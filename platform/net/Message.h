@@ -64,6 +64,10 @@ struct PlayerRecord {
 
 namespace Msg {
 
+// A relay passes the value lists of calls, instantiations and streams on unread. It keeps each as its
+// wire bytes (`valuesAsRead`, checked for form when read) and writes them back in the list's place; the
+// list itself stays empty there. Clients read and write the list, and leave the bytes empty.
+
 struct Hello {
     std::string gameVersion;
     std::string nickName;
@@ -187,6 +191,7 @@ struct Instantiate {
     bool sceneObject = false;  // owned by the room, controlled by the master
     ValueArray data;
     std::int32_t sender = 0;
+    std::vector<std::uint8_t> valuesAsRead{};  // on a relay: the list's wire form
     template <class A>
     void Fields(A& a) {
         a(viewId, prefabName, position, rotation, group, sceneObject, data, sender);
@@ -209,7 +214,8 @@ struct Rpc {
     bool buffered = false;
     ValueArray arguments;
     std::int32_t sender = 0;
-    std::int64_t serverTimeMs = 0;  // stamped by the relay
+    std::int64_t serverTimeMs = 0;             // stamped by the relay
+    std::vector<std::uint8_t> valuesAsRead{};  // on a relay: the list's wire form
     template <class A>
     void Fields(A& a) {
         a(viewId, method, target, targetActor, buffered, arguments, sender, serverTimeMs);
@@ -227,6 +233,7 @@ struct Stream {
     ValueArray values;
     std::int32_t sender = 0;
     std::int64_t serverTimeMs = 0;
+    std::vector<std::uint8_t> valuesAsRead{};  // on a relay: the list's wire form
     template <class A>
     void Fields(A& a) {
         a(viewId, values, sender, serverTimeMs);

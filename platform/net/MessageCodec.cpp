@@ -41,6 +41,8 @@ struct WriteArchive {
     ByteWriter& out;
     const CustomTypes* types;
     bool ok = true;
+    // A list a relay passed on unread: its bytes are written in the list's place.
+    const std::vector<std::uint8_t>* asRead = nullptr;
 
     template <class... T>
     void operator()(T&... fields) {
@@ -63,7 +65,12 @@ struct WriteArchive {
         out.F32(v.w);
     }
     void Put(const Hashtable& v) { ok = ValueCodec::WriteTable(out, v, types) && ok; }
-    void Put(const ValueArray& v) { ok = ValueCodec::WriteArray(out, v, types) && ok; }
+    void Put(const ValueArray& v) {
+        if (asRead)
+            out.Raw(asRead->data(), asRead->size());
+        else
+            ok = ValueCodec::WriteArray(out, v, types) && ok;
+    }
     void Put(const StringArray& v) {
         out.U32(static_cast<std::uint32_t>(v.size()));
         for (const auto& s : v) out.Text(s);
@@ -105,6 +112,15 @@ void MessageCodec::Expect(Scratch& scratch, std::string_view method, ValueArray 
     scratch.arguments.emplace(method, shape());
 }
 
+void MessageCodec::Scratch::PassValuesOn(std::size_t bytes) {
+    passValuesOn = true;
+    auto reserve = [bytes](auto& m) {
+        if constexpr (requires { m.valuesAsRead; }) m.valuesAsRead.reserve(bytes);
+    };
+    std::apply([&](auto&... m) { (reserve(m), ...); }, aside);
+    std::visit(reserve, message);
+}
+
 namespace {
 
 struct ReadArchive {
@@ -114,6 +130,8 @@ struct ReadArchive {
     // Set for a call: its arguments are read into the list kept for its method, the text read last.
     MessageCodec::Scratch* keep = nullptr;
     const std::string* text = nullptr;
+    // Set on a relay: the list is checked and kept as its bytes here, not read into values.
+    std::vector<std::uint8_t>* asRead = nullptr;
 
     template <class... T>
     void operator()(T&... fields) {
@@ -140,6 +158,12 @@ struct ReadArchive {
         if (ok) v = std::move(*table);
     }
     void Get(ValueArray& v) {
+        if (asRead) {
+            const std::uint8_t* from = in.Here();
+            ok = ok && ValueCodec::SkipArray(in);
+            if (ok) asRead->assign(from, in.Here());
+            return;
+        }
         if (ok && keep && text) TakeArgumentsOf(*keep, *text, v);
         ok = ok && ValueCodec::ReadArrayInto(in, types, v);
     }
@@ -192,6 +216,12 @@ bool ReadAlternative(std::size_t kind, ByteReader& in, const CustomTypes* types,
             message = &TakeBack<I>(out);
         }
         ReadArchive archive{in, types};
+        if constexpr (requires { message->valuesAsRead; }) {
+            if (out.passValuesOn)
+                archive.asRead = &message->valuesAsRead;
+            else
+                message->valuesAsRead.clear();
+        }
         if constexpr (std::is_same_v<std::variant_alternative_t<I, Message>, Msg::Rpc>) archive.keep = &out;
         message->Fields(archive);
         return archive.ok && in.AtEnd();
@@ -210,6 +240,8 @@ bool AppendMessage(Bytes& packet, std::size_t kind, const M& message, const Cust
     const std::size_t lengthAt = out.Size();
     out.U32(0);
     WriteArchive archive{out, types};
+    if constexpr (requires { message.valuesAsRead; })
+        if (!message.valuesAsRead.empty()) archive.asRead = &message.valuesAsRead;
     const_cast<M&>(message).Fields(archive);
     if (!archive.ok) {
         packet.resize(start);

@@ -75,6 +75,11 @@ struct MessageCodec {
         PooledTextMap<ValueArray> arguments;
         std::string argumentsOf;
         bool holdsKept = false;
+        // Set by a relay: value lists are kept as their bytes (the messages' `valuesAsRead`), not read.
+        bool passValuesOn = false;
+        // The same, with room for lists of `bytes` in every kind of message that carries one, so a relay's
+        // first calls, instantiations and streams of a kind read into room it has.
+        void PassValuesOn(std::size_t bytes);
     };
     // Keeps an argument list for `method`, of the kinds `shape` makes, before its first call is read.
     static void Expect(Scratch& scratch, std::string_view method, ValueArray (*shape)());

@@ -24,6 +24,8 @@ constexpr std::size_t FirstOutboxBytes = 2 * 1024;
 RelayServer::RelayServer(SendFunction send, ClockFunction clock)
     : send(std::move(send)), clock(std::move(clock)) {
     spareBodies.reserve(MaxSpareBodies);
+    // The relay reads no game's values: it checks their form and passes their bytes on.
+    decoded.PassValuesOn(FirstValueListBytes);
 }
 
 RelayServer::~RelayServer() = default;

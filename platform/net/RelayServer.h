@@ -41,6 +41,8 @@ public:
     static constexpr std::size_t MaxBufferedBytesPerRoom = 8 * 1024 * 1024;
     // Dropped buffered bodies kept for their room.
     static constexpr std::size_t MaxSpareBodies = 64;
+    // Room kept for the value list of a call, instantiation or stream passed on, before any is read.
+    static constexpr std::size_t FirstValueListBytes = 1024;
     // Seconds between two lines about one player hitting one bound.
     static constexpr double BoundLineInterval = 5.0;
 

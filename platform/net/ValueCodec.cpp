@@ -200,6 +200,63 @@ bool ValueCodec::ReadArrayInto(ByteReader& in, const CustomTypes* types, ValueAr
     return true;
 }
 
+bool ValueCodec::SkipArray(ByteReader& in, int depth) {
+    std::uint32_t count = 0;
+    if (depth > MaxDepth || !in.Count(count, 1, MaxListCount)) return false;
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (!Skip(in, depth)) return false;
+    return true;
+}
+
+bool ValueCodec::Skip(ByteReader& in, int depth) {
+    std::uint8_t tag = 0;
+    if (!in.U8(tag)) return false;
+    const std::uint8_t* at = nullptr;
+    auto text = [&] {
+        std::uint32_t n = 0;
+        return in.U32(n) && in.Raw(n, at);
+    };
+    switch (static_cast<ValueType>(tag)) {
+        case ValueType::Null:
+            return true;
+        case ValueType::Bool: {
+            std::uint8_t v = 0;
+            return in.U8(v) && v <= 1;
+        }
+        case ValueType::Byte:
+            return in.Raw(1, at);
+        case ValueType::Int16:
+            return in.Raw(2, at);
+        case ValueType::Int32:
+        case ValueType::Float:
+            return in.Raw(4, at);
+        case ValueType::Int64:
+        case ValueType::Double:
+        case ValueType::Vector2:
+            return in.Raw(8, at);
+        case ValueType::Vector3:
+            return in.Raw(12, at);
+        case ValueType::Quaternion:
+            return in.Raw(16, at);
+        case ValueType::String:
+            return text();
+        case ValueType::Array:
+            return SkipArray(in, depth + 1);
+        case ValueType::StringArray: {
+            std::uint32_t count = 0;
+            if (!in.Count(count, 4, MaxListCount)) return false;
+            for (std::uint32_t i = 0; i < count; ++i)
+                if (!text()) return false;
+            return true;
+        }
+        case ValueType::Custom: {
+            std::uint8_t code = 0;
+            return in.U8(code) && text();
+        }
+    }
+    return false;
+}
+
 bool ValueCodec::WriteTable(ByteWriter& out, const Hashtable& table, const CustomTypes* types) {
     out.U32(static_cast<std::uint32_t>(table.size()));
     for (const auto& [key, value] : table) {

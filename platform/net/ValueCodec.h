@@ -29,6 +29,10 @@ struct ValueCodec {
     // The same into `out`, whose room and values are kept (each read over as ReadInto does); false (and
     // `out` partly read) when the input is refused.
     static bool ReadArrayInto(ByteReader& in, const CustomTypes* types, ValueArray& out, int depth = 0);
+    // Goes past one array, refusing what ReadArrayInto refuses (without a registry), and makes nothing:
+    // a relay checks the lists it passes on this way.
+    static bool SkipArray(ByteReader& in, int depth = 0);
+    static bool Skip(ByteReader& in, int depth = 0);
 };
 
 }  // namespace Quornix::Net

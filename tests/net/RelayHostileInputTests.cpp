@@ -31,6 +31,13 @@ struct RelayRig {
         relay.OnConnect(peer);
         Send(peer, Msg::Hello{"0.6", "p" + std::to_string(peer)});
     }
+    // Peer 1 makes room "R", peer 2 joins it.
+    void RoomOfTwo() {
+        Greet(1);
+        Greet(2);
+        Send(1, Msg::CreateRoom{"R", "L", {}, {}});
+        Send(2, Msg::JoinRoom{"R", {}});
+    }
     // Every message sent to `peer` so far, decoded.
     std::vector<Message> Received(PeerId peer) const {
         std::vector<Message> messages;
@@ -60,10 +67,7 @@ Bytes Repeated(const Message& m, std::size_t count, Bytes packet = {}) {
 
 TEST(NetRelayHostile, ViewIdBlocksAreCappedPerPlayerAndNeverReachAnotherPlayers) {
     RelayRig rig;
-    rig.Greet(1);
-    rig.Greet(2);
-    rig.Send(1, Msg::CreateRoom{"R", "L", {}, {}});
-    rig.Send(2, Msg::JoinRoom{"R", {}});
+    rig.RoomOfTwo();
     rig.Send(2, Repeated(Msg::RequestViewIds{}, RelayServer::MaxViewIdBlocksPerPlayer + 50));
     const auto greedy = rig.BlocksOf(2);
     EXPECT_EQ(greedy.size(), RelayServer::MaxViewIdBlocksPerPlayer);
@@ -180,10 +184,7 @@ TEST(NetRelayHostile, WhatOnePlayerMakesOthersHoldIsBounded) {
         Engine::Application app;
         Engine::Application::Scope scope(app);
         app.GetLog().StartCapture();
-        rig.Greet(1);
-        rig.Greet(2);
-        rig.Send(1, Msg::CreateRoom{"R", "L", {}, {}});
-        rig.Send(2, Msg::JoinRoom{"R", {}});
+        rig.RoomOfTwo();
         const std::int32_t hostile = rig.BlocksOf(2).at(0);
         const std::int32_t honest = rig.BlocksOf(1).at(0);
         rig.out.clear();
@@ -314,6 +315,148 @@ TEST(NetRelayHostile, CountsAreBoundedByTheBytesAndTheListCap) {
     EXPECT_TRUE(std::holds_alternative<Msg::Ping>(decoded.messages[0]));
     ASSERT_EQ(decoded.errors.size(), 1u);
     EXPECT_NE(decoded.errors[0].find("too large"), std::string::npos);
+}
+
+// A value list of every kind, custom values as the relay sees them (their code and bytes).
+ValueArray EveryKind() {
+    CustomValue custom;
+    custom.code = 'b';
+    custom.bytes = {1, 2, 3, 4, 5};
+    return ValueArray{Value(nullptr),
+                      Value(true),
+                      Value(std::uint8_t{7}),
+                      Value(std::int16_t{-3}),
+                      Value(std::int32_t{40000}),
+                      Value(std::int64_t{1} << 40),
+                      Value(2.5f),
+                      Value(0.125),
+                      Value(std::string(40, 't')),
+                      Value(glm::vec2(1, 2)),
+                      Value(glm::vec3(1, 2, 3)),
+                      Value(glm::quat(1, 0, 0, 0)),
+                      Value(ValueArray{Value(1), Value(ValueArray{Value("deep")})}),
+                      Value(StringArray{"a", "bc"}),
+                      Value(std::move(custom))};
+}
+
+// The relay checks the value lists it passes on without reading them: it goes past what a client reads,
+// refuses what a client refuses, and stops where a client stops.
+TEST(NetRelayHostile, APassedOnListIsRefusedWhereAClientWouldRefuseIt) {
+    const auto list = [](const std::function<void(ByteWriter&)>& values) {
+        ByteWriter w;
+        values(w);
+        return w.Take();
+    };
+    // A list of one value: its tag, then `rest` as it stands.
+    const auto one = [](ValueType tag, std::initializer_list<std::uint8_t> rest) {
+        Bytes b{0, 0, 0, 1, static_cast<std::uint8_t>(tag)};
+        b.insert(b.end(), rest);
+        return b;
+    };
+    const auto nested = [](int levels) {
+        Value v(1);
+        for (int i = 0; i < levels; ++i) v = Value(ValueArray{v});
+        Bytes b;
+        ByteWriter w(b);
+        ValueCodec::WriteArray(w, ValueArray{v}, nullptr);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"every kind", list([](ByteWriter& w) { ValueCodec::WriteArray(w, EveryKind(), nullptr); }), true},
+        {"an empty list", list([](ByteWriter& w) { w.U32(0); }), true},
+        {"arrays as deep as allowed", nested(ValueCodec::MaxDepth), true},
+        {"arrays one deeper", nested(ValueCodec::MaxDepth + 1), false},
+        {"a truth of 2", one(ValueType::Bool, {2}), false},
+        {"an unknown tag", one(ValueType{15}, {}), false},
+        {"a text past the end", one(ValueType::String, {0, 0, 0, 100, 'a'}), false},
+        {"a quaternion cut short", one(ValueType::Quaternion, {0, 0, 0, 0}), false},
+        {"a text list longer than its bytes", one(ValueType::StringArray, {0, 0, 3, 0xE8, 0, 0, 0, 0}),
+         false},
+        {"a custom value cut short", one(ValueType::Custom, {'b', 0, 0, 0, 50, 0}), false},
+        {"a count over the cap", list([](ByteWriter& w) {
+             w.U32(ValueCodec::MaxListCount + 1);
+             for (std::uint32_t i = 0; i <= ValueCodec::MaxListCount; ++i) w.U8(0);
+         }),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes bytes = c.bytes;
+        bytes.push_back(0xEE);  // what follows the list in its message
+        ByteReader read(bytes);
+        ByteReader skip(bytes);
+        ValueArray values;
+        EXPECT_EQ(ValueCodec::ReadArrayInto(read, nullptr, values), c.accepted);
+        EXPECT_EQ(ValueCodec::SkipArray(skip), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(skip.Here(), read.Here());
+            EXPECT_EQ(skip.Remaining(), 1u);
+        }
+    }
+}
+
+// Calls, instantiations and streams reach the others with the values they were sent with, whatever
+// kinds those are; one with a broken list is dropped and the packet's others still arrive.
+TEST(NetRelayHostile, ValueListsArePassedOnAsSentAndABrokenOneIsDropped) {
+    RelayRig rig;
+    Engine::Application app;
+    Engine::Application::Scope scope(app);
+    app.GetLog().StartCapture();
+    rig.RoomOfTwo();
+    const std::int32_t viewId = rig.BlocksOf(2).at(0);
+    const ValueArray values = EveryKind();
+    const auto others = static_cast<std::uint8_t>(Msg::RpcTargetWire::Others);
+
+    Bytes broken =
+        MessageCodec::Encode(Msg::Rpc{viewId, "Broken", others, 0, false, {Value(true)}, 0, 0}, nullptr);
+    // The truth's byte sits before the sender (4 bytes) and the time (8 bytes) at the body's end.
+    broken[broken.size() - 13] = 2;
+    Bytes packet;
+    MessageCodec::Append(packet, Msg::Instantiate{viewId, "Shot", {}, {1, 0, 0, 0}, 0, false, values, 0},
+                         nullptr);
+    MessageCodec::Append(packet, Msg::Rpc{viewId, "Mark", others, 0, true, values, 0, 0}, nullptr);
+    packet.insert(packet.end(), broken.begin() + 1, broken.end());
+    MessageCodec::Append(packet, Msg::Stream{viewId, values, 0, 0}, nullptr);
+    rig.out.clear();
+    const std::uint64_t droppedBefore = rig.relay.GetStats().droppedMessages;
+    rig.Send(2, packet);
+
+    const std::int32_t actor = 2;
+    int heard = 0;
+    for (const auto& m : rig.Received(1)) {
+        if (const auto* made = std::get_if<Msg::Instantiate>(&m)) {
+            EXPECT_EQ(made->data, values);
+            EXPECT_EQ(made->sender, actor);
+            ++heard;
+        } else if (const auto* call = std::get_if<Msg::Rpc>(&m)) {
+            EXPECT_EQ(call->method, "Mark");
+            EXPECT_EQ(call->arguments, values);
+            EXPECT_EQ(call->sender, actor);
+            ++heard;
+        } else if (const auto* stream = std::get_if<Msg::Stream>(&m)) {
+            EXPECT_EQ(stream->values, values);
+            EXPECT_EQ(stream->sender, actor);
+            ++heard;
+        }
+    }
+    EXPECT_EQ(heard, 3);
+    EXPECT_EQ(rig.relay.GetStats().droppedMessages, droppedBefore + 1);
+    EXPECT_EQ(LogCount(app, "undecodable message Rpc"), 1);
+
+    // A joiner gets the instantiation and the buffered call from the room's buffer, their lists whole.
+    rig.Greet(3);
+    rig.Send(3, Msg::JoinRoom{"R", {}});
+    int replayed = 0;
+    for (const auto& m : rig.Received(3)) {
+        if (const auto* made = std::get_if<Msg::Instantiate>(&m)) replayed += made->data == values;
+        if (const auto* call = std::get_if<Msg::Rpc>(&m)) replayed += call->arguments == values;
+    }
+    EXPECT_EQ(replayed, 2);
 }
 
 TEST(NetRelayHostile, RefusalsAreLoggedAtAMeasuredRate) {
