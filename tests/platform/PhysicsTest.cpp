@@ -519,6 +519,52 @@ TEST_F(PhysicsTest, AListenerAddedWhileTouchingHearsThePairStayAndLeave) {
     EXPECT_EQ(counter->triggerExit, 1);
 }
 
+// A body's own trigger against a static collider, which nothing hears, is passed by untested after its
+// first step. A listener that comes while it touches hears it stay and leave; one that comes while it is
+// only near hears nothing until it touches, and then an enter; one that comes after the trigger rose off
+// the ground unheard hears nothing.
+TEST_F(PhysicsTest, AnUnheardBodysTriggerOnTheGroundIsHeardAsItStandsWhenAListenerComes) {
+    MakeBox("Ground", {0, -0.5f, 0}, {50, 1, 50}, Layer("Terrain"));
+    GameObject* runner = GameObject::Create("Runner");
+    runner->transform()->SetPosition({0, 3, 0});
+    auto* rb = runner->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    GameObject* sensor = GameObject::Create("Sensor");
+    sensor->SetLayer(Layer("Player"));
+    sensor->transform()->SetParent(runner->transform(), false);
+    auto* sphere = sensor->AddComponent<SphereCollider>();
+    sphere->SetRadius(1.0f);
+    sphere->SetIsTrigger(true);
+    const auto moveTo = [&](const Vector3& at, int steps) {
+        rb->MovePosition(at);
+        app.Run(steps, Frame);
+    };
+    // Unheard (the last listener gone), it goes to `at`; then a listener comes and hears `steps` steps.
+    ContactCounter* counter = nullptr;
+    const auto listenAt = [&](const Vector3& at, int steps) {
+        if (counter) Object::DestroyImmediate(counter);
+        moveTo(at, 10);
+        counter = sensor->AddComponent<ContactCounter>();
+        app.Run(steps, Frame);
+        return counter->triggerEnter + counter->triggerStay + counter->triggerExit;
+    };
+
+    listenAt({0, 0.5f, 0}, 5);  // into the ground
+    EXPECT_EQ(counter->triggerEnter, 0);
+    EXPECT_EQ(counter->triggerStay, 5);
+    moveTo({0, 3, 0}, 2);
+    EXPECT_EQ(counter->triggerExit, 1);
+
+    // Just over the ground: the bounds overlap, the sphere is 0.02 above it.
+    EXPECT_EQ(listenAt({0, 1.02f, 0}, 5), 0);
+    moveTo({0, 0.5f, 0}, 3);  // a move is tested from the next step on
+    EXPECT_EQ(counter->triggerEnter, 1);
+    EXPECT_EQ(counter->triggerStay, 1);
+
+    // Unheard, it rises off the ground within the bounds: what it touched before is not kept.
+    EXPECT_EQ(listenAt({0, 1.02f, 0}, 3), 0);
+}
+
 TEST_F(PhysicsTest, KinematicBodyMovedByMovePositionTriggersAndStaticTriggersAloneDoNot) {
     GameObject* zone = MakeBox("Zone", {0, 0, 3}, {2, 2, 2});
     zone->GetComponent<BoxCollider>()->SetIsTrigger(true);

@@ -41,6 +41,10 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     overlapFound.reserve(32);
     overlapSorted.reserve(32);
     filter.impl = this;
+    dispatcher.impl = this;
+    dispatcher.setNearCallback(&PhysicsWorldImpl::NearCallback);
+    passedBefore.reserve(ExpectedPairs);
+    passedNow.reserve(ExpectedPairs);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);
     world.setGravity(ToBt(gravity));
@@ -84,6 +88,7 @@ void PhysicsWorld::Step(float seconds) {
         pb->stepLinearVelocity = pb->body->getLinearVelocity();
         pb->stepAngularVelocity = pb->body->getAngularVelocity();
     }
+    impl->StartPassing();
     impl->world.stepSimulation(seconds, 0, seconds);
     impl->WriteBack();
     auto events = std::exchange(impl->spareEvents, {});

@@ -29,6 +29,40 @@ bool PhysicsWorldImpl::Heard(Collider& c) {
     return rb && rb->gameObject() != go && rb->gameObject()->ContactListeners() > 0;
 }
 
+bool PhysicsWorldImpl::PassesBy(const btCollisionObject& a, const btCollisionObject& b) const {
+    const auto* wa = static_cast<const PhysicsOwner*>(a.getUserPointer());
+    const auto* wb = static_cast<const PhysicsOwner*>(b.getUserPointer());
+    // A body's compound makes and drops its children's manifolds as they come near: it is always tested.
+    if (!wa || !wb || wa->body || wb->body || !wa->collider || !wb->collider) return false;
+    Collider& ca = *wa->collider->collider;
+    Collider& cb = *wb->collider->collider;
+    return (ca.IsTrigger() || cb.IsTrigger()) && !Heard(ca) && !Heard(cb);
+}
+
+void PhysicsWorldImpl::StartPassing() {
+    passedBefore.swap(passedNow);
+    std::sort(passedBefore.begin(), passedBefore.end());
+    passedNow.clear();
+}
+
+void PhysicsWorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                    const btDispatcherInfo& info) {
+    PhysicsWorldImpl& impl = *static_cast<ContactDispatcher&>(dispatcher).impl;
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    // A new pair is tested once, as Bullet would, so its algorithm makes its manifold in the same order.
+    if (pair.m_algorithm && dispatcher.needsCollision(a, b) && impl.PassesBy(*a, *b)) {
+        impl.passedManifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(impl.passedManifolds);
+        for (int i = 0; i < impl.passedManifolds.size(); ++i) impl.passedManifolds[i]->clearManifold();
+        const auto* wa = static_cast<const PhysicsOwner*>(a->getUserPointer());
+        const auto* wb = static_cast<const PhysicsOwner*>(b->getUserPointer());
+        impl.passedNow.push_back(KeyOf(wa->collider->collider, wb->collider->collider));
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 Vector3 PhysicsWorldImpl::PointVelocity(const ColliderEntry* e, const Vector3& point) {
     if (!e->body) return Vector3(0);
     const PhysicsBody& pb = *e->body;
@@ -98,7 +132,7 @@ void PhysicsWorldImpl::CollectEvents(EventList& events) {
         Event::Kind kind = Event::Stay;
         if (PairState* state = pairs.Find(key); !state) {
             pairs.Insert(key, PairState{f.a->collider, f.b->collider, trigger});
-            kind = Event::Enter;
+            if (!std::binary_search(passedBefore.begin(), passedBefore.end(), key)) kind = Event::Enter;
         } else if (state->trigger != trigger) {
             // Switched between trigger and solid while touching: a new contact of the new kind.
             state->trigger = trigger;

@@ -36,6 +36,12 @@ struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// The world's dispatcher, which knows its world: the near phase asks it which pairs need no test.
+struct ContactDispatcher final : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    PhysicsWorldImpl* impl = nullptr;
+};
+
 struct PairState {
     Ref<Collider> a;
     Ref<Collider> b;
@@ -66,7 +72,7 @@ struct PairTable {
 
 struct PhysicsWorldImpl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    ContactDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -210,6 +216,19 @@ struct PhysicsWorldImpl {
     static void Deliver(Collider* self, Collider* other, const Event& ev, const Collision& collision,
                         std::vector<Ref<Component>>& components);
     void DeliverEvents(const EventList& events, std::vector<Ref<Component>>& components);
+
+    // A trigger pair of two colliders on their own that nothing on either side hears is tested in its
+    // first step only: after that, only a listener could tell whether it touches, and Bullet keeps the
+    // same manifolds for it either way. Its manifolds are emptied so that it never touches on old points.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    bool PassesBy(const btCollisionObject& a, const btCollisionObject& b) const;
+    // The pairs passed by untested in the last step and in this one, by key: one that touches once
+    // something hears it was passed by touching (as far as anyone could tell), so it stays.
+    std::vector<PairKey> passedBefore;
+    std::vector<PairKey> passedNow;
+    btManifoldArray passedManifolds;
+    void StartPassing();
 
     static constexpr std::size_t ExpectedPairs = 64;
     FoundPairs found;
