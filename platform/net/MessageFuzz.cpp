@@ -1,5 +1,7 @@
 #include "platform/net/MessageFuzz.h"
 
+#include <cstdlib>
+
 #include "platform/net/ByteReader.h"
 #include "platform/net/MessageCodec.h"
 #include "platform/net/RoomFilter.h"
@@ -22,14 +24,24 @@ int FuzzMessageDecoder(const std::uint8_t* data, std::size_t size) {
             return v;
         });
     const CustomTypes* registries[] = {nullptr, &types};
+    Bytes read;
     for (const CustomTypes* registry : registries) {
         auto decoded = MessageCodec::Decode(data, size, registry);
         Bytes again;
         for (const auto& message : decoded.messages) MessageCodec::Append(again, message, registry);
+        if (!registry) read = std::move(again);
         if (auto* join =
                 decoded.messages.empty() ? nullptr : std::get_if<Msg::JoinRandomRoom>(&decoded.messages[0]))
             RoomFilter::Parse(join->sqlFilter);
     }
+    // A relay, which passes value lists on unread, must take and write back exactly what a reader does.
+    MessageCodec::Scratch relayed;
+    relayed.PassValuesOn(0);
+    Bytes passed;
+    MessageCodec::DecodeEach(
+        data, size, nullptr,
+        {{}, [&](Message& m) { MessageCodec::Append(passed, m, nullptr); }, [](std::string) {}}, relayed);
+    if (passed != read) std::abort();
     return 0;
 }
 
