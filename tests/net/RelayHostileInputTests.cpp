@@ -59,6 +59,13 @@ struct RelayRig {
     }
 };
 
+// An application whose log keeps the relay's lines for the test to count.
+struct CapturedLog {
+    Engine::Application app;
+    Engine::Application::Scope scope{app};
+    CapturedLog() { app.GetLog().StartCapture(); }
+};
+
 // Appends `count` copies of one message to a packet.
 Bytes Repeated(const Message& m, std::size_t count, Bytes packet = {}) {
     for (std::size_t i = 0; i < count; ++i) MessageCodec::Append(packet, m, nullptr);
@@ -181,9 +188,8 @@ TEST(NetRelayHostile, WhatOnePlayerMakesOthersHoldIsBounded) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RelayRig rig;
-        Engine::Application app;
-        Engine::Application::Scope scope(app);
-        app.GetLog().StartCapture();
+        CapturedLog log;
+        Engine::Application& app = log.app;
         rig.RoomOfTwo();
         const std::int32_t hostile = rig.BlocksOf(2).at(0);
         const std::int32_t honest = rig.BlocksOf(1).at(0);
@@ -261,9 +267,8 @@ TEST(NetRelayHostile, TheRoomsBufferIsBoundedAcrossPlayersAndSplitForAJoiner) {
 
 TEST(NetRelayHostile, MessagesBeforeTheGreetingAreRefusedUndecoded) {
     RelayRig rig;
-    Engine::Application app;
-    Engine::Application::Scope scope(app);
-    app.GetLog().StartCapture();
+    CapturedLog log;
+    Engine::Application& app = log.app;
     rig.relay.OnConnect(1);
     // A table that claims more entries than the rest of the message holds, many times over.
     ByteWriter w;
@@ -404,9 +409,8 @@ TEST(NetRelayHostile, APassedOnListIsRefusedWhereAClientWouldRefuseIt) {
 // kinds those are; one with a broken list is dropped and the packet's others still arrive.
 TEST(NetRelayHostile, ValueListsArePassedOnAsSentAndABrokenOneIsDropped) {
     RelayRig rig;
-    Engine::Application app;
-    Engine::Application::Scope scope(app);
-    app.GetLog().StartCapture();
+    CapturedLog log;
+    Engine::Application& app = log.app;
     rig.RoomOfTwo();
     const std::int32_t viewId = rig.BlocksOf(2).at(0);
     const ValueArray values = EveryKind();
@@ -461,9 +465,8 @@ TEST(NetRelayHostile, ValueListsArePassedOnAsSentAndABrokenOneIsDropped) {
 
 TEST(NetRelayHostile, RefusalsAreLoggedAtAMeasuredRate) {
     RelayRig rig;
-    Engine::Application app;
-    Engine::Application::Scope scope(app);
-    app.GetLog().StartCapture();
+    CapturedLog log;
+    Engine::Application& app = log.app;
     rig.Greet(1);
     const std::size_t bad = 100000;
     rig.Send(1, Repeated(Msg::Destroy{5, 0}, bad));  // outside a room, every one refused
