@@ -51,7 +51,8 @@ void PhysicsWorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatche
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     // A new pair is tested once, as Bullet would, so its algorithm makes its manifold in the same order.
-    if (pair.m_algorithm && dispatcher.needsCollision(a, b) && impl.PassesBy(*a, *b)) {
+    // Most pairs are a body's: they fail the first check, before Bullet asks whether they collide.
+    if (pair.m_algorithm && impl.PassesBy(*a, *b) && dispatcher.needsCollision(a, b)) {
         impl.passedManifolds.resize(0);
         pair.m_algorithm->getAllContactManifolds(impl.passedManifolds);
         for (int i = 0; i < impl.passedManifolds.size(); ++i) impl.passedManifolds[i]->clearManifold();
