@@ -1,4 +1,5 @@
 #include <exception>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -29,14 +30,15 @@ bool PhysicsWorldImpl::Heard(Collider& c) {
     return rb && rb->gameObject() != go && rb->gameObject()->ContactListeners() > 0;
 }
 
-bool PhysicsWorldImpl::PassesBy(const btCollisionObject& a, const btCollisionObject& b) const {
+std::optional<PairKey> PhysicsWorldImpl::PassesBy(const btCollisionObject& a, const btCollisionObject& b) {
     const auto* wa = static_cast<const PhysicsOwner*>(a.getUserPointer());
     const auto* wb = static_cast<const PhysicsOwner*>(b.getUserPointer());
     // A body's compound makes and drops its children's manifolds as they come near: it is always tested.
-    if (!wa || !wb || wa->body || wb->body || !wa->collider || !wb->collider) return false;
+    if (!wa || !wb || wa->body || wb->body || !wa->collider || !wb->collider) return std::nullopt;
     Collider& ca = *wa->collider->collider;
     Collider& cb = *wb->collider->collider;
-    return (ca.IsTrigger() || cb.IsTrigger()) && !Heard(ca) && !Heard(cb);
+    if (!(ca.IsTrigger() || cb.IsTrigger()) || Heard(ca) || Heard(cb)) return std::nullopt;
+    return KeyOf(&ca, &cb);
 }
 
 void PhysicsWorldImpl::StartPassing() {
@@ -52,13 +54,12 @@ void PhysicsWorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatche
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     // A new pair is tested once, as Bullet would, so its algorithm makes its manifold in the same order.
     // Most pairs are a body's: they fail the first check, before Bullet asks whether they collide.
-    if (pair.m_algorithm && impl.PassesBy(*a, *b) && dispatcher.needsCollision(a, b)) {
+    if (const auto key = pair.m_algorithm ? PassesBy(*a, *b) : std::nullopt;
+        key && dispatcher.needsCollision(a, b)) {
         impl.passedManifolds.resize(0);
         pair.m_algorithm->getAllContactManifolds(impl.passedManifolds);
         for (int i = 0; i < impl.passedManifolds.size(); ++i) impl.passedManifolds[i]->clearManifold();
-        const auto* wa = static_cast<const PhysicsOwner*>(a->getUserPointer());
-        const auto* wb = static_cast<const PhysicsOwner*>(b->getUserPointer());
-        impl.passedNow.push_back(KeyOf(wa->collider->collider, wb->collider->collider));
+        impl.passedNow.push_back(*key);
         return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -222,7 +223,8 @@ struct PhysicsWorldImpl {
     // same manifolds for it either way. Its manifolds are emptied so that it never touches on old points.
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info);
-    bool PassesBy(const btCollisionObject& a, const btCollisionObject& b) const;
+    // The key of a pair to pass by, or nothing for a pair to test.
+    static std::optional<PairKey> PassesBy(const btCollisionObject& a, const btCollisionObject& b);
     // The pairs passed by untested in the last step and in this one, by key: one that touches once
     // something hears it was passed by touching (as far as anyone could tell), so it stays.
     std::vector<PairKey> passedBefore;
